@@ -1,0 +1,36 @@
+#pragma once
+
+#include "JorvSdk/DevConfigEx.h"
+#include "JorvSdk/IJORVSDKDevConfig.h"
+#include "host/sdk/SdkModule.h"
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace host {
+
+/// The configuration module, answering for simulated devices. Callable from any thread.
+class DevConfigModule : public SdkModule<JorvSdk::IJORVSDKDevConfig>
+{
+public:
+    ~DevConfigModule() override;
+
+    /// What the device of that address reports; with `httpsEnabled` its pages are served over HTTPS.
+    /// The port request to any other address fails.
+    void SetDevicePorts(const std::string& address, const JorvSdk::DevicePorts& ports);
+
+    int SendConfigRequest(JorvSdk::DevConfigEx_Base* request) override;
+    int QueryWebProtocol(const std::string& address, int port) override;
+
+private:
+    bool CarryOut(JorvSdk::DevConfigEx_Base& request);
+    bool ReadPorts(JorvSdk::DevConfigEx_Connect& request) const;
+    std::optional<JorvSdk::DevicePorts> FindPorts(const std::string& address) const;
+
+    mutable std::mutex m_mutex;
+    std::map<std::string, JorvSdk::DevicePorts> m_ports;
+};
+
+} // namespace host
