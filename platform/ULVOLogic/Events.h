@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <memory>
+#include <string>
+
+namespace ULVOLogic {
+
+enum EventType : int
+{
+    /// An answer: the device is gone only if the result is ULVOLogicEvent::kSuccess.
+    ULVOLOGIC_EVENT_DEVICEMANAGER_DELETE_DEVICE = 1020,
+    ULVOLOGIC_EVENT_DEVICEMANAGER_NOTIFY_CONNECT_STATUS = 1041,
+    /// A device was added or changed, and its channels are known.
+    ULVOLOGIC_EVENT_DEVICEMANAGER_NOTIFY_UPDATE_FINISH = 1042,
+    ULVOLOGIC_EVENT_NOTIFY_ALARM = 1060,
+};
+
+/// What an alarm event carries; its kind tells the derived type.
+class IAlarmBase
+{
+public:
+    virtual ~IAlarmBase() = default;
+
+    virtual int GetKind() const = 0;
+};
+
+struct AlarmHostAlarm final : IAlarmBase
+{
+    static constexpr int kKind = 2;
+
+    int GetKind() const override { return kKind; }
+
+    int alarmType = 0;
+    int channel = 0;
+    int state = 0;
+    qint64 time = 0; ///< Seconds since 1970; 0 or less when the device gave none.
+    std::string text;
+};
+
+struct ULVOLogicEvent
+{
+    static constexpr int kSuccess = 0;
+
+    int type = 0; ///< An EventType.
+    int result = kSuccess;
+    qint64 deviceId = 0;
+    bool online = false;
+    int alarmId = 0;
+    std::shared_ptr<const IAlarmBase> alarm;
+};
+
+/// Called on a thread of the logic module. The event lives only for the call, and the result is not read.
+class IULVOLogicObserver
+{
+public:
+    virtual ~IULVOLogicObserver() = default;
+
+    /// The answer to a request.
+    virtual int ResponseEvent(const ULVOLogicEvent* event) = 0;
+    /// Something that happened by itself.
+    virtual int NotifyEvent(const ULVOLogicEvent* event) = 0;
+};
+
+/// A part of the logic module that can be observed. Callable from any thread.
+class IEventSource
+{
+public:
+    virtual ~IEventSource() = default;
+
+    /// The observer is borrowed; adding it again changes nothing.
+    virtual void AddObserver(IULVOLogicObserver* observer) = 0;
+    /// Waits for a call to the observer that runs on another thread. An observer may remove itself during a call.
+    virtual void RemoveObserver(IULVOLogicObserver* observer) = 0;
+};
+
+} // namespace ULVOLogic

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "ULVOLogic/DeviceTypes.h"
+#include "ULVOLogic/Events.h"
+#include "ULVOLogic/IDevice.h"
+
+#include <QtGlobal>
+
+#include <string>
+#include <vector>
+
+namespace ULVOLogic {
+
+struct DeviceInfo
+{
+    /// The loginType of a device that is reached by its address alone, without a port.
+    static constexpr int kLoginByAddressOnly = 1;
+
+    qint64 id = 0;
+    qint64 parentId = 0; ///< The organisation node that holds the device.
+    std::string name;
+    std::string address;
+    int port = 0;
+    int type = DeviceType::Unknown;
+    int loginType = 0;
+    std::vector<qint64> channelIds;
+};
+
+struct ChannelInfo
+{
+    qint64 id = 0; ///< Unique among all channels; also the channel sequence in the id texts of alarm sources.
+    qint64 deviceId = 0;
+    std::string name;
+    int number = 0; ///< Counts within the device and unit type; the last field of a camera id.
+    int unitType = UnitType::Video;
+};
+
+struct OrganizationInfo
+{
+    qint64 id = 0;
+    std::string name;
+};
+
+struct EmapInfo
+{
+    qint64 id = 0;
+    std::string name;
+};
+
+/// Knows every device and channel of the client. Callable from any thread; texts are UTF-8.
+/// An operation that fills a record or a list returns 0, or -1 for an unknown id and then fills nothing.
+class IDeviceManager : public IEventSource
+{
+public:
+    virtual int GetDeviceInfo(qint64 deviceId, DeviceInfo& info) const = 0;
+    virtual int GetAllDeviceInfo(std::vector<DeviceInfo>& devices) const = 0;
+    virtual int GetAllDeviceIds(std::vector<qint64>& deviceIds) const = 0;
+    /// To be released (see Held); null for an unknown device.
+    virtual IDevice* GetDevice(qint64 deviceId) const = 0;
+    /// DeviceType::Unknown for an unknown device.
+    virtual int GetDeviceType(qint64 deviceId) const = 0;
+    virtual bool IsDeviceOnline(qint64 deviceId) const = 0;
+    /// Empty when not known.
+    virtual std::string GetDeviceModel(qint64 deviceId) const = 0;
+
+    virtual int GetChannelInfo(qint64 channelId, ChannelInfo& info) const = 0;
+    virtual int GetChannelIds(qint64 deviceId, std::vector<qint64>& channelIds) const = 0;
+    virtual int GetUnitCount(qint64 deviceId, int unitType) const = 0;
+    /// The ChannelState of a video channel.
+    virtual int GetChannelState(qint64 deviceId, int number) const = 0;
+
+    virtual int GetOrganizationInfo(qint64 nodeId, OrganizationInfo& info) const = 0;
+    virtual int GetEmapInfo(qint64 mapId, EmapInfo& info) const = 0;
+
+    /// One of the two (index 0, 1) handles for a P2P server, or null. It is usable if its first 32-bit word is not 0.
+    virtual void* GetP2PHandle(const std::string& loginServer, int index) const = 0;
+    /// The first argument of every call of the P2P library for that server.
+    virtual int GetP2PType(const std::string& loginServer) const = 0;
+
+    /// Passes on the product setting "SupportedDev".
+    virtual void SetDeviceSupport(bool enabled) = 0;
+};
+
+} // namespace ULVOLogic
