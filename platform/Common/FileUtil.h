@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+/// File routines for any thread. Those that change files log why they failed.
+namespace Common {
+
+bool FileExists(const QString& path);
+/// True if the file is gone afterwards.
+bool RemoveFile(const QString& path);
+
+/// The whole file; nothing if it is missing or cannot be read.
+std::optional<QByteArray> ReadWholeFile(const QString& path);
+
+enum class FileAccess
+{
+    Usual, ///< That of the file replaced, or the user's default.
+    OwnerOnly
+};
+
+/// Replaces the file in one step, creating its folders: after a failure or a crash the old content is intact.
+[[nodiscard]] bool SaveAtomically(const QString& path, const QByteArray& content,
+                                  FileAccess access = FileAccess::Usual);
+[[nodiscard]] bool CopyAtomically(const QString& source, const QString& target);
+
+/// Renames a file that could not be understood to "<name>.damaged" (numbered if that is taken), so that the next save
+/// does not destroy it. True if the path is free afterwards; otherwise do not write to it.
+[[nodiscard]] bool SetDamagedFileAside(const QString& path);
+
+/// stem + extension if nothing has that path, else the first free of stem + "_1" + extension, "_2" and so on.
+QString FreeFilePath(const QString& stem, const QString& extension);
+
+/// The bytes this user may still write where the path is or would be; 0 if unknown.
+qint64 FreeSpace(const QString& path);
+/// The mount point of the disk on which the path is or would be.
+QString MountPoint(const QString& path);
+
+/// Replaces each of / : * ? " \ < > | by an underscore, in place.
+void ReplaceForbiddenCharacters(QByteArray& name);
+/// Outside text as one step of a path that stays in its folder: as above, and also without control characters and
+/// never "." or "..".
+QString CleanFileName(const QString& name);
+
+} // namespace Common

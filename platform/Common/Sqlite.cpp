@@ -1,0 +1,166 @@
+#include "Common/Sqlite.h"
+
+#include "kalp/Log.h"
+
+#include <QFile>
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 3000;
+
+} // namespace
+
+int sqlite3_openwithencrypt(const char* path, sqlite3** connection)
+{
+    const int result =
+        sqlite3_open_v2(path, connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (result != SQLITE_OK)
+        return result;
+    // By name: closing a descriptor of our own would drop SQLite's locks. Journals inherit the permissions.
+    if (const char* file = sqlite3_db_filename(*connection, "main"); file && *file)
+        QFile::setPermissions(QString::fromUtf8(file), QFile::ReadOwner | QFile::WriteOwner);
+    return sqlite3_busy_timeout(*connection, kBusyTimeoutMs);
+}
+
+namespace Common {
+
+SqliteConnection OpenSqlite(const QString& path)
+{
+    sqlite3* handle = nullptr;
+    const int result = sqlite3_openwithencrypt(qUtf8Printable(path), &handle);
+    SqliteConnection connection(handle);
+    if (result != SQLITE_OK) {
+        KALP_LOG(Error, "Cannot open %s: %s", qUtf8Printable(path), sqlite3_errstr(result));
+        connection.reset();
+    }
+    return connection;
+}
+
+bool SqliteExecute(sqlite3* connection, const char* sql)
+{
+    const SqliteLock lock(connection);
+    if (connection && sqlite3_exec(connection, sql, nullptr, nullptr, nullptr) == SQLITE_OK)
+        return true;
+    KALP_LOG(Error, "%s: %s", connection ? sqlite3_errmsg(connection) : "no database", sql);
+    return false;
+}
+
+bool SqliteHasColumn(sqlite3* connection, const char* table, const char* column)
+{
+    SqliteStatement query(connection, "SELECT 1 FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE");
+    return query.Bind(table, column).Next();
+}
+
+SqliteStatement::SqliteStatement(sqlite3* connection, const char* sql)
+    : m_statement(nullptr, &sqlite3_finalize)
+{
+    const SqliteLock lock(connection);
+    sqlite3_stmt* statement = nullptr;
+    m_failed = !connection || sqlite3_prepare_v2(connection, sql, -1, &statement, nullptr) != SQLITE_OK || !statement;
+    m_statement.reset(statement);
+    if (m_failed)
+        KALP_LOG(Error, "%s: %s", connection ? sqlite3_errmsg(connection) : "no database", sql);
+}
+
+bool SqliteStatement::Next()
+{
+    if (m_failed)
+        return false;
+    const int result = sqlite3_step(m_statement.get());
+    if (result == SQLITE_ROW)
+        return true;
+    if (result != SQLITE_DONE)
+        Check(result);
+    Finish();
+    return false;
+}
+
+bool SqliteStatement::Execute()
+{
+    while (Next()) {
+    }
+    return !m_failed;
+}
+
+QByteArray SqliteStatement::Blob(int column) const
+{
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(m_statement.get(), column));
+    return QByteArray(bytes, sqlite3_column_bytes(m_statement.get(), column));
+}
+
+void SqliteStatement::Restart()
+{
+    m_boundCount = 0;
+    m_failed = !m_statement;
+    if (m_statement) {
+        Finish();
+        sqlite3_clear_bindings(m_statement.get());
+    }
+}
+
+void SqliteStatement::BindNext(qint64 value)
+{
+    Check(sqlite3_bind_int64(m_statement.get(), ++m_boundCount, value));
+}
+
+void SqliteStatement::BindNext(double value)
+{
+    Check(sqlite3_bind_double(m_statement.get(), ++m_boundCount, value));
+}
+
+void SqliteStatement::BindNext(std::nullptr_t)
+{
+    Check(sqlite3_bind_null(m_statement.get(), ++m_boundCount));
+}
+
+void SqliteStatement::BindNext(const char* text)
+{
+    Check(sqlite3_bind_text(m_statement.get(), ++m_boundCount, text, -1, SQLITE_TRANSIENT));
+}
+
+void SqliteStatement::BindNext(const QByteArray& blob)
+{
+    Check(sqlite3_bind_blob(m_statement.get(), ++m_boundCount, blob.constData(), blob.size(), SQLITE_TRANSIENT));
+}
+
+void SqliteStatement::Check(int result)
+{
+    if (result == SQLITE_OK || m_failed)
+        return;
+    m_failed = true;
+    KALP_LOG(Error, "%s: %s", sqlite3_errstr(result), sqlite3_sql(m_statement.get()));
+}
+
+SqliteLock::SqliteLock(sqlite3* connection)
+    : m_mutex(connection ? sqlite3_db_mutex(connection) : nullptr)
+{
+    sqlite3_mutex_enter(m_mutex);
+}
+
+SqliteLock::~SqliteLock()
+{
+    sqlite3_mutex_leave(m_mutex);
+}
+
+SqliteTransaction::SqliteTransaction(sqlite3* connection)
+    : m_lock(connection)
+    , m_connection(connection)
+    , m_open(SqliteExecute(connection, "BEGIN IMMEDIATE"))
+{}
+
+SqliteTransaction::~SqliteTransaction()
+{
+    // After some errors, such as a full disk, SQLite has rolled back by itself.
+    if (m_open && !sqlite3_get_autocommit(m_connection))
+        SqliteExecute(m_connection, "ROLLBACK");
+}
+
+bool SqliteTransaction::Commit()
+{
+    if (!m_open || !SqliteExecute(m_connection, "COMMIT"))
+        return false;
+    m_open = false;
+    return true;
+}
+
+} // namespace Common

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+
+/// Opens or creates a database that only this user can read, serialized and with a busy time-out. The file is not
+/// enciphered. Gives an SQLite result code; close the connection whatever that is.
+int sqlite3_openwithencrypt(const char* path, sqlite3** connection);
+
+/// Every failure here is logged with SQLite's reason.
+namespace Common {
+
+struct SqliteCloser
+{
+    void operator()(sqlite3* connection) const { sqlite3_close_v2(connection); }
+};
+using SqliteConnection = std::unique_ptr<sqlite3, SqliteCloser>;
+
+/// Null on failure.
+SqliteConnection OpenSqlite(const QString& path);
+
+/// Runs statements that take no values.
+bool SqliteExecute(sqlite3* connection, const char* sql);
+
+bool SqliteHasColumn(sqlite3* connection, const char* table, const char* column);
+
+/// A prepared statement, which may be run many times. Values are always bound, never spliced into the text.
+///
+///     SqliteStatement query(connection, "SELECT name FROM person WHERE id > ?");
+///     for (query.Bind(7); query.Next();)
+///         names << query.Text(0);
+///     return !query.Failed();
+class SqliteStatement
+{
+public:
+    SqliteStatement(sqlite3* connection, const char* sql);
+
+    /// Starts a new run with these values: numbers, enums, texts, a QByteArray as a blob, nullptr as NULL.
+    template <typename... Values>
+    SqliteStatement& Bind(const Values&... values)
+    {
+        Restart();
+        (Add(values), ...);
+        return *this;
+    }
+
+    /// Binds the next value, for statements whose length is only known at run time.
+    template <typename Value>
+    SqliteStatement& Add(const Value& value)
+    {
+        if constexpr (std::is_integral_v<Value> || std::is_enum_v<Value>)
+            BindNext(static_cast<qint64>(value));
+        else
+            BindNext(value);
+        return *this;
+    }
+
+    /// Moves to the next row; false after the last one or on failure.
+    bool Next();
+    /// Runs to the end; false on failure.
+    bool Execute();
+    /// Ends a run that was not read to its end, which would otherwise keep its read lock.
+    void Finish() { sqlite3_reset(m_statement.get()); }
+    /// Whether preparing, or anything in the present run, failed.
+    bool Failed() const { return m_failed; }
+
+    bool IsNull(int column) const { return sqlite3_column_type(m_statement.get(), column) == SQLITE_NULL; }
+    int Int(int column) const { return sqlite3_column_int(m_statement.get(), column); }
+    qint64 Int64(int column) const { return sqlite3_column_int64(m_statement.get(), column); }
+    double Real(int column) const { return sqlite3_column_double(m_statement.get(), column); }
+    QString Text(int column) const { return QString::fromUtf8(Blob(column)); }
+    QByteArray Blob(int column) const;
+
+private:
+    void Restart();
+    void BindNext(qint64 value);
+    void BindNext(double value);
+    void BindNext(std::nullptr_t);
+    void BindNext(const char* text);
+    void BindNext(const std::string& text) { BindNext(text.c_str()); }
+    void BindNext(const QString& text) { BindNext(text.toUtf8().constData()); }
+    void BindNext(const QByteArray& blob);
+    void Check(int result);
+
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> m_statement;
+    int m_boundCount = 0;
+    bool m_failed = false;
+};
+
+/// Keeps every other thread off a connection while it lives. It is the connection's own recursive lock, so all who
+/// hold the connection share it without knowing of each other.
+class SqliteLock
+{
+public:
+    explicit SqliteLock(sqlite3* connection);
+    ~SqliteLock();
+    Q_DISABLE_COPY(SqliteLock)
+
+private:
+    sqlite3_mutex* m_mutex;
+};
+
+/// A write transaction that is rolled back unless committed. It holds the SqliteLock, so that no other thread's
+/// statement becomes part of it.
+class SqliteTransaction
+{
+public:
+    explicit SqliteTransaction(sqlite3* connection);
+    ~SqliteTransaction();
+    Q_DISABLE_COPY(SqliteTransaction)
+
+    /// False if it could not begin; write nothing then.
+    bool IsOpen() const { return m_open; }
+    [[nodiscard]] bool Commit();
+
+private:
+    SqliteLock m_lock;
+    sqlite3* m_connection;
+    bool m_open;
+};
+
+} // namespace Common

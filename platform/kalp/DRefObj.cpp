@@ -1,0 +1,6 @@
+#include "kalp/DRefObj.h"
+
+void kalp::DRefObj::destroy()
+{
+    delete this;
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <json/json.h>
+
+namespace kalp {
+namespace Json = ::Json;
+}

@@ -1,0 +1,102 @@
+#include "Common/ByteReader.h"
+#include "Common/FileUtil.h"
+#include "Common/Sqlite.h"
+#include "Common/TextUtil.h"
+#include "Common/XmlFile.h"
+#include "support/Files.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <thread>
+
+using namespace Common;
+
+TEST(Files, AFailedCopyKeepsTheTarget)
+{
+    ASSERT_TRUE(SaveAtomically(TempPath("a/b/kept"), "old", FileAccess::OwnerOnly));
+    EXPECT_FALSE(CopyAtomically(TempPath("missing"), TempPath("a/b/kept")));
+    EXPECT_FALSE(SaveAtomically(TempPath("a/b/kept/below"), "new"));
+    EXPECT_EQ(ReadFile(TempPath("a/b/kept")), "old");
+
+    ASSERT_TRUE(CopyAtomically(TempPath("a/b/kept"), TempPath("copy")));
+    EXPECT_EQ(ReadFile(TempPath("copy")), "old");
+    EXPECT_FALSE(QFile::permissions(TempPath("copy")) & QFile::ReadOther);
+}
+
+TEST(Files, DamagedFilesAreSetAsideWithoutReplacingEachOther)
+{
+    const QString path = TempPath("plan.xml");
+    pugi::xml_document document;
+    EXPECT_EQ(LoadXml(path, document), XmlLoad::Missing);
+    for (const QByteArray content : {"<Plan><cut", "<Other/>"}) {
+        WriteFile(path, content);
+        EXPECT_EQ(LoadXml(path, document, "Plan"), XmlLoad::Damaged);
+        EXPECT_FALSE(document.first_child());
+        ASSERT_TRUE(SetDamagedFileAside(path));
+    }
+    EXPECT_EQ(ReadFile(path + ".damaged"), "<Plan><cut");
+    EXPECT_EQ(ReadFile(path + ".damaged_1"), "<Other/>");
+
+    StartXml(document, "Plan");
+    ASSERT_TRUE(SaveXml(path, document));
+    EXPECT_EQ(LoadXml(path, document, "Plan"), XmlLoad::Loaded);
+}
+
+TEST(Files, FreeSpaceIsKnownForAFolderThatDoesNotExistYet)
+{
+    EXPECT_GT(FreeSpace(TempPath("not/yet")), 0);
+    EXPECT_TRUE(TempPath().startsWith(MountPoint(TempPath("not/yet"))));
+}
+
+TEST(Files, CleanNamesStayInTheirFolder)
+{
+    EXPECT_EQ(CleanFileName("../Lane 1/2:é\n"), ".._Lane 1_2_é_");
+    EXPECT_EQ(CleanFileName(".."), "__");
+}
+
+TEST(Text, CutsFallBetweenCharacters)
+{
+    EXPECT_EQ(CutToBytes("a門門", 6), "a門");
+    EXPECT_EQ(CutToLength("a😀", 2), "a");
+    EXPECT_EQ(CutToLength("a😀", 3), "a😀");
+}
+
+TEST(ByteReader, NeverLeavesItsBytes)
+{
+    const QByteArray bytes("\x01\x02\0\0name", 8);
+    const ByteReader reader(bytes);
+    EXPECT_EQ(reader.Read<qint32>(), 0x0201);
+    EXPECT_EQ(reader.Text(4, 32), "name");
+    for (const qint64 offset : {qint64(-1), qint64(9), std::numeric_limits<qint64>::max()}) {
+        EXPECT_FALSE(reader.Read<qint32>(offset));
+        EXPECT_TRUE(reader.Text(offset, 4).isEmpty());
+    }
+    EXPECT_FALSE(ByteReader(nullptr, 100).Read<char>());
+}
+
+TEST(Sqlite, ARollbackUndoesOnlyItsOwnThreadsRows)
+{
+    const SqliteConnection database = OpenSqlite(TempPath("rows.db"));
+    ASSERT_TRUE(SqliteExecute(database.get(), "CREATE TABLE t(name TEXT UNIQUE)"));
+    EXPECT_FALSE(QFile::permissions(TempPath("rows.db")) & QFile::ReadOther);
+    const auto insert = [&](const char* name) {
+        return SqliteStatement(database.get(), "INSERT INTO t VALUES(?)").Bind(name).Execute();
+    };
+
+    std::thread other;
+    {
+        const SqliteTransaction transaction(database.get());
+        ASSERT_TRUE(insert("undone"));
+        EXPECT_FALSE(insert("undone"));
+        other = std::thread(insert, "o'kept");
+    }
+    other.join();
+
+    SqliteStatement query(database.get(), "SELECT group_concat(name) FROM t");
+    ASSERT_TRUE(query.Next());
+    EXPECT_EQ(query.Text(0), "o'kept");
+    EXPECT_FALSE(SqliteStatement(nullptr, "SELECT ?").Bind(1).Execute());
+}
