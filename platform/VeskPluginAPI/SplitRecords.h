@@ -63,3 +63,17 @@ struct WndSplitInfo
 };
 
 static_assert(sizeof(tagCustomWnd) == 24 && sizeof(tagSplitInfo) == 1548 && sizeof(WndSplitInfo) == 55740);
+
+namespace SplitLayout {
+
+/// The number of slots that carry a meaning: none without rows or columns, and never more than the record holds.
+int SlotCount(const tagSplitInfo& layout);
+
+/// Whether every number of the layout is safe to use as an index. Check each layout that comes from a file, a
+/// database or a caller. One without rows or columns passes: task plans and alarm schemes hold such defaults.
+bool IsWithinBounds(const tagSplitInfo& layout);
+
+/// Whether two layouts have the same size, window count and meaningful slots.
+bool IsSame(const tagSplitInfo& a, const tagSplitInfo& b);
+
+} // namespace SplitLayout

@@ -1,7 +1,5 @@
 #include "RealPlayCtrl/VideoWindow/private/LayoutGeometry.h"
 
-#include "SplitLayout/SplitInfo.h"
-
 namespace {
 
 constexpr int kMinCellExtent = 2;

@@ -347,8 +347,8 @@ QRect SubViewLayout::GetFishSubWndRect(QSize surface, int index) const
         return {{}, surface};
 
     const auto span = SpanOf(shape, index);
-    const bool alwaysHalved =
-        m_eFishMode == FishMode_SideBySide || m_eFishMode == FishMode_OriginalQuad || m_eFishMode == FishMode_PanoramaQuad;
+    const bool alwaysHalved = m_eFishMode == FishMode_SideBySide || m_eFishMode == FishMode_OriginalQuad ||
+                              m_eFishMode == FishMode_PanoramaQuad;
     const float ratio = alwaysHalved ? 0.5f : SplicePoint(m_eFishMode);
     return span ? FishLines(shape, surface - QSize(1, 1), ratio).Rect(*span) : QRect();
 }
@@ -372,7 +372,8 @@ std::optional<QRect> SubViewLayout::GetFishAreaRect(QSize surface, QPoint point)
             ++point.ry();
     }
     for (int index = 0; const auto span = SpanOf(shape, index); ++index) {
-        if (Between(point.x(), lines.x, span->left, span->right) && Between(point.y(), lines.y, span->top, span->bottom))
+        if (Between(point.x(), lines.x, span->left, span->right) &&
+            Between(point.y(), lines.y, span->top, span->bottom))
             return lines.Rect(*span);
     }
     return std::nullopt;

@@ -1,4 +1,4 @@
-#include "SplitLayout/SplitInfo.h"
+#include "VeskPluginAPI/SplitRecords.h"
 
 #include <algorithm>
 #include <tuple>
@@ -6,9 +6,9 @@
 namespace SplitLayout {
 namespace {
 
-qint64 GridCells(const tagSplitInfo& layout)
+std::int64_t GridCells(const tagSplitInfo& layout)
 {
-    return layout.row < 1 || layout.col < 1 ? 0 : qint64{layout.row} * layout.col;
+    return layout.row < 1 || layout.col < 1 ? 0 : std::int64_t{layout.row} * layout.col;
 }
 
 bool InRange(int value, int last)
@@ -25,7 +25,7 @@ auto Fields(const tagCustomWnd& slot)
 
 int SlotCount(const tagSplitInfo& layout)
 {
-    return static_cast<int>(std::min<qint64>(GridCells(layout), tagSplitInfo::kMaxSlots));
+    return static_cast<int>(std::min<std::int64_t>(GridCells(layout), tagSplitInfo::kMaxSlots));
 }
 
 bool IsWithinBounds(const tagSplitInfo& layout)
