@@ -1,0 +1,43 @@
+#include "Common/qcommon.h"
+#include "support/Files.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+TEST(Paths, AbsolutePathCreatesTheFoldersButNotTheLastStep)
+{
+    const QString base = TempPath("base");
+    const QString elsewhere = TempPath("elsewhere/file");
+    const std::pair<QString, QString> cases[] = {{"", base},
+                                                 {"name", base + "/name"},
+                                                 {"a\\b\\c.txt", base + "/a/b/c.txt"},
+                                                 {"d//e/", base + "/d/e"},
+                                                 {elsewhere, elsewhere}};
+    for (const auto& [path, expected] : cases)
+        EXPECT_EQ(QGetAbsolutePath(path, base), expected);
+    EXPECT_EQ(QDir(base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"a", "d"}));
+    EXPECT_TRUE(QDir(base + "/a/b").isEmpty());
+    EXPECT_TRUE(QDir(base + "/d/e").exists());
+
+    WriteFile(base + "/file", "x");
+    EXPECT_EQ(QGetAbsolutePath("file\\below\\x", base), "file\\below\\x");
+    EXPECT_EQ(QGetAbsolutePath(QGetUserDataDirPath() + "/Backup"), QGetUserDataDirPath() + "Backup");
+}
+
+TEST(Paths, FoldersOfAnyLengthAreMade)
+{
+    const QString folder = TempPath(QString(200, 'a') + '/' + QString(200, 'b'));
+    EXPECT_EQ(QCommon::MakeSureDirectoryExist(qUtf8Printable(folder + "/file")), 0);
+    EXPECT_TRUE(QDir(folder).exists() && QDir(folder).isEmpty());
+    WriteFile(folder + "/file", "x");
+    EXPECT_EQ(QCommon::MakeSureDirectoryExist(qUtf8Printable(folder + "/file/below/")), -1);
+    EXPECT_EQ(QCommon::MakeSureDirectoryExist(""), 0);
+}
+
+TEST(Paths, JoiningLeavesOneSeparator)
+{
+    EXPECT_EQ(QCommon::PatchPath("", "x"), "x");
+    EXPECT_EQ(QCommon::PatchPath("dir", "x"), QCommon::PatchPath("dir/", "x"));
+    EXPECT_EQ(QReomveRedundantChar("a//b///c//", '/'), "a/b//c/");
+}

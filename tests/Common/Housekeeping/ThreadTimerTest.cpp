@@ -1,0 +1,36 @@
+#include "Common/ThreadTimer.h"
+#include "support/Wait.h"
+
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+TEST(ThreadTimer, RestartsAndExitsDuringASlowTick)
+{
+    std::atomic<int> begun{0}, ended{0};
+    std::atomic<bool> onGuiThread{false};
+    ThreadTimer timer;
+    QObject::connect(&timer, &ThreadTimer::SignalThreadRun, [&] {
+        onGuiThread = QThread::currentThread() == qApp->thread();
+        ++begun;
+        QThread::msleep(150);
+        ++ended;
+    });
+    timer.Stop();
+    timer.InitTmer(1);
+    timer.Start();
+    timer.Stop();
+    timer.Start();
+    ASSERT_TRUE(WaitUntil([&] { return begun > 0; }));
+
+    timer.Stop();
+    timer.Start();
+    const int before = begun;
+    ASSERT_TRUE(WaitUntil([&] { return begun > before + 1; }));
+
+    timer.ExitTimer();
+    EXPECT_EQ(begun, ended);
+    EXPECT_FALSE(onGuiThread);
+}
