@@ -44,6 +44,14 @@ function(ambrel_use_precompiled_headers target from)
     target_precompile_headers(${target} REUSE_FROM ${from})
     # A program is compiled as -fPIE by default, which would not match the precompiled headers.
     target_compile_options(${target} PRIVATE -fPIC)
+
+    # CMake does not run moc again for a header that a glob has just found, unless something else changed too.
+    get_target_property(sources ${target} SOURCES)
+    string(MD5 listing "${sources}")
+    if(NOT listing STREQUAL "$CACHE{AMBREL_SOURCES_${target}}")
+        file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+        set(AMBREL_SOURCES_${target} ${listing} CACHE INTERNAL "")
+    endif()
 endfunction()
 
 # One subsystem of libAmbrel, as the object library src_<name>.

@@ -1,5 +1,5 @@
-#include "Common/Archiver.h"
 #include "Common/DebugLog.h"
+#include "Common/Archiver.h"
 #include "Common/Paths.h"
 #include "kalp/Log.h"
 #include "support/Files.h"
