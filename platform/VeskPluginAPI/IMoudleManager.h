@@ -7,7 +7,7 @@ class QString;
 struct WndSplitInfo;
 
 namespace JorvSdk {
-class IDevConfigModule;
+class IJORVSDKDevConfig;
 class IJORVSDKEntity;
 } // namespace JorvSdk
 
@@ -81,7 +81,7 @@ struct IMoudleManager
     ULVOLogic::IUserManager* pUserManager = nullptr;
     void* pKIVService4 = nullptr;
     void* pKIVService5 = nullptr;
-    JorvSdk::IDevConfigModule* pDevConfigModule = nullptr;
+    JorvSdk::IJORVSDKDevConfig* pDevConfigModule = nullptr;
     void* pKIVService7 = nullptr;
     void* pReserved26 = nullptr;
     void* pReserved27 = nullptr;

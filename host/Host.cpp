@@ -1,0 +1,19 @@
+#include "host/Host.h"
+
+namespace host {
+
+Host::Host()
+{
+    m_modules.pUserManager = &m_users;
+    m_modules.pLoginModule = &m_users;
+    m_modules.pClientLogModule = &m_operations;
+
+    m_modules.pDeviceManager = &m_devices;
+    m_modules.pLogicModule = &m_logic;
+    m_modules.pKIVService14 = &m_logic;
+
+    m_modules.pJorvSdk = &m_sdk;
+    m_modules.pDevConfigModule = &m_sdk.DevConfig();
+}
+
+} // namespace host

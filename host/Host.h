@@ -1,0 +1,44 @@
+#pragma once
+
+#include "VeskPluginAPI/IMoudleManager.h"
+#include "host/ServiceDirectory.h"
+#include "host/devices/DeviceManager.h"
+#include "host/devices/LogicModule.h"
+#include "host/sdk/SdkEntity.h"
+#include "host/users/OperationLog.h"
+#include "host/users/UserStore.h"
+
+namespace host {
+
+/// Builds and owns all that a host hands to the library. It must outlive every object of the library that uses it.
+/// It starts with no devices and nobody logged in.
+class Host
+{
+public:
+    Host();
+    Q_DISABLE_COPY(Host)
+
+    /// For QSystem::InitAmbrel. The program adds what only it has, such as its main window.
+    VeskPluginAPI::IMoudleManager& Modules() { return m_modules; }
+    /// The same services, for a plug-in service registry.
+    VeskPluginAPI::IKIVManager& Services() { return m_services; }
+
+    DeviceManager& Devices() { return m_devices; }
+    LogicModule& Logic() { return m_logic; }
+    UserStore& Users() { return m_users; }
+    OperationLog& Operations() { return m_operations; }
+    SdkEntity& Sdk() { return m_sdk; }
+
+private:
+    VeskPluginAPI::IMoudleManager m_modules;
+    ServiceDirectory m_services{m_modules};
+
+    // A part may use those above it.
+    UserStore m_users;
+    OperationLog m_operations;
+    DeviceManager m_devices;
+    LogicModule m_logic;
+    SdkEntity m_sdk;
+};
+
+} // namespace host

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "ULVOLogic/IDeviceManager.h"
+#include "host/devices/Device.h"
+#include "host/devices/EventSource.h"
+
+#include <array>
+#include <atomic>
+#include <map>
+#include <memory>
+#include <shared_mutex>
+#include <string>
+#include <unordered_map>
+
+namespace host {
+
+/// The devices of the host. Callable from any thread; observers hear of every change on the manager's own thread.
+class DeviceManager : public EventSource<ULVOLogic::IDeviceManager>
+{
+public:
+    struct P2PServer
+    {
+        int type = 0;
+        std::array<void*, 2> handles = {}; ///< Borrowed.
+    };
+
+    ~DeviceManager() override;
+
+    /// Adds the device, or replaces the one with its id, whose channels then keep their ids. Returns the device's id.
+    qint64 Add(Device device);
+    /// False for an unknown device; the answer that observers get then carries a failure.
+    bool Remove(qint64 deviceId);
+    /// False for an unknown device.
+    bool SetOnline(qint64 deviceId, bool online);
+
+    /// The device as it is now; null if unknown.
+    std::shared_ptr<const Device> Find(qint64 deviceId) const;
+    /// Where the video of a channel comes from; empty if there is none.
+    std::string SourceAddress(qint64 deviceId, int channel, int streamType) const;
+
+    void AddOrganization(const ULVOLogic::OrganizationInfo& node);
+    void AddEmap(const ULVOLogic::EmapInfo& map);
+    void SetP2PServer(const std::string& loginServer, const P2PServer& server);
+    bool DeviceSupport() const { return m_deviceSupport; }
+
+    int GetDeviceInfo(qint64 deviceId, ULVOLogic::DeviceInfo& info) const override;
+    int GetAllDeviceInfo(std::vector<ULVOLogic::DeviceInfo>& devices) const override;
+    int GetAllDeviceIds(std::vector<qint64>& deviceIds) const override;
+    ULVOLogic::IDevice* GetDevice(qint64 deviceId) const override;
+    int GetDeviceType(qint64 deviceId) const override;
+    bool IsDeviceOnline(qint64 deviceId) const override;
+    std::string GetDeviceModel(qint64 deviceId) const override;
+    int GetChannelInfo(qint64 channelId, ULVOLogic::ChannelInfo& info) const override;
+    int GetChannelIds(qint64 deviceId, std::vector<qint64>& channelIds) const override;
+    int GetUnitCount(qint64 deviceId, int unitType) const override;
+    int GetChannelState(qint64 deviceId, int number) const override;
+    int GetOrganizationInfo(qint64 nodeId, ULVOLogic::OrganizationInfo& info) const override;
+    int GetEmapInfo(qint64 mapId, ULVOLogic::EmapInfo& info) const override;
+    void* GetP2PHandle(const std::string& loginServer, int index) const override;
+    int GetP2PType(const std::string& loginServer) const override;
+    void SetDeviceSupport(bool enabled) override { m_deviceSupport = enabled; }
+
+private:
+    /// Far from every channel number, so that mixing up the two shows.
+    static constexpr qint64 kFirstChannelId = 1001;
+
+    /// Takes a device and its channels out of the tables, whose lock the caller holds.
+    std::shared_ptr<const Device> Take(qint64 deviceId);
+    template <typename Table>
+    int Read(const Table& table, const typename Table::key_type& key, typename Table::mapped_type& value) const;
+
+    mutable std::shared_mutex m_mutex;
+    std::unordered_map<qint64, std::shared_ptr<const Device>> m_devices;
+    std::unordered_map<qint64, ULVOLogic::ChannelInfo> m_channels;
+    std::unordered_map<qint64, ULVOLogic::OrganizationInfo> m_organizations;
+    std::unordered_map<qint64, ULVOLogic::EmapInfo> m_emaps;
+    std::map<std::string, P2PServer> m_p2pServers;
+    qint64 m_nextDeviceId = 1;
+    qint64 m_nextChannelId = kFirstChannelId;
+    std::atomic<bool> m_deviceSupport = false;
+};
+
+} // namespace host
