@@ -5,7 +5,6 @@
 
 namespace host {
 
-
 JobThread::~JobThread()
 {
     Stop();

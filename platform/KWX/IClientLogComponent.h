@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kalp/DMessage.h"
+
 #include <QtGlobal>
 
 namespace KWX {
@@ -39,9 +41,14 @@ enum clientlog_decrinfo_e : int
 };
 
 /// One line of the operation log. Its texts are terminated UTF-8.
-struct ClientLogInfo
+struct ClientLogInfo : kalp::DMessage
 {
+    static constexpr int kMessageType = 1;
     static constexpr quint32 kOperationCategory = 2;
+
+    ClientLogInfo()
+        : DMessage(kMessageType)
+    {}
 
     char userName[64] = {};
     qint64 time = 0; ///< Seconds since 1970.

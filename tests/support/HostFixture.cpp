@@ -3,6 +3,7 @@
 #include "Common/ClientLogCtrl.h"
 #include "Common/DeviceLookup.h"
 #include "Common/ModuleManager.h"
+#include "Startup/Startup.h"
 
 HostFixture::HostFixture()
 {

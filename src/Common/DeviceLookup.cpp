@@ -1,0 +1,34 @@
+#include "Common/DeviceLookup.h"
+
+using ULVOLogic::ChannelInfo;
+using ULVOLogic::DeviceInfo;
+
+namespace Ambrel {
+
+QString MakeChannelId(qint64 deviceId, int unitType, int unitIndex, qint64 channel)
+{
+    return QString::asprintf("%lld$%d$%d$%lld", deviceId, unitType, unitIndex, channel);
+}
+
+int DeviceTypeOf(qint64 deviceId)
+{
+    const auto* manager = g_ModuleManager.pDeviceManager;
+    return manager ? manager->GetDeviceType(deviceId) : DeviceType::Unknown;
+}
+
+std::optional<DeviceInfo> FindDevice(qint64 deviceId)
+{
+    const auto* manager = g_ModuleManager.pDeviceManager;
+    DeviceInfo device;
+    if (!manager || manager->GetDeviceInfo(deviceId, device) != 0)
+        return std::nullopt;
+    return device;
+}
+
+std::optional<ChannelInfo> FindChannel(const DeviceInfo& device, int number, int unitType)
+{
+    return FindChannel(
+        device, [=](const ChannelInfo& channel) { return channel.number == number && channel.unitType == unitType; });
+}
+
+} // namespace Ambrel

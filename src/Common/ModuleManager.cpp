@@ -1,0 +1,3 @@
+#include "Common/ModuleManager.h"
+
+VeskPluginAPI::IMoudleManager g_ModuleManager;

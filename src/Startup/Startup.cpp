@@ -1,0 +1,13 @@
+// How the library is wired: to the host's modules, and from its lower layers to the higher ones.
+
+#include "Startup/Startup.h"
+
+#include "Common/ModuleManager.h"
+#include "VeskPluginAPI/ModuleList.h"
+
+void Ambrel::AdoptHostModules(const VeskPluginAPI::IMoudleManager& host)
+{
+#define COPY_FIELD(field) g_ModuleManager.field = host.field;
+#define COPY_SERVICE(getter, field, kept) g_ModuleManager.field = (kept) ? host.field : nullptr;
+    VESK_MODULE_LIST(COPY_SERVICE, VESK_MODULE_SKIP, COPY_FIELD)
+}

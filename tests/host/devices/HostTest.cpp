@@ -1,0 +1,157 @@
+#include "support/HostFixture.h"
+
+#include <atomic>
+#include <functional>
+#include <future>
+#include <thread>
+
+using namespace ULVOLogic;
+
+namespace {
+
+using HostTest = HostFixture;
+
+struct Observer : IULVOLogicObserver
+{
+    int ResponseEvent(const ULVOLogicEvent* event) override { return Record(answers, *event); }
+    int NotifyEvent(const ULVOLogicEvent* event) override { return Record(notices, *event); }
+
+    int Record(std::vector<ULVOLogicEvent>& events, const ULVOLogicEvent& event)
+    {
+        events.push_back(event);
+        during();
+        return 0;
+    }
+
+    std::vector<ULVOLogicEvent> answers;
+    std::vector<ULVOLogicEvent> notices;
+    std::function<void()> during = [] {};
+};
+
+TEST_F(HostTest, ObserversHearOfEveryChangeInOrderOnAnotherThread)
+{
+    host::DeviceManager& devices = m_host.Devices();
+    Observer observer;
+    observer.during = [caller = std::this_thread::get_id()] { EXPECT_NE(std::this_thread::get_id(), caller); };
+    devices.AddObserver(&observer);
+    devices.AddObserver(&observer);
+
+    const qint64 id = devices.Add(host::Device::Camera("Gate"));
+    EXPECT_TRUE(devices.SetOnline(id, true));
+    EXPECT_TRUE(devices.SetOnline(id, false));
+    EXPECT_TRUE(devices.Remove(id));
+    EXPECT_FALSE(devices.Remove(id));
+    devices.Flush();
+    devices.RemoveObserver(&observer);
+
+    ASSERT_EQ(observer.notices.size(), 2u);
+    EXPECT_EQ(observer.notices[0].type, 1042);
+    EXPECT_EQ(observer.notices[1].type, 1041);
+    EXPECT_FALSE(observer.notices[1].online);
+    ASSERT_EQ(observer.answers.size(), 2u);
+    EXPECT_EQ(observer.answers[0].type, 1020);
+    EXPECT_EQ(observer.answers[0].deviceId, id);
+    EXPECT_EQ(observer.answers[0].result, 0);
+    EXPECT_NE(observer.answers[1].result, 0);
+}
+
+TEST_F(HostTest, ObserverMayRemoveItselfAndOthersDuringACall)
+{
+    host::DeviceManager& devices = m_host.Devices();
+    Observer first;
+    Observer second;
+    first.during = [&] {
+        devices.RemoveObserver(&first);
+        devices.RemoveObserver(&second);
+    };
+    devices.AddObserver(&first);
+    devices.AddObserver(&second);
+
+    AddCamera("Gate");
+    AddCamera("Yard");
+    devices.Flush();
+
+    EXPECT_EQ(first.notices.size(), 1u);
+    EXPECT_TRUE(second.notices.empty());
+}
+
+TEST_F(HostTest, RemovalWaitsForTheRunningCall)
+{
+    std::promise<void> entered;
+    std::atomic<bool> removing = false;
+    std::atomic<bool> ended = false;
+    Observer observer;
+    observer.during = [&] {
+        entered.set_value();
+        while (!removing)
+            std::this_thread::yield();
+        // Only gives a removal that does not wait the time to get ahead.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ended = true;
+    };
+    m_host.Devices().AddObserver(&observer);
+    AddCamera("Gate");
+
+    entered.get_future().wait();
+    removing = true;
+    m_host.Devices().RemoveObserver(&observer);
+    EXPECT_TRUE(ended);
+}
+
+TEST_F(HostTest, ReplacedDeviceKeepsTheIdsOfItsRemainingChannels)
+{
+    host::DeviceManager& devices = m_host.Devices();
+    const qint64 id =
+        devices.Add(host::Device{"Recorder", DeviceType::NetworkRecorder}.AddChannels(UnitType::Video, 2));
+    std::vector<qint64> before;
+    ASSERT_EQ(devices.GetChannelIds(id, before), 0);
+    const Held<IDevice> oldObject(devices.GetDevice(id));
+
+    host::Device changed = *devices.Find(id);
+    changed.channels.erase(changed.channels.begin());
+    changed.channels[0].name = "Lobby";
+    EXPECT_EQ(devices.Add(changed), id);
+
+    ChannelInfo channel;
+    EXPECT_NE(devices.GetChannelInfo(before[0], channel), 0);
+    ASSERT_EQ(devices.GetChannelInfo(before[1], channel), 0);
+    EXPECT_EQ(channel.id, before[1]);
+    EXPECT_EQ(channel.name, "Lobby");
+    EXPECT_EQ(oldObject->GetUnitCount(UnitType::Video), 2);
+
+    const Held<IDevice> object(devices.GetDevice(id));
+    EXPECT_EQ(Held<IUnit>(object->GetUnit(UnitType::Video, 0))->GetName(), "Lobby");
+    EXPECT_EQ(object->GetChannel(UnitType::Video, 0), nullptr);
+    EXPECT_EQ(dynamic_cast<IDeviceIPC*>(object.get()), nullptr);
+}
+
+TEST_F(HostTest, MainStreamStandsInForAMissingSource)
+{
+    host::Device camera = host::Device::Camera("Gate", "main.mp4");
+    camera.channels[0].sources[2] = "assist.mp4";
+    const qint64 id = m_host.Devices().Add(camera);
+
+    EXPECT_EQ(m_host.Devices().SourceAddress(id, 0, 2), "assist.mp4");
+    EXPECT_EQ(m_host.Devices().SourceAddress(id, 0, 3), "main.mp4");
+    EXPECT_EQ(m_host.Devices().SourceAddress(id, 1, 1), "");
+    EXPECT_NE(dynamic_cast<IDeviceIPC*>(Held<IDevice>(m_host.Devices().GetDevice(id)).get()), nullptr);
+}
+
+TEST_F(HostTest, RoleLimitsItsAccounts)
+{
+    host::UserStore& users = m_host.Users();
+    const int role = users.AddRole("Guards", {MenuRight::Live, {}, ChannelRight::Live});
+    const int guard = users.AddUser("Ann", {MenuRight::All, {{"1$1$0$0", ChannelRight::All}}}, role);
+
+    EXPECT_TRUE(users.CheckMenuRight(guard, MenuRight::Live));
+    EXPECT_FALSE(users.CheckMenuRight(guard, MenuRight::Live | MenuRight::Playback));
+    EXPECT_TRUE(users.CheckChannelRight(guard, "1$1$0$0", ChannelRight::Live));
+    EXPECT_FALSE(users.CheckChannelRight(guard, "1$1$0$0", ChannelRight::Export));
+    EXPECT_FALSE(users.CheckChannelRight(guard, "2$1$0$0", ChannelRight::Live));
+
+    EXPECT_EQ(users.AddUser("Ann", {}), IUserManager::kUnknownId);
+    EXPECT_EQ(users.AddUser("Bob", {}, role + 1), IUserManager::kUnknownId);
+    EXPECT_FALSE(users.LogIn("Bob"));
+}
+
+} // namespace
