@@ -7,6 +7,8 @@ JorvSdk::IJORVSDKModule* SdkEntity::GetModule(int id)
     switch (id) {
     case JorvSdk::ModuleId::DevConfig:
         return &m_devConfig;
+    case JorvSdk::ModuleId::Intelligent:
+        return &m_intelligent;
     default:
         return nullptr;
     }

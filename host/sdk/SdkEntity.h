@@ -2,6 +2,7 @@
 
 #include "JorvSdk/IJORVSDKEntity.h"
 #include "host/sdk/DevConfigModule.h"
+#include "host/sdk/IntelligentModule.h"
 
 namespace host {
 
@@ -12,9 +13,11 @@ public:
     JorvSdk::IJORVSDKModule* GetModule(int id) override;
 
     DevConfigModule& DevConfig() { return m_devConfig; }
+    IntelligentModule& Intelligent() { return m_intelligent; }
 
 private:
     DevConfigModule m_devConfig;
+    IntelligentModule m_intelligent;
 };
 
 } // namespace host

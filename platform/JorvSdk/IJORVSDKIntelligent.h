@@ -1,0 +1,44 @@
+#pragma once
+
+#include "JorvSdk/IJORVSDKEntity.h"
+
+#include <QtGlobal>
+
+#include <string>
+
+namespace JorvSdk {
+
+/// The analysis rules of the camera that a stream session shows.
+struct IvsRuleMsg : JORVSDKCBMessage
+{
+    static constexpr int kType = 502;
+
+    IvsRuleMsg()
+        : JORVSDKCBMessage(kType)
+    {}
+
+    int session = -1;
+    std::string rules;
+};
+
+/// Talks to devices that analyse their own video. Commands return 0 once they are on their way.
+class IJORVSDKIntelligent : public IJORVSDKModule
+{
+public:
+    static constexpr int kModuleId = ModuleId::Intelligent;
+    /// Positions are in this many parts of the picture's width and height.
+    static constexpr int kPictureUnits = 8192;
+
+    int SetRuleCallback(MessageCallback callback, void* user) { return AddMessageCallback(callback, user); }
+    int RemoveRuleCallback(MessageCallback callback, void* user) { return RemoveMessageCallback(callback, user); }
+
+    /// A camera that has rules answers with an IvsRuleMsg for `session`.
+    virtual int GetRuleInfo(const char* cameraId, int session) = 0;
+
+    // For speed domes
+    virtual int LockTarget(const char* cameraId, int flags, int left, int top, int right, int bottom) = 0;
+    virtual int TrackPoint(qint64 deviceId, int x, int y) = 0;
+    virtual int TrackObject(qint64 deviceId, int objectId) = 0;
+};
+
+} // namespace JorvSdk

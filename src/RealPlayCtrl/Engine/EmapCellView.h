@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Common/Export.h"
+
+#include <QWidget>
+
+#include <functional>
+
+namespace Ambrel {
+
+/// What the live engine needs of an electronic map that is shown in a cell. Maps embed live video themselves, so
+/// they lie above the engine and reach it through a factory. GUI thread only.
+class AMBREL_EXPORT EmapCellView : public QWidget
+{
+public:
+    using Factory = std::function<EmapCellView*(QWidget* parent)>;
+
+    static constexpr qint64 kNoMap = -1;
+
+    /// Holds for every engine of the process. Without a factory no map can be opened.
+    static void SetFactory(Factory factory);
+    static const Factory& GetFactory();
+
+    using QWidget::QWidget;
+
+    /// Shows the map and takes its name as the window title.
+    virtual void loadMap(qint64 mapId) = 0;
+    virtual void loadMap(const QString& mapId) = 0;
+    /// `kNoMap` for a top-level map.
+    virtual qint64 getParentMap() const = 0;
+    virtual void onGotoMap(qint64 mapId) = 0;
+
+    virtual void WindowMinimumorRestore(bool minimum) = 0;
+    virtual bool tvWallOpened() const = 0;
+    virtual void OnTVWallForMapShow(bool show) = 0;
+};
+
+} // namespace Ambrel
