@@ -1,3 +1,4 @@
+#include "support/MissingPictureListener.h"
 #include "support/Sandbox.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     const bool needsRealWindows = GTEST_FLAG_GET(filter).find("OnX11") != std::string::npos;
     const Sandbox sandbox(needsRealWindows ? Sandbox::Display::X11 : Sandbox::Display::Offscreen);
     const QApplication application(argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new MissingPictureListener);
     const int result = RUN_ALL_TESTS();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return result;

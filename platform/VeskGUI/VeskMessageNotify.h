@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+
+namespace VeskGUI {
+
+/// Access to the kit's process-wide objects. Each is defined in the kit, so all libraries share one.
+template <typename T>
+struct VeskSingleton
+{
+    static T* Instance();
+};
+
+/// Shows passing notices in the corner of the screen. Callable from any thread; every call returns at once.
+class VeskMessageNotify : public QObject
+{
+    Q_OBJECT
+public:
+    enum Kind
+    {
+        Text,
+        Picture,
+        Record,
+        File
+    };
+    Q_ENUM(Kind)
+
+    void AddTextNotification(const QString& text);
+    void AddPictureNotification(const QString& title, const QString& path);
+    void AddRecordNotification(const QString& title, const QString& path);
+    void AddFileNotification(const QString& title, const QString& path);
+
+signals:
+    /// Emitted on the GUI thread as a notice appears.
+    void SignalNotified(VeskGUI::VeskMessageNotify::Kind kind, const QString& title, const QString& text);
+
+private:
+    friend struct VeskSingleton<VeskMessageNotify>;
+    VeskMessageNotify() = default;
+
+    void Add(Kind kind, const QString& title, const QString& text);
+};
+
+template <>
+VeskMessageNotify* VeskSingleton<VeskMessageNotify>::Instance();
+
+} // namespace VeskGUI
