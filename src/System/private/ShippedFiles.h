@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+/// The read-only files that are installed with the program, and their copies in the user's folders.
+namespace ShippedFiles {
+
+/// Without a trailing separator, like DefaultsFolder.
+QString Folder();
+QString DefaultsFolder();
+
+/// Copies those sounds and system configuration files that the user's folders lack.
+void InstallMissing();
+
+/// Replaces the user's "role.xml"; a failure leaves it as it was.
+void InstallRoles();
+
+/// Replaces the language file of the companion recorder, if that is installed beside `programFolder`.
+void InstallRecorderLanguage(const QString& programFolder, bool chinese);
+
+} // namespace ShippedFiles
