@@ -17,6 +17,13 @@ void DevConfigModule::SetDevicePorts(const std::string& address, const DevicePor
     m_ports[address] = ports;
 }
 
+std::string DevConfigModule::DeviceClock(qint64 deviceId) const
+{
+    const std::lock_guard lock(m_mutex);
+    const auto found = m_clocks.find(deviceId);
+    return found == m_clocks.end() ? std::string() : found->second;
+}
+
 int DevConfigModule::SendConfigRequest(DevConfigEx_Base* request)
 {
     if (!request)
@@ -46,6 +53,8 @@ bool DevConfigModule::CarryOut(DevConfigEx_Base& request)
     switch (request.GetType()) {
     case DevConfigType_Connect:
         return ReadPorts(static_cast<DevConfigEx_Connect&>(request));
+    case DevConfigType_SettingTime:
+        return SetClock(static_cast<DevConfigEx_SettingTime&>(request));
     default:
         return false;
     }
@@ -56,6 +65,14 @@ bool DevConfigModule::ReadPorts(DevConfigEx_Connect& request) const
     const auto ports = FindPorts(request.GetLoginInfo().address);
     request.ports = ports.value_or(DevicePorts());
     return ports.has_value();
+}
+
+bool DevConfigModule::SetClock(const DevConfigEx_SettingTime& request)
+{
+    const std::lock_guard lock(m_mutex);
+    if (request.setClock)
+        m_clocks[request.GetLoginInfo().deviceId] = request.localTime;
+    return true;
 }
 
 std::optional<DevicePorts> DevConfigModule::FindPorts(const std::string& address) const

@@ -99,4 +99,16 @@ public:
     DevicePorts ports;
 };
 
+/// Sets a device's clock.
+class DevConfigEx_SettingTime : public DevConfigEx_Base
+{
+public:
+    DevConfigEx_SettingTime(DevLogin_Info login, bool silent)
+        : DevConfigEx_Base(std::move(login), silent, DevConfigType_SettingTime)
+    {}
+
+    std::string localTime; ///< "yyyy-MM-dd hh:mm:ss"
+    bool setClock = false; ///< Without it, `localTime` is ignored.
+};
+
 } // namespace JorvSdk

@@ -23,14 +23,15 @@ QVariant Flattened(const QVariant& value)
     return value.type() == QVariant::StringList ? value.toStringList().join(',') : value;
 }
 
-QSettings::Status Store(const QString& path, const QString& section, const QVariantMap& values)
+QSettings::Status Store(const QString& path, const QMap<QString, QVariantMap>& sections)
 {
     Utf8Settings settings(path);
-    settings.beginGroup(section);
-    for (auto entry = values.begin(); entry != values.end(); ++entry) {
-        // QSettings would spell an empty list "@Invalid()".
-        const bool emptyList = entry->type() == QVariant::StringList && entry->toStringList().isEmpty();
-        settings.setValue(entry.key(), emptyList ? QVariant("") : *entry);
+    for (auto section = sections.begin(); section != sections.end(); ++section) {
+        for (auto entry = section->begin(); entry != section->end(); ++entry) {
+            // QSettings would spell an empty list "@Invalid()".
+            const bool emptyList = entry->type() == QVariant::StringList && entry->toStringList().isEmpty();
+            settings.setValue(section.key() + '/' + entry.key(), emptyList ? QVariant("") : *entry);
+        }
     }
     settings.sync();
     return settings.status();
@@ -55,12 +56,17 @@ bool CIniFile::WriteValue(const QString& section, const QString& key, const QVar
 
 bool CIniFile::WriteValues(const QString& section, const QVariantMap& values)
 {
-    QSettings::Status status = Store(m_path, section, values);
+    return WriteSections({{section, values}});
+}
+
+bool CIniFile::WriteSections(const QMap<QString, QVariantMap>& sections)
+{
+    QSettings::Status status = Store(m_path, sections);
     // A malformed line hides the outcome of the write, but is reported only once.
     if (status == QSettings::FormatError)
-        status = Store(m_path, section, values);
+        status = Store(m_path, sections);
     if (status != QSettings::NoError)
-        KALP_LOG(Error, "Cannot write section %s of %s", qUtf8Printable(section), qUtf8Printable(m_path));
+        KALP_LOG(Error, "Cannot write %s", qUtf8Printable(m_path));
     return status == QSettings::NoError;
 }
 

@@ -23,6 +23,8 @@ public:
     bool WriteValue(const QString& section, const QString& key, const QVariant& value);
     /// Like WriteValue for every entry, with one rewrite of the file.
     bool WriteValues(const QString& section, const QVariantMap& values);
+    /// The same for several sections, given by name.
+    bool WriteSections(const QMap<QString, QVariantMap>& sections);
 
     QStringList ReadAllSecName() const;
 

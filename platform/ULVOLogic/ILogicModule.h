@@ -2,11 +2,18 @@
 
 #include "ULVOLogic/Events.h"
 
+#include <string>
+
 namespace ULVOLogic {
 
 /// The logic module's main interface, which reports the alarms of alarm hosts. Callable from any thread.
 class ILogicModule : public IEventSource
 {
+public:
+    // The clean-up of expired records. Each gives 0 on success.
+    virtual int DeleteEventRecordsBefore(qint64 msSinceEpoch) = 0;
+    virtual int DeleteAttendanceRecordsBefore(const std::string& localTime) = 0; ///< "yyyy-MM-dd hh:mm:ss"
+    virtual int DeleteOrphanedRecords() = 0; ///< Those that referred only to deleted ones.
 };
 
 } // namespace ULVOLogic

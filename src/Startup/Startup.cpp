@@ -3,6 +3,7 @@
 #include "Startup/Startup.h"
 
 #include "Common/ModuleManager.h"
+#include "System/qsystem.h"
 #include "VeskPluginAPI/ModuleList.h"
 
 void Ambrel::AdoptHostModules(const VeskPluginAPI::IMoudleManager& host)
@@ -10,4 +11,10 @@ void Ambrel::AdoptHostModules(const VeskPluginAPI::IMoudleManager& host)
 #define COPY_FIELD(field) g_ModuleManager.field = host.field;
 #define COPY_SERVICE(getter, field, kept) g_ModuleManager.field = (kept) ? host.field : nullptr;
     VESK_MODULE_LIST(COPY_SERVICE, VESK_MODULE_SKIP, COPY_FIELD)
+}
+
+void QSystem::InitAmbrel(VeskPluginAPI::IMoudleManager& modules)
+{
+    Ambrel::AdoptHostModules(modules);
+    AttachToDeviceManager();
 }

@@ -3,7 +3,7 @@
 #include "Common/ModuleManager.h"
 #include "Common/Paths.h"
 #include "Common/ThreadTimer.h"
-#include "System/Edition.h"
+#include "Common/Edition.h"
 #include "System/SystemNotify.h"
 #include "System/private/AlarmSounds.h"
 #include "System/private/AutoExportQueue.h"
@@ -405,6 +405,12 @@ void QSystem::InitThread()
 {
     m_pTimerRun = StartTimer(this, &QSystem::OnTimerRun);
     m_pTimerExcuteMission = StartTimer(this, &QSystem::OnTimerExcuteMission);
+
+    // A host that never calls DelInstance must not leave the threads running without an application.
+    qAddPostRoutine([] {
+        if (QSystem* instance = g_instance)
+            instance->UnInitThread();
+    });
 }
 
 void QSystem::UnInitThread()

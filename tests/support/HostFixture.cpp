@@ -3,16 +3,17 @@
 #include "Common/ClientLogCtrl.h"
 #include "Common/DeviceLookup.h"
 #include "Common/ModuleManager.h"
-#include "Startup/Startup.h"
+#include "System/qsystem.h"
 
 HostFixture::HostFixture()
 {
     m_host.Users().LogIn(host::UserStore::kAdministrator);
-    Ambrel::AdoptHostModules(m_host.Modules());
+    QSystem::GetInstance()->InitAmbrel(m_host.Modules());
 }
 
 HostFixture::~HostFixture()
 {
+    QSystem::DelInstance();
     ClientLogCtrl::DelInstance();
     g_ModuleManager = {};
 }

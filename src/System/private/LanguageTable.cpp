@@ -1,6 +1,6 @@
 #include "System/private/LanguageTable.h"
 
-#include "System/Edition.h"
+#include "Common/Edition.h"
 #include "System/private/ProductSections.h"
 
 namespace Settings {

@@ -1,7 +1,9 @@
 #include "System/private/ProductSections.h"
 
-#include "System/Edition.h"
+#include "Common/Edition.h"
+#include "Encryption/Aes.h"
 #include "UICommonMdl/IniFile.h"
+#include "kalp/Log.h"
 
 #include <algorithm>
 
@@ -117,6 +119,14 @@ Section DeviceSupport(QString& supportedVersions, QString& unsupportedVersions, 
                 {"NotSupportedDevVerList", &unsupportedVersions, "", kRead},
                 {"SupportedDev", &supported, "true", kRead},
             }};
+}
+
+void ApplyAesKey(UICommonMdl::CIniFile& file)
+{
+    if (Ambrel::SetAesKey(file.ReadValue(kSecurity, "AesKey", Ambrel::kDefaultAesKey).toString().toUtf8()))
+        return;
+    KALP_LOG(Warning, "AesKey does not have the length of a key; the built-in one is used.");
+    Ambrel::SetAesKey(Ambrel::kDefaultAesKey);
 }
 
 void ReadProduct(UICommonMdl::CIniFile& file, const QString& documentFolder, tagProductSettings& p)

@@ -1,7 +1,7 @@
 #include "System/private/SystemSections.h"
 
 #include "Common/Paths.h"
-#include "System/Edition.h"
+#include "Common/Edition.h"
 
 namespace Settings {
 namespace {
