@@ -311,7 +311,7 @@ void QSystem::WriteSceneConfig()
 
 void QSystem::WriteDorvexConfig()
 {
-    ShippedFiles::InstallRecorderLanguage(m_strAppPath, m_stProductSettings.IsChinese());
+    ShippedFiles::InstallRecorderLanguage(ShippedFiles::Folder() + "/SystemFiles/Dorvex", m_strAppPath, m_stProductSettings.IsChinese());
 }
 
 void QSystem::WriteIVSSettingsConfig() {}

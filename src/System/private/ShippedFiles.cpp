@@ -59,9 +59,9 @@ void InstallRoles()
         QFile::setPermissions(target, QFile::permissions(source) | QFile::WriteOwner);
 }
 
-void InstallRecorderLanguage(const QString& programFolder, bool chinese)
+void InstallRecorderLanguage(const QString& templates, const QString& programFolder, bool chinese)
 {
-    const QString source = Folder() + "/SystemFiles/Dorvex/" + (chinese ? "Chn" : "Eng") + "/Lang.ini";
+    const QString source = templates + (chinese ? "/Chn" : "/Eng") + "/Lang.ini";
     const QString target = programFolder + "/../Dorvex/Config/Lang.ini";
     if (QFile::exists(source) && QFile::exists(target))
         Install(source, target);

@@ -15,7 +15,8 @@ void InstallMissing();
 /// Replaces the user's "role.xml"; a failure leaves it as it was.
 void InstallRoles();
 
-/// Replaces the language file of the companion recorder, if that is installed beside `programFolder`.
-void InstallRecorderLanguage(const QString& programFolder, bool chinese);
+/// Replaces the language file of the companion recorder, if that is installed beside `programFolder`, by the
+/// one in the folder `templates`.
+void InstallRecorderLanguage(const QString& templates, const QString& programFolder, bool chinese);
 
 } // namespace ShippedFiles
