@@ -1,9 +1,9 @@
 #include "System/qsystem.h"
 
+#include "Common/Edition.h"
 #include "Common/ModuleManager.h"
 #include "Common/Paths.h"
 #include "Common/ThreadTimer.h"
-#include "Common/Edition.h"
 #include "System/SystemNotify.h"
 #include "System/private/AlarmSounds.h"
 #include "System/private/AutoExportQueue.h"
@@ -311,7 +311,8 @@ void QSystem::WriteSceneConfig()
 
 void QSystem::WriteDorvexConfig()
 {
-    ShippedFiles::InstallRecorderLanguage(ShippedFiles::Folder() + "/SystemFiles/Dorvex", m_strAppPath, m_stProductSettings.IsChinese());
+    ShippedFiles::InstallRecorderLanguage(ShippedFiles::Folder() + "/SystemFiles/Dorvex", m_strAppPath,
+                                          m_stProductSettings.IsChinese());
 }
 
 void QSystem::WriteIVSSettingsConfig() {}

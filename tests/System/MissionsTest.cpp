@@ -262,7 +262,8 @@ TEST_F(MissionsTest, CleanUpDeletesNothingWithoutAValidRetentionTime)
     } records;
     m_host.Modules().pLogicModule = &records;
 
-    const Common::SqliteConnection vehicles = Common::OpenSqlite(QGetAbsolutePath(QGetDatabaseDirPath() + "Vehicle.db"));
+    const Common::SqliteConnection vehicles =
+        Common::OpenSqlite(QGetAbsolutePath(QGetDatabaseDirPath() + "Vehicle.db"));
     for (const char* sql : {"CREATE TABLE record(expire_time)", "INSERT INTO record VALUES (1), (99999999999)"})
         ASSERT_TRUE(Common::SqliteStatement(vehicles.get(), sql).Execute());
 

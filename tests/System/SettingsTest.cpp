@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QDir>
 
-
 namespace {
 
 constexpr char kConfig[] = "SystemConfig.ini";
@@ -168,9 +167,10 @@ TEST_F(SettingsTest, HostModulesAreToldWhatConcernsThem)
 TEST_F(SettingsTest, SoundsFollowTheLanguageAndOldFileNamesAreReplaced)
 {
     WriteFile(UserFile(kProduct), "[Language]\nLanguageCode1=zh_cn\n");
-    RestartWith(kConfig, "[AlarmConfig]\nAudioAbnomal=audio abnormal.wav\nCrossLine=/s/line crossing and intrusion.wav\n"
-                         "WanderDetection=/s/Wander detection.wav\nFaceRecognition=/s/default.wav\nNoDisk=" +
-                             Shipped("own/disk.wav").toUtf8());
+    RestartWith(kConfig,
+                "[AlarmConfig]\nAudioAbnomal=audio abnormal.wav\nCrossLine=/s/line crossing and intrusion.wav\n"
+                "WanderDetection=/s/Wander detection.wav\nFaceRecognition=/s/default.wav\nNoDisk=" +
+                    Shipped("own/disk.wav").toUtf8());
     const std::pair<int, QString> expected[] = {
         {0, QGetSoundDirPath() + "zh_cn/video lost.wav"},
         {2, QGetSoundDirPath() + "zh_cn/motion detection.wav"},
@@ -192,7 +192,8 @@ TEST_F(SettingsTest, SoundsFollowTheLanguageAndOldFileNamesAreReplaced)
 
 TEST_F(SettingsTest, ScenesAreSortedAndRemovedOnesComeBack)
 {
-    RestartWith("SceneConfig.ini", "[B]\nPosition=2\nSolution=Door, Video\nSelected=true\n[A]\nPosition=0\n[C]\nCustom=1\n");
+    RestartWith("SceneConfig.ini",
+                "[B]\nPosition=2\nSolution=Door, Video\nSelected=true\n[A]\nPosition=0\n[C]\nCustom=1\n");
     System().m_vecScene.removeFirst();
     System().m_vecScene.append({"Night", {"Video", "Alarm"}, false, true, 1});
     System().WriteSceneConfig();
@@ -303,8 +304,9 @@ TEST_F(SettingsTest, StartUpEntryEscapesItsCommandAndReportsFailure)
     const QString folder = QDir::homePath() + "/.config/autostart/";
     EXPECT_EQ(System().SetProgramStartAsSystemLogin("Client", "", false), 0);
     ASSERT_EQ(System().SetProgramStartAsSystemLogin("Client", "\"/opt/my app/$run\" 50% \"a\nExec=b\"", true), 0);
-    EXPECT_TRUE(ReadFile(folder + "Client.desktop").endsWith(R"(Exec="/opt/my app/\\$run" "50%%" "a\nExec=b")"
-                                                             "\n"));
+    EXPECT_TRUE(ReadFile(folder + "Client.desktop")
+                    .endsWith(R"(Exec="/opt/my app/\\$run" "50%%" "a\nExec=b")"
+                              "\n"));
     EXPECT_EQ(System().SetProgramStartAsSystemLogin("Client", "", false), 0);
     EXPECT_FALSE(QFile::exists(folder + "Client.desktop"));
 

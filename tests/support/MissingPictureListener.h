@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-
 /// Fails a test in which the code asked for a picture that the skin lacks.
 class MissingPictureListener : public testing::EmptyTestEventListener
 {
@@ -14,4 +13,3 @@ class MissingPictureListener : public testing::EmptyTestEventListener
             ADD_FAILURE() << "No row of assets/skins/pictures draws " << path.toStdString();
     }
 };
-

@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-
 MessageBoxAnswerer::MessageBoxAnswerer(VeskGUI::VeskMessageBox::StandardButton button)
     : answer(button)
 {
@@ -35,4 +34,3 @@ NoticeRecorder::NoticeRecorder()
                 texts.append(text);
             });
 }
-

@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QStringList>
 
-
 /// While it lives, presses a button of every message box that opens. A box without that button is closed.
 class MessageBoxAnswerer : public QObject
 {
@@ -28,4 +27,3 @@ public:
     QStringList titles;
     QStringList texts;
 };
-

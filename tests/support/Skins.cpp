@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-
 void ForEachSkin(const std::function<void()>& body)
 {
     for (const char* skin : {VeskGUI::kDarkSkin, VeskGUI::kLightSkin}) {
@@ -28,4 +27,3 @@ QImage Snapshot(QWidget& widget, const QString& name)
     }
     return picture;
 }
-

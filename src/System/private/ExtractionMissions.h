@@ -19,7 +19,8 @@ public:
 
     // The mission thread.
     void ExtractPunchCardRecord(TimerMission_e mission, const tagSystemSetting& settings, const QDateTime& now);
-    void AutoExtractAttendanceRecord(std::vector<qint64> devices, const tagSystemSetting& settings, const QDateTime& now);
+    void AutoExtractAttendanceRecord(std::vector<qint64> devices, const tagSystemSetting& settings,
+                                     const QDateTime& now);
 
 private:
     bool EnsureExtractor();

@@ -115,7 +115,8 @@ QDateTime WallClock(const QDateTime& local)
     return QDateTime(local.date(), local.time(), Qt::UTC);
 }
 
-std::vector<Appointment> AppointmentsBetween(const tagSystemSetting& settings, const QDateTime& from, const QDateTime& to)
+std::vector<Appointment> AppointmentsBetween(const tagSystemSetting& settings, const QDateTime& from,
+                                             const QDateTime& to)
 {
     std::vector<Appointment> due;
     for (const auto ruleOf : {TimeSyncRule, ExtractionRule, BackupRule, CleanUpRule}) {

@@ -21,4 +21,5 @@ QDateTime WallClock(const QDateTime& local);
 
 /// The timed missions that are set for a WallClock time after `from`, up to and including `to`, in the order in which
 /// they run. Each comes once, with its latest such time. A time that does not parse is never due.
-std::vector<Appointment> AppointmentsBetween(const tagSystemSetting& settings, const QDateTime& from, const QDateTime& to);
+std::vector<Appointment> AppointmentsBetween(const tagSystemSetting& settings, const QDateTime& from,
+                                             const QDateTime& to);

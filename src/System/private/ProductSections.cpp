@@ -46,7 +46,8 @@ void ReadLanguage(UICommonMdl::CIniFile& file, tagProductSettings& p)
     p.m_strLanguageCode = LanguageText(file, NumberedKey("LanguageCode", p.m_iCurrentLanguage));
 
     const QString styleKey = NumberedKey("StyleSheetFile", p.m_iCurrentLanguage) + p.m_strSkin;
-    p.m_strStyleSheetFile = QString(":/%1/General/%2").arg(EDITION_NAME, LanguageText(file, styleKey, kWhiteStyleSheet));
+    p.m_strStyleSheetFile =
+        QString(":/%1/General/%2").arg(EDITION_NAME, LanguageText(file, styleKey, kWhiteStyleSheet));
 }
 
 void ReadDocuments(UICommonMdl::CIniFile& file, const QString& folder, tagProductSettings& p)
@@ -92,7 +93,8 @@ Section SelectedLanguageAndSkin(tagProductSettings& p)
 
 Section Consent(tagProductSettings& p)
 {
-    return {"UserExperiencePlan", {{"PlanState", &p.m_iPlanState, -1}, {"LicenseAgreement", &p.m_iLicenseAgreement, 0}}};
+    return {"UserExperiencePlan",
+            {{"PlanState", &p.m_iPlanState, -1}, {"LicenseAgreement", &p.m_iLicenseAgreement, 0}}};
 }
 
 Section Parking(tagProductSettings& p)

@@ -46,7 +46,8 @@ struct Secret
 
 /// No field: the row's default is what gets written.
 struct Constant
-{};
+{
+};
 
 /// A plain flag is stored as 0 or 1, a list as one text with commas.
 using Field =

@@ -1,7 +1,7 @@
 #include "System/private/SystemSections.h"
 
-#include "Common/Paths.h"
 #include "Common/Edition.h"
+#include "Common/Paths.h"
 
 namespace Settings {
 namespace {

@@ -1,6 +1,6 @@
+#include "support/Files.h"
 #include "UICommonMdl/IniFile.h"
 #include "VeskGUI/VeskDomNodeResolve.h"
-#include "support/Files.h"
 
 #include <gtest/gtest.h>
 

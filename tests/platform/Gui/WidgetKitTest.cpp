@@ -62,9 +62,20 @@ TEST(Skin, StylesPlainWidgets)
         new QTreeWidgetItem(new QTreeWidgetItem(tree, {"Site"}), {"Gate", "Online"});
         tree->expandAll();
         tree->setCurrentItem(tree->topLevelItem(0));
-        const QList<QWidget*> widgets{new VeskImpPushButton("Save"), new VeskPushButton("Go to"), new VeskSubPushButton("Back"),
-            new VeskLineEdit("Gate"), new VeskSearchEdit, combo, new VeskSpinBox, new VeskDateCalendar, check,
-            new QRadioButton("Local"), slider, progress, tree, new QTextEdit("Remark")};
+        const QList<QWidget*> widgets{new VeskImpPushButton("Save"),
+                                      new VeskPushButton("Go to"),
+                                      new VeskSubPushButton("Back"),
+                                      new VeskLineEdit("Gate"),
+                                      new VeskSearchEdit,
+                                      combo,
+                                      new VeskSpinBox,
+                                      new VeskDateCalendar,
+                                      check,
+                                      new QRadioButton("Local"),
+                                      slider,
+                                      progress,
+                                      tree,
+                                      new QTextEdit("Remark")};
         for (int i = 0; i < widgets.size(); ++i)
             grid->addWidget(widgets[i], i / 3, i % 3);
         dialog.show();
