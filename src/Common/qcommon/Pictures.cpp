@@ -61,7 +61,11 @@ void QCommon::SaveBase64ToFile(const QString& fileName, const QByteArray& base64
     if (!file.open(QIODevice::WriteOnly)) {
         KALP_LOG(Error, "SaveBase64ToFile, open file fail, filename:%s, length:%d", qUtf8Printable(fileName),
                  base64.size());
-    } else if (file.write(QByteArray::fromBase64(base64)) < 0 || !file.commit()) {
+        return;
+    }
+    // commit() notices neither a short write nor a failed flush.
+    const QByteArray content = QByteArray::fromBase64(base64);
+    if (file.write(content) != content.size() || !file.flush() || !file.commit()) {
         KALP_LOG(Error, "SaveBase64ToFile, write file fail, filename:%s, error:%s", qUtf8Printable(fileName),
                  qUtf8Printable(file.errorString()));
     }

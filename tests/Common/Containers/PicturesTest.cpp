@@ -1,3 +1,4 @@
+#include "Common/FileUtil.h"
 #include "Common/qcommon.h"
 #include "support/LogCapture.h"
 
@@ -60,13 +61,17 @@ TEST(Base64Files, FailuresAreLoggedWithoutTheContentAndLoseNothing)
     const rlimit small = {10000, usual.rlim_max};
     signal(SIGXFSZ, SIG_IGN);
     setrlimit(RLIMIT_FSIZE, &small);
-    QCommon::SaveBase64ToFile(TempPath("photo"), QByteArray(100000, 'A'));
+    // One that fails as it is written, and one that fails only when the file's buffer is flushed.
+    for (const int size : {100000, 12000}) {
+        QCommon::SaveBase64ToFile(TempPath("photo"), QByteArray(size, 'x').toBase64());
+        EXPECT_FALSE(Common::SaveAtomically(TempPath("photo"), QByteArray(size, 'x'))) << size;
+    }
     setrlimit(RLIMIT_FSIZE, &usual);
-    EXPECT_EQ(log.Count("write file fail"), 1);
+    EXPECT_EQ(log.Count("write file fail"), 2);
 
     QByteArray text;
     QCommon::ReadBase64FromFile(TempPath("photo"), text);
     QCommon::ReadBase64FromFile(TempPath("missing"), text);
-    EXPECT_EQ(text, QByteArray("AP9hYg=="));
+    EXPECT_TRUE(text == "AP9hYg==");
     EXPECT_EQ(log.Count("ReadBase64FromFile, open file fail"), 1);
 }
