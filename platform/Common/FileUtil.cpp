@@ -23,7 +23,7 @@ bool Replace(const QString& path, FileAccess access, const std::function<bool(QI
     const bool saved = !path.isEmpty() && QDir().mkpath(QFileInfo(path).absolutePath()) &&
                        file.open(QIODevice::WriteOnly) &&
                        (access == FileAccess::Usual || file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)) &&
-                       write(file) && file.commit();
+                       write(file) && file.flush() && file.commit(); // commit() overlooks a failed flush.
     if (!saved)
         KALP_LOG(Error, "Cannot save %s: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
     return saved;
