@@ -58,8 +58,9 @@ public:
             localPort = 37777;
             return 0;
         }
-        return devicePort == unmappable ? -1
-                                        : P2PRelay::Connect(serial, devicePort, localPort, userName, password, salt, version);
+        return devicePort == unmappable
+                   ? -1
+                   : P2PRelay::Connect(serial, devicePort, localPort, userName, password, salt, version);
     }
     int Disconnect(const std::string& serial, int devicePort, int localPort) override
     {
@@ -85,7 +86,8 @@ protected:
     DevicePage()
     {
         m_launcher.SetJORVSDKEntity(&m_host.Sdk());
-        QObject::connect(&m_launcher, &QLinkToWeb::SignalFinishLinkToWeb, &m_browser, [this](int id) { m_finished << id; });
+        QObject::connect(&m_launcher, &QLinkToWeb::SignalFinishLinkToWeb, &m_browser,
+                         [this](int id) { m_finished << id; });
         m_login.address = kLoopback;
         m_login.userName = "admin";
         m_login.password = "secret";
@@ -101,7 +103,10 @@ protected:
         return node.Listen();
     }
 
-    void SetPorts(const JorvSdk::DevicePorts& ports) { m_host.Sdk().DevConfig().SetDevicePorts(m_login.address, ports); }
+    void SetPorts(const JorvSdk::DevicePorts& ports)
+    {
+        m_host.Sdk().DevConfig().SetDevicePorts(m_login.address, ports);
+    }
 
     void MoveBehindP2P()
     {
@@ -109,7 +114,8 @@ protected:
         m_login.loginServer = "p2p.example";
         m_host.Devices().SetP2PServer(m_login.loginServer, {1, {m_first.Handle(), m_second.Handle()}});
         for (FaultyRelay* relay : {&m_first, &m_second})
-            relay->SetDevice("SERIAL1", {"admin", "secret", R"({"devp2pver":"6","sVersion":"2","randsalt":"s","x":[]})"});
+            relay->SetDevice("SERIAL1",
+                             {"admin", "secret", R"({"devp2pver":"6","sVersion":"2","randsalt":"s","x":[]})"});
     }
 
     void Settle()
@@ -188,7 +194,9 @@ TEST_F(DevicePage, EveryFailureEndsWithOneSignalAndNoBrowser)
 {
     const std::function<void()> failures[] = {
         [] {}, // The device does not answer.
-        [this] { SetPorts({kTcp, 80, kRtsp, true, 0}); },
+        [this] {
+            SetPorts({kTcp, 80, kRtsp, true, 0});
+        },
         [this] {
             m_login.loginServer = "unknown.example";
             SetPorts({kTcp, Serve(m_web, "200 OK"), kRtsp});
@@ -292,7 +300,8 @@ TEST(P2PDescription, UnexpectedTypesAreRefused)
     Ambrel::tagP2PDevLinkInfo info;
     EXPECT_FALSE(ParseDevInfo(nullptr, info));
     const std::string deep(1020, '[');
-    for (const char* text : {"", "7", "{", R"({"httpport":"80"})", R"({"rtspport":1e30})", R"({"randsalt":{}})", deep.c_str()})
+    for (const char* text :
+         {"", "7", "{", R"({"httpport":"80"})", R"({"rtspport":1e30})", R"({"randsalt":{}})", deep.c_str()})
         EXPECT_FALSE(ParseDevInfo(text, info)) << text;
 
     ASSERT_TRUE(ParseDevInfo(R"({"devp2pver":"6","httpport":80,"other":{"a":1}})", info));

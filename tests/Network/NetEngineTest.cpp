@@ -78,10 +78,13 @@ TEST(NetEngine, HttpSessionSendsOnlyWellFormedRequests)
     EXPECT_EQ(session->SendHttp(request), -1);
 
     ASSERT_TRUE(WaitUntil([&] { return server.endpoint->closes == 1; }));
-    EXPECT_EQ(server.endpoint->Received(), "GET /a HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) + "\r\n\r\n");
+    EXPECT_EQ(server.endpoint->Received(),
+              "GET /a HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) + "\r\n\r\n");
 }
 
 TEST(Base64, DecodesBinaryDataAcrossLineBreaks)
 {
-    EXPECT_EQ(DBase64::Decode("AP9h\r\nYg=="), std::string("\0\xff" "ab", 4));
+    EXPECT_EQ(DBase64::Decode("AP9h\r\nYg=="), std::string("\0\xff"
+                                                           "ab",
+                                                           4));
 }

@@ -1,6 +1,6 @@
 #include "DNetEngineTLS/Tls.h"
-#include "DNetEngineTLS/private/OpenSsl.h"
 #include "DNetEngineTLS/private/Certificates.h"
+#include "DNetEngineTLS/private/OpenSsl.h"
 #include "DNetEngineTLS/private/PeerVerification.h"
 #include "Endpoints.h"
 #include "support/LogCapture.h"
@@ -87,10 +87,8 @@ TEST_F(TlsEngine, ServerMustBeNamedExactly)
         const char* host;
         bool accepted;
     } cases[] = {
-        {"IP:10.0.0.1,IP:127.0.0.1", kLoopback, true},
-        {"IP:127.0.0.12", kLoopback, false},
-        {"DNS:LocalHost", "localhost", true},
-        {"DNS:localhost.example,email:localhost", "localhost", false},
+        {"IP:10.0.0.1,IP:127.0.0.1", kLoopback, true}, {"IP:127.0.0.12", kLoopback, false},
+        {"DNS:LocalHost", "localhost", true},          {"DNS:localhost.example,email:localhost", "localhost", false},
         {"no such syntax", kLoopback, false},
     };
     for (const auto& [names, host, accepted] : cases) {
@@ -170,8 +168,8 @@ TEST_F(TlsEngine, ServesTheOpenSslClient)
         Node server(m_authority.NewEngine());
         QProcess client;
         m_output.clear();
-        client.start("openssl", {"s_client", version, "-connect", QString("127.0.0.1:%1").arg(server.Listen()), "-CAfile",
-                                 m_authority.cert, "-verify_ip", kLoopback, "-verify_return_error"});
+        client.start("openssl", {"s_client", version, "-connect", QString("127.0.0.1:%1").arg(server.Listen()),
+                                 "-CAfile", m_authority.cert, "-verify_ip", kLoopback, "-verify_return_error"});
         client.write("question\n");
         ASSERT_TRUE(WaitUntil([&] { return server.endpoint->Received() == "question\n"; }));
         ASSERT_TRUE(server.Send("the answer\n"));
@@ -188,8 +186,8 @@ TEST_F(TlsEngine, TalksToTheOpenSslServer)
 {
     const Certificate device("device", {"subjectAltName=IP:127.0.0.1"});
     QProcess server;
-    server.start("openssl", {"s_server", "-accept", "127.0.0.1:0", "-naccept", "1", "-rev", "-cert", device.cert, "-key",
-                             device.key, "-pass", QString("pass:") + Certificate::kPassPhrase});
+    server.start("openssl", {"s_server", "-accept", "127.0.0.1:0", "-naccept", "1", "-rev", "-cert", device.cert,
+                             "-key", device.key, "-pass", QString("pass:") + Certificate::kPassPhrase});
     ASSERT_TRUE(Prints(server, "ACCEPT 127.0.0.1:"));
 
     Node client(NewClient(device.cert));

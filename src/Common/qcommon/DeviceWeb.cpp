@@ -12,7 +12,8 @@ void QCommon::GotoDeviceConfigWeb(qint64 deviceId)
 {
     using Box = VeskGUI::VeskMessageBox;
     const QString question =
-        QObject::tr("About to jump to the device web page through the IE browser, please confirm whether to continue?") +
+        QObject::tr(
+            "About to jump to the device web page through the IE browser, please confirm whether to continue?") +
         QObject::tr("(If the IE browser cannot log in, please use another browser.)");
     if (Box::ShowInformation(nullptr, QObject::tr("Prompt"), question, Box::Yes | Box::No) == Box::Yes)
         GotoSystemBrowser(GetDeviceWebUrl(deviceId));
@@ -37,7 +38,8 @@ void QCommon::GotoSystemBrowser(std::string url)
     // Anything else could start a program. The address stays out of the log, since it may hold a password.
     const QUrl address(QString::fromStdString(url));
     if (!address.isValid() || address.host().isEmpty() || (address.scheme() != "http" && address.scheme() != "https")) {
-        KALP_LOG(Warning, "Refused to open what is no valid web address, scheme:[%s]", qUtf8Printable(address.scheme()));
+        KALP_LOG(Warning, "Refused to open what is no valid web address, scheme:[%s]",
+                 qUtf8Printable(address.scheme()));
         return;
     }
     QMetaObject::invokeMethod(QCoreApplication::instance(), [address] {

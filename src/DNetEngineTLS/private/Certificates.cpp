@@ -85,7 +85,8 @@ void AddExtension(X509* cert, X509* issuer, int nid, const char* value)
 
 Identity LoadIdentity(const char* certFile, const char* keyFile, const char* passPhrase)
 {
-    Identity loaded{ReadPem(PEM_read_bio_X509, certFile, nullptr), ReadPem(PEM_read_bio_PrivateKey, keyFile, passPhrase)};
+    Identity loaded{ReadPem(PEM_read_bio_X509, certFile, nullptr),
+                    ReadPem(PEM_read_bio_PrivateKey, keyFile, passPhrase)};
     if (!Succeeded(loaded && X509_check_private_key(loaded.cert.get(), loaded.key.get()) == 1))
         return {};
     return loaded;

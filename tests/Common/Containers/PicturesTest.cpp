@@ -35,9 +35,9 @@ TEST(PictureCompression, ShrinksByTenthsAndAlwaysEnds)
         bool keepAspectRatio;
         QSize result;
     } cases[] = {
-        {{100, 100}, {50, 50}, false, {49, 49}},        {{200, 50}, {90, 90}, true, {180, 45}},
-        {{100, 100}, {0, 50}, false, {100, 100}},       {{100, 100}, {1, 1}, false, {9, 9}},
-        {{100, 100}, {-5, 5}, true, {9, 9}},            {{100, 100}, {65536, 65536}, false, {100, 100}},
+        {{100, 100}, {50, 50}, false, {49, 49}},  {{200, 50}, {90, 90}, true, {180, 45}},
+        {{100, 100}, {0, 50}, false, {100, 100}}, {{100, 100}, {1, 1}, false, {9, 9}},
+        {{100, 100}, {-5, 5}, true, {9, 9}},      {{100, 100}, {65536, 65536}, false, {100, 100}},
     };
     for (const auto& [picture, limit, keep, result] : cases) {
         QImage image(picture, QImage::Format_RGB32);
