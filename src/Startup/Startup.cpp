@@ -3,6 +3,7 @@
 #include "Startup/Startup.h"
 
 #include "Common/ModuleManager.h"
+#include "Common/ModulePluginManager.h"
 #include "System/qsystem.h"
 #include "VeskPluginAPI/ModuleList.h"
 
@@ -17,4 +18,7 @@ void QSystem::InitAmbrel(VeskPluginAPI::IMoudleManager& modules)
 {
     Ambrel::AdoptHostModules(modules);
     AttachToDeviceManager();
+
+    ModulePluginManager::SetRestoresWindowsQuery(
+        [] { return GetInstance()->m_SystemSetting.m_iInitialPage == tagSystemSetting::kInitialPageLastWindows; });
 }

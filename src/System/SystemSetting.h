@@ -9,6 +9,8 @@
 /// tables of private/SystemSections.cpp.
 struct tagSystemSetting
 {
+    /// The m_iInitialPage with which the client starts on the windows of its last run.
+    static constexpr int kInitialPageLastWindows = 4;
     static constexpr int kShortKeyCount = 11;
     static constexpr int kAlarmSoundCount = 124;
     static constexpr int kDecodeTypeNotChosen = -1;
