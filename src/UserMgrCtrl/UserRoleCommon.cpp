@@ -156,7 +156,8 @@ bool UserRoleCommon::IsSolutioniMenuRight(qint64 right)
 int UserRoleCommon::ChannelRightUser(int userId, QString channelId)
 {
     ULVOUserInfo_t::Base account;
-    return Users() && Users()->GetUserBase(userId, account) == 0 ? ActiveChannelRightRole(account.roleId, channelId) : 0;
+    return Users() && Users()->GetUserBase(userId, account) == 0 ? ActiveChannelRightRole(account.roleId, channelId)
+                                                                 : 0;
 }
 
 int UserRoleCommon::ActiveChannelRightUser(int userId, QString channelId)

@@ -57,7 +57,10 @@ protected:
         m_pages->AddSubWidget(&m_find);
     }
 
-    QString Shown() const { return m_pages->findChild<QStackedWidget*>()->currentWidget()->property("text").toString(); }
+    QString Shown() const
+    {
+        return m_pages->findChild<QStackedWidget*>()->currentWidget()->property("text").toString();
+    }
 
     void Click(const QString& title)
     {
