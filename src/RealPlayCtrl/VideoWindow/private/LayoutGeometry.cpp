@@ -42,3 +42,16 @@ QRect LayoutGeometry::CalcWndRect(const QRect& area, int index, int count) const
     const tagCustomWnd& slot = m_splitInfo.wnd[m_nWndSlot[index]];
     return {corner(slot.x1, slot.y1), corner(slot.x2, slot.y2)};
 }
+
+QRect FitCentred(QSize ratio, QSize cell)
+{
+    QSize size = cell;
+    if (!ratio.isEmpty()) {
+        const qint64 height = qint64{cell.width()} * ratio.height() / ratio.width();
+        if (height > cell.height())
+            size.setWidth(static_cast<int>(qint64{cell.height()} * ratio.width() / ratio.height()));
+        else
+            size.setHeight(static_cast<int>(height));
+    }
+    return {QPoint((cell.width() - size.width()) / 2, (cell.height() - size.height()) / 2), size};
+}

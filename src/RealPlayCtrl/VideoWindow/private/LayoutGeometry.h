@@ -23,3 +23,6 @@ private:
     tagSplitInfo m_splitInfo;
     std::array<int, tagSplitInfo::kMaxSlots> m_nWndSlot{}; ///< Surplus windows share slot 0.
 };
+
+/// The largest rectangle of a width : height ratio in the middle of a cell; the whole cell for an empty ratio.
+QRect FitCentred(QSize ratio, QSize cell);
