@@ -1,5 +1,7 @@
 #include "host/Host.h"
 
+#include "Common/GlobalDataCenter.h"
+
 namespace host {
 
 Host::Host()
@@ -11,6 +13,9 @@ Host::Host()
     m_modules.pDeviceManager = &m_devices;
     m_modules.pLogicModule = &m_logic;
     m_modules.pKIVService14 = &m_logic;
+
+    m_splitTable = LoadSplitTable(QString::fromStdString(Common::DataCenter().GetUserConfDirPath() + "WndSplit.xml"));
+    m_modules.pSplitInfo = m_splitTable.get();
 
     m_modules.pJorvSdk = &m_sdk;
     m_modules.pDevConfigModule = &m_sdk.DevConfig();

@@ -4,6 +4,7 @@
 #include "host/ServiceDirectory.h"
 #include "host/devices/DeviceManager.h"
 #include "host/devices/LogicModule.h"
+#include "host/layouts/SplitTable.h"
 #include "host/sdk/SdkEntity.h"
 #include "host/users/OperationLog.h"
 #include "host/users/UserStore.h"
@@ -39,6 +40,7 @@ private:
     DeviceManager m_devices;
     LogicModule m_logic;
     SdkEntity m_sdk;
+    std::unique_ptr<WndSplitInfo> m_splitTable;
 };
 
 } // namespace host
