@@ -44,8 +44,8 @@ long PackPoint(int x, int y)
 
 QVideoPlayDlg::QVideoPlayDlg(QWidget* parent, bool bSecondSurface, bool bExtraMessage)
     : QWidget(parent)
-    , m_pVideoWindow(
-          new QVideoWindow(this, QSystem::GetInstance()->@S @m_iDefaultRealWnd, bSecondSurface, bExtraMessage))
+    , m_pVideoWindow(new QVideoWindow(this, QSystem::GetInstance()->m_SystemSetting.m_iDefaultRealWnd, bSecondSurface,
+                                      bExtraMessage))
     , m_pBar(new QRealPlayBtns(this))
     , m_pBarTimer(new QTimer(this))
     , m_pContext(parent)
@@ -617,7 +617,7 @@ void QVideoPlayDlg::InitInstantReplayControl(int cell, quint64 time)
 {
     m_pVideoWindow->SetTimeInstant(cell, time);
     m_pVideoWindow->SetTimeCurrent(cell, time);
-    m_pVideoWindow->SetTimeTotal(cell, QSystem::GetInstance()->@S @m_iInstantReplayTime);
+    m_pVideoWindow->SetTimeTotal(cell, QSystem::GetInstance()->m_SystemSetting.m_iInstantReplayTime);
 }
 
 void QVideoPlayDlg::ShowInstantReplayControl(int cell, bool show)

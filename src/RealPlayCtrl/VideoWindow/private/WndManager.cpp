@@ -284,8 +284,8 @@ void QWndManager::Redraw(int index)
     if (!IsInUse(index))
         return;
     Cell(index)->ArrangeChildren();
-    if (Cell(index)->Scale() == QVideoWindow::Scale_Original && QSystem::GetInstance()->@S
-                                                                    @m_iDefaultVideoScale == QVideoWindow::Scale_Fill)
+    if (Cell(index)->Scale() == QVideoWindow::Scale_Original &&
+        QSystem::GetInstance()->m_SystemSetting.m_iDefaultVideoScale == QVideoWindow::Scale_Fill)
         SetWndScale(index, QVideoWindow::Scale_Fill, 0, 0);
 }
 
