@@ -48,7 +48,8 @@ TEST_F(GridBars, HoverBringsTheBarWhoseButtonsSelectItsCell)
     m_grid->SetParentDlg(this);
     QObject::connect(m_grid.get(), &QVideoPlayDlg::sgnEnterEvent, [&](int cell) { m_grid->ShowBtnDlg(true, cell); });
     QObject::connect(m_grid.get(), &QVideoPlayDlg::sgnLeaveEvent, [&](int cell) { m_grid->ShowBtnDlg(false, cell); });
-    QObject::connect(m_grid.get(), &QVideoPlayDlg::sgnCheckSelVideoWindow, [&](long cell) { m_heard.Note("check", {cell}); });
+    QObject::connect(m_grid.get(), &QVideoPlayDlg::sgnCheckSelVideoWindow,
+                     [&](long cell) { m_heard.Note("check", {cell}); });
     const auto hover = [&](QPoint at) {
         QCursor::setPos(m_grid->mapToGlobal(at));
         QCoreApplication::processEvents();

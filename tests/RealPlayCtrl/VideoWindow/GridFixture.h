@@ -23,7 +23,10 @@ public:
     int OnClick(int cell, int x, int y, void*) override { return Note("click", {cell, x, y}); }
     int OnDBClick(int cell, int x, int y, void*) override { return Note("double", {cell, x, y}); }
     int OnRClick(int cell, int x, int y, void*) override { return Note("right", {cell, x, y}); }
-    int OnMouseSelected(int cell, int l, int t, int r, int b, void*) override { return Note("range", {cell, l, t, r, b}); }
+    int OnMouseSelected(int cell, int l, int t, int r, int b, void*) override
+    {
+        return Note("range", {cell, l, t, r, b});
+    }
     int OnBtnClick(int cell, int type, void*) override { return Note("button", {cell, type}); }
     int OnRealStreamResult(const char* camera, int result) override { return Note(camera, {result}); }
     int OnAcceptDropEvent(void* data, void* source) override;

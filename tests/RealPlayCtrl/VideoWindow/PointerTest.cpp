@@ -92,8 +92,8 @@ TEST_F(GridPointer, SplitTrackDragIsReportedWithinOneSubWindow)
     m_grid->SetPaintRegionEnable_NOPTZ(0, true);
     m_grid->SetWndSpliceMode(0, SplitMode_1Plus3UD);
     Press(At(0, {150, 220}));
-    Move(At(0, {170, 240}));
     Move(At(0, {170, 50}));
+    Move(At(0, {170, 240}));
     Release(At(0, {170, 240}));
     EXPECT_EQ(m_heard.Take(), (Calls{"press 0 150 220", "drag 0 150 220 170 240", "click 0 170 240",
                                      "range 0 150 220 170 240", "release 0"}));
