@@ -67,6 +67,14 @@ Look AtlasLook(AtlasRow row)
     return Cut(Skin::Picture(QStringLiteral("RealPlayCtrl/btn_bar.png")), {0, 1, 2, 3, 4}, kAtlasFrameSize, row);
 }
 
+/// A button would cut the middle out of a picture that is too large for it.
+Look ScaledToFrame(Look look)
+{
+    for (QPixmap& picture : look)
+        picture = picture.scaledToWidth(kFrameSize, Qt::SmoothTransformation);
+    return look;
+}
+
 void SetCheckedLook(PixmapButtonEx& button, const Look& look)
 {
     button.load(look[0], look[1], look[2], look[3], look[4]);
@@ -98,8 +106,8 @@ void LoadForType(PixmapButtonEx& button, int type)
     if (type == CellButton::LocalRecord) {
         LoadRecordButton(button);
     } else if (type == CellButton::StreamType) {
-        SetCheckedLook(button, AtlasLook(StreamTypeChecked));
-        SetUncheckedLook(button, AtlasLook(StreamTypeUnchecked));
+        SetCheckedLook(button, ScaledToFrame(AtlasLook(StreamTypeChecked)));
+        SetUncheckedLook(button, ScaledToFrame(AtlasLook(StreamTypeUnchecked)));
     }
 
     for (const StripButton& strip : kStripButtons) {

@@ -62,7 +62,8 @@ void QWndManager::Pane::Show(const QRect& area) const
 
 void QWndManager::Pane::Hide() const
 {
-    cell->hide();
+    if (cell)
+        cell->hide();
     if (replayBar)
         replayBar->hide();
 }
@@ -71,20 +72,26 @@ QWndManager::QWndManager(QVideoWindow* pVideoWindow, int nWndNum, const tagSplit
                          bool bExtraMessage)
     : m_pVideoWindow(pVideoWindow)
     , m_geometry(layout)
-    , m_nWndNum(nWndNum)
+    , m_bSecondSurface(bSecondSurface)
+    , m_bExtraMessage(bExtraMessage)
 {
-    for (int index = 0; index < kGridCellCount; ++index) {
-        auto* cell = m_panes[index].cell = new QSinglePlayMnger(pVideoWindow, index, bSecondSurface, bExtraMessage);
+    SetShowWindowNum(nWndNum);
+    SetSelectRangeEnable(0, true);
+}
+
+QSinglePlayMnger* QWndManager::Cell(int index)
+{
+    if (!IsGridCell(index))
+        return nullptr;
+
+    QSinglePlayMnger*& cell = m_panes[index].cell;
+    if (!cell) {
+        cell = new QSinglePlayMnger(m_pVideoWindow, index, m_bSecondSurface, m_bExtraMessage);
         cell->hide();
         connect(cell, &QSinglePlayMnger::sgnChildActive, this, &QWndManager::on_child_active);
         connect(cell, &QSinglePlayMnger::sgnWndSizeChange, this, &QWndManager::sgnWndSizeChange);
     }
-    SetSelectRangeEnable(0, true);
-}
-
-QSinglePlayMnger* QWndManager::Cell(int index) const
-{
-    return IsGridCell(index) ? m_panes[index].cell : nullptr;
+    return cell;
 }
 
 QInstantReplayControl* QWndManager::ReplayBar(int index)
@@ -109,6 +116,8 @@ void QWndManager::SetShowWindowNum(int nWndNum)
 {
     m_nWndNum = nWndNum;
     m_bMultiWindow = true;
+    for (int index = 0; index < nWndNum; ++index)
+        Cell(index);
 }
 
 QRect QWndManager::FrameRect(int index) const
@@ -132,7 +141,7 @@ void QWndManager::ResizeWnds()
 void QWndManager::PaintGrid(QPainter& painter) const
 {
     painter.fillRect(m_pVideoWindow->rect(), QPlayWnd::kBackground);
-    if (!IsInUse(m_nSelWnd) || !Cell(m_nSelWnd)->IsSelected())
+    if (!IsInUse(m_nSelWnd) || !m_panes[m_nSelWnd].cell->IsSelected())
         return;
 
     const auto drawFrame = [&](int index, const QColor& colour) {
@@ -184,15 +193,16 @@ void QWndManager::ShowInstantReplayControl(int index, bool bShow)
     if (std::exchange(pane.replayShown, bShow) == bShow)
         return;
 
+    QSinglePlayMnger* cell = Cell(index);
     if (IsInUse(index))
-        pane.cell->Place(pane.cell->geometry().adjusted(0, 0, 0, bShow ? -kFreshReplayStrip : kFreshReplayStrip));
+        cell->Place(cell->geometry().adjusted(0, 0, 0, bShow ? -kFreshReplayStrip : kFreshReplayStrip));
     pane.PlaceReplayBar();
-    pane.replayBar->setVisible(bShow && !pane.cell->isHidden());
+    pane.replayBar->setVisible(bShow && !cell->isHidden());
 }
 
 bool QWndManager::GetVideoWndRect(int index, QRect& rect) const
 {
-    rect = IsInUse(index) ? Cell(index)->geometry() : QRect();
+    rect = IsInUse(index) ? m_panes[index].cell->geometry() : QRect();
     return IsInUse(index);
 }
 
@@ -200,7 +210,7 @@ bool QWndManager::GetVideoPlayRect(int index, QRect& rect) const
 {
     if (!GetVideoWndRect(index, rect))
         return false;
-    rect.setSize(Cell(index)->GetPlayWnd()->size());
+    rect.setSize(m_panes[index].cell->GetPlayWnd()->size());
     return true;
 }
 
@@ -268,8 +278,8 @@ void QWndManager::SetWndRegionColor(int index, const QColor& colour)
 
 void QWndManager::SwitchScale(QVideoWindow::Video_Scale_e scale)
 {
-    for (const Pane& pane : m_panes)
-        pane.cell->SwitchScale(scale);
+    for (int index = 0; index < kGridCellCount; ++index)
+        Cell(index)->SwitchScale(scale);
     emit sgnWndReSize(kAllCells);
 }
 

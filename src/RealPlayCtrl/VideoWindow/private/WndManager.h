@@ -24,8 +24,9 @@ public:
     QWndManager(QVideoWindow* pVideoWindow, int nWndNum, const tagSplitInfo& layout, bool bSecondSurface,
                 bool bExtraMessage);
 
-    /// The cell at a position, shown or not; null outside the grid.
-    QSinglePlayMnger* Cell(int index) const;
+    /// The cell at a position, shown or not; null outside the grid. Those not in use are created on first access,
+    /// because one native surface makes Qt create a native window for every cell there is.
+    QSinglePlayMnger* Cell(int index);
     /// The replay bar of that cell, which is created on first use; null outside the grid.
     QInstantReplayControl* ReplayBar(int index);
 
@@ -109,7 +110,9 @@ private:
     QVideoWindow* m_pVideoWindow;
     std::array<Pane, kGridCellCount> m_panes;
     LayoutGeometry m_geometry;
-    int m_nWndNum;
+    const bool m_bSecondSurface;
+    const bool m_bExtraMessage;
+    int m_nWndNum = 0;
     int m_nSelWnd = kNone;
     int m_nRegionWnd = kNone;
     QColor m_clrRegion;
