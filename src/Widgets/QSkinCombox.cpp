@@ -125,5 +125,5 @@ void QSkinCombox::SetState(State state)
 
 bool QSkinCombox::IsListOpen() const
 {
-    return view()->window()->isActiveWindow();
+    return view()->isVisible();
 }

@@ -1,3 +1,4 @@
+#include "Common/TextFixProperty.h"
 #include "Common/qcommon.h"
 
 #include "Common/TextUtil.h"
@@ -16,7 +17,6 @@ namespace {
 
 constexpr const char* kTextProperty = "text";
 /// Tells the application's style to draw the text as it is.
-constexpr const char* kSkipTextFixProperty = "bSkipTextFix";
 
 bool SplitsPair(const QString& text, int position)
 {
@@ -55,7 +55,7 @@ int Fit(const TextInfo& info, int (QWidget::*available)() const, Mend mend)
 {
     if (!info.widget)
         return ResultCode::Failed;
-    info.widget->setProperty(kSkipTextFixProperty, true);
+    info.widget->setProperty(Ambrel::kSkipTextFixProperty, true);
     const int needed = QFontMetrics(info.font).horizontalAdvance(info.text) + info.preserved;
     if (needed > (info.widget->*available)())
         mend(needed);
