@@ -22,6 +22,11 @@ int PlayRecordTable::PortOf(long cell) const
     return IsGridCell(cell) ? m_records[cell].nPort : Play_Wnd_Info::kNoPort;
 }
 
+std::vector<int> PlayRecordTable::CellsOfCamera(const std::string& cameraId) const
+{
+    return CellsWhere([&](const Play_Wnd_Info& record) { return record.strCameraID == cameraId; });
+}
+
 std::optional<int> PlayRecordTable::CellOfPort(int port) const
 {
     return FirstCellWhere([port](const Play_Wnd_Info& record) { return port > 0 && record.nPort == port; });
@@ -39,6 +44,19 @@ std::optional<int> PlayRecordTable::CellOfReplaySession(quint64 session) const
     return FirstCellWhere([session](const Play_Wnd_Info& record) {
         return record.nInstantReplay && record.nSessionId >= 0 && quint64(record.nSessionId) == session;
     });
+}
+
+int PlayRecordTable::NextIdleCell(int start, int shownCount) const
+{
+    if (start > shownCount)
+        return start;
+    const kalp::DMutexGuard guard(m_mutexWndInfo);
+    for (int step = 0; step < shownCount; ++step) {
+        const int cell = (std::max(start, 0) + step) % shownCount;
+        if (IsGridCell(cell) && m_records[cell].nPlayState == PlayState::Idle)
+            return cell;
+    }
+    return std::min(start, shownCount - 1);
 }
 
 bool PlayRecordTable::Exchange(long a, long b)

@@ -61,10 +61,14 @@ public:
         return cells.empty() ? std::nullopt : std::optional(cells.front());
     }
 
+    std::vector<int> CellsOfCamera(const std::string& cameraId) const;
     std::optional<int> CellOfPort(int port) const;
     /// The stream and playback components number their sessions independently.
     std::optional<int> CellOfLiveSession(long session) const;
     std::optional<int> CellOfReplaySession(quint64 session) const;
+
+    /// The first idle one of `shownCount` cells from `start` on, wrapping round; the start if there is none.
+    int NextIdleCell(int start, int shownCount) const;
 
     /// Swaps two records, but for their cell indexes. False unless they are two different cells of the grid.
     bool Exchange(long a, long b);

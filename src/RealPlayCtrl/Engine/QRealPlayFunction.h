@@ -1,0 +1,312 @@
+#pragma once
+
+#include "Common/Export.h"
+#include "KWX/Overlay.h"
+#include "KWX/Playback.h"
+#include "KWX/Query.h"
+#include "KWX/RealStream.h"
+#include "KWX/TalkStream.h"
+#include "RealPlayCtrl/Engine/PlayCodes.h"
+#include "RealPlayCtrl/Engine/Play_Wnd_Info.h"
+
+#include <QObject>
+
+#include <memory>
+#include <string>
+
+class CDisplayZoom;
+class QVideoPlayDlg;
+
+namespace JorvSdk {
+struct JORVSDKCBMessage;
+}
+
+namespace KWX {
+class IIvsDrawComponent;
+struct RenderMsg;
+} // namespace KWX
+
+namespace LiveEngine {
+struct EngineContext;
+class CellCloser;
+class EmapCells;
+class InstantReplay;
+class IvsOverlays;
+class OpenFailures;
+class StreamOpener;
+class StreamResults;
+class TalkSessions;
+} // namespace LiveEngine
+
+/// The live video engine behind one grid: it turns requests for cameras into running streams, and keeps each cell's
+/// picture, sound and overlays in order until the cell is closed.
+///
+/// GUI thread only, but for the listener operations and static callbacks, which components call on their own
+/// threads. The grid and the components are borrowed. Unless an operation says otherwise, an `int` result is 0 for
+/// success, else -1 or a `PlayError`; a missing component or a cell outside the grid is always a harmless refusal.
+class AMBREL_EXPORT QRealPlayFunction : public QObject,
+                                        public KWX::IRealStreamListener,
+                                        public KWX::ITalkStreamListener,
+                                        public KWX::IQuerySubsscriber,
+                                        public KWX::IPlaybackListener
+{
+    Q_OBJECT
+
+public:
+    using FirstIFrameCallback = int (*)(int port, char* data, long length, void* user);
+
+    /// Create it after `QSystem::InitAmbrel`.
+    explicit QRealPlayFunction(QObject* parent = nullptr);
+    ~QRealPlayFunction() override;
+
+    // Wiring. Null is refused. Replacing a component that cells depend on closes them first.
+    int SetStreamModule(KWX::IRealStreamComponent* component);
+    int SetTalkStreamModule(KWX::ITalkStreamComponent* component);
+    int SetPlaybackModule(KWX::IPlaybackComponent* component);
+    /// Hands the component the platform SDK as it is set now, so call `SetJorvSdk` first.
+    int SetQueryModule(KWX::CQueryComponent* component);
+    int SetRenderModule(KWX::IRenderComponent* component);
+    int SetIvsDrawModule(KWX::IIvsDrawComponent* component);
+    /// -1 also for an SDK without an intelligent module, which is kept all the same.
+    int SetJorvSdk(JorvSdk::IJORVSDKEntity* sdk);
+    /// Null unlinks the grid.
+    void SetPlayCtrlDlg(QVideoPlayDlg* grid);
+    /// Ends all that runs, without a signal and without touching the grid, then forgets the grid and the stream,
+    /// render and overlay components.
+    int DetachComponent();
+
+    // Play records; copies go in and out whole
+    int GetPlayWndInfoByWndIndex(long cell, Play_Wnd_Info* record) const;
+    int SetWndInfoMapByhWndIndex(long cell, const Play_Wnd_Info* record);
+    /// Follows two cells that have changed places in the grid.
+    int ExchangePlayWndInfoByWndIndex(long a, long b);
+    /// Whether any cell is not idle.
+    bool CheckHaseVideoAllWnd() const;
+    /// Whether the cell plays or shows a map.
+    bool CheckHaseVideoWnd(int cell) const;
+    /// The cell whose first frame came last.
+    int GetResumeWndIndex() const;
+    /// The first idle cell from `cell` on, wrapping round; `cell` if there is none. -1 in the one-cell view.
+    int SetNextSelWindow(int cell, int* next) const;
+    int SwitchWndScale(int cell, int scale);
+    void WriteWndTemperData(int cell, float temperature);
+
+    // Opening and closing
+    /// Closes what the cell shows and places the request; the grid's listeners hear its `StreamOutcome` later.
+    /// With `keepStreamType` a double click does not switch streams. The last flag has no meaning.
+    int OpenVideo(int provider, const char* cameraId, int streamType, long cell, quint64 hWnd, bool keepStreamType,
+                  bool getIvsRule, int streamParam1, int streamParam2, bool drawOnFrames, bool extraFlag);
+    /// Reopens the cell with another stream type, and gives the result of that.
+    int ExchangeStreamType(int cell, int streamType, bool keepStreamType);
+    /// Without `clearText` a cell that was playing keeps its text.
+    int CloseVideoByWnd(int cell, bool clearText);
+    int CloseVideoById(const char* cameraId, int streamType);
+    int CloseAllWnd();
+    /// These two leave the cells failed, but remembering their cameras.
+    int CloseVideoByDevID(const char* deviceId, Video_Reopen_Mode_e mode);
+    int CloseVideoByDevAndChlID(int deviceId, int channel, Video_Reopen_Mode_e mode);
+    int ReOpenByDevId(const char* deviceId);
+
+    // Texts
+    /// Writes the button bar's caption: the camera's name, or `withInfo` the figures of its stream.
+    int OutPutBtnDlgText(const Play_Wnd_Info* record, bool withInfo);
+    int OutPutBtnDlgBitRateInfo(const Play_Wnd_Info* record, bool show);
+    /// The text of a `KWX::StreamResult`; a flag other than 0 silences the plain failure.
+    static QString ConvertRealStreamResponsion(int code, int flag);
+    /// The text of a `KWX::OpenFailure`.
+    static QString GetOpenFailedTip(int code);
+    /// The translation of a PTZ text, valid until this thread's next call; `key` itself if there is none.
+    static char* TranslateFunc(char* key, void* user, bool);
+    static QString GetPtzTranslateFileName();
+
+    // Stream options, recording and capture
+    int ExchangeProtocolType(int protocol);
+    int ExchangeStreamOpenMode(int cell, long mode);
+    int SetDelayTime(int port, int delay, int threshold);
+    int SetPlayMethod(int port, int start, int slow, int fast, int failed);
+    void SetPlayerLog(int port);
+    /// Replaces the engine's own callback, and so `sgnFirstIFrameOccur`, on the cell's port.
+    int setFirstIFrameCallBack(int cell, FirstIFrameCallback callback, void* user);
+    /// The caller keeps `nLocalRecord`; while it is set, a close stops the recording.
+    int StartRecordVideo(int cell, const char* path);
+    int StopRecordVideo(int cell);
+    bool Capture(int cell, KWX::pic_format_e format, QPixmap* picture);
+    static long GetPicBuffSize(KWX::pic_format_e format, int width, int height);
+    /// The time of the picture shown, in seconds since 1970; negative if it is not known.
+    qint64 GetFrameTime(int cell) const;
+    static int CreateDevLoginInfo(const QString& cameraId, JorvSdk::DevLogin_Info& info);
+
+    // Digital zoom of the selected cell; see `CDisplayZoom`
+    int setDisplayRegionByMouseWheel(int cell, int delta, int subView, bool apply);
+    int setDisplayRegionByMouseWheel(int cell, int x1, int y1, int x2, int y2, bool flag, int subView, bool apply);
+    int setDisplayRegionByMouseMove(int cell, int xStart, int yStart, int x, int y);
+    bool GetZoomInfo(int cell, QRect& region, QSize& pictureSize, int subView);
+    int GetRowColumn(quint64 window, int subView, int& x, int& y, float& scale);
+
+    // Electronic maps; see `Ambrel::EmapCellView`
+    int OpenEmap(qint64 mapId, long cell, quint64 window);
+    int OpenEmap(const QString& mapId, long cell, quint64 window);
+    /// Only removes the view; `CloseVideoByWnd` also frees the cell.
+    int CloseEmap(int cell);
+    void MapGotoParent(int cell);
+    bool MapHasParent(int cell) const;
+    void WindowMinimumorRestore(bool minimum);
+
+    // Talk, whose failures are a `TalkError`, and sound
+    /// Asks the device to start or stop a talk; `sgnCheckVideoWindow` follows its answer. Also 0 for a request that
+    /// is turned down with a notice.
+    int SoundTalk(int cell, bool open, bool kind2, int param);
+    /// Shows the text for a result of `SoundTalk`.
+    void HandleSoundTalkError(bool open, int code);
+    bool IsTalkOpened() const;
+    /// Talks over RTP, of which the process has one session.
+    int OpenVideoTalk(int cell, int localPort, const char* peerAddress, int peerPort, bool withSdp);
+    int CloseVideoTalk(int cell, bool kind2);
+    /// Captures the microphone into `callback`, for a caller that carries the audio itself.
+    int StartAudioCodec(int cell, KWX::AudioDataCallback callback, void* user);
+    int StopAudioCodec(int cell);
+    /// Plays audio on the cell's talk port. Callable from any thread until `DetachComponent`.
+    int DecodeAudioData(int cell, const char* data, int length);
+    static int TalkTypeToDataLen(int type);
+    /// Switches one audio channel of a playing cell. The flag and the button of channel 0 follow a success with
+    /// `updateButton`, and any result with `force`.
+    int OpenAudioByIndex(int cell, int open, bool updateButton, int audioIndex, bool force);
+    int GetAudioCount(int cell) const;
+
+    // Instant replay; times are in seconds since 1970
+    /// Looks for recordings of the range, and switches the cell to them if there are any.
+    void QueryInstantReplayInfo(int cell, const char* cameraId, quint64 start, quint64 end);
+    int OpenInstantReplay(int cell, quint64 start, quint64 end);
+    /// To be followed by `OpenInstantReplay` for a seek, which keeps the audio marks, or by `OpenInstantVideo`.
+    int CloseInstantReplay(int cell, bool clearAudioMarks);
+    /// Returns the cell to its live stream.
+    int OpenInstantVideo(int cell);
+    int CloseInstantVideo(int cell);
+    void PauseInstantReplay(int cell);
+    void ResumeInstantReplay(int cell);
+
+    // Analysis overlays
+    int SetIvsRuleInfo(long port, const char* data, int length);
+    int SetIvsAlarmInfo(const char* cameraId, int value, int, const char*, const char* data, int length);
+    int SwitchIvsRuleShow(int cell, int show);
+    int SwitchIvsTrackShow(int cell, int show);
+    int SwitchIvsObjShow(int cell, int show);
+    void SetIVSShowEnable(int cell, int show);
+    int GetIVSObjectID(int port, int x, int y) const;
+    int SetIVSObjectID(int port, int objectId, int action, int flags) const;
+    int GetIVSClassID(int port, int x, int y) const;
+    int SetIVSObjectIDByClassID(int port, int classId, int objectId, int action, int flags) const;
+    int GetIVSFType(int port) const;
+    void SetPaintTextInfo(int cell, const KWX::Text_Info& info);
+    /// Gives the port the marker pictures of the current skin.
+    void SetDrawPicturePath(int port);
+    void SetDrawPictureEnable(int cell, bool enable);
+
+    // Speed domes; positions are in the cell's pixels
+    int SwitchISDLockMode(int cell, int on);
+    int SendISDLock(int cell, int x1, int y1, int x2, int y2);
+    int IvsMPointTrack(int cell, int x, int y);
+    int IvsMObjectTrack(int cell, int x, int y);
+
+    // Passed on to the grid
+    void SetDragDropEnabled(int cell, bool enable);
+    void SetExchangeWindowEnable(int cell, bool enable);
+    void SetWndRegionColor(int cell, const QColor& colour);
+    /// For every cell that shows the camera.
+    void SetPaintRegionEnable(const char* cameraId, bool enable);
+
+    // Accepted for existing callers; they have no effect.
+    void RefreshVideo(int) {}
+    long OnCMSInterrupt(int) { return 0; }
+    long OnCMSLogin(int) { return 0; }
+
+    // Called by the components, on their threads. The `user` of a static callback is the engine.
+    using KWX::IPlaybackListener::OnStreamRunState;
+    long OnGetStreamResult(int result, long session, void* user) override;
+    long OnStreamRunState(int state, long session, void* user) override;
+    long OnReGetStreamResult(int result, long oldSession, long newSession, void* user) override;
+    long OnFirstStreamOccur(int result, long session, void* user) override;
+    long OnStreamNotify(long session, void* user) override;
+    long OnStreamTimeOut(long session, void* user) override;
+    long OnOpenFailedNotify(int code, long session) override;
+    long OnStartTalkResult(int result, const char* camid, int nSessionId, long nAudioType, long nBitsPerSam,
+                           long nSamPerSec, int iTalkType, void* callbackstate) override;
+    long OnStopTalkResult(int result, const char* camid, void* callbackstate) override;
+    long OnTalkStreamTimeOut(int result, const char* camid, void* callbackstate) override;
+    int QueryInfoNotify(KWX::QueryRecFileSet* records, int result, bool) override;
+    long OnPlayBackFailed(unsigned int error, int, unsigned int, quint64 session, KWX::IPlaybackListener*) override;
+    static int RenderMsgCallback(int port, KWX::RenderMsg* message, void* user);
+    static int FirstIFrameCallBack(int port, char* data, long length, void* user);
+    static int FisheyeStreamOccurCallback(int port, void* user);
+    static int fIvsGetRullCallBack(int, JorvSdk::JORVSDKCBMessage* message, void* user);
+
+signals:
+    // For the owner
+    void sgnOpenVideoNotify(int cell, std::string strCameraId, int nDevType);
+    void sgnCloseVideoNotify(int cell, int nDevType, std::string strCameraId);
+    /// A cell that may lend its fisheye picture to others is about to close.
+    void sgnCloseFishWndBindStream();
+    void sgnFirstIFrameOccur(int cell);
+    void sgnPictureSize(int cell, int width, int height);
+    void sgnDigitalSign(int cell);
+    /// A talk has started or ended, so the cell's buttons need a refresh.
+    void sgnCheckVideoWindow(int cell);
+    /// The owner answers these two by returning the cell to live video.
+    void sgnInstantReplayOver(int cell);
+    void sgnPlaybackFailed(int cell);
+    /// Emitted on a thread of the render component.
+    void SignalFisheyeStreamOccur(int port);
+    void sgnCloseStreamResult(int result, long session, void* user); ///< Never emitted.
+
+    // The components' reports on their way to the GUI thread
+    void sgnGetStreamResult(int result, long session, void* user);
+    void sgnStreamRunState(int state, long session, void* user);
+    void sgnReGetStreamResult(int result, long oldSession, long newSession, void* user);
+    void sgnFirstStreamOccur(int result, long session, void* user);
+    void sgnStreamNotify(long session, void* user);
+    void sgnStreamTimeOut(long session, void* user);
+    void SignalOpenFailedNotify(int code, long session);
+    void sgnStartTalkResult(int result, QString camid, int nSessionId, long nAudioType, long nBitsPerSam,
+                            long nSamPerSec, int iTalkType, void* callbackstate);
+    void sgnStopTalkResult(int result, QString camid, void* callbackstate);
+    void sgnTalkStreamTimeOut(int result, QString camid, void* callbackstate);
+    void sgnQueryInfoNotify(int cell);
+    void sgnMsg(QString text);
+    void sgnFirstIFrameCallBack(int port);
+    void SignalRtspCtrl(int port, bool pause);
+    void SignalDataOver(int port);
+    void SignalEncChanged(int port, int width, int height);
+    void SignalDigitalSign(int port, int value, int flag);
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
+private slots:
+    void OnMsg(const QString& text);
+    void OnScreenFocusChange(int oldCell, int newCell);
+    void OnWndSizeChange(int cell);
+
+private:
+    void ConnectReports();
+    /// Closes the cells before `current`, a component that they depend on, gives way to another.
+    void CloseBeforeReplacing(const void* current, const void* next);
+    void UnregisterStream();
+    void UnregisterTalk();
+    void UnregisterRender();
+    void UnregisterIvsDraw();
+    void UnregisterIntelligent();
+
+    // A member may use those above it.
+    std::unique_ptr<CDisplayZoom> m_pDisplayZoom;
+    std::unique_ptr<LiveEngine::EngineContext> m_context;
+    std::unique_ptr<LiveEngine::OpenFailures> m_failures;
+    std::unique_ptr<LiveEngine::IvsOverlays> m_overlays;
+    std::unique_ptr<LiveEngine::TalkSessions> m_talks;
+    std::unique_ptr<LiveEngine::InstantReplay> m_replay;
+    std::unique_ptr<LiveEngine::CellCloser> m_closer;
+    std::unique_ptr<LiveEngine::StreamOpener> m_opener;
+    std::unique_ptr<LiveEngine::StreamResults> m_results;
+    std::unique_ptr<LiveEngine::EmapCells> m_maps;
+    /// The host's own playback component, which reports the failures of replays.
+    KWX::IPlaybackComponent* m_pHostPlayback;
+};

@@ -1,0 +1,103 @@
+#include "RealPlayCtrl/Engine/private/CellPorts.h"
+
+#include "RealPlayCtrl/Engine/DisplayZoom.h"
+#include "RealPlayCtrl/Engine/MonitorPlayback.h"
+#include "RealPlayCtrl/Engine/QRealPlayFunction.h"
+#include "kalp/Log.h"
+
+namespace LiveEngine {
+
+namespace {
+
+void EndSession(EngineContext& context, int session, Feed feed)
+{
+    if (session < 0)
+        return;
+    if (feed == Feed::Replay && context.playback)
+        context.playback->ClosePlayback(session);
+    else if (feed == Feed::Live && context.stream)
+        context.stream->CloseStream(session);
+}
+
+void StopRecording(EngineContext& context, int cell)
+{
+    if (!context.records.Find(cell)->nLocalRecord)
+        return;
+    if (context.engine.StopRecordVideo(cell) != ResultCode::Ok)
+        KALP_LOG(Error, "The recording of window %d is empty or incomplete.", cell + 1);
+    context.records.Set(cell, &Play_Wnd_Info::nLocalRecord, 0);
+}
+
+} // namespace
+
+int BindSession(EngineContext& context, int cell, Play_Wnd_Info record, int session, Feed feed)
+{
+    int port = Play_Wnd_Info::kNoPort;
+    if (context.render->SetPlayParam(record.nProvider, record.hWnd, &port) != KWX::kOk) {
+        KALP_LOG(Error, "SetPlayParam  failed! provider = %d,port = %d", record.nProvider, port);
+        EndSession(context, session, feed);
+        return PlayError::NoPort;
+    }
+    if (context.render->SetPlaySession(port, session) != KWX::kOk) {
+        KALP_LOG(Error, "SetPlaySession  failed! port = %d,sessionId = %d", port, session);
+        EndSession(context, session, feed);
+        context.render->FreePort(port);
+        return PlayError::NotBound;
+    }
+    context.engine.SetPlayerLog(port);
+
+    using Ambrel::MonitorPlayback;
+    record.nSessionId = session;
+    record.nPort = port;
+    record.nInstantReplay = feed == Feed::Replay;
+    MonitorPlayback::GetInstance()->SetInstantReplayStatus(
+        record.strCameraID, feed == Feed::Replay ? MonitorPlayback::InstantReplay : MonitorPlayback::Idle);
+    context.records.Update(cell, [&](Play_Wnd_Info& stored) { stored = std::move(record); });
+    return ResultCode::Ok;
+}
+
+void ReleasePort(EngineContext& context, int cell)
+{
+    StopRecording(context, cell);
+    const Play_Wnd_Info record = *context.records.Find(cell);
+    context.zoom.DeleteWndZoomInfo(record.hWnd);
+    if (record.nPort > 0 && context.render) {
+        context.render->FreePort(record.nPort);
+        if (context.draw)
+            context.draw->CloseDraw(record.nPort);
+    }
+    context.records.Set(cell, &Play_Wnd_Info::nPort, Play_Wnd_Info::kNoPort);
+}
+
+void ReleaseVideo(EngineContext& context, int cell)
+{
+    StopRecording(context, cell);
+    const Play_Wnd_Info record = *context.records.Find(cell);
+    EndSession(context, record.nSessionId, record.nInstantReplay ? Feed::Replay : Feed::Live);
+    context.records.Set(cell, &Play_Wnd_Info::nSessionId, Play_Wnd_Info::kNoSession);
+    ReleasePort(context, cell);
+}
+
+void RestartZoom(EngineContext& context, const Play_Wnd_Info& record)
+{
+    context.zoom.DeleteWndZoomInfo(record.hWnd);
+    context.zoom.AddWndZoomInfo(record.hWnd, record.nPort);
+}
+
+std::vector<int> SoundingChannels(const Play_Wnd_Info& record)
+{
+    std::vector<int> channels;
+    for (int channel = 0; channel < int(kAudioFlags.size()); ++channel) {
+        if (record.*kAudioFlags[channel])
+            channels.push_back(channel);
+    }
+    return channels;
+}
+
+void ClearAudioMarks(Play_Wnd_Info& record)
+{
+    for (const auto flag : kAudioFlags)
+        record.*flag = 0;
+}
+
+} // namespace LiveEngine

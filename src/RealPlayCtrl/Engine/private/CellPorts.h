@@ -1,0 +1,34 @@
+#pragma once
+
+#include "RealPlayCtrl/Engine/private/EngineContext.h"
+
+// A cell's video is a session feeding a render port. These are the only places where a cell gains or loses them.
+namespace LiveEngine {
+
+enum class Feed
+{
+    Live,
+    Replay
+};
+
+/// Makes a port for the record's window, feeds it from the session, and stores the record, with both, as the cell's.
+/// On failure the session is ended and the cell's record stays as it was. Needs the render component.
+int BindSession(EngineContext& context, int cell, Play_Wnd_Info record, int session, Feed feed);
+
+/// Ends the cell's recording, zoom and overlays, and frees its port. The session goes on.
+void ReleasePort(EngineContext& context, int cell);
+
+/// Ends the cell's session, live or replayed, and releases its port. What is already gone is left alone.
+void ReleaseVideo(EngineContext& context, int cell);
+
+/// Starts the window's digital zoom afresh on the record's port.
+void RestartZoom(EngineContext& context, const Play_Wnd_Info& record);
+
+/// Whether the sound of an audio channel is marked as playing, by channel.
+inline constexpr std::array kAudioFlags = {&Play_Wnd_Info::nAudioOpen0, &Play_Wnd_Info::nAudioOpen1};
+
+/// The audio channels that are marked as playing.
+std::vector<int> SoundingChannels(const Play_Wnd_Info& record);
+void ClearAudioMarks(Play_Wnd_Info& record);
+
+} // namespace LiveEngine
