@@ -75,8 +75,8 @@ public:
 
     bool Bind(quint16 port)
     {
-        const QHostAddress local = m_peer.protocol() == QAbstractSocket::IPv4Protocol ? QHostAddress::AnyIPv4
-                                                                                      : QHostAddress::AnyIPv6;
+        const QHostAddress local =
+            m_peer.protocol() == QAbstractSocket::IPv4Protocol ? QHostAddress::AnyIPv4 : QHostAddress::AnyIPv6;
         bool bound = false;
         const auto bind = [&] { bound = m_socket->bind(local, port, QUdpSocket::DontShareAddress); };
         QMetaObject::invokeMethod(m_socket, bind, Qt::BlockingQueuedConnection);
@@ -176,8 +176,8 @@ int RTP_Start(int localPort, const char* peerAddress, int peerPort)
 {
     const QHostAddress peer(QString::fromUtf8(peerAddress));
     const std::lock_guard lock(g_mutex);
-    if (!g_session || g_session->connection || peer.isNull() || localPort < 0 || localPort > kMaxPort || peerPort <= 0
-        || peerPort > kMaxPort)
+    if (!g_session || g_session->connection || peer.isNull() || localPort < 0 || localPort > kMaxPort ||
+        peerPort <= 0 || peerPort > kMaxPort)
         return kFailed;
 
     auto connection = std::make_unique<Connection>(g_session->settings, peer, static_cast<quint16>(peerPort));

@@ -108,8 +108,8 @@ void TalkSessions::ShowSoundTalkError(bool open, int code)
     }
 }
 
-void TalkSessions::OnStartTalkResultNotify(int result, const QString& cameraId, int session, long audioType, long bitsPerSample,
-                                           long samplesPerSecond, int kind)
+void TalkSessions::OnStartTalkResultNotify(int result, const QString& cameraId, int session, long audioType,
+                                           long bitsPerSample, long samplesPerSecond, int kind)
 {
     const auto cell = TalkingCell(cameraId);
     if (!cell)
