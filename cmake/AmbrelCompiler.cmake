@@ -24,9 +24,11 @@ endif()
 
 find_program(AMBREL_CCACHE ccache)
 if(AMBREL_CCACHE)
-    # Relative paths let several checkouts share one cache; the rest is what precompiled headers need.
+    # Relative paths let several checkouts share one cache; the rest is what precompiled headers need. Without the
+    # inode cache, every compilation would hash their 200 MB anew.
     set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1
-        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${AMBREL_CCACHE})
+        CCACHE_INODECACHE=1 CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+        ${AMBREL_CCACHE})
 endif()
 
 find_program(AMBREL_MOLD mold)
