@@ -1,9 +1,20 @@
 #pragma once
 
 #include "KWX/IvsDraw.h"
+#include "KWX/RealStream.h"
 #include "KWX/Render.h"
 
 // Components that do nothing and answer 0. A test overrides the operations that it scripts or watches.
+
+class ScriptedStreams : public KWX::IRealStreamComponent
+{
+public:
+    int SetProtocolType(int, int) override { return 0; }
+    int GetStream(const char*, int, KWX::StreamSink, void*, void*, int, int) override { return 0; }
+    int CloseStream(long) override { return 0; }
+    int AddListener(KWX::IRealStreamListener*, void*) override { return 0; }
+    int RemoveListener(KWX::IRealStreamListener*, void*) override { return 0; }
+};
 
 class ScriptedRender : public KWX::IRenderComponent
 {
@@ -80,7 +91,10 @@ public:
     int StartFishLink(int, const KWX::tagFBL_InitPARAM&) override { return 0; }
     int StopFishLink(int) override { return 0; }
     int FishLink_Cali(int, int, const KWX::tagFBL_CaliPARAM&, KWX::tagFBL_CaliPARAM_RESULT&) override { return 0; }
-    int FishLink_Locate(int, int, const KWX::tagFBL_LocatePARAM&, KWX::tagFBL_LocatePARAM_RESULT&) override { return 0; }
+    int FishLink_Locate(int, int, const KWX::tagFBL_LocatePARAM&, KWX::tagFBL_LocatePARAM_RESULT&) override
+    {
+        return 0;
+    }
 };
 
 class ScriptedDraw : public KWX::IIvsDrawComponent

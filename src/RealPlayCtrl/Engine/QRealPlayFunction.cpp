@@ -9,6 +9,9 @@
 #include "RealPlayCtrl/Engine/private/CellTexts.h"
 #include "RealPlayCtrl/Engine/private/DomeTracking.h"
 #include "RealPlayCtrl/Engine/private/EmapCells.h"
+#include "RealPlayCtrl/Engine/private/Fisheye/FishLinks.h"
+#include "RealPlayCtrl/Engine/private/Fisheye/FisheyeOverlay.h"
+#include "RealPlayCtrl/Engine/private/Fisheye/FisheyeViews.h"
 #include "RealPlayCtrl/Engine/private/InstantReplay.h"
 #include "RealPlayCtrl/Engine/private/IvsOverlays.h"
 #include "RealPlayCtrl/Engine/private/OpenFailures.h"
@@ -71,6 +74,9 @@ QRealPlayFunction::QRealPlayFunction(QObject* parent)
     , m_context(std::make_unique<EngineContext>(*this, *m_pDisplayZoom))
     , m_failures(std::make_unique<OpenFailures>())
     , m_overlays(std::make_unique<IvsOverlays>(*m_context))
+    , m_fisheyeOverlay(std::make_unique<FisheyeOverlay>(*m_context))
+    , m_fisheyeViews(std::make_unique<FisheyeViews>(*m_context, *m_fisheyeOverlay))
+    , m_fishLinks(std::make_unique<FishLinks>(*m_context))
     , m_talks(std::make_unique<TalkSessions>(*m_context))
     , m_replay(std::make_unique<InstantReplay>(*m_context, *m_overlays))
     , m_closer(std::make_unique<CellCloser>(*m_context, *m_failures, *m_talks, *m_replay))
@@ -326,6 +332,7 @@ int QRealPlayFunction::SwitchWndScale(int cell, int scale)
 {
     if (!m_context->records.Set(cell, &Play_Wnd_Info::nScaleMode, scale))
         return ResultCode::Failed;
+    SetFisheyePaintStatus(cell, false);
     return ResultCode::Ok;
 }
 
@@ -786,6 +793,226 @@ int QRealPlayFunction::IvsMPointTrack(int cell, int x, int y)
 int QRealPlayFunction::IvsMObjectTrack(int cell, int x, int y)
 {
     return TrackObjectAt(*m_context, cell, {x, y});
+}
+
+// Fisheye views
+
+int QRealPlayFunction::GetFisheyeWndNum(Fisheye_DisplayMode mode)
+{
+    return Fisheye::InfoOf(mode).subViewCount;
+}
+
+int QRealPlayFunction::ConvertFishIdxToInt(Fisheye_NewSelWndIdx subView)
+{
+    return Fisheye::ConvertFishIdxToInt(subView);
+}
+
+Fisheye_NewSelWndIdx QRealPlayFunction::ConvertIntToFishIdx(Fisheye_DisplayMode mode, int position)
+{
+    return Fisheye::ConvertIntToFishIdx(mode, position);
+}
+
+int QRealPlayFunction::GetIfFisheyeStream(int cell) const
+{
+    return m_context->render && IsGridCell(cell)
+               ? m_context->render->GetIfFisheyeStream(m_context->records.PortOf(cell))
+               : 0;
+}
+
+int QRealPlayFunction::StartFisheye(int port)
+{
+    return m_context->render ? m_context->render->StartFisheye(port) : PlayError::Unavailable;
+}
+
+int QRealPlayFunction::CloseFisheye(int port)
+{
+    return m_fisheyeViews->Close(port);
+}
+
+int QRealPlayFunction::FishEyeOnControl(int cell, bool on, int, int)
+{
+    return Result(m_fisheyeViews->SwitchControl(cell, on));
+}
+
+void QRealPlayFunction::OnWriteFisheyeStatus(int cell, int installMode, int displayMode, bool close)
+{
+    m_context->records.Update(cell, [&](Play_Wnd_Info& record) {
+        record.nFisheyeFitMode = close ? Play_Wnd_Info::kNoFisheyeMode : installMode;
+        record.nFisheyeDisplayMode = close ? Play_Wnd_Info::kNoFisheyeMode : displayMode;
+        if (close)
+            record.nFisheyeOpen = 0;
+    });
+}
+
+void QRealPlayFunction::OnWriteFisheyeOpenStatus(int cell, bool open)
+{
+    m_context->records.Set(cell, &Play_Wnd_Info::nFisheyeOpen, open);
+}
+
+void QRealPlayFunction::SetFisheyeParams(int cell, int installMode, int displayMode)
+{
+    m_fisheyeViews->Apply(cell, installMode, displayMode);
+}
+
+int QRealPlayFunction::GetFisheyeParams(int cell, Fisheye_FitMode installMode, Fisheye_DisplayMode mode,
+                                        Fisheye_NewSelWndIdx subView, int& totalWidth, int& totalHeight, int& paneWidth,
+                                        int& paneHeight, int lineNo, int lineCount, Fisheye_NewSelWndIdx)
+{
+    KWX::FisheyeView view{totalWidth, totalHeight, paneWidth, paneHeight};
+    const int result = m_fisheyeViews->Refresh(cell, installMode, mode, subView, lineNo, lineCount, view);
+    totalWidth = view.totalWidth;
+    totalHeight = view.totalHeight;
+    paneWidth = view.paneWidth;
+    paneHeight = view.paneHeight;
+    return result;
+}
+
+void QRealPlayFunction::ControlFisheye(int port, int code, Fisheye_NewSelWndIdx subView, int, int displayMode, int step)
+{
+    m_fisheyeViews->Steer(port, code, subView, Fisheye_DisplayMode(displayMode), step);
+}
+
+void QRealPlayFunction::SetFisheyeSplicePoint(int cell, Fisheye_DisplayMode mode, float point)
+{
+    if (m_context->grid)
+        m_context->grid->SetFisheyeSplicePoint(cell, mode, point);
+}
+
+bool QRealPlayFunction::ReadFisheyeInitInfoFromXML()
+{
+    m_fisheyeViews->ReadInitialViews();
+    return true;
+}
+
+// What the user points at in a fisheye cell
+
+void QRealPlayFunction::SetLastClickedPoint(QPoint point)
+{
+    m_fisheyeViews->State().m_lastClickedPoint = point;
+}
+
+void QRealPlayFunction::SetLastBeforeClickedPoint(QPoint point)
+{
+    m_fisheyeViews->State().m_lastBeforeClickedPoint = point;
+}
+
+void QRealPlayFunction::SetPointLineSelIndex(int position)
+{
+    m_fisheyeViews->State().m_pointLineSelIndex = position;
+}
+
+void QRealPlayFunction::SetCurrentFisheyeWndIdx(Fisheye_NewSelWndIdx subView)
+{
+    m_fisheyeOverlay->SetCurrentSubView(subView);
+}
+
+void QRealPlayFunction::SetPointToFisheyeEndIdx(int position)
+{
+    m_fisheyeOverlay->SetPointedPosition(position);
+}
+
+bool QRealPlayFunction::CheckPointInPointLine(int cell, Fisheye_FitMode installMode, Fisheye_DisplayMode mode, int x,
+                                              int y, int& position, int width, int height, bool useStoredCurves) const
+{
+    return useStoredCurves ? m_fisheyeOverlay->HitStoredCurve({width, height}, {x, y}, position)
+                           : m_fisheyeOverlay->HitSubView(cell, installMode, mode, {x, y}, position);
+}
+
+QPoint QRealPlayFunction::GetClickPointMapToFishOriginal(int cell, Fisheye_DisplayMode mode,
+                                                         Fisheye_NewSelWndIdx subView, int x, int y) const
+{
+    return m_fisheyeViews->MapToSource(cell, mode, subView, {x, y});
+}
+
+// Fisheye guide lines, and the separate fisheye window
+
+void QRealPlayFunction::PaintFisheyeLines(int cell, Fisheye_DisplayMode mode, Fisheye_NewSelWndIdx subView,
+                                          const FisheyeCurve curve, bool show, int lineNo, int lineCount,
+                                          Fisheye_NewSelWndIdx, int markX, int markY)
+{
+    m_fisheyeOverlay->Paint(cell, mode, {subView, curve, {markX, markY}, lineNo, lineCount}, show);
+}
+
+void QRealPlayFunction::ClearFisheyeLines(int cell)
+{
+    m_fisheyeOverlay->Clear(cell);
+}
+
+void QRealPlayFunction::SetFisheyePaintStatus(int cell, bool on)
+{
+    m_fisheyeOverlay->SetVisible(cell, on);
+}
+
+int QRealPlayFunction::ShowFisheyeSecondRegion(int port, int, quint64 window, int x, int y, int width, int height,
+                                               const FishWndCurves curves, int emphasised, bool show)
+{
+    m_fisheyeOverlay->ShowSecondRegion(port, window, {x, y, width, height}, curves, emphasised, show);
+    return ResultCode::Ok;
+}
+
+void QRealPlayFunction::GetFishWndDrawLineParam(int, FishWndCurves curves) const
+{
+    m_fisheyeOverlay->CopyStoredCurves(curves);
+}
+
+void QRealPlayFunction::SetFishWndRect(QRect rect)
+{
+    m_fisheyeViews->State().m_fishWndRect = rect;
+}
+
+void QRealPlayFunction::SetFishWndBindCameraID(std::string cameraId)
+{
+    m_fisheyeViews->State().m_fishWndBindCameraID = std::move(cameraId);
+}
+
+std::string QRealPlayFunction::GetFishWndBindCameraID() const
+{
+    return m_fisheyeViews->State().m_fishWndBindCameraID;
+}
+
+// Linkage of a fisheye camera with up to three PTZ cameras
+
+int QRealPlayFunction::StartFishLink(int port, const KWX::tagFBL_InitPARAM& param)
+{
+    return m_context->render ? m_context->render->StartFishLink(port, param) : PlayError::Unavailable;
+}
+
+int QRealPlayFunction::StopFishLink(int port)
+{
+    return m_context->render ? m_context->render->StopFishLink(port) : PlayError::Unavailable;
+}
+
+int QRealPlayFunction::FishLink_Cali(int port, int ptzIndex, const KWX::tagFBL_CaliPARAM& param,
+                                     KWX::tagFBL_CaliPARAM_RESULT& result)
+{
+    return m_context->render ? m_context->render->FishLink_Cali(port, ptzIndex, param, result) : PlayError::Unavailable;
+}
+
+int QRealPlayFunction::FishLink_Locate(int port, int ptzIndex, const KWX::tagFBL_LocatePARAM& param,
+                                       KWX::tagFBL_LocatePARAM_RESULT& result)
+{
+    return m_context->render ? m_context->render->FishLink_Locate(port, ptzIndex, param, result)
+                             : PlayError::Unavailable;
+}
+
+void QRealPlayFunction::SetCurrentFishLinkControlMode(bool on)
+{
+    m_fishLinks->SetControlMode(on);
+}
+
+void QRealPlayFunction::RefreshFishLinkLines(int fishCell, int marker, int x, int y, bool select)
+{
+    m_fishLinks->Place(fishCell, marker, {x, y}, select);
+}
+
+int QRealPlayFunction::SetCurrentSelectLinkChnl(int selectedCell, int x, int y, int fishCell)
+{
+    return m_fishLinks->Select(selectedCell, {x, y}, fishCell).value_or(ResultCode::Failed);
+}
+
+bool QRealPlayFunction::MoveCurrentSelectLinkChnl(int fishCell, int marker, int x, int y)
+{
+    return m_fishLinks->Drag(fishCell, marker, {x, y});
 }
 
 // Passed on to the grid

@@ -6,6 +6,7 @@
 #include "KWX/Query.h"
 #include "KWX/RealStream.h"
 #include "KWX/TalkStream.h"
+#include "RealPlayCtrl/Engine/FisheyeTypes.h"
 #include "RealPlayCtrl/Engine/PlayCodes.h"
 #include "RealPlayCtrl/Engine/Play_Wnd_Info.h"
 
@@ -30,6 +31,9 @@ namespace LiveEngine {
 struct EngineContext;
 class CellCloser;
 class EmapCells;
+class FisheyeOverlay;
+class FisheyeViews;
+class FishLinks;
 class InstantReplay;
 class IvsOverlays;
 class OpenFailures;
@@ -208,6 +212,76 @@ public:
     int IvsMPointTrack(int cell, int x, int y);
     int IvsMObjectTrack(int cell, int x, int y);
 
+    // Fisheye views; a position counts a display mode's sub-views from 0
+    static int GetFisheyeWndNum(Fisheye_DisplayMode mode);
+    static int ConvertFishIdxToInt(Fisheye_NewSelWndIdx subView);
+    static Fisheye_NewSelWndIdx ConvertIntToFishIdx(Fisheye_DisplayMode mode, int position);
+    /// Not 0 if the cell's stream says that it is a fisheye picture.
+    int GetIfFisheyeStream(int cell) const;
+    int StartFisheye(int port);
+    int CloseFisheye(int port);
+    /// Switches fisheye control of a playing cell; switching it on ends the digital zoom.
+    int FishEyeOnControl(int cell, bool on, int, int);
+    /// Stores the cell's modes, or with `close` makes it an ordinary cell again.
+    void OnWriteFisheyeStatus(int cell, int installMode, int displayMode, bool close);
+    void OnWriteFisheyeOpenStatus(int cell, bool open);
+    /// Dewarps the cell in these modes, starting from the views saved for its camera.
+    void SetFisheyeParams(int cell, int installMode, int displayMode);
+    /// Asks for a sub-view's sizes, paints its lines as `PaintFisheyeLines` does and notes where it looks.
+    /// Success is `KWX::kDone`.
+    int GetFisheyeParams(int cell, Fisheye_FitMode installMode, Fisheye_DisplayMode mode, Fisheye_NewSelWndIdx subView,
+                         int& totalWidth, int& totalHeight, int& paneWidth, int& paneHeight, int lineNo, int lineCount,
+                         Fisheye_NewSelWndIdx);
+    /// Steers with a PTZ operation code, and saves the views that `GetFisheyeParams` has noted so far.
+    void ControlFisheye(int port, int code, Fisheye_NewSelWndIdx subView, int, int displayMode, int step);
+    void SetFisheyeSplicePoint(int cell, Fisheye_DisplayMode mode, float point);
+    /// Always true: a camera without saved views starts from the default ones.
+    bool ReadFisheyeInitInfoFromXML();
+
+    // What the user points at in a fisheye cell; points are in the picture's logical pixels
+    void SetLastClickedPoint(QPoint point);
+    void SetLastBeforeClickedPoint(QPoint point);
+    void SetPointLineSelIndex(int position);
+    void SetCurrentFisheyeWndIdx(Fisheye_NewSelWndIdx subView);
+    void SetPointToFisheyeEndIdx(int position);
+    /// Finds the sub-view whose curve surrounds a point of the source pane, or with `useStoredCurves` the curve
+    /// in a separate window of the given size.
+    bool CheckPointInPointLine(int cell, Fisheye_FitMode installMode, Fisheye_DisplayMode mode, int x, int y,
+                               int& position, int width, int height, bool useStoredCurves) const;
+    /// The point in pixels of the source picture; (-1, -1) if the sub-view shows none there.
+    QPoint GetClickPointMapToFishOriginal(int cell, Fisheye_DisplayMode mode, Fisheye_NewSelWndIdx subView, int x,
+                                          int y) const;
+
+    // Fisheye guide lines, and the separate fisheye window
+    /// Call it for lines 1 to `lineCount`: the last call draws them all, with the outlines and dividers.
+    void PaintFisheyeLines(int cell, Fisheye_DisplayMode mode, Fisheye_NewSelWndIdx subView, const FisheyeCurve curve,
+                           bool show, int lineNo, int lineCount, Fisheye_NewSelWndIdx, int markX, int markY);
+    /// Also clears the lines of a split-track cell.
+    void ClearFisheyeLines(int cell);
+    void SetFisheyePaintStatus(int cell, bool on);
+    /// Makes cell 0 the one that is bound to the window. A new port takes two calls to show its region.
+    int ShowFisheyeSecondRegion(int port, int, quint64 window, int x, int y, int width, int height,
+                                const FishWndCurves curves, int emphasised, bool show);
+    void GetFishWndDrawLineParam(int, FishWndCurves curves) const;
+    void SetFishWndRect(QRect rect);
+    void SetFishWndBindCameraID(std::string cameraId);
+    std::string GetFishWndBindCameraID() const;
+
+    // Linkage of a fisheye camera with up to three PTZ cameras, each of which has a marker
+    int StartFishLink(int port, const KWX::tagFBL_InitPARAM& param);
+    int StopFishLink(int port);
+    int FishLink_Cali(int port, int ptzIndex, const KWX::tagFBL_CaliPARAM& param, KWX::tagFBL_CaliPARAM_RESULT& result);
+    int FishLink_Locate(int port, int ptzIndex, const KWX::tagFBL_LocatePARAM& param,
+                        KWX::tagFBL_LocatePARAM_RESULT& result);
+    /// Shows or hides the markers of cell 0.
+    void SetCurrentFishLinkControlMode(bool on);
+    /// Places one marker and draws all three.
+    void RefreshFishLinkLines(int fishCell, int marker, int x, int y, bool select);
+    /// In the fisheye cell, selects and gives the marker at the point, else -1. Cells 1 to 3 select their own marker.
+    int SetCurrentSelectLinkChnl(int selectedCell, int x, int y, int fishCell);
+    /// Moves a marker without drawing it. False for a cell without a camera.
+    bool MoveCurrentSelectLinkChnl(int fishCell, int marker, int x, int y);
+
     // Passed on to the grid
     void SetDragDropEnabled(int cell, bool enable);
     void SetExchangeWindowEnable(int cell, bool enable);
@@ -301,6 +375,9 @@ private:
     std::unique_ptr<LiveEngine::EngineContext> m_context;
     std::unique_ptr<LiveEngine::OpenFailures> m_failures;
     std::unique_ptr<LiveEngine::IvsOverlays> m_overlays;
+    std::unique_ptr<LiveEngine::FisheyeOverlay> m_fisheyeOverlay;
+    std::unique_ptr<LiveEngine::FisheyeViews> m_fisheyeViews;
+    std::unique_ptr<LiveEngine::FishLinks> m_fishLinks;
     std::unique_ptr<LiveEngine::TalkSessions> m_talks;
     std::unique_ptr<LiveEngine::InstantReplay> m_replay;
     std::unique_ptr<LiveEngine::CellCloser> m_closer;

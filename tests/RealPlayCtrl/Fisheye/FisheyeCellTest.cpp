@@ -66,6 +66,7 @@ protected:
     void Restart()
     {
         m_engine = std::make_unique<QRealPlayFunction>();
+        m_engine->SetStreamModule(&m_streams);
         m_engine->SetRenderModule(&m_render);
         m_engine->SetIvsDrawModule(&m_draw);
         m_engine->SetPlayCtrlDlg(&m_grid);
@@ -115,6 +116,7 @@ protected:
         return record;
     }
 
+    ScriptedStreams m_streams;
     ScriptedFisheye m_render;
     WatchedDraw m_draw;
     QVideoPlayDlg m_grid;
@@ -286,7 +288,7 @@ TEST_F(FisheyeCell, ClosingEndsDewarpingAndControl)
     ASSERT_EQ(m_engine->FishEyeOnControl(0, true, 0, 0), 0);
     EXPECT_EQ(Record().nFisheyeOpen, 1);
 
-    m_engine->CloseVideoByWnd(0, true);
+    ASSERT_EQ(m_engine->CloseVideoByWnd(0, true), 0);
     EXPECT_FALSE(m_render.dewarping);
     EXPECT_FALSE(m_draw.markersVisible);
     EXPECT_EQ(m_engine->FishEyeOnControl(0, true, 0, 0), -1);

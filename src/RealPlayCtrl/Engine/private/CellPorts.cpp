@@ -62,6 +62,7 @@ void ReleasePort(EngineContext& context, int cell)
     const Play_Wnd_Info record = *context.records.Find(cell);
     context.zoom.DeleteWndZoomInfo(record.hWnd);
     if (record.nPort > 0 && context.render) {
+        context.engine.CloseFisheye(record.nPort);
         context.render->FreePort(record.nPort);
         if (context.draw)
             context.draw->CloseDraw(record.nPort);

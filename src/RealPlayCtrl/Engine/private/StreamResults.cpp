@@ -162,6 +162,8 @@ void StreamResults::HandleEncChangedMsg(int port, int width, int height)
         for (const int channel : SoundingChannels(record))
             m_context.render->OpenSound(port, channel);
     }
+    if (record.nFisheyeOpen)
+        m_context.engine.ClearFisheyeLines(*cell);
 }
 
 void StreamResults::HandleDigitalSign(int port)

@@ -106,7 +106,7 @@ void FisheyeViews::Steer(int port, int code, Fisheye_NewSelWndIdx subView, Fishe
         for (int target = 0; target < InfoOf(mode).subViewCount; ++target)
             steer(target);
     } else {
-        steer(code >= kFirstPointLineCode && code <= kLastPointLineCode ? m_controls.pointLineSelIndex : position);
+        steer(code >= kFirstPointLineCode && code <= kLastPointLineCode ? m_controls.m_pointLineSelIndex : position);
     }
     m_initialViews.WriteFisheyeInitInfoToXML();
 }
@@ -145,9 +145,9 @@ void FisheyeViews::UpdateSplicePoint(int cell, Fisheye_DisplayMode mode, const K
 
 QPoint FisheyeViews::GetVideoMovePoint(Fisheye_DisplayMode mode, int position)
 {
-    m_controls.lastBeforeClickedPoint = m_controls.lastClickedPoint;
+    m_controls.m_lastBeforeClickedPoint = m_controls.m_lastClickedPoint;
     const Picture picture = FisheyePictureOf(m_context, SelectedCell(m_context), mode);
-    return ToSteeringUnits(picture, position, m_controls.lastClickedPoint, m_controls.fishWndRect.size())
+    return ToSteeringUnits(picture, position, m_controls.m_lastClickedPoint, m_controls.m_fishWndRect.size())
         .value_or(QPoint());
 }
 

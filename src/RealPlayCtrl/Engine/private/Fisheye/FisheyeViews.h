@@ -18,11 +18,11 @@ public:
     /// What the controls tell of the user's pointer and of the separate fisheye window.
     struct Controls
     {
-        QPoint lastClickedPoint;
-        QPoint lastBeforeClickedPoint;
-        int pointLineSelIndex = 0; ///< The position of the sub-view whose curve is selected.
-        QRect fishWndRect;
-        std::string fishWndBindCameraID;
+        QPoint m_lastClickedPoint;
+        QPoint m_lastBeforeClickedPoint;
+        int m_pointLineSelIndex = 0; ///< The position of the sub-view whose curve is selected.
+        QRect m_fishWndRect;
+        std::string m_fishWndBindCameraID;
     };
 
     FisheyeViews(EngineContext& context, FisheyeOverlay& overlay);
