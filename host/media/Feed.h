@@ -1,0 +1,71 @@
+#pragma once
+
+#include "host/media/Packet.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+namespace host::media {
+
+using Clock = std::chrono::steady_clock;
+
+/// Takes the packets of a feed. It is called under the feed's lock, so it neither waits nor calls the feed.
+class Consumer
+{
+public:
+    virtual ~Consumer() = default;
+
+    virtual void Take(const Packet& packet) = 0;
+    /// A source that can wait does so while this is true, until Feed::Wake.
+    virtual bool IsFull() const { return false; }
+};
+
+/// One session: where its source meets the ports and recordings that use it. Callable from any thread.
+class Feed
+{
+public:
+    enum class Kind
+    {
+        Live,     ///< Comes at its own pace.
+        Recorded, ///< Comes as fast as it is wanted; its times are those of the recording, since 1970.
+        Talk
+    };
+
+    explicit Feed(Kind kind)
+        : m_kind(kind)
+    {}
+
+    Kind GetKind() const { return m_kind; }
+
+    /// The consumer first gets what came since the last key frame, so that it can start at once.
+    void Attach(Consumer& consumer);
+    /// Afterwards the consumer is not being called.
+    void Detach(Consumer& consumer);
+    void Wake();
+    void SetHeld(bool held);
+
+    /// Tells the source to end; nothing is delivered any more.
+    void Close();
+    bool IsClosed() const { return m_closed; }
+
+    // For the source. The waits return false once the feed is closed.
+    void Publish(const Packet& packet);
+    bool WaitUntilWanted();
+    bool SleepUntil(Clock::time_point time);
+
+private:
+    void Remember(const Packet& packet);
+
+    const Kind m_kind;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<Consumer*> m_consumers;
+    std::vector<Packet> m_sinceKeyFrame;
+    qint64 m_rememberedBytes = 0;
+    bool m_held = false;
+    std::atomic<bool> m_closed = false;
+};
+
+} // namespace host::media

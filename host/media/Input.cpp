@@ -1,0 +1,198 @@
+#include "host/media/Input.h"
+
+#include <QFileInfo>
+
+namespace host::media {
+
+namespace {
+
+// No playlists or descriptions: they would make FFmpeg open whatever they name.
+constexpr char kFileFormats[] = "asf,avi,flv,h264,hevc,m4v,matroska,mjpeg,mov,mpeg,mpegts";
+constexpr double kUsualFrameRate = 25;
+constexpr std::chrono::milliseconds kFarewellTime{200};
+
+/// These filters put the parameter sets into the stream itself, so that it survives being cut and joined.
+const char* VideoFilterName(AVCodecID codec)
+{
+    return codec == AV_CODEC_ID_H264 ? "h264_mp4toannexb" : codec == AV_CODEC_ID_HEVC ? "hevc_mp4toannexb" : "null";
+}
+
+} // namespace
+
+Input::Input(std::function<bool()> cancelled)
+    : m_cancelled(std::move(cancelled))
+{}
+
+Input::~Input()
+{
+    // Even a cancelled stream says goodbye, or its camera would go on sending.
+    m_cancelled = {};
+    m_deadline.setRemainingTime(kFarewellTime);
+    avformat_close_input(&m_context);
+}
+
+int Input::OpenFile(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return AVERROR(ENOENT);
+
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    av_dict_set(&options, "format_whitelist", kFileFormats, 0);
+    int result = Open("file:" + path.toUtf8(), nullptr, options);
+    if (result >= 0)
+        result = avformat_find_stream_info(m_context, nullptr);
+    return result < 0 ? result : ChooseTracks();
+}
+
+int Input::OpenRtsp(const QByteArray& url, bool overUdp, std::chrono::milliseconds timeout)
+{
+    m_timeout = timeout;
+    m_deadline.setRemainingTime(timeout);
+
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "rtp,tcp,udp", 0);
+    av_dict_set(&options, "rtsp_transport", overUdp ? "udp" : "tcp", 0);
+    av_dict_set(&options, "allowed_media_types", "video+audio", 0);
+    // The description names the codecs; probing further would only delay the first picture.
+    const int result = Open(url, av_find_input_format("rtsp"), options);
+    m_deadline.setRemainingTime(result < 0 ? m_deadline.remainingTime() : timeout.count());
+    return result < 0 ? Explain(result) : ChooseTracks();
+}
+
+int Input::Open(const QByteArray& url, const AVInputFormat* format, AVDictionary* options)
+{
+    const auto interrupt = [](void* opaque) -> int {
+        const auto* self = static_cast<const Input*>(opaque);
+        return self->m_deadline.hasExpired() || (self->m_cancelled && self->m_cancelled());
+    };
+    int result = AVERROR(ENOMEM);
+    if ((m_context = avformat_alloc_context())) {
+        m_context->interrupt_callback = {interrupt, this};
+        result = avformat_open_input(&m_context, url.constData(), format, &options);
+    }
+    av_dict_free(&options);
+    return result;
+}
+
+int Input::ChooseTracks()
+{
+    const AVCodec* decoder = nullptr;
+    const int videoStream = av_find_best_stream(m_context, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    if (videoStream < 0)
+        return AVERROR_DECODER_NOT_FOUND;
+    const AVStream& video = *m_context->streams[videoStream];
+
+    AVBSFContext* filter = nullptr;
+    int result = av_bsf_alloc(av_bsf_get_by_name(VideoFilterName(video.codecpar->codec_id)), &filter);
+    m_videoFilter.reset(filter);
+    if (result < 0 || (result = avcodec_parameters_copy(filter->par_in, video.codecpar)) < 0
+        || (result = av_bsf_init(filter)) < 0)
+        return result;
+
+    m_format = std::make_shared<StreamFormat>();
+    m_format->frameRate = video.avg_frame_rate.den ? av_q2d(video.avg_frame_rate) : 0;
+    m_format->AddTrack(*filter->par_out);
+    m_tracks = {{videoStream}};
+    for (int stream = 0; stream < static_cast<int>(m_context->nb_streams); ++stream) {
+        const AVCodecParameters& parameters = *m_context->streams[stream]->codecpar;
+        if (parameters.codec_type == AVMEDIA_TYPE_AUDIO) {
+            m_format->AddTrack(parameters);
+            m_tracks.push_back({stream});
+        }
+    }
+    if (m_context->start_time != AV_NOPTS_VALUE)
+        m_origin = m_context->start_time;
+    return 0;
+}
+
+int Input::Read(Packet& packet)
+{
+    for (;;) {
+        packet = {Packet::Kind::Data, Own(av_packet_alloc()), m_format};
+        AVPacket& data = *packet.data;
+        if (const int result = ReadFiltered(data); result < 0)
+            return Explain(result);
+
+        const auto track = std::find_if(m_tracks.begin(), m_tracks.end(),
+                                        [&](const Track& known) { return known.stream == data.stream_index; });
+        if (track == m_tracks.end())
+            continue;
+        data.stream_index = static_cast<int>(track - m_tracks.begin());
+        if (m_timeout && packet.IsVideo())
+            m_deadline.setRemainingTime(*m_timeout);
+        if (m_awaitsKeyFrame && !packet.IsKeyFrame())
+            continue;
+        m_awaitsKeyFrame = false;
+        MendTimes(data, *track);
+        return 0;
+    }
+}
+
+int Input::ReadFiltered(AVPacket& data)
+{
+    for (;;) {
+        if (const int result = av_read_frame(m_context, &data); result < 0)
+            return result;
+        if (data.stream_index != m_tracks.front().stream)
+            return 0;
+        // A packet that the filter turns down is damaged; the next may be sound.
+        if (data.size > 0 && av_bsf_send_packet(m_videoFilter.get(), &data) == 0
+            && av_bsf_receive_packet(m_videoFilter.get(), &data) == 0)
+            return 0;
+        av_packet_unref(&data);
+    }
+}
+
+void Input::MendTimes(AVPacket& data, Track& track) const
+{
+    // Damaged times are cut to a range in which no sum of them overflows.
+    constexpr qint64 kFarthest = std::numeric_limits<qint64>::max() / 16;
+    const auto bounded = [](qint64 time) { return qBound(-kFarthest, time, kFarthest); };
+
+    av_packet_rescale_ts(&data, m_context->streams[track.stream]->time_base, kMicroseconds);
+    for (int64_t* time : {&data.pts, &data.dts}) {
+        if (*time != AV_NOPTS_VALUE)
+            *time = bounded(*time) - bounded(m_origin);
+    }
+    if (data.stream_index == StreamFormat::kVideoTrack && data.duration <= 0)
+        data.duration = qRound64(kSecond / (m_format->frameRate >= 1 ? m_format->frameRate : kUsualFrameRate));
+    data.duration = qBound<qint64>(0, data.duration, kSecond);
+
+    const bool isFirst = track.lastDts == AV_NOPTS_VALUE;
+    if (data.dts == AV_NOPTS_VALUE && data.pts == AV_NOPTS_VALUE)
+        data.dts = isFirst ? 0 : track.lastDts + data.duration;
+    else if (data.dts == AV_NOPTS_VALUE)
+        data.dts = isFirst ? data.pts : track.lastDts;
+    if (data.pts == AV_NOPTS_VALUE)
+        data.pts = data.dts;
+    track.lastDts = data.dts;
+}
+
+int Input::Explain(int error) const
+{
+    return m_deadline.hasExpired() ? AVERROR(ETIMEDOUT) : error;
+}
+
+void Input::Seek(qint64 time)
+{
+    if (av_seek_frame(m_context, -1, m_origin + time, AVSEEK_FLAG_BACKWARD) < 0)
+        return;
+    av_bsf_flush(m_videoFilter.get());
+    m_awaitsKeyFrame = true;
+    for (Track& track : m_tracks)
+        track.lastDts = AV_NOPTS_VALUE;
+}
+
+qint64 Input::MeasureDuration()
+{
+    if (m_context->duration > 0 && m_context->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE)
+        return m_context->duration;
+
+    qint64 end = 0;
+    for (Packet packet; Read(packet) == 0;)
+        end = std::max<qint64>(end, packet.data->pts + packet.data->duration);
+    return end;
+}
+
+} // namespace host::media

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "host/media/Packet.h"
+
+#include <QDeadlineTimer>
+#include <QString>
+
+#include <functional>
+
+namespace host::media {
+
+/// Reads a video file or an RTSP stream, and nothing that either of them refers to. For one thread at a time.
+/// Results are 0 or an error of FFmpeg.
+class Input : public Source
+{
+public:
+    /// `cancelled` is asked while the input waits; true ends the wait.
+    explicit Input(std::function<bool()> cancelled = {});
+    ~Input() override;
+    Q_DISABLE_COPY(Input)
+
+    int OpenFile(const QString& path);
+    /// Opening, and every later wait for a picture, ends with AVERROR(ETIMEDOUT) after `timeout`.
+    int OpenRtsp(const QByteArray& url, bool overUdp, std::chrono::milliseconds timeout);
+
+    /// Times count from the start of the file or stream.
+    int Read(Packet& packet) override;
+
+    /// Goes to the last key frame at or before the time. A file that cannot do so stays where it is.
+    void Seek(qint64 time);
+    /// Reads through a file that does not state its length, as one whose writer was killed.
+    qint64 MeasureDuration();
+
+private:
+    struct Track
+    {
+        int stream = 0;
+        qint64 lastDts = AV_NOPTS_VALUE;
+    };
+
+    int Open(const QByteArray& url, const AVInputFormat* format, AVDictionary* options);
+    int ChooseTracks();
+    int ReadFiltered(AVPacket& data);
+    void MendTimes(AVPacket& data, Track& track) const;
+    int Explain(int error) const;
+
+    std::function<bool()> m_cancelled;
+    std::optional<std::chrono::milliseconds> m_timeout;
+    QDeadlineTimer m_deadline{QDeadlineTimer::Forever};
+    AVFormatContext* m_context = nullptr;
+    AvPtr<AVBSFContext> m_videoFilter;
+    std::vector<Track> m_tracks;
+    std::shared_ptr<StreamFormat> m_format;
+    qint64 m_origin = 0;
+    bool m_awaitsKeyFrame = true;
+};
+
+} // namespace host::media

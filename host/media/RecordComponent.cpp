@@ -1,0 +1,129 @@
+#include "host/media/RecordComponent.h"
+
+#include "Common/FileUtil.h"
+#include "host/media/Recorder.h"
+#include "host/media/Recordings.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace host::media {
+
+struct RecordComponent::Task
+{
+    QString MarksPath() const { return path + QLatin1String(".marks"); }
+    /// Marks wait for the recording to have a file.
+    bool SaveMarks() const
+    {
+        return path.isEmpty() || marks.isEmpty() || Common::SaveAtomically(MarksPath(), QJsonDocument(marks).toJson());
+    }
+
+    std::mutex mutex;
+    unsigned int session = 0;
+    QString stem;
+    QString path;
+    QJsonArray marks;
+    std::unique_ptr<Recorder> recorder;
+};
+
+RecordComponent::RecordComponent(Context& context)
+    : m_context(context)
+{}
+
+RecordComponent::~RecordComponent()
+{
+    m_reporter.Stop();
+}
+
+int RecordComponent::CreateLocalRecord(long session, const char*, int streamType, const char* folder,
+                                       const char* deviceName, const char* channelName, void*, int)
+{
+    const auto feed = m_context.sessions.Find(session);
+    if (!feed || feed->GetKind() != Feed::Kind::Live || qstrlen(folder) == 0)
+        return 0;
+
+    const auto task = std::make_shared<Task>();
+    task->session = static_cast<unsigned int>(session);
+    task->stem = QDir(QString::fromUtf8(folder)).filePath(FileStem(deviceName, channelName, streamType));
+    const int recordId = ++m_lastId;
+    m_tasks.Add(recordId, task);
+    return recordId;
+}
+
+int RecordComponent::CreateAlarmRecord(long session, const char* cameraId, int streamType, int alarmType,
+                                       qint64 alarmTime, const char* alarmSourceId, const char* folder,
+                                       const char* deviceName, const char* channelName, void* owner, int mode)
+{
+    const int recordId = CreateLocalRecord(session, cameraId, streamType, folder, deviceName, channelName, owner, mode);
+    AddAlarmMark(recordId, alarmType, alarmSourceId, static_cast<quint32>(alarmTime));
+    return recordId;
+}
+
+int RecordComponent::StartLocalRecord(int recordId, bool)
+{
+    const auto task = m_tasks.Find(recordId);
+    const auto feed = task ? m_context.sessions.Find(task->session) : nullptr;
+    if (!feed)
+        return KWX::kFailed;
+    const std::scoped_lock lock(task->mutex, m_namingMutex);
+    if (task->recorder)
+        return KWX::kOk;
+
+    const unsigned int session = task->session;
+    const std::string path = Common::FreeFilePath(task->stem, Muxer::kExtension).toStdString();
+    task->recorder = Recorder::Start(feed, QString::fromStdString(path), [=] {
+        m_reporter.Report([=](KWX::IRecordAccessListen& listener) {
+            KWX::Record_Result result{recordId, KWX::kFailed, path};
+            listener.OnRecordResult(session, &result);
+        });
+    });
+    if (!task->recorder)
+        return KWX::kFailed;
+
+    task->path = QString::fromStdString(path);
+    task->SaveMarks(); // The video is worth having without them; the failure is in the log.
+    m_reporter.Report([=](KWX::IRecordAccessListen& listener) {
+        KWX::Record_Status status{recordId, path};
+        listener.OnRecordStatus(session, &status);
+    });
+    return KWX::kOk;
+}
+
+int RecordComponent::StopLocalRecord(int recordId)
+{
+    const auto task = m_tasks.Take(recordId);
+    if (!task)
+        return KWX::kFailed;
+    const std::lock_guard lock(task->mutex);
+    if (!task->recorder)
+        return KWX::kFailed;
+
+    const bool isComplete = task->recorder->Finish();
+    if (!Common::FileExists(task->path))
+        Common::RemoveFile(task->MarksPath());
+    return ToResult(isComplete);
+}
+
+int RecordComponent::AddAlarmMark(int recordId, int alarmType, const char* alarmSourceId, quint32 alarmTime)
+{
+    const auto task = m_tasks.Find(recordId);
+    if (!task)
+        return KWX::kFailed;
+    const std::lock_guard lock(task->mutex);
+    task->marks.append(
+        QJsonObject{{"type", alarmType}, {"source", QString::fromUtf8(alarmSourceId)}, {"time", qint64{alarmTime}}});
+    return ToResult(task->SaveMarks());
+}
+
+std::string RecordComponent::GetLocalRecordFile(int recordId)
+{
+    const auto task = m_tasks.Find(recordId);
+    if (!task)
+        return {};
+    const std::lock_guard lock(task->mutex);
+    return task->path.toStdString();
+}
+
+} // namespace host::media

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "KWX/RecordFile.h"
+
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+class DeviceManager;
+}
+
+namespace host::media {
+
+/// The local start time as a recording's file name holds it.
+constexpr char kFileNameTime[] = "yyyyMMddhhmmss";
+
+/// The name, without extension, of a file that is made of a camera's stream now.
+QString FileStem(const char* deviceName, const char* channelName, int streamType);
+
+/// A video file and the time it covers, in microseconds since 1970.
+struct Recording
+{
+    /// Nothing for a file that holds no video. One without a time in its name ended when it was last changed.
+    static std::optional<Recording> Probe(const QString& path);
+
+    KWX::RecordFileInfo Describe() const;
+
+    QString path;
+    qint64 start = 0;
+    qint64 end = 0;
+};
+
+/// The recordings in a camera's folder that reach into a range of seconds since 1970, oldest first. They are the
+/// video files that have their start time in their name. An offline camera has none.
+std::vector<Recording> FindRecordings(const DeviceManager& devices, const std::string& cameraId, quint64 start,
+                                      quint64 end);
+
+/// Seconds since 1970 in microseconds; times beyond any recording are cut so that they cannot overflow.
+qint64 ToMediaTime(quint64 seconds);
+
+} // namespace host::media

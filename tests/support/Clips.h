@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QColor>
+#include <QDateTime>
+#include <QSize>
+
+namespace host {
+class Host;
+}
+
+/// H.264 at 25 frames a second: a plain colour, with a white block that travels along the lowest eighth.
+struct Clip
+{
+    QColor colour = Qt::red;
+    int seconds = 2;
+    QSize size = {320, 240};
+};
+
+/// Writes the clip and returns its path, which is a new one in the scratch folder unless given.
+QString MakeClip(const Clip& clip = {}, QString path = {});
+
+/// Puts the clip into the camera's folder of recordings, which it gets if it has none. Returns the file's path.
+QString AddRecording(host::Host& host, const QString& cameraId, const QDateTime& start, const Clip& clip = {});
+
+/// Whether a pixel has the colour, as far as video coding keeps it.
+bool LooksLike(const QColor& pixel, const QColor& colour);
