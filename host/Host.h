@@ -5,6 +5,7 @@
 #include "host/devices/DeviceManager.h"
 #include "host/devices/LogicModule.h"
 #include "host/layouts/SplitTable.h"
+#include "host/media/MediaComponents.h"
 #include "host/sdk/SdkEntity.h"
 #include "host/users/OperationLog.h"
 #include "host/users/UserStore.h"
@@ -29,6 +30,7 @@ public:
     UserStore& Users() { return m_users; }
     OperationLog& Operations() { return m_operations; }
     SdkEntity& Sdk() { return m_sdk; }
+    MediaComponents& Media() { return m_media; }
 
 private:
     VeskPluginAPI::IMoudleManager m_modules;
@@ -41,6 +43,7 @@ private:
     LogicModule m_logic;
     SdkEntity m_sdk;
     std::unique_ptr<WndSplitInfo> m_splitTable;
+    MediaComponents m_media{m_devices, m_modules};
 };
 
 } // namespace host

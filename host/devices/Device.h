@@ -23,6 +23,8 @@ struct Channel
     std::map<int, std::string> sources = {};
     std::set<std::string> cards = {}; ///< The cards that a lock knows.
     qint64 id = 0;                    ///< Given by the device manager.
+    /// A folder of video files that have their local start time, yyyyMMddhhmmss, in their names.
+    std::string recordings = {};
 };
 
 /// All that the host knows of a device.

@@ -4,6 +4,7 @@
 #include "Common/GlobalDataCenter.h"
 #include "Common/TextUtil.h"
 #include "host/media/Port.h"
+#include "host/media/Recordings.h"
 
 #include <QDir>
 

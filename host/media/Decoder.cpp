@@ -43,8 +43,8 @@ void Decoder::Open(const Packet& packet)
     codec->thread_count = 1;
     codec->max_pixels = kMaxPixels;
     codec->pkt_timebase = kMicroseconds;
-    if (decoder && avcodec_parameters_to_context(codec.get(), &parameters) >= 0
-        && avcodec_open2(codec.get(), decoder, nullptr) == 0)
+    if (decoder && avcodec_parameters_to_context(codec.get(), &parameters) >= 0 &&
+        avcodec_open2(codec.get(), decoder, nullptr) == 0)
         m_codec = std::move(codec);
 }
 

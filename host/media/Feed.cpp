@@ -73,9 +73,8 @@ bool Feed::WaitUntilWanted()
 {
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [this] {
-        return m_closed
-               || (!m_held && !m_consumers.empty()
-                   && std::none_of(m_consumers.begin(), m_consumers.end(), std::mem_fn(&Consumer::IsFull)));
+        return m_closed || (!m_held && !m_consumers.empty() &&
+                            std::none_of(m_consumers.begin(), m_consumers.end(), std::mem_fn(&Consumer::IsFull)));
     });
     return !m_closed;
 }

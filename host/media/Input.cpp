@@ -86,8 +86,8 @@ int Input::ChooseTracks()
     AVBSFContext* filter = nullptr;
     int result = av_bsf_alloc(av_bsf_get_by_name(VideoFilterName(video.codecpar->codec_id)), &filter);
     m_videoFilter.reset(filter);
-    if (result < 0 || (result = avcodec_parameters_copy(filter->par_in, video.codecpar)) < 0
-        || (result = av_bsf_init(filter)) < 0)
+    if (result < 0 || (result = avcodec_parameters_copy(filter->par_in, video.codecpar)) < 0 ||
+        (result = av_bsf_init(filter)) < 0)
         return result;
 
     m_format = std::make_shared<StreamFormat>();
@@ -137,8 +137,8 @@ int Input::ReadFiltered(AVPacket& data)
         if (data.stream_index != m_tracks.front().stream)
             return 0;
         // A packet that the filter turns down is damaged; the next may be sound.
-        if (data.size > 0 && av_bsf_send_packet(m_videoFilter.get(), &data) == 0
-            && av_bsf_receive_packet(m_videoFilter.get(), &data) == 0)
+        if (data.size > 0 && av_bsf_send_packet(m_videoFilter.get(), &data) == 0 &&
+            av_bsf_receive_packet(m_videoFilter.get(), &data) == 0)
             return 0;
         av_packet_unref(&data);
     }
@@ -147,7 +147,7 @@ int Input::ReadFiltered(AVPacket& data)
 void Input::MendTimes(AVPacket& data, Track& track) const
 {
     // Damaged times are cut to a range in which no sum of them overflows.
-    constexpr qint64 kFarthest = std::numeric_limits<qint64>::max() / 16;
+    static constexpr qint64 kFarthest = std::numeric_limits<qint64>::max() / 16;
     const auto bounded = [](qint64 time) { return qBound(-kFarthest, time, kFarthest); };
 
     av_packet_rescale_ts(&data, m_context->streams[track.stream]->time_base, kMicroseconds);

@@ -107,8 +107,8 @@ int LiveStream::Connect(const Camera& camera)
 
     if (address.startsWith(QLatin1String("rtsp://"), Qt::CaseInsensitive)) {
         Input input(cancelled);
-        const int error = input.OpenRtsp(WithAccount(QUrl(address), *camera.device), m_request.overUdp,
-                                         m_request.timeout);
+        const int error =
+            input.OpenRtsp(WithAccount(QUrl(address), *camera.device), m_request.overUdp, m_request.timeout);
         return error < 0 ? error : Relay(input, false);
     }
     if (address.startsWith(QLatin1String("pattern:"))) {

@@ -31,8 +31,8 @@ void AdoptParameterSets(AVCodecParameters& video, const Packet& keyFrame)
     const auto owner = Own(filter);
     const auto copy = Own(av_packet_clone(keyFrame.data.get()));
     filter->par_in->codec_id = video.codec_id;
-    if (av_bsf_init(filter) < 0 || av_bsf_send_packet(filter, copy.get()) < 0
-        || av_bsf_receive_packet(filter, copy.get()) < 0)
+    if (av_bsf_init(filter) < 0 || av_bsf_send_packet(filter, copy.get()) < 0 ||
+        av_bsf_receive_packet(filter, copy.get()) < 0)
         return;
 
     size_t size = 0;
@@ -69,8 +69,8 @@ AvPtr<AVPacket> WithParameterSets(const Packet& packet)
 {
     const AVCodecParameters& video = *packet.format->tracks.front();
     auto joined = Own(av_packet_alloc());
-    if (av_new_packet(joined.get(), video.extradata_size + packet.Size()) < 0
-        || av_packet_copy_props(joined.get(), packet.data.get()) < 0)
+    if (av_new_packet(joined.get(), video.extradata_size + packet.Size()) < 0 ||
+        av_packet_copy_props(joined.get(), packet.data.get()) < 0)
         throw std::bad_alloc();
     std::copy_n(packet.data->data, packet.Size(), std::copy_n(video.extradata, video.extradata_size, joined->data));
     return joined;
@@ -115,8 +115,8 @@ int Muxer::Begin(const Packet& keyFrame, const AVCodecParameters& video)
     for (const auto& track : keyFrame.format->tracks) {
         const bool isVideo = m_tracks.empty();
         AVStream*& stream = m_tracks.emplace_back().stream;
-        const bool fits = track->sample_rate > 0
-                          && avformat_query_codec(m_context->oformat, track->codec_id, FF_COMPLIANCE_UNOFFICIAL) == 1;
+        const bool fits = track->sample_rate > 0 &&
+                          avformat_query_codec(m_context->oformat, track->codec_id, FF_COMPLIANCE_UNOFFICIAL) == 1;
         if (!isVideo && !fits)
             continue;
         stream = avformat_new_stream(m_context, nullptr);
@@ -142,8 +142,8 @@ int Muxer::Begin(const Packet& keyFrame, const AVCodecParameters& video)
 int Muxer::Append(const Packet& packet)
 {
     Track* track = packet.Track() < static_cast<int>(m_tracks.size()) ? &m_tracks[packet.Track()] : nullptr;
-    if (!track || !track->stream
-        || track->stream->codecpar->codec_id != packet.format->tracks[packet.Track()]->codec_id)
+    if (!track || !track->stream ||
+        track->stream->codecpar->codec_id != packet.format->tracks[packet.Track()]->codec_id)
         return packet.IsVideo() ? AVERROR_INPUT_CHANGED : 0;
 
     const bool isNewStream = packet.IsVideo() && std::exchange(m_format, packet.format) != packet.format;

@@ -43,8 +43,7 @@ bool IsFileFormat(int format)
 QRect PaneIn(const QSize& size, const QRect& place, int cells)
 {
     const auto corner = [&](int x, int y) { return QPoint(size.width() * x / cells, size.height() * y / cells); };
-    return {corner(place.x(), place.y()),
-            corner(place.x() + place.width(), place.y() + place.height()) - QPoint(1, 1)};
+    return {corner(place.x(), place.y()), corner(place.x() + place.width(), place.y() + place.height()) - QPoint(1, 1)};
 }
 
 /// The region in pixels of this frame, which may have another size than the one it was given for.
@@ -53,10 +52,10 @@ QRect RegionIn(const AVFrame& frame, const KWX::DISPLAYRECT_RENDER& region)
     const auto scaled = [](qint64 value, int from, int to) {
         return static_cast<int>(qBound<qint64>(0, from > 0 ? value * to / from : value, to));
     };
-    return {QPoint(scaled(region.left, region.picWidth, frame.width),
-                   scaled(region.top, region.picHeight, frame.height)),
-            QPoint(scaled(region.right, region.picWidth, frame.width) - 1,
-                   scaled(region.bottom, region.picHeight, frame.height) - 1)};
+    return {
+        QPoint(scaled(region.left, region.picWidth, frame.width), scaled(region.top, region.picHeight, frame.height)),
+        QPoint(scaled(region.right, region.picWidth, frame.width) - 1,
+               scaled(region.bottom, region.picHeight, frame.height) - 1)};
 }
 
 /// The scaler writes in whole vectors, so its rows are aligned and have room to spare.

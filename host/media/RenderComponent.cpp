@@ -89,8 +89,8 @@ int RenderComponent::SetPlaySession(int port, long session)
 int RenderComponent::OpenRender(int provider, KWX::WindowHandle window, long session, int* port)
 {
     int made = 0;
-    if (SetPlayParam(provider, window, &made) == KWX::kOk && SetPlaySession(made, session) == KWX::kOk
-        && Give(port, made))
+    if (SetPlayParam(provider, window, &made) == KWX::kOk && SetPlaySession(made, session) == KWX::kOk &&
+        Give(port, made))
         return KWX::kOk;
     FreePort(made);
     return KWX::kFailed;
@@ -211,8 +211,8 @@ int RenderComponent::GetColor(int port, int* brightness, int* contrast, int* sat
 {
     return With(m_context.ports, port, [=](Port& target) {
         const Colour colour = target.GetCanvas().GetSettings().view.colour;
-        return Give(brightness, colour.brightness) && Give(contrast, colour.contrast)
-               && Give(saturation, colour.saturation) && Give(hue, colour.hue);
+        return Give(brightness, colour.brightness) && Give(contrast, colour.contrast) &&
+               Give(saturation, colour.saturation) && Give(hue, colour.hue);
     });
 }
 
@@ -227,8 +227,8 @@ int RenderComponent::SetColor(int port, int brightness, int contrast, int satura
 int RenderComponent::SetRenderRegion(int port, const tagRECT& region, KWX::WindowHandle, bool enable)
 {
     const bool zooms = enable && region.left < region.right && region.top < region.bottom;
-    const QRect zoom = zooms ? QRect(QPoint(region.left, region.top), QPoint(region.right - 1, region.bottom - 1))
-                             : QRect();
+    const QRect zoom =
+        zooms ? QRect(QPoint(region.left, region.top), QPoint(region.right - 1, region.bottom - 1)) : QRect();
     return ChangeSettings(m_context.ports, port, [&](Canvas::Settings& settings) { settings.view.zoom = zoom; });
 }
 
@@ -262,8 +262,9 @@ int RenderComponent::SetOverlayDrawer(int port, KWX::OverlayPainter drawer, void
 
 int RenderComponent::SetOverlayDrawFunc(int port, KWX::OverlayPainter function, void* user)
 {
-    return ChangeSettings(m_context.ports, port,
-                          [=](Canvas::Settings& settings) { settings.frameDrawer = {function, user}; });
+    return ChangeSettings(m_context.ports, port, [=](Canvas::Settings& settings) {
+        settings.frameDrawer = {function, user};
+    });
 }
 
 int RenderComponent::EnableOverlay(int port)
@@ -306,8 +307,8 @@ int RenderComponent::SaveFrameToFile(int, const char* frame, long, long width, l
                                      int quality, const char* path, int format)
 {
     const QByteArray pixels = m_reporter.FindFrame(frame);
-    if (pixelFormat != QImage::Format_RGBX8888 || width <= 0 || height <= 0
-        || width > pixels.size() / long{sizeof(QRgb)} / height)
+    if (pixelFormat != QImage::Format_RGBX8888 || width <= 0 || height <= 0 ||
+        width > pixels.size() / long{sizeof(QRgb)} / height)
         return KWX::kFailed;
 
     const QImage image(reinterpret_cast<const uchar*>(pixels.constData()), static_cast<int>(width),
@@ -387,8 +388,8 @@ int RenderComponent::SetAudioDataCallback(int port, KWX::AudioDataCallback callb
 
 int RenderComponent::StartAudioCapture(int port, long audioType, long bitsPerSample, long samplesPerSecond)
 {
-    if (audioType != kPcmAudio || bitsPerSample != kSampleBits || samplesPerSecond <= 0
-        || samplesPerSecond > kMaxSampleRate)
+    if (audioType != kPcmAudio || bitsPerSample != kSampleBits || samplesPerSecond <= 0 ||
+        samplesPerSecond > kMaxSampleRate)
         return KWX::kFailed;
     return With(m_talkPorts, port,
                 [=](TalkPort& target) { return target.StartCapture(static_cast<int>(samplesPerSecond)); });

@@ -96,7 +96,10 @@ public:
     bool GetFisheyeState(int port) override;
     int SetFisheyeStreamCallback(int port, KWX::FisheyeStreamCallback, void*) override { return Acknowledge(port); }
     int GetIfFisheyeStream(int) override { return 0; }
-    int SetFisheyeParams(int port, int, int, int, int, const FisheyeInitModeInfo*) override { return Acknowledge(port); }
+    int SetFisheyeParams(int port, int, int, int, int, const FisheyeInitModeInfo*) override
+    {
+        return Acknowledge(port);
+    }
     int GetFisheyeParams(int, const KWX::FisheyeViewRequest&, KWX::FisheyeView*) override { return 0; }
     int ControlFisheye(int, int, int, int, int, int, int) override { return KWX::kFailed; }
     int GetFisheyeCircleInfo(int, KWX::FisheyeCircle*) override { return KWX::kFailed; }

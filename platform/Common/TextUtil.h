@@ -9,6 +9,13 @@ namespace Common {
 /// The longest beginning of a UTF-8 text that has at most this many bytes and splits no character.
 std::string_view CutUtf8(std::string_view text, std::size_t maxBytes);
 
+/// Fills a record's text field with as much of a UTF-8 text as fits before the terminating zero.
+template <std::size_t Size>
+void CopyText(char (&field)[Size], std::string_view text)
+{
+    field[CutUtf8(text, Size - 1).copy(field, Size - 1)] = '\0';
+}
+
 /// The longest beginning of a text whose UTF-8 form has at most this many bytes.
 QString CutToBytes(const QString& text, int maxBytes);
 

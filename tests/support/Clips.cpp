@@ -21,8 +21,8 @@ QString MakeClip(const Clip& clip, QString path)
 
     QFile file(path);
     Pattern pattern;
-    bool written = QDir().mkpath(QFileInfo(path).path()) && file.open(QIODevice::WriteOnly)
-                   && pattern.Open(clip.size, clip.colour) == 0;
+    bool written = QDir().mkpath(QFileInfo(path).path()) && file.open(QIODevice::WriteOnly) &&
+                   pattern.Open(clip.size, clip.colour) == 0;
     Muxer muxer(file, true);
     Packet packet;
     for (int frame = 0; written && frame < clip.seconds * Pattern::kFrameRate; ++frame)
@@ -53,6 +53,5 @@ bool LooksLike(const QColor& pixel, const QColor& colour)
 {
     constexpr int kTolerance = 24;
     return std::max({qAbs(pixel.red() - colour.red()), qAbs(pixel.green() - colour.green()),
-                     qAbs(pixel.blue() - colour.blue())})
-           <= kTolerance;
+                     qAbs(pixel.blue() - colour.blue())}) <= kTolerance;
 }

@@ -1,0 +1,130 @@
+#include "KWX/NetTime.h"
+#include "KWX/Query.h"
+#include "MediaFixture.h"
+
+namespace {
+
+/// A camera with recordings at seconds 0 to 3 (red) and 100 to 102 (blue, and smaller).
+class MediaPlayback : public MediaFixture, public KWX::IPlaybackListener, public KWX::IQuerySubsscriber
+{
+protected:
+    MediaPlayback()
+    {
+        AddRecording(m_host, m_camera, kStart, {Qt::red, 3});
+        m_lastFile = AddRecording(m_host, m_camera, kStart.addSecs(100), {Qt::blue, 2, {160, 120}});
+        m_playback.AddListener(this, false);
+    }
+
+    ~MediaPlayback() override
+    {
+        m_playback.RemoveListener(this);
+        m_modules.pQueryModule->RemoveSubscriber(this);
+    }
+
+    qint64 At(int second) const { return kStart.toSecsSinceEpoch() + second; }
+    QByteArray Channel() const { return (m_camera + "#1#0").toUtf8(); }
+    int PlayBack(int from, int to)
+    {
+        return m_playback.PlaybackByTime(Channel(), At(from), At(to), 0, nullptr, this, 1);
+    }
+
+    int QueryInfoNotify(KWX::QueryRecFileSet* records, int, bool) override
+    {
+        const KWX::QueryRecFileList& list = *records->lists;
+        for (int i = 0; i < list.fileCount; ++i) {
+            m_reports.Add("found", kStart.secsTo(KWX::ToDateTime(list.files[i].startTime)),
+                          kStart.secsTo(KWX::ToDateTime(list.files[i].endTime)));
+        }
+        return m_reports.Add("files", list.fileCount);
+    }
+
+    long OnPlayBackFailed(unsigned int error, int, unsigned int, quint64 session, IPlaybackListener*) override
+    {
+        return m_reports.Add("failed", session, error);
+    }
+
+    const QDateTime kStart{QDate(2024, 5, 1), QTime(8, 30)};
+    const QString m_camera = AddCamera("Gate");
+    KWX::IPlaybackComponent& m_playback = *m_modules.pPlaybackModule;
+    QString m_lastFile;
+    QByteArray m_downloaded;
+};
+
+TEST_F(MediaPlayback, QueryFindsWhatReachesIntoTheRange)
+{
+    const auto query = [&](int from, int to) {
+        KWX::QueryRecMsg request;
+        qstrcpy(request.cameraId, qPrintable(m_camera));
+        request.startTime = At(from);
+        request.endTime = At(to);
+        request.subscriber = this;
+        m_modules.pQueryModule->QueryRecordKiv(&request, 1);
+    };
+    query(2, 101);
+    ASSERT_TRUE(m_reports.Await("files", 2));
+    EXPECT_EQ(m_reports.Count("found", 0, 3) + m_reports.Count("found", 100, 102), 2);
+    query(3, 100);
+    EXPECT_TRUE(m_reports.Await("files", 0));
+    EXPECT_FALSE(m_modules.pQueryModule->IsQueryBusy());
+    EXPECT_LT(PlayBack(3, 100), 0);
+}
+
+TEST_F(MediaPlayback, PlaysFromTheStartOverTheGapToTheEnd)
+{
+    const int session = PlayBack(2, 101);
+    m_render.SetPlayParam(1, m_window.winId(), &m_port);
+    m_render.PausePort(m_port);
+    m_render.SetPlaySession(m_port, session);
+    ASSERT_TRUE(Shows(Qt::red));
+    EXPECT_EQ(m_render.GetPlayTime(m_port), At(2));
+
+    m_render.ResumePort(m_port);
+    ASSERT_TRUE(m_reports.Await("over", m_port, 1));
+    EXPECT_TRUE(Shows(Qt::blue));
+    EXPECT_EQ(m_render.GetPlayTime(m_port), At(100));
+}
+
+TEST_F(MediaPlayback, FullPortAsksToHoldAndAVanishedFileFails)
+{
+    AddRecording(m_host, m_camera, kStart.addSecs(10), {Qt::green, 10});
+    const int session = PlayBack(10, 102);
+    QFile::remove(m_lastFile);
+    Bind(session);
+    EXPECT_TRUE(m_reports.Await("hold", m_port, true));
+    EXPECT_TRUE(m_reports.Await("hold", m_port, false));
+    EXPECT_TRUE(m_reports.Await("failed", session, KWX::OpenNoData));
+}
+
+TEST_F(MediaPlayback, DownloadIsOnePlayableFileEndedByAnEmptyChunk)
+{
+    const auto receive = [](unsigned int id, JorvSdk::jorvsdk_media_func_e, const char*, int, char* data, int length,
+                            void* user) {
+        auto& test = *static_cast<decltype(this)>(user);
+        test.m_downloaded.append(data, length);
+        return length == 0 ? static_cast<int>(test.m_reports.Add("done", id)) : 0;
+    };
+    const int id = m_playback.DownloadByTime(Channel(), 0, At(1), At(101), receive, this, this, 1);
+    ASSERT_TRUE(m_reports.Await("done", id));
+    WriteFile(TempPath("download.lav"), m_downloaded);
+    EXPECT_EQ(Probe(TempPath("download.lav"), "nb_read_frames"), "75");
+}
+
+TEST_F(MediaPlayback, LocalFileSeeksWhilePausedAndEnds)
+{
+    const QString path = TempPath("local.mp4");
+    ASSERT_TRUE(RunTool("ffmpeg", "-f lavfi -i color=red:d=10,drawbox=c=blue:t=fill:enable='gte(t,8)' %1", path));
+    m_render.SetFilePlayParam(1, m_window.winId(), &m_port);
+    EXPECT_EQ(m_render.OpenFile(m_port, qPrintable(TempPath("missing.mkv"))), KWX::kFailed);
+    m_render.PausePort(m_port);
+    ASSERT_EQ(m_render.OpenFile(m_port, qPrintable(path)), KWX::kOk);
+    ASSERT_TRUE(Shows(Qt::red));
+
+    EXPECT_EQ(m_render.SetFilePlayPos(m_port, 0.9f), KWX::kOk);
+    EXPECT_TRUE(Shows(Qt::blue));
+    EXPECT_NEAR(m_render.GetFilePlayPos(m_port), 0.9, 0.01);
+    m_render.ResumePort(m_port);
+    EXPECT_TRUE(m_reports.Await("over", m_port, 1));
+    EXPECT_EQ(m_render.GetFilePlayPos(m_port), 1);
+}
+
+} // namespace

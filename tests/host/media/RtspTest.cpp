@@ -1,0 +1,128 @@
+#include "MediaFixture.h"
+
+#include <QDir>
+#include <QTcpServer>
+
+#include <random>
+
+namespace {
+
+class MediaRtsp : public MediaFixture
+{
+protected:
+    static QString LongClip() { return MakeClip({Qt::red, 120, {160, 120}}); }
+
+    QString AddAccountCamera(const RtspServer& server, const std::string& password)
+    {
+        host::Device device = host::Device::Camera("Gate", server.Address().toStdString());
+        device.userName = "guard";
+        device.password = password;
+        return CameraId(m_host.Devices().Add(device));
+    }
+
+    void ExpectMovingPictureAndRecording(const QByteArray& probed)
+    {
+        ASSERT_TRUE(m_reports.Await("first", m_session));
+        ASSERT_TRUE(PaintsMore(1));
+        const QImage before = m_window.grab().toImage();
+        EXPECT_TRUE(WaitUntil([&] { return m_window.grab().toImage() != before; }));
+
+        const QString path = TempPath("recording.mkv");
+        ASSERT_TRUE(m_render.StartRecord(m_port, qPrintable(path), 0));
+        ASSERT_TRUE(PaintsMore(30));
+        EXPECT_TRUE(m_render.StopRecord(m_port));
+        EXPECT_EQ(Probe(path), probed);
+    }
+};
+
+TEST_F(MediaRtsp, H264MovesAndRecordsWithAPasswordOfOddCharacters)
+{
+    RtspServer server("h264", LongClip(), {"guard", "p@ss:/%41 +w"});
+    ASSERT_TRUE(server.Start());
+    Bind(Request(AddAccountCamera(server, "p@ss:/%41 +w")));
+    ExpectMovingPictureAndRecording("h264,160,120");
+}
+
+TEST_F(MediaRtsp, H265MovesAndRecordsOverUdp)
+{
+    const QString clip = TempPath("h265.mkv");
+    ASSERT_TRUE(RunTool("ffmpeg", "-f lavfi -i testsrc2=160x120:d=30 -c:v libx265 -preset ultrafast -g 25 %1", clip));
+    RtspServer server("h265", clip);
+    ASSERT_TRUE(server.Start());
+    ASSERT_EQ(m_streams.SetProtocolType(KWX::ProtocolUdp, 3), KWX::kOk);
+    Play(server.Address());
+    ExpectMovingPictureAndRecording("hevc,160,120");
+}
+
+TEST_F(MediaRtsp, WrongPasswordAndDeadOrSilentAddressGiveTheirCodes)
+{
+    RtspServer server("h264", MakeClip(), {"guard", "right"});
+    ASSERT_TRUE(server.Start());
+    EXPECT_TRUE(m_reports.Await("got", Request(AddAccountCamera(server, "wrong")), KWX::StreamBadPassword));
+
+    server.Kill();
+    EXPECT_TRUE(m_reports.Await("got", Request(AddAccountCamera(server, "right")), KWX::StreamDeviceOffline));
+
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    m_streams.SetTimeout(std::chrono::milliseconds(300));
+    Request(AddCamera("Mute", QStringLiteral("rtsp://127.0.0.1:%1/").arg(silent.serverPort())));
+    EXPECT_TRUE(m_reports.Await("got", m_session, KWX::StreamDeviceOffline));
+    EXPECT_EQ(m_reports.Count("timeout", m_session), 1);
+}
+
+TEST_F(MediaRtsp, KilledServerClearsThePictureAndItsRestartResumesPictureAndRecording)
+{
+    RtspServer server("h264", LongClip());
+    ASSERT_TRUE(server.Start());
+    Play(server.Address());
+    ASSERT_TRUE(Shows(Qt::red));
+    const QString path = TempPath("recording.mkv");
+    ASSERT_TRUE(m_render.StartRecord(m_port, qPrintable(path), 0));
+
+    server.Kill();
+    EXPECT_TRUE(m_reports.Await("dropped", m_session));
+    EXPECT_TRUE(Shows(kOwnColour));
+
+    ASSERT_TRUE(server.Start());
+    EXPECT_TRUE(m_reports.Await("again", m_session, m_session));
+    EXPECT_TRUE(PaintsMore(10));
+    EXPECT_EQ(m_reports.Count("first", m_session), 1);
+    EXPECT_TRUE(m_render.StopRecord(m_port));
+    EXPECT_EQ(Probe(path), "h264,160,120");
+}
+
+TEST_F(MediaRtsp, TwoHundredOpensAndClosesLeaveNothingBehind)
+{
+    const auto count = [](const char* what) { return QDir(QString("/proc/self/") + what).count(); };
+    RtspServer server("h264", LongClip());
+    ASSERT_TRUE(server.Start());
+    const QString cameraId = AddCamera("Gate", server.Address());
+
+    // The threads that report start with the first report, and stay.
+    Bind(Request(cameraId));
+    ASSERT_TRUE(m_reports.Await("width", m_port, 160));
+    ASSERT_TRUE(PaintsMore(2));
+    const uint threads = count("task");
+    const uint descriptors = count("fd");
+    const int children = m_window.children().size();
+
+    std::mt19937 random(1);
+    std::vector<std::function<int()>> closes;
+    for (int opened = 1; opened <= 200; ++opened) {
+        Bind(Request(cameraId));
+        closes.push_back([this, session = m_session] { return m_streams.CloseStream(session); });
+        closes.push_back([this, port = m_port] { return m_render.FreePort(port); });
+        if (opened % 10 == 0) {
+            ASSERT_TRUE(m_reports.Await("width", m_port, 160));
+        }
+        std::shuffle(closes.begin(), closes.end(), random);
+        for (const size_t kept = opened < 200 ? random() % 8 : 0; closes.size() > kept; closes.pop_back())
+            ASSERT_EQ(closes.back()(), KWX::kOk);
+    }
+    EXPECT_TRUE(WaitUntil([&] { return count("task") <= threads; }));
+    EXPECT_TRUE(WaitUntil([&] { return count("fd") <= descriptors; }));
+    EXPECT_TRUE(WaitUntil([&] { return m_window.children().size() == children; }));
+}
+
+} // namespace
