@@ -44,6 +44,17 @@ LivePage::LivePage(const VeskPluginAPI::IMoudleManager& modules, QWidget* parent
     if (modules.pIvsDrawModule)
         m_engine->SetIvsDrawModule(modules.pIvsDrawModule);
     m_engine->SetPlayCtrlDlg(m_grid);
+
+    // A cell dragged onto another takes its stream along, so the engine's records and ours follow.
+    connect(m_grid, &QVideoPlayDlg::sgnExchangeVideoWindow, this, [this](long a, long b) {
+        m_engine->ExchangePlayWndInfoByWndIndex(a, b);
+        auto first = m_openedAt.extract(int(a));
+        auto second = m_openedAt.extract(int(b));
+        if (first)
+            m_openedAt[int(b)] = first.mapped();
+        if (second)
+            m_openedAt[int(a)] = second.mapped();
+    });
 }
 
 LivePage::~LivePage()

@@ -60,7 +60,8 @@ protected:
             const QRegularExpressionMatch match = form.match(QString::fromUtf8(line));
             EXPECT_TRUE(match.hasMatch()) << line.toStdString();
             if (match.hasMatch())
-                cells.push_back({match.captured(1).toInt(), match.captured(2).toLongLong(), match.captured(3).toLongLong()});
+                cells.push_back(
+                    {match.captured(1).toInt(), match.captured(2).toLongLong(), match.captured(3).toLongLong()});
         }
         return cells;
     }
