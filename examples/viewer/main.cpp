@@ -99,6 +99,11 @@ int main(int argc, char** argv)
         return kExitOk;
     }
 
+    // Qt would abort with a page of advice; one line says as much.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return Fail("no display to show the window on: set DISPLAY, or QT_QPA_PLATFORM=offscreen", kExitFailure);
+
     const QApplication application(argc, argv);
     QString error;
     const std::unique_ptr<viewer::HostDuties> duties = viewer::HostDuties::Start(options.dataFolder, error);

@@ -167,6 +167,17 @@ TEST_F(Viewer, RefusesWhatItCannotUseInOneLineOnX11)
     }
 }
 
+TEST_F(Viewer, NeedsADisplayAndSaysSoInOneLine)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(name);
+    m_process.setProcessEnvironment(environment);
+    EXPECT_EQ(Run({}), 1);
+    EXPECT_EQ(m_errors.trimmed().split('\n').size(), 1) << m_errors.toStdString();
+    EXPECT_TRUE(m_errors.startsWith("ambrel-viewer: no display")) << m_errors.toStdString();
+}
+
 TEST_F(Viewer, HelpDescribesEveryOption)
 {
     ASSERT_EQ(Run({"--help"}), 0);
