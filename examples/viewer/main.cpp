@@ -55,6 +55,9 @@ int Run(const viewer::Options& options, viewer::HostDuties& duties)
     const int windowCount =
         options.windowCount.value_or(layouts ? viewer::LivePage::FittingWindowCount(*layouts, cameras.size()) : 0);
 
+    if (windowCount == 0)
+        return Fail(QStringLiteral("no layout holds %1 cameras").arg(cameras.size()), kExitBadOptions);
+
     viewer::ViewerWindow window;
     auto* live = new viewer::LivePage(host.Modules());
     window.AddPage(live);

@@ -141,6 +141,7 @@ TEST_F(Viewer, StopsInOrderOnSigtermOnX11)
 TEST_F(Viewer, RefusesWhatItCannotUseInOneLineOnX11)
 {
     WriteFile(TempPath("plain-file"), "not a folder");
+    const QString clip = MakeClip();
     const struct
     {
         QStringList arguments;
@@ -151,8 +152,9 @@ TEST_F(Viewer, RefusesWhatItCannotUseInOneLineOnX11)
         {{"--split", "0"}, "whole number"},
         {{"--seconds", "soon"}, "whole number"},
         {{TempPath("missing.mp4")}, "neither an rtsp:// address nor a readable video file"},
-        {{"--split", "1", MakeClip(), MakeClip()}, "leaves no cell"},
+        {{"--split", "1", clip, clip}, "leaves no cell"},
         {{"--split", "5"}, "no layout has 5 windows"},
+        {QVector<QString>(65, clip).toList(), "no layout holds 65 cameras"},
         {{"--data", TempPath("plain-file/data")}, "cannot write to the data folder"},
     };
     for (const auto& refused : cases) {
