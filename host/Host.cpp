@@ -1,6 +1,7 @@
 #include "host/Host.h"
 
 #include "Common/GlobalDataCenter.h"
+#include "host/media/RecordQueryModule.h"
 
 namespace host {
 
@@ -19,6 +20,7 @@ Host::Host()
 
     m_modules.pJorvSdk = &m_sdk;
     m_modules.pDevConfigModule = &m_sdk.DevConfig();
+    m_sdk.SetRecordModule(&m_media.RecordQuery());
 }
 
 } // namespace host

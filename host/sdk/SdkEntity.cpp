@@ -9,6 +9,8 @@ JorvSdk::IJORVSDKModule* SdkEntity::GetModule(int id)
         return &m_devConfig;
     case JorvSdk::ModuleId::Intelligent:
         return &m_intelligent;
+    case JorvSdk::ModuleId::Record:
+        return m_record;
     default:
         return nullptr;
     }

@@ -14,10 +14,13 @@ public:
 
     DevConfigModule& DevConfig() { return m_devConfig; }
     IntelligentModule& Intelligent() { return m_intelligent; }
+    /// The record module lives with the media components; it outlives the entity's users.
+    void SetRecordModule(JorvSdk::IJORVSDKModule* module) { m_record = module; }
 
 private:
     DevConfigModule m_devConfig;
     IntelligentModule m_intelligent;
+    JorvSdk::IJORVSDKModule* m_record = nullptr;
 };
 
 } // namespace host
