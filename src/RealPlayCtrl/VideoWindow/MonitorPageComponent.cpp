@@ -3,9 +3,11 @@
 #include "UICommonMdl/CommonFun.h"
 
 #include <QHBoxLayout>
+
 #include <QLabel>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <algorithm>
 
 namespace {
 
@@ -44,9 +46,9 @@ MonitorPageComponent::MonitorPageComponent(QWidget* parent)
     m_label->setObjectName("lblCurAndTotal");
     m_next = PageButton(background, "btnNext");
     m_last = PageButton(background, "btnLast");
-    for (QWidget* widget : {static_cast<QWidget*>(m_first), static_cast<QWidget*>(m_previous),
-                            static_cast<QWidget*>(m_label), static_cast<QWidget*>(m_next),
-                            static_cast<QWidget*>(m_last)})
+    for (QWidget* widget :
+         {static_cast<QWidget*>(m_first), static_cast<QWidget*>(m_previous), static_cast<QWidget*>(m_label),
+          static_cast<QWidget*>(m_next), static_cast<QWidget*>(m_last)})
         row->addWidget(widget);
     outer->addWidget(background);
     outer->addItem(new QSpacerItem(42, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));

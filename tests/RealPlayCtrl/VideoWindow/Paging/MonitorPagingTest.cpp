@@ -32,7 +32,7 @@ TEST_F(MonitorPaging, PagesFollowTheTotalWithoutSignalling)
         int perPage;
         const char* label;
         const char* enabled;
-    } cases[] = {{0, 50, "1/1", "0000"}, {50, 50, "1/1", "0000"}, {51, 50, "1/2", "0011"},
+    } cases[] = {{0, 50, "1/1", "0000"},   {50, 50, "1/1", "0000"}, {51, 50, "1/2", "0011"},
                  {120, 50, "1/3", "0011"}, {120, 0, "1/1", "0000"}, {7, -3, "1/1", "0000"}};
     for (const auto& check : cases) {
         m_bar.SetTotalCount(check.total, check.perPage);
@@ -74,6 +74,19 @@ TEST_F(MonitorPaging, ButtonsTurnThePageAndSignalIt)
     EXPECT_EQ(fresh.findChild<QLabel*>("lblCurAndTotal")->text(), "1/1");
     fresh.SetPageCount(4);
     EXPECT_EQ(fresh.findChild<QLabel*>("lblCurAndTotal")->text(), "1/4");
+}
+
+TEST_F(MonitorPaging, ButtonsShowTheirSkinIcons)
+{
+    // Without its sheet every button would look the same: the bar draws no text of its own.
+    m_bar.SetTotalCount(120, 50);
+    m_bar.show();
+    const auto look = [&](const char* name) { return m_bar.findChild<QPushButton*>(name)->grab().toImage(); };
+    EXPECT_NE(look("btnNext"), look("btnLast"));
+    EXPECT_NE(look("btnFirst"), look("btnPre"));
+    const QImage enabled = look("btnLast");
+    m_bar.OnPageEnd();
+    EXPECT_NE(look("btnLast"), enabled);
 }
 
 } // namespace
