@@ -148,6 +148,24 @@ TEST_F(PictureCapture, FailedSavesAreReportedAndLeaveNoFile)
     EXPECT_FALSE(m_notices.titles.contains("Capture picture succeed"));
 }
 
+/// The host's component, whose saves fail with a code of its own.
+class RefusingSaves : public host::media::CaptureComponent
+{
+public:
+    using CaptureComponent::CaptureComponent;
+    int SavePicture(const char*, int, KWX::Pic_Format_e, const char*, const char*, int) override { return -3; }
+};
+
+TEST_F(PictureCapture, EveryNegativeResultOfTheComponentIsAFailedSave)
+{
+    RefusingSaves component(m_host.Media().Context());
+    m_control.SetPicAccess(&component);
+    EXPECT_EQ(Take(Jpeg({64, 48}), Texts("Gate", "1$1$0$0")), 0);
+    EXPECT_TRUE(m_notices.texts.contains("Capture picture failed!")) << Text(m_notices.texts);
+    EXPECT_FALSE(m_notices.titles.contains("Capture picture succeed"));
+    EXPECT_TRUE(PictureRecords().isEmpty());
+}
+
 TEST_F(PictureCapture, SilentSaveRecordsOnlyWhatItSavedAndForgetsTheAutoFlag)
 {
     m_control.SetCapMode(false);
