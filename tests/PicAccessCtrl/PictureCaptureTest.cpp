@@ -4,6 +4,8 @@
 #include "UICommonMdl/CutPhotoDlgWithZoom.h"
 
 #include "Common/Paths.h"
+#include "support/Clips.h"
+#include "support/Skins.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -210,6 +212,22 @@ TEST_F(PictureCapture, PreviewKeepsTheAspectRatioInTheGreyArea)
                                          grey.y() + (grey.height() - check.shown.height()) / 2));
         EXPECT_EQ(size->text(), QString("%1 * %2").arg(check.picture.width()).arg(check.picture.height()));
     }
+}
+
+TEST_F(PictureCapture, FormShowsTheCaptureInEverySkin)
+{
+    ForEachSkin([&] {
+        QPicAccessCtrl control;
+        control.SetPicAccess(m_modules.pPicAccessModule);
+        control.SetDepInfo("", "7", "Gate", "1$1$0$0", "Gate cam", 1, true, kTime);
+        const QByteArray picture = Jpeg({640, 360}, Qt::green);
+        KWX::PicCapRetInfo result{1, KWX::PicFormatJpeg, int(picture.size()), const_cast<char*>(picture.data())};
+        ASSERT_EQ(control.CapPicture(&result), 0);
+        const QImage shown = Snapshot(control, "capture-form");
+        EXPECT_TRUE(LooksLike(shown.pixelColor(255, 240), Qt::green));
+        EXPECT_EQ(control.findChild<QLabel*>("m_editCaptureDate")->text(), "2024-03-17");
+        EXPECT_EQ(control.findChild<QLabel*>("m_editDevName")->text(), "Gate");
+    });
 }
 
 TEST_F(PictureCapture, RemarkRefusesPunctuationAndKeepsSixtyCharacters)
