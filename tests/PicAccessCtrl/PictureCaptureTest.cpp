@@ -143,7 +143,6 @@ TEST_F(PictureCapture, FailedSavesAreReportedAndLeaveNoFile)
     EXPECT_TRUE(
         m_notices.texts.contains("Capture picture failed,there isn't the directory.Please set a directory again!"));
 
-    QTest::qWait(50);
     EXPECT_EQ(FilesIn(m_captureFolder), QStringList{"file"});
     EXPECT_TRUE(FilesIn(m_captureFolder + '/' + QString(200, 'f')).isEmpty());
     EXPECT_TRUE(PictureRecords().isEmpty());

@@ -1,3 +1,4 @@
+#include "Common/InterfaceSetManager.h"
 #include "Common/ModuleManager.h"
 #include "JorvSdk/IJORVSDKRecord.h"
 #include "KWX/Playback.h"
@@ -6,6 +7,7 @@
 #include "Playback/QRecordPlayer.h"
 #include "System/qsystem.h"
 #include "VeskGUI/VeskMessageBox.h"
+#include "host/media/RecordQueryModule.h"
 #include "rtsp/RtspServer.h"
 #include "support/Clips.h"
 #include "support/Files.h"
@@ -58,12 +60,12 @@ protected:
         m_player = Make();
     }
 
-    std::unique_ptr<QRecordPlayer> Make()
+    std::unique_ptr<QRecordPlayer> Make(Ambrel::CInterfaceSetManager* registry = nullptr)
     {
         auto player = std::make_unique<QRecordPlayer>();
         player->resize(320, 250);
         player->show();
-        player->SetLogical(nullptr);
+        player->SetLogical(registry);
         player->Init();
         return player;
     }
@@ -198,8 +200,13 @@ TEST_F(RecordPlayer, DownloadHoldsTheSourceBytesUnderACleanName)
 {
     const QString camera = AddCamera("Gate/../x:1");
     AddRecording(m_host, camera, kStart, {Qt::red, 3});
+    // Through the registry the player also has the SDK's record query, whose answer drives the percent.
+    Ambrel::CInterfaceSetManager registry;
+    registry.AddResourceManager(&m_host.Services());
+    m_player = Make(&registry);
     QSignalSpy percents(m_player.get(), &QRecordPlayer::SignalDownloadProcess);
     ASSERT_EQ(m_player->PlaybackDevRecord(camera, kStart, kStart.addSecs(2)), 0);
+    m_host.Media().RecordQuery().Flush(); // the query's answer, which the percent follows, is in
 
     const QString folder = Download(*m_player, TempPath("downloads"));
     const QString name = "Gate_.._x_1_Gate_.._x_1_20240102030405_20240102030407.lav";
@@ -214,8 +221,12 @@ TEST_F(RecordPlayer, DownloadHoldsTheSourceBytesUnderACleanName)
     EXPECT_EQ(Probe(folder + '/' + name), Probe(source));
     EXPECT_TRUE(Probe(source).startsWith("h264,320,240,")) << Probe(source).toStdString();
     ASSERT_TRUE(WaitUntil([&] { return !percents.isEmpty() && percents.last()[0].toInt() == 100; }));
-    for (int i = 1; i < percents.size(); ++i)
+    bool between = false;
+    for (int i = 1; i < percents.size(); ++i) {
         EXPECT_NE(percents[i][0], percents[i - 1][0]);
+        between |= percents[i][0].toInt() > 0 && percents[i][0].toInt() != 100;
+    }
+    EXPECT_TRUE(between) << percents.size();
     EXPECT_FALSE(m_player->GetDownloadState());
     EXPECT_TRUE(WaitUntil([&] { return Bar(*m_player)->isEnabled(); }));
 }
