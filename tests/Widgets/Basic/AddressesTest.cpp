@@ -163,6 +163,18 @@ TEST(AddressProxy, SortsAddressesNumericallyBeforeOtherTexts)
         sorted.append(proxy.index(row, 0).data().toString());
     EXPECT_EQ(sorted,
               QStringList({"host 10.0.0.1", "9.0.0.1", "10.0.0.2", "10.0.0.10", "999.1.1.1", "1.2.3", "offline"}));
+    // Keys read for one sort must not outlive a change of the source.
+    model.item(2)->setData("200.0.0.1", QListSortFilterProxyModel::kFirstKeyRole);
+    model.insertRow(0, new QStandardItem("new"));
+    model.item(0)->setData(1, QListSortFilterProxyModel::kKeyCountRole);
+    model.item(0)->setData("1.1.1.1", QListSortFilterProxyModel::kFirstKeyRole);
+    model.item(0)->setData("IP", QListSortFilterProxyModel::kKeyKindRole);
+    sorted.clear();
+    for (int row = 0; row < proxy.rowCount(); ++row)
+        sorted.append(proxy.index(row, 0).data().toString());
+    EXPECT_EQ(sorted, QStringList({"host 10.0.0.1", "new", "10.0.0.2", "10.0.0.10", "9.0.0.1", "999.1.1.1", "1.2.3",
+                                   "offline"}));
+
     const QModelIndex first = proxy.index(0, 0);
     EXPECT_EQ(first.data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignHCenter | Qt::AlignVCenter));
     EXPECT_EQ(first.data(Qt::ToolTipRole).toString(), "host 10.0.0.1");
