@@ -1,5 +1,7 @@
 #include "Widgets/AddressEdit.h"
 
+#include "UICommonMdl/Skin.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -9,6 +11,13 @@ namespace {
 constexpr char kSeparatorSheet[] = "color:#eeeeee;";
 constexpr int kSeparatorWidth = 6;
 constexpr int kSeparatorInset = 1;
+
+QString SeparatorSheet()
+{
+    // The pale separator would vanish on the light skin's white field.
+    using namespace UICommonMdl;
+    return Skin::IsLight() ? QString("color:%1;").arg(Skin::Color("text").name()) : QString(kSeparatorSheet);
+}
 
 void Focus(QLineEdit* edit)
 {
@@ -24,6 +33,7 @@ AddressPartEdit::AddressPartEdit(Qt::Key separator, bool arrowsMove, QWidget* pa
     , m_arrowsMove(arrowsMove)
 {
     setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    setFrame(false); // the editor around the parts draws the one frame
     connect(this, &QLineEdit::textEdited, this, &AddressPartEdit::text_edited);
     connect(this, &QLineEdit::textChanged, this, &AddressPartEdit::text_edited);
 }
@@ -92,7 +102,7 @@ void AddressEdit::Assemble(const QVector<AddressPartEdit*>& parts, const Layout&
     // Made after the parts, so that they lie above them.
     for (int x : layout.separatorX) {
         auto* label = new QLabel(layout.separator, this);
-        label->setStyleSheet(kSeparatorSheet);
+        label->setStyleSheet(SeparatorSheet());
         label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
         label->setGeometry(x, kSeparatorInset, kSeparatorWidth, layout.height - 2 * kSeparatorInset);
         m_separators.append(label);

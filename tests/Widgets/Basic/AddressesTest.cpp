@@ -1,6 +1,7 @@
 #include "Widgets/QIpAddrEdit.h"
 #include "Widgets/QListSortFilterProxyModel.h"
 #include "Widgets/QMacEdit.h"
+#include "Widgets/QStyleTableView.h"
 #include "support/Skins.h"
 
 #include <QSignalSpy>
@@ -208,4 +209,55 @@ TEST(AddressProxy, ComparesTextKeysInOrderAndNeverOrdersUnlikeItems)
     EXPECT_FALSE(less(0, 3));
     EXPECT_FALSE(less(2, 4)); // equal
     EXPECT_FALSE(less(4, 2));
+}
+
+TEST(AddressEditors, PartsAndSeparatorsSitAtTheirPlaces)
+{
+    ForEachSkin([] {
+        QWidget form;
+        auto* layout = new QFormLayout(&form);
+        auto* ip = new QIpAddrEdit;
+        auto* mac = new QMacEdit;
+        ip->setFixedSize(162, 22);
+        mac->setFixedSize(212, 22);
+        layout->addRow("IP address", ip);
+        layout->addRow("MAC address", mac);
+        ip->settext("192.168.1.64");
+        mac->settext("00:1A:2B:3C:4D:5E");
+
+        const QList<QLineEdit*> octets = ip->findChildren<QLineEdit*>();
+        ASSERT_EQ(octets.size(), 4);
+        EXPECT_EQ(octets[3]->geometry(), QRect(120, 0, 40, 20));
+        const QList<QLabel*> dots = ip->findChildren<QLabel*>();
+        ASSERT_EQ(dots.size(), 3);
+        EXPECT_EQ(dots[1]->geometry(), QRect(67, 1, 6, 18));
+        EXPECT_TRUE(ip->isReadOnly());
+        const QList<QLabel*> colons = mac->findChildren<QLabel*>();
+        ASSERT_EQ(colons.size(), 5);
+        EXPECT_EQ(colons[4]->geometry(), QRect(172, 1, 6, 18));
+        EXPECT_EQ(mac->findChildren<QLineEdit*>().at(5)->geometry(), QRect(175, 0, 35, 20));
+        EXPECT_FALSE(mac->isReadOnly());
+
+        // An address list sorted as a user expects.
+        QStandardItemModel model;
+        for (const char* address : {"10.0.0.10", "10.0.0.2", "9.0.0.1", "offline"}) {
+            auto* item = new QStandardItem(address);
+            item->setData(1, QListSortFilterProxyModel::kKeyCountRole);
+            item->setData(address, QListSortFilterProxyModel::kFirstKeyRole);
+            item->setData("IP", QListSortFilterProxyModel::kKeyKindRole);
+            model.appendRow(item);
+        }
+        model.setHorizontalHeaderLabels({"Device address"});
+        QListSortFilterProxyModel proxy;
+        proxy.setSourceModel(&model);
+        auto* table = new QStyleTableView;
+        table->setModel(&proxy);
+        table->setSortingEnabled(true);
+        table->sortByColumn(0, Qt::AscendingOrder);
+        table->setFixedHeight(130);
+        layout->addRow("Sorted", table);
+        EXPECT_EQ(proxy.index(0, 0).data().toString(), "9.0.0.1");
+        form.resize(400, form.sizeHint().height());
+        Snapshot(form, "addresses");
+    });
 }

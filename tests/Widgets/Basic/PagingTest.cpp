@@ -43,7 +43,7 @@ TEST(RecordPagingBar, PagesFollowTheCountAndThePageSize)
 {
     ForEachSkin([] {
         QPageComponent bar;
-        bar.resize(678, 44);
+        bar.resize(760, 44);
         bar.show();
         QSignalSpy pages(&bar, &QPageComponent::SignalOnPage);
         EXPECT_EQ(bar.GetNumPerPage(), 100);
@@ -63,6 +63,7 @@ TEST(RecordPagingBar, PagesFollowTheCountAndThePageSize)
         EXPECT_EQ(bar.GetCurPage(), 2);
         bar.SetCount(150); // still two pages
         EXPECT_EQ(Ints(pages), QList<int>({3, 2}));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); // as the event loop would
         Snapshot(bar, "pagecomponent");
 
         QTest::mouseClick(Child<QPushButton>(bar, "btnFirst"), Qt::LeftButton);
@@ -167,7 +168,7 @@ TEST(PagingControl, StripSlidesAndJumps)
 {
     ForEachSkin([] {
         QPagingControl control(nullptr);
-        control.resize(772, 44);
+        control.resize(1000, 44);
         control.show();
         const Strip strip(control);
         QSignalSpy pages(&control, &QPagingControl::sgnOnPage);
@@ -207,7 +208,7 @@ TEST(PagingControl, StripSlidesAndJumps)
 TEST(PagingControl, SetCurPageSlidesTheStripBothWays)
 {
     QPagingControl control(nullptr);
-    control.resize(772, 44);
+    control.resize(1000, 44);
     control.show();
     const Strip strip(control);
     control.SetTotalPage(25);
