@@ -17,6 +17,7 @@ Host::Host()
     m_splitTable = LoadSplitTable(QString::fromStdString(Common::DataCenter().GetUserConfDirPath() + "WndSplit.xml"));
     m_modules.pSplitInfo = m_splitTable.get();
 
+    m_modules.pAlarmDataModule = &m_alarmLog;
     m_modules.pJorvSdk = &m_sdk;
     m_modules.pDevConfigModule = &m_sdk.DevConfig();
 }

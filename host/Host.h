@@ -2,6 +2,7 @@
 
 #include "VeskPluginAPI/IMoudleManager.h"
 #include "host/ServiceDirectory.h"
+#include "host/alarmlog/AlarmLogStore.h"
 #include "host/devices/DeviceManager.h"
 #include "host/devices/LogicModule.h"
 #include "host/layouts/SplitTable.h"
@@ -31,6 +32,7 @@ public:
     OperationLog& Operations() { return m_operations; }
     SdkEntity& Sdk() { return m_sdk; }
     MediaComponents& Media() { return m_media; }
+    AlarmLogStore& AlarmLog() { return m_alarmLog; }
 
 private:
     VeskPluginAPI::IMoudleManager m_modules;
@@ -41,6 +43,7 @@ private:
     OperationLog m_operations;
     DeviceManager m_devices;
     LogicModule m_logic;
+    AlarmLogStore m_alarmLog;
     SdkEntity m_sdk;
     std::unique_ptr<WndSplitInfo> m_splitTable;
     MediaComponents m_media{m_devices, m_modules};

@@ -3,27 +3,27 @@
 #include "Common/AlarmEvent.h"
 #include "Common/Export.h"
 
+#include <QMetaType>
 #include <QPixmap>
 
 namespace HandleState {
 constexpr int NotHandled = 16;
-constexpr int Handled = 2;
+constexpr int Handled = 2; ///< Every other value counts as not handled.
 } // namespace HandleState
 
-/// An alarm with its handling (confirmation): a row of the alarm list and of the alarm log's queries.
+/// An alarm with its handling, as the alarm list shows it and the alarm log keeps it.
 struct AMBREL_EXPORT AlarmEventHandleInfo : AlarmEvent
 {
-    /// Carries the skin's default IVS picture until a real thumbnail is set.
+    /// With the default thumbnail.
     AlarmEventHandleInfo();
 
-    /// Every value other than HandleState::Handled counts as not handled.
-    bool IsHandled() const { return nHandleStat == HandleState::Handled; }
+    /// The picture of an alarm without one; null if the skin lacks it.
+    static QPixmap DefaultThumbnail();
 
     QString strHandleUser;
     QDateTime dtHandleDate;
     QString strHandleMessage;
     int nHandleStat = HandleState::NotHandled;
-    // Travel with the record; this library only copies them.
     bool bHandleFlag1 = false;
     bool bHandleFlag2 = false;
     bool bHandleFlag3 = false;
