@@ -4,6 +4,7 @@
 #include "Common/ModuleManager.h"
 #include "Common/Paths.h"
 #include "Common/ThreadTimer.h"
+#include "System/QRestoreAndBackup.h"
 #include "System/SystemNotify.h"
 #include "System/private/AlarmSounds.h"
 #include "System/private/AutoExportQueue.h"
@@ -92,6 +93,7 @@ QSystem::QSystem()
     , m_pAutoExport(std::make_unique<AutoExportQueue>())
     , m_pExtraction(std::make_unique<ExtractionMissions>())
 {
+    m_backupHandler = &QRestoreAndBackup::BackupSystemData;
     QDir::setCurrent(m_strAppPath);
     ShippedFiles::InstallMissing();
     ReadSettings();
