@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ULVOModel/ACSUserDataManager.h"
 #include "VeskPluginAPI/IMoudleManager.h"
 #include "host/ServiceDirectory.h"
 #include "host/alarmlog/AlarmLogStore.h"
@@ -10,7 +11,6 @@
 #include "host/sdk/SdkEntity.h"
 #include "host/users/OperationLog.h"
 #include "host/users/UserStore.h"
-#include "ULVOModel/ACSUserDataManager.h"
 
 namespace host {
 
