@@ -1,5 +1,7 @@
 #include "Widgets/QStyleTableView.h"
 
+#include "Widgets/private/TableRepaint.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
@@ -25,13 +27,8 @@ void QStyleTableView::OnRowsRemoved(const QModelIndex&, int start, int)
     const QModelIndex root = rootIndex();
     const QRect first = visualRect(model()->index(start, 0, root));
     const QRect last = visualRect(model()->index(start, model()->columnCount(root) - 1, root));
-    QRect region;
-    if (first.isValid())
-        region =
-            QRect(first.left(), start * size, last.right() - first.left(), size * (model()->rowCount(root) - start));
-    else if (viewport())
-        region = QRect(0, start * size, viewport()->width(), viewport()->height() - start * size);
-    UpdateViewport(region);
+    const QSize area = viewport() ? viewport()->size() : QSize(0, 0);
+    UpdateViewport(Ambrel::TableRepaint::RowsRemoved(first, last, start, size, model()->rowCount(root), area));
 }
 
 void QStyleTableView::OnColumnRemoved(const QModelIndex&, int start, int)
@@ -42,13 +39,8 @@ void QStyleTableView::OnColumnRemoved(const QModelIndex&, int start, int)
     const QModelIndex root = rootIndex();
     const QRect first = visualRect(model()->index(0, start, root));
     const QRect last = visualRect(model()->index(model()->rowCount(root) - 1, start, root));
-    QRect region;
-    if (first.isValid())
-        region =
-            QRect(start * size, first.top(), size * (model()->columnCount(root) - start), last.bottom() - first.top());
-    else if (viewport())
-        region = QRect(start * size, 0, viewport()->width() - start * size, viewport()->height());
-    UpdateViewport(region);
+    const QSize area = viewport() ? viewport()->size() : QSize(0, 0);
+    UpdateViewport(Ambrel::TableRepaint::ColumnsRemoved(first, last, start, size, model()->columnCount(root), area));
 }
 
 void QStyleTableView::OnDataChanged(const QModelIndex& indexTopLeft, const QModelIndex& indexBottomRight)

@@ -205,3 +205,22 @@ TEST(Guide, BarIsDestroyedOnceWhoeverGoesFirst)
         EXPECT_FALSE(bar);
     }
 }
+
+TEST(Guide, SettingTheStepSlidesAShownBarOut)
+{
+    Screen screen(OneTo(8));
+    screen.Click(screen.tab);
+    ASSERT_TRUE(screen.Settled());
+    CGuideBar* bar = screen.Bar();
+    EXPECT_TRUE(bar->isVisible());
+    screen.tab->setCurStep(8);
+    ASSERT_TRUE(screen.Settled());
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_FALSE(screen.tab->isVisible());
+    screen.tab->setCurStep(6); // a hidden bar stays hidden
+    EXPECT_FALSE(bar->isVisible());
+    screen.tab->show();
+    screen.Click(screen.tab);
+    ASSERT_TRUE(screen.Settled());
+    EXPECT_EQ(bar->VisibleSteps(), QVector<int>({4, 5, 6, 7, 8}));
+}

@@ -1,5 +1,6 @@
 #include "Widgets/QStyleTableView.h"
 #include "Widgets/QTableOperateWidget.h"
+#include "Widgets/private/TableRepaint.h"
 #include "support/Skins.h"
 
 #include <QSignalSpy>
@@ -127,4 +128,16 @@ TEST(OperationCells, CheckAndDateAreItemsButNoButtons)
         EXPECT_EQ(QTableOperateItemWidget::GetButtonType(expected.key, state), expected.type) << expected.key;
         EXPECT_EQ(state, 0);
     }
+}
+
+TEST(StyledTableView, RepaintsWhatARemovalTouches)
+{
+    using namespace Ambrel::TableRepaint;
+    const QSize viewport(300, 200);
+    // Rows 2 and 3 of five went; cells 0 to 2 of the new row 2 span x 10 to 209.
+    EXPECT_EQ(RowsRemoved({10, 40, 100, 20}, {110, 40, 100, 20}, 2, 20, 3, viewport), QRect(10, 40, 199, 20));
+    // The last rows went: from their place to the bottom.
+    EXPECT_EQ(RowsRemoved({}, {}, 4, 20, 4, viewport), QRect(0, 80, 300, 120));
+    EXPECT_EQ(ColumnsRemoved({}, {}, 1, 100, 1, viewport), QRect(100, 0, 200, 200));
+    EXPECT_EQ(ColumnsRemoved({100, 0, 100, 20}, {100, 60, 100, 20}, 1, 100, 3, viewport), QRect(100, 0, 200, 79));
 }
