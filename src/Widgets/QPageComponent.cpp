@@ -26,7 +26,12 @@ QPageComponent::QPageComponent(QWidget* parent)
     Init();
 }
 
-QPageComponent::~QPageComponent() = default;
+QPageComponent::~QPageComponent()
+{
+    // The children outlive the form, and a combo box may still report a change while it goes.
+    for (QObject* child : m_form->wndBg->children())
+        child->disconnect(this);
+}
 
 void QPageComponent::Init()
 {

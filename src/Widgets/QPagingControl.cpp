@@ -155,8 +155,9 @@ QPagingControl::QPagingControl(QWidget* parent)
 
 QPagingControl::~QPagingControl()
 {
-    // The children go with the widget; only the slots must not run while it is half destroyed.
-    disconnect(m_form->cmbPerPage, nullptr, this, nullptr);
+    // The children outlive this part of the object, and a combo box may still report a change while it goes.
+    for (QObject* child : children())
+        child->disconnect(this);
 }
 
 void QPagingControl::SetTotalPage(int pages)

@@ -88,7 +88,8 @@ QTableOperateItemWidget::QTableOperateItemWidget(QWidget* parent)
 
 QTableOperateItemWidget::~QTableOperateItemWidget()
 {
-    qDeleteAll(m_widgets);
+    for (const QPointer<QWidget>& widget : qAsConst(m_widgets))
+        delete widget.data();
 }
 
 void QTableOperateItemWidget::AddButton(OpertorButtonType_e type)
@@ -119,12 +120,12 @@ void QTableOperateItemWidget::AddButton(OpertorButtonType_e type)
 
 QWidget* QTableOperateItemWidget::GetItem(OpertorButtonType_e type) const
 {
-    return m_widgets.value(type);
+    return m_widgets.value(type).data();
 }
 
 QPushButton* QTableOperateItemWidget::GetButton(OpertorButtonType_e type) const
 {
-    return FindPictureButton(type) ? qobject_cast<QPushButton*>(m_widgets.value(type)) : nullptr;
+    return FindPictureButton(type) ? qobject_cast<QPushButton*>(m_widgets.value(type).data()) : nullptr;
 }
 
 QTableOperateItemWidget::OpertorButtonType_e QTableOperateItemWidget::GetButtonType(const QString& key,

@@ -3,6 +3,7 @@
 #include "Widgets/CTableOperWidget.h"
 
 #include <QMap>
+#include <QPointer>
 
 class QPushButton;
 
@@ -58,7 +59,8 @@ public:
     static OpertorButtonType_e GetButtonType(const QString& key, OpertorButtonTypeState_e& state);
 
 private:
-    QMap<OpertorButtonType_e, QWidget*> m_widgets;
+    /// Guarded, since the owner may delete a widget it was handed.
+    QMap<OpertorButtonType_e, QPointer<QWidget>> m_widgets;
     QWidget* m_creationParent;
 };
 
