@@ -108,9 +108,11 @@ TEST(RecordPagingBar, NewPageSizesWithAnOwnerThatRecounts)
     bar.SetNumPerPage({0}, true);
     EXPECT_EQ(bar.GetNumPerPage(), 10);
     EXPECT_TRUE(Child<QWidget>(bar, "comboBox")->isHidden());
+    bar.SetNumPerPage({-1}, false);
+    EXPECT_FALSE(Child<QWidget>(bar, "comboBox")->isHidden());
 
     auto* choice = Child<QComboBox>(bar, "comboBox");
-    choice->setCurrentIndex(1);
+    QTest::keyClick(choice, Qt::Key_Down); // as a user picks the next size
     EXPECT_EQ(Ints(sizes), QList<int>({0, 10, 30}));
     EXPECT_EQ(Child<QLabel>(bar, "lblCurAndTotal")->text(), "1/4");
 }
@@ -243,6 +245,7 @@ TEST(PagingControl, EmptyOrOutOfRangeJumpsArePrompted)
                                            "The number is beyond the range!"}));
     EXPECT_TRUE(pages.isEmpty());
     QSignalSpy sizes(&control, &QPagingControl::sgnOnPerPage);
+    QTest::keyClick(Child<QComboBox>(control, "cmbPerPage"), Qt::Key_Down);
     control.SetNumPerPage({15, 0});
-    EXPECT_EQ(Ints(sizes), QList<int>({0, 15}));
+    EXPECT_EQ(Ints(sizes), QList<int>({50, 0, 15}));
 }
