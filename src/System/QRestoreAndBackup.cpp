@@ -435,6 +435,9 @@ int QRestoreAndBackup::CompressBackUpFile(const QString& archive, const QString&
 int QRestoreAndBackup::BackupSystemData(QString path)
 {
     const QMutexLocker lock(&g_mutex);
+    // A backup of what an interrupted import left half done would carry that on.
+    if (!ImportTransaction::Recover(QGetAbsolutePath(ImportTransaction::kImportJournal)))
+        return -1;
 
     const QString settingsPath = WithExtension(path, kSettingsExtension);
     const QString archivePath = Extension(path) == kArchiveExtension ? path : WithExtension(path, kArchiveExtension);
@@ -659,7 +662,7 @@ public:
 private:
     std::function<int(QByteArray, QByteArray)> m_replaceOtherKeys;
     std::function<QString(QString)> m_translate;
-    ImportTransaction m_transaction;
+    ImportTransaction m_transaction{QGetAbsolutePath(ImportTransaction::kImportJournal)};
 };
 
 std::optional<SettingsRecords::Contents> ReadSettingsFile(const QString& path)
@@ -713,6 +716,8 @@ int QRestoreAndBackup::ImportSystemSettingByFile(QString path, bool rekey)
 int QRestoreAndBackup::ImportSystemSetting()
 {
     const QMutexLocker lock(&g_mutex);
+    if (!ImportTransaction::Recover(QGetAbsolutePath(ImportTransaction::kImportJournal)))
+        return -1;
     if (!WantImportSystemSetting())
         return 0;
 

@@ -13,6 +13,7 @@
 #include "System/private/DeviceTimeSync.h"
 #include "System/private/ExtractionMissions.h"
 #include "System/private/FolderResetPrompt.h"
+#include "System/private/ImportTransaction.h"
 #include "System/private/LanguageTable.h"
 #include "System/private/MissionScheduler.h"
 #include "System/private/P2PServers.h"
@@ -95,6 +96,8 @@ QSystem::QSystem()
 {
     m_backupHandler = &QRestoreAndBackup::BackupSystemData;
     QDir::setCurrent(m_strAppPath);
+    // Before anything is read: the files of an import that was interrupted are put back.
+    ImportTransaction::Recover(QGetAbsolutePath(ImportTransaction::kImportJournal));
     ShippedFiles::InstallMissing();
     ReadSettings();
     InitRoleXmlInfo();

@@ -198,7 +198,8 @@ TEST_F(BackupTest, ArchiveCarriesEverythingToAnotherInstallation)
     EXPECT_EQ(digest, EncCommonAPI::MD5("answer-A"));
     EXPECT_EQ(boundTo, value);
 
-    for (const char* leftover : {"SystemCfg.vqb.backup", "SystemCfgAndDb.yrdata.tmp", "RestoreFileDir"})
+    for (const char* leftover :
+         {"SystemCfg.vqb.backup", "SystemCfgAndDb.yrdata.tmp", "RestoreFileDir", "SystemCfg.vqb.journal"})
         EXPECT_FALSE(QFileInfo::exists(InRoot(leftover))) << leftover;
 }
 
@@ -239,6 +240,24 @@ TEST_F(BackupTest, ArchivesThatCannotBeTrustedChangeNothing)
     }
 }
 
+TEST_F(BackupTest, ImportKilledMidwayIsUndoneAtTheNextStart)
+{
+    // What a process killed during an import leaves: the journal, a replaced file with its copy aside, a new file.
+    const QString replaced = UserFile("conf.xml");
+    const QString added = InRoot("ConfUser/Organization/new.xml");
+    WriteFile(replaced + ".dbtmp", "before");
+    WriteFile(replaced, "imported");
+    WriteFile(added, "imported");
+    WriteFile(InRoot("SystemCfg.vqb.journal"),
+              replaced.toUtf8() + '\t' + replaced.toUtf8() + ".dbtmp\n" + added.toUtf8() + "\t\n");
+
+    Restart();
+    EXPECT_EQ(ReadFile(replaced), "before");
+    EXPECT_FALSE(QFileInfo::exists(added));
+    EXPECT_FALSE(QFileInfo::exists(replaced + ".dbtmp"));
+    EXPECT_FALSE(QFileInfo::exists(InRoot("SystemCfg.vqb.journal")));
+}
+
 TEST_F(BackupTest, FailedRekeyingPutsBackFilesAndValue)
 {
     MakeInstallation("A");
@@ -253,6 +272,8 @@ TEST_F(BackupTest, FailedRekeyingPutsBackFilesAndValue)
     EXPECT_EQ(Import(archive), -1);
     EXPECT_TRUE(Current() == before);
     EXPECT_EQ(ReadFile(UserFile("code.dat")), QByteArray(20, 'B'));
+    const QStringList asides = QDir(InRoot("ConfUser")).entryList({"*.dbtmp"});
+    EXPECT_TRUE(asides.isEmpty()) << qPrintable(asides.join(' '));
 }
 
 TEST_F(BackupTest, DamagedSettingsFilesAreRefusedBeforeAnythingIsWritten)

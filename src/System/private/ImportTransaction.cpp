@@ -24,7 +24,36 @@ bool ReplaceByRename(const QString& from, const QString& to)
     return !error;
 }
 
+constexpr char kSeparator = '\t';
+
 } // namespace
+
+ImportTransaction::ImportTransaction(QString journal)
+    : m_journal(std::move(journal))
+{}
+
+bool ImportTransaction::WriteJournal() const
+{
+    QByteArray lines;
+    for (const Change& change : m_changes)
+        lines += change.path.toUtf8() + kSeparator + change.aside.toUtf8() + '\n';
+    return Common::SaveAtomically(m_journal, lines, Common::FileAccess::OwnerOnly);
+}
+
+bool ImportTransaction::Recover(const QString& journal)
+{
+    const std::optional<QByteArray> lines = Common::ReadWholeFile(journal);
+    if (!lines)
+        return true;
+    KALP_LOG(Warning, "An import was interrupted; putting back the files that it changed.");
+    ImportTransaction unfinished(journal);
+    for (const QByteArray& line : lines->split('\n')) {
+        const QList<QByteArray> fields = line.split(kSeparator);
+        if (fields.size() == 2 && !fields[0].isEmpty())
+            unfinished.m_changes.append({QString::fromUtf8(fields[0]), QString::fromUtf8(fields[1])});
+    }
+    return unfinished.Rollback();
+}
 
 ImportTransaction::~ImportTransaction()
 {
@@ -49,6 +78,12 @@ bool ImportTransaction::Track(const QString& path)
         }
     }
     m_changes.append(change);
+    // Listed before the change, so that a process killed during it is rolled back.
+    if (!WriteJournal()) {
+        m_changes.removeLast();
+        QFile::remove(change.aside);
+        return false;
+    }
     return true;
 }
 
@@ -74,6 +109,9 @@ bool ImportTransaction::Protect(const QString& path)
 
 void ImportTransaction::Commit()
 {
+    // The journal first: once it is gone, nothing will roll the changes back.
+    if (!Common::RemoveFile(m_journal))
+        return;
     for (const Change& change : qAsConst(m_changes)) {
         if (!change.aside.isEmpty())
             QFile::remove(change.aside);
@@ -91,5 +129,8 @@ bool ImportTransaction::Rollback()
             restored = ReplaceByRename(change->aside, change->path) && restored;
     }
     m_changes.clear();
+    // A journal that could not be carried out whole is kept for the next try.
+    if (restored)
+        QFile::remove(m_journal);
     return restored;
 }
