@@ -399,24 +399,78 @@ void CustomSplit::ClickCustom(int position)
     emit SignalCustomSplit(index);
 }
 
-void CustomSplit::OnBtnSplit_1Clicked() { ClickNormal(0); }
-void CustomSplit::OnBtnSplit_4Clicked() { ClickNormal(1); }
-void CustomSplit::OnBtnSplit_6Clicked() { ClickNormal(2); }
-void CustomSplit::OnBtnSplit_8Clicked() { ClickNormal(3); }
-void CustomSplit::OnBtnSplit_9Clicked() { ClickNormal(4); }
-void CustomSplit::OnBtnSplit_16Clicked() { ClickNormal(5); }
-void CustomSplit::OnBtnSplit_25Clicked() { ClickNormal(6); }
-void CustomSplit::OnBtnSplit_36Clicked() { ClickNormal(7); }
-void CustomSplit::OnBtnSplit_64Clicked() { ClickNormal(8); }
-void CustomSplit::OnSplit_1() { ClickCustom(0); }
-void CustomSplit::OnSplit_4() { ClickCustom(1); }
-void CustomSplit::OnSplit_6() { ClickCustom(2); }
-void CustomSplit::OnSplit_8() { ClickCustom(3); }
-void CustomSplit::OnSplit_9() { ClickCustom(4); }
-void CustomSplit::OnSplit_16() { ClickCustom(5); }
-void CustomSplit::OnSplit_25() { ClickCustom(6); }
-void CustomSplit::OnSplit_36() { ClickCustom(7); }
-void CustomSplit::OnSplit_64() { ClickCustom(8); }
+void CustomSplit::OnBtnSplit_1Clicked()
+{
+    ClickNormal(0);
+}
+void CustomSplit::OnBtnSplit_4Clicked()
+{
+    ClickNormal(1);
+}
+void CustomSplit::OnBtnSplit_6Clicked()
+{
+    ClickNormal(2);
+}
+void CustomSplit::OnBtnSplit_8Clicked()
+{
+    ClickNormal(3);
+}
+void CustomSplit::OnBtnSplit_9Clicked()
+{
+    ClickNormal(4);
+}
+void CustomSplit::OnBtnSplit_16Clicked()
+{
+    ClickNormal(5);
+}
+void CustomSplit::OnBtnSplit_25Clicked()
+{
+    ClickNormal(6);
+}
+void CustomSplit::OnBtnSplit_36Clicked()
+{
+    ClickNormal(7);
+}
+void CustomSplit::OnBtnSplit_64Clicked()
+{
+    ClickNormal(8);
+}
+void CustomSplit::OnSplit_1()
+{
+    ClickCustom(0);
+}
+void CustomSplit::OnSplit_4()
+{
+    ClickCustom(1);
+}
+void CustomSplit::OnSplit_6()
+{
+    ClickCustom(2);
+}
+void CustomSplit::OnSplit_8()
+{
+    ClickCustom(3);
+}
+void CustomSplit::OnSplit_9()
+{
+    ClickCustom(4);
+}
+void CustomSplit::OnSplit_16()
+{
+    ClickCustom(5);
+}
+void CustomSplit::OnSplit_25()
+{
+    ClickCustom(6);
+}
+void CustomSplit::OnSplit_36()
+{
+    ClickCustom(7);
+}
+void CustomSplit::OnSplit_64()
+{
+    ClickCustom(8);
+}
 
 void CustomSplit::RefreshLikeSplit(bool report)
 {

@@ -253,18 +253,54 @@ QThumbSplitButton* QCustomSplitDlg::Entry(int index) const
     return k >= 0 && k < WndSplitInfo::kMaxLayouts ? m_pUi->entries[k] : nullptr;
 }
 
-void QCustomSplitDlg::OnSplit_1() { Select(100, true); }
-void QCustomSplitDlg::OnSplit_4() { Select(101, true); }
-void QCustomSplitDlg::OnSplit_6() { Select(102, true); }
-void QCustomSplitDlg::OnSplit_8() { Select(103, true); }
-void QCustomSplitDlg::OnSplit_9() { Select(104, true); }
-void QCustomSplitDlg::OnSplit_13() { Select(105, true); }
-void QCustomSplitDlg::OnSplit_16() { Select(106, true); }
-void QCustomSplitDlg::OnSplit_20() { Select(107, true); }
-void QCustomSplitDlg::OnSplit_25() { Select(108, true); }
-void QCustomSplitDlg::OnSplit_36() { Select(109, true); }
-void QCustomSplitDlg::OnSplit_49() { Select(110, true); }
-void QCustomSplitDlg::OnSplit_64() { Select(111, true); }
+void QCustomSplitDlg::OnSplit_1()
+{
+    Select(100, true);
+}
+void QCustomSplitDlg::OnSplit_4()
+{
+    Select(101, true);
+}
+void QCustomSplitDlg::OnSplit_6()
+{
+    Select(102, true);
+}
+void QCustomSplitDlg::OnSplit_8()
+{
+    Select(103, true);
+}
+void QCustomSplitDlg::OnSplit_9()
+{
+    Select(104, true);
+}
+void QCustomSplitDlg::OnSplit_13()
+{
+    Select(105, true);
+}
+void QCustomSplitDlg::OnSplit_16()
+{
+    Select(106, true);
+}
+void QCustomSplitDlg::OnSplit_20()
+{
+    Select(107, true);
+}
+void QCustomSplitDlg::OnSplit_25()
+{
+    Select(108, true);
+}
+void QCustomSplitDlg::OnSplit_36()
+{
+    Select(109, true);
+}
+void QCustomSplitDlg::OnSplit_49()
+{
+    Select(110, true);
+}
+void QCustomSplitDlg::OnSplit_64()
+{
+    Select(111, true);
+}
 
 void QCustomSplitDlg::OnDefault() {}
 
@@ -353,7 +389,8 @@ void QCustomSplitDlg::OnOK()
         const auto last = std::find_if(std::rbegin(m_splitInfo), std::rend(m_splitInfo),
                                        [](const tagSplitInfo& layout) { return !IsEmpty(layout); });
         const int used = static_cast<int>(std::rend(m_splitInfo) - last);
-        m_pWndSplitInfo->customCount = std::max(std::clamp(m_pWndSplitInfo->customCount, 0, WndSplitInfo::kMaxLayouts), used);
+        m_pWndSplitInfo->customCount =
+            std::max(std::clamp(m_pWndSplitInfo->customCount, 0, WndSplitInfo::kMaxLayouts), used);
 
         const QString path = QGetUserConfDirPath() + "WndSplit.xml";
         if (!m_pWndSplitInfo->Save(QFile::encodeName(path).constData())) {

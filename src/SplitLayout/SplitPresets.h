@@ -63,7 +63,7 @@ constexpr std::optional<int> PresetOfWindows(int windows)
 constexpr int PresetWindows(int position)
 {
     return position >= 0 && position < static_cast<int>(kPresets.size()) ? kPresets[position].windows
-                                                                           : kFallbackWindowCount;
+                                                                         : kFallbackWindowCount;
 }
 
 static_assert(PresetOfWindows(25) == 6 && PresetWindows(9) == kFallbackWindowCount);

@@ -15,8 +15,7 @@ struct CreatorRegistry
 
 void WriteGrid(QDataStream& stream, const tagSplitInfo& layout, const RecoverWndValues& values, bool flag)
 {
-    SplitLayout::WriteLayout(stream, layout,
-                             [&](QDataStream& s, int slot) { s << static_cast<qint32>(values[slot]); });
+    SplitLayout::WriteLayout(stream, layout, [&](QDataStream& s, int slot) { s << static_cast<qint32>(values[slot]); });
     stream << flag;
 }
 

@@ -215,8 +215,9 @@ bool QViewCtrlManager::OnItemAdd(const ViewItemData& record, QString groupName)
     ViewList views = m_views;
     views.append({id, record});
     ViewGroupList groups = m_groups;
-    std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == groupId; })
-        ->second.viewIds.append(id);
+    std::find_if(groups.begin(), groups.end(), [&](const auto& g) {
+        return g.first == groupId;
+    })->second.viewIds.append(id);
     if (!ViewFiles::Save(FilePath(kViewsFile), ViewFiles::EncodeViews(views)))
         return false;
     if (!ViewFiles::Save(FilePath(kGroupsFile), ViewFiles::EncodeGroups(groups))) {
@@ -398,8 +399,7 @@ void QViewCtrlManager::MoveViewItemOutGroup(int sourceGroupId, int viewId, int t
 {
     ViewGroupData* source = Group(sourceGroupId);
     ViewGroupData* target = Group(targetGroupId);
-    if (!source || !target || !source->viewIds.contains(viewId) ||
-        !target->viewIds.contains(targetViewId))
+    if (!source || !target || !source->viewIds.contains(viewId) || !target->viewIds.contains(targetViewId))
         return;
     source->viewIds.removeOne(viewId);
     target->viewIds.insert(target->viewIds.indexOf(targetViewId) + 1, viewId);

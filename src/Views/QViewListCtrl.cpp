@@ -340,7 +340,8 @@ void QViewListCtrl::OnMenu(const QPoint& position)
                 ViewGroup_Remove(Id(item));
             else
                 VeskMessageBox::ShowInformation(
-                    nullptr, tr("Prompt"), QObject::tr("Can not delete the group! There are still view(s) in the group!"),
+                    nullptr, tr("Prompt"),
+                    QObject::tr("Can not delete the group! There are still view(s) in the group!"),
                     VeskCustomDialog::Ok);
         }
     } else if (kind == ViewTree::ViewItem) {
@@ -377,10 +378,8 @@ void QViewListCtrl::startDrag(Qt::DropActions)
     if (Kind(item) != ViewTree::ViewItem)
         return;
     auto* data = new QMimeData();
-    data->setData(kDragFormat, QStringLiteral("%1,%2")
-                                   .arg(item->data(0, ViewTree::GroupRole).toInt())
-                                   .arg(Id(item))
-                                   .toLatin1());
+    data->setData(kDragFormat,
+                  QStringLiteral("%1,%2").arg(item->data(0, ViewTree::GroupRole).toInt()).arg(Id(item)).toLatin1());
     const QString text = item->text(0);
     QPixmap picture(fontMetrics().horizontalAdvance(text) + kDragTextX, kDragHeight);
     picture.fill(Qt::transparent);
@@ -505,8 +504,9 @@ void QViewCtrlDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
     QTreeWidgetItem* item = tree->itemFromIndex(index);
     if (!item)
         return;
-    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    // Read the text first: a change of the item's flags puts the item's text back into the editor.
     const QString name = QViewListCtrl::GetFormatString(line->text());
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     const auto refuse = [](const QString& text) {
         VeskMessageBox::ShowInformation(nullptr, QViewCtrlDelegate::tr("Prompt"), text, VeskCustomDialog::Yes);
     };

@@ -6,8 +6,8 @@
 #include "SplitLayout/QSplitControl.h"
 #include "SplitLayout/QThumbSplitButton.h"
 #include "System/qsystem.h"
-#include "ULVOComponent/SplitToolBar.h"
 #include "UICommonMdl/IniFile.h"
+#include "ULVOComponent/SplitToolBar.h"
 #include "support/HostFixture.h"
 #include "support/LogCapture.h"
 #include "support/Prompts.h"
@@ -46,10 +46,7 @@ protected:
         return layout;
     }
 
-    static void Click(QWidget* widget, QPoint at = {100, 10})
-    {
-        QTest::mouseClick(widget, Qt::LeftButton, {}, at);
-    }
+    static void Click(QWidget* widget, QPoint at = {100, 10}) { QTest::mouseClick(widget, Qt::LeftButton, {}, at); }
 };
 
 TEST_F(SplitChoice, OkSavesEveryEditedLayoutAndReportsTheSelection)

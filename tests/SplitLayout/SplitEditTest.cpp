@@ -167,7 +167,8 @@ TEST(SplitEditing, RowsAndColumnsAreAddedAndRemovedAtTheEdges)
     const tagSplitInfo before = Stored(model);
     ASSERT_TRUE(model.AddCol());
     const tagSplitInfo added = Stored(model);
-    EXPECT_EQ(Windows(added), (std::vector<Rect>{{0, 0, 2, 1}, {2, 0, 3, 1}, {0, 1, 1, 2}, {1, 1, 2, 2}, {2, 1, 3, 2}}));
+    EXPECT_EQ(Windows(added),
+              (std::vector<Rect>{{0, 0, 2, 1}, {2, 0, 3, 1}, {0, 1, 1, 2}, {1, 1, 2, 2}, {2, 1, 3, 2}}));
     EXPECT_EQ(added.wnd[1].combine, 0);
     EXPECT_EQ(added.wnd[3].combine, 3);
     EXPECT_EQ(added.wnd[4].combine, 4);

@@ -1,6 +1,6 @@
+#include "SplitLayout/SplitStream.h"
 #include "Views/QRecoverMainWnd.h"
 #include "Views/QRecoverProgress.h"
-#include "SplitLayout/SplitStream.h"
 #include "Views/QRecoverSubWnd.h"
 
 #include <QBuffer>

@@ -1,14 +1,19 @@
 #include "Common/Paths.h"
+#include "Views/QAddGroup.h"
 #include "Views/QViewCtrlManager.h"
 #include "Views/QViewListCtrl.h"
 #include "support/Files.h"
 #include "support/HostFixture.h"
 #include "support/LogCapture.h"
 #include "support/Prompts.h"
+#include "support/Wait.h"
 
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 #include <memory>
 
@@ -276,6 +281,81 @@ TEST_F(ViewStore, ATreeDestroyedByItsParentLeavesTheStore)
     ASSERT_EQ(Add(survivor, "after"), 0);
     NewGroup(survivor, "later");
     EXPECT_EQ(Shown(*survivor), (QStringList{"Default Group", "  after", "later"}));
+}
+
+} // namespace
+
+namespace {
+
+using VeskGUI::VeskCustomDialog;
+
+TEST_F(ViewStore, TheNewGroupDialogAddsGroupsAndRefusesBlankAndTakenNames)
+{
+    QViewListCtrl* tree = Tree();
+    MessageBoxAnswerer answerer;
+    QAddGroup dialog(tree);
+    dialog.SetManager(QViewCtrlManager::Instance());
+    QObject::connect(&dialog, qOverload<QString>(&QAddGroup::NewGroup), tree,
+                     [tree](const QString& name) { NewGroup(tree, name); });
+    dialog.show();
+    QPushButton* saveAndContinue = dialog.GetButton(VeskCustomDialog::Other);
+
+    dialog.NameField()->setText(QString::fromUtf8("  \u3000 "));
+    saveAndContinue->click();
+    EXPECT_TRUE(answerer.texts.isEmpty());
+    EXPECT_EQ(tree->GetViewGroupNames().size(), 1);
+    dialog.NameField()->clear();
+    for (const char* name : {"north", "south"}) {
+        QTest::keyClicks(dialog.NameField(), name);
+        saveAndContinue->click();
+        EXPECT_TRUE(dialog.NameField()->text().isEmpty());
+    }
+    QTest::keyClicks(dialog.NameField(), " north ");
+    dialog.GetButton(VeskCustomDialog::Ok)->click();
+    EXPECT_EQ(answerer.texts, QStringList{"Group name is already exit!"});
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(tree->GetViewGroupNames(), (QList<QString>{"Default Group", "north", "south"}));
+
+    dialog.NameField()->clear();
+    QTest::keyClicks(dialog.NameField(), "east#*/");
+    EXPECT_EQ(dialog.NameField()->text(), "east") << "only the accepted characters";
+    dialog.GetButton(VeskCustomDialog::Ok)->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(tree->GetViewGroupNames().size(), 4);
+}
+
+TEST_F(ViewStore, TheNameEditorCapsNamesInBytesAndRefusesTakenOnes)
+{
+    QViewListCtrl* tree = Tree();
+    ASSERT_EQ(Add(tree, "gate"), 0);
+    ASSERT_EQ(Add(tree, "yard"), 0);
+    m_parent->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_parent.get()));
+    QTreeWidgetItem* yard = tree->topLevelItem(0)->child(1);
+    yard->setFlags(yard->flags() | Qt::ItemIsEditable);
+    tree->editItem(yard, 0);
+    auto* editor = tree->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    editor->clear();
+    for (int typed = 0; typed < 11; ++typed)
+        editor->insert(QString::fromUtf8("\u4e2d"));
+    EXPECT_EQ(editor->text().toUtf8().size(), 30);
+
+    MessageBoxAnswerer answerer(VeskGUI::VeskMessageBox::Yes);
+    editor->setText("gate");
+    emit tree->itemDelegate()->commitData(editor);
+    EXPECT_EQ(answerer.texts, QStringList{"View name is already exit!"});
+    EXPECT_EQ(yard->text(0), "yard");
+    EXPECT_FALSE(yard->flags() & Qt::ItemIsEditable);
+
+    yard->setFlags(yard->flags() | Qt::ItemIsEditable);
+    tree->editItem(yard, 0);
+    auto* second = tree->findChild<QLineEdit*>();
+    ASSERT_TRUE(second);
+    second->setText(" porch ");
+    emit tree->itemDelegate()->commitData(second);
+    EXPECT_EQ(yard->text(0), "porch");
+    EXPECT_EQ(Shown(*Restart()), (QStringList{"Default Group", "  gate", "  porch", "New Group"}));
 }
 
 } // namespace

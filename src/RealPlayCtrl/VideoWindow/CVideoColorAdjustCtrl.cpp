@@ -26,8 +26,7 @@ struct RowNames
 constexpr RowNames kRows[] = {
     {"horizontalLayout", "label", QT_TRANSLATE_NOOP("CVideoColorAdjustCtrl", "Brightness"), "m_sldBrightness", 20},
     {"horizontalLayout_2", "label_2", QT_TRANSLATE_NOOP("CVideoColorAdjustCtrl", "Contrast"), "m_sldContrast", 20},
-    {"horizontalLayout_3", "label_3", QT_TRANSLATE_NOOP("CVideoColorAdjustCtrl", "Saturation"), "m_sldSaturation",
-     20},
+    {"horizontalLayout_3", "label_3", QT_TRANSLATE_NOOP("CVideoColorAdjustCtrl", "Saturation"), "m_sldSaturation", 20},
     {"horizontalLayout_4", "label_4", QT_TRANSLATE_NOOP("CVideoColorAdjustCtrl", "Hue"), "m_sldHue", 40},
 };
 

@@ -85,15 +85,16 @@ bool SplitEditModel::Store(tagSplitInfo& out) const
     out.row = m_nRow;
     out.col = m_nCol;
     std::copy_n(m_vecWnds.begin(), cellCount, out.wnd);
-    out.count = static_cast<int>(std::count_if(out.wnd, out.wnd + cellCount, [](const tagCustomWnd& s) { return s.enable; }));
+    out.count =
+        static_cast<int>(std::count_if(out.wnd, out.wnd + cellCount, [](const tagCustomWnd& s) { return s.enable; }));
     return true;
 }
 
 int SplitEditModel::EnabledCount() const
 {
     const auto cellCount = std::min<std::size_t>(m_vecWnds.size(), std::max(0, m_nRow * m_nCol));
-    return static_cast<int>(
-        std::count_if(m_vecWnds.begin(), m_vecWnds.begin() + cellCount, [](const tagCustomWnd& s) { return s.enable; }));
+    return static_cast<int>(std::count_if(m_vecWnds.begin(), m_vecWnds.begin() + cellCount,
+                                          [](const tagCustomWnd& s) { return s.enable; }));
 }
 
 void SplitEditModel::SetSize(QSize size)
@@ -230,8 +231,7 @@ void SplitEditModel::ProposeCombine(int a, int b)
         for (const tagCustomLine& line : m_vecLines) {
             if (line.bShow && !LiesOnEdge(line.line, rect) && Contains(rect, line.line.p1()) &&
                 Contains(rect, line.line.p2()) &&
-                std::find(m_vecRelationLines.begin(), m_vecRelationLines.end(), line.line) ==
-                    m_vecRelationLines.end())
+                std::find(m_vecRelationLines.begin(), m_vecRelationLines.end(), line.line) == m_vecRelationLines.end())
                 m_vecRelationLines.push_back(line.line);
         }
         CombineInfo grown = rect;
@@ -316,12 +316,8 @@ void SplitEditModel::SplitCustomWnd(const DivideInfo& parts)
         const int master = part.topLeft.y() * m_nCol + part.topLeft.x();
         for (int y = part.topLeft.y(); y < part.bottomRight.y(); ++y) {
             for (int x = part.topLeft.x(); x < part.bottomRight.x(); ++x)
-                m_vecWnds[y * m_nCol + x] = {false,
-                                             master,
-                                             part.topLeft.x(),
-                                             part.topLeft.y(),
-                                             part.bottomRight.x(),
-                                             part.bottomRight.y()};
+                m_vecWnds[y * m_nCol + x] = {
+                    false, master, part.topLeft.x(), part.topLeft.y(), part.bottomRight.x(), part.bottomRight.y()};
         }
         m_vecWnds[master].enable = true;
     }
