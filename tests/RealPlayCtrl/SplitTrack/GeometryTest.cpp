@@ -46,7 +46,10 @@ TEST(SplitGeometry, DefaultRegionsOfEachMode)
     const std::vector<std::pair<int, std::vector<Edges>>> cases = {
         {SplitMode_1Plus3, {{489, 5, 1430, 534}, {9, 545, 950, 1074}, {969, 545, 1910, 1074}}},
         {SplitMode_1Plus5,
-         {{652, 7, 1267, 352}, {172, 367, 787, 712}, {1132, 367, 1747, 712}, {172, 727, 787, 1072},
+         {{652, 7, 1267, 352},
+          {172, 367, 787, 712},
+          {1132, 367, 1747, 712},
+          {172, 727, 787, 1072},
           {1132, 727, 1747, 1072}}},
         {SplitMode_1Plus1UD, {{640, 720, 1280, 1080}, {652, 367, 1267, 712}}},
         {SplitMode_1Plus3UD, {{0, 0, 1920, 720}, {12, 367, 627, 712}, {652, 367, 1267, 712}, {1292, 367, 1907, 712}}},
@@ -113,19 +116,35 @@ TEST(SplitGeometry, StepsMoveAndZoomTheRegionInsideThePicture)
         Edges result;
     } cases[] = {
         {"drag in the panorama", {489, 5, 1430, 534}, {}, Split_DragPanorama, 0, {10, 20}, true, {537, 77, 1478, 606}},
-        {"drag past the left edge keeps the width", {489, 5, 1430, 534}, {}, Split_DragPanorama, 0, {-300, 20}, true,
+        {"drag past the left edge keeps the width",
+         {489, 5, 1430, 534},
+         {},
+         Split_DragPanorama,
+         0,
+         {-300, 20},
+         true,
          {0, 77, 941, 606}},
         {"drag past two edges is refused", {489, 5, 1430, 534}, {}, Split_DragPanorama, 0, {-300, -100}, false, {}},
-        {"drag in the sub-window", {489, 5, 1430, 534}, {}, Split_DragSubWindow, 0, {10, 20}, true,
+        {"drag in the sub-window",
+         {489, 5, 1430, 534},
+         {},
+         Split_DragSubWindow,
+         0,
+         {10, 20},
+         true,
          {465, 0, 1406, 529}},
         {"zoom in on all sides", {489, 5, 1430, 534}, {}, Split_ZoomIn, 10, {}, true, {585, 59, 1334, 480}},
         {"zoom out past the top", {489, 5, 1430, 534}, {}, Split_ZoomOut, 10, {}, true, {397, 2, 1521, 637}},
-        {"zoom in below the smallest size", {100, 100, 292, 208}, {}, Split_ZoomIn, 1, {}, true,
-         {100, 100, 292, 208}},
-        {"zoom in toward the centre point", {1000, 500, 1500, 800}, {1200, 600}, Split_ZoomIn, 5, {}, true,
+        {"zoom in below the smallest size", {100, 100, 292, 208}, {}, Split_ZoomIn, 1, {}, true, {100, 100, 292, 208}},
+        {"zoom in toward the centre point",
+         {1000, 500, 1500, 800},
+         {1200, 600},
+         Split_ZoomIn,
+         5,
+         {},
+         true,
          {1024, 513, 1428, 748}},
-        {"an unknown direction changes nothing", {489, 5, 1430, 534}, {}, 9, 3, {50, 50}, true,
-         {489, 5, 1430, 534}},
+        {"an unknown direction changes nothing", {489, 5, 1430, 534}, {}, 9, 3, {50, 50}, true, {489, 5, 1430, 534}},
     };
     for (const auto& c : cases) {
         Regions regions = DefaultRegions(SplitMode_1Plus3, kPicture);
@@ -188,7 +207,8 @@ TEST(SplitGeometry, RescaleFollowsThePictureSizeOfTheFirstRegion)
     EXPECT_EQ(EdgesOf(Rescaled(*FindMode(SplitMode_1Plus3), regions, kPicture).at(0)), (Edges{100, 50, 300, 250}));
 
     // Mode "1+1UD" needs only one region and gains the second as zeros.
-    const Regions one = Rescaled(*FindMode(SplitMode_1Plus1UD), {{0, RegionOf({10, 10, 20, 20}, {960, 540})}}, kPicture);
+    const Regions one =
+        Rescaled(*FindMode(SplitMode_1Plus1UD), {{0, RegionOf({10, 10, 20, 20}, {960, 540})}}, kPicture);
     ASSERT_EQ(one.size(), 2u);
     EXPECT_EQ(EdgesOf(one.at(1)), (Edges{0, 0, 0, 0}));
     EXPECT_EQ(one.at(1).picWidth, 1920);
@@ -205,15 +225,16 @@ TEST(SplitGeometry, GuideLinesOutlineRegionsFrameTheSelectionAndDivide)
     std::vector<std::array<quint32, 3>> styles;
     for (const OverlayLineItem& item : items)
         styles.push_back({item.colour, item.width, item.layer});
-    const std::vector<std::array<quint32, 3>> expected = {{0x00FF00, 2, 10},  {0xFF0000, 3, 100}, {0x00FFFF, 2, 9},
-                                                          {0xFF0000, 3, 10},  {0x777777, 1, 0},   {0x777777, 1, 0}};
+    const std::vector<std::array<quint32, 3>> expected = {{0x00FF00, 2, 10}, {0xFF0000, 3, 100}, {0x00FFFF, 2, 9},
+                                                          {0xFF0000, 3, 10}, {0x777777, 1, 0},   {0x777777, 1, 0}};
     EXPECT_EQ(styles, expected);
     EXPECT_EQ(items[3].points, (QList<QPoint>{{0, 300}, {400, 300}, {400, 600}, {0, 600}, {0, 300}}));
     EXPECT_EQ(items[4].points, (QList<QPoint>{{1, 300}, {800, 300}, {800, 300}, {1, 300}}));
     EXPECT_EQ(items[5].points, (QList<QPoint>{{400, 1}, {400, 1}, {400, 600}, {400, 600}}));
 
     // In "1+3UD" region 0 is the panorama: an empty outline, and selecting it frames nothing.
-    const std::vector<OverlayLineItem> ud = SplitLines(SplitMode_1Plus3UD, 0, DefaultRegions(8, kPicture), kPicture, kCell);
+    const std::vector<OverlayLineItem> ud =
+        SplitLines(SplitMode_1Plus3UD, 0, DefaultRegions(8, kPicture), kPicture, kCell);
     ASSERT_EQ(ud.size(), 4u + 1 + 3);
     const QList<QPoint> empty = {{0, 0}, {-1, 0}, {-1, -1}, {0, -1}, {0, 0}};
     EXPECT_EQ(ud[0].points, empty);
@@ -224,7 +245,9 @@ TEST(SplitGeometry, GuideLinesOutlineRegionsFrameTheSelectionAndDivide)
     // A mode without regions: three empty outlines and the empty frame.
     EXPECT_EQ(SplitLines(3, 0, {}, kPicture, kCell).size(), 4u);
     // A selection the mode does not have frames nothing and widens no outline.
-    const std::vector<OverlayLineItem> five = SplitLines(SplitMode_1Plus5, 5, DefaultRegions(2, kPicture), kPicture, kCell);
+    const std::vector<OverlayLineItem> five =
+        SplitLines(SplitMode_1Plus5, 5, DefaultRegions(2, kPicture), kPicture, kCell);
     EXPECT_EQ(five[5].points, empty);
-    EXPECT_TRUE(std::all_of(five.begin(), five.begin() + 5, [](const OverlayLineItem& item) { return item.width == 2; }));
+    EXPECT_TRUE(
+        std::all_of(five.begin(), five.begin() + 5, [](const OverlayLineItem& item) { return item.width == 2; }));
 }

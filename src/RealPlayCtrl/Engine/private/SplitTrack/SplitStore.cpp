@@ -187,7 +187,8 @@ bool SplitStore::WriteSplitInfoToXML()
             element.append_attribute("CameraID") = cameraId.toUtf8().constData();
             element.append_attribute("SplitMode") = mode.name;
             const auto autoOpen = merged.autoOpen.find(cameraId);
-            element.append_attribute("Status") = int(autoOpen != merged.autoOpen.end() && autoOpen->second == mode.mode);
+            element.append_attribute("Status") =
+                int(autoOpen != merged.autoOpen.end() && autoOpen->second == mode.mode);
             const auto eptz = merged.eptz.find(cameraId);
             element.append_attribute("EPTZLinkStatus") = int(eptz != merged.eptz.end() && eptz->second);
             element.append_attribute("PicWidth") = regions[0].picWidth;
