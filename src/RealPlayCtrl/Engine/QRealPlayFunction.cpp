@@ -103,6 +103,9 @@ QRealPlayFunction::QRealPlayFunction(QObject* parent)
     connect(m_pTrackSplitTimer, &QTimer::timeout, this, &QRealPlayFunction::DealUpdateTrackSplit);
     qRegisterMetaType<std::string>("std::string");
     qRegisterMetaType<QPixmap>("QPixmap");
+    // The crowd grids and pictures travel to the GUI thread as heap buffers.
+    qRegisterMetaType<char*>("char*");
+    qRegisterMetaType<unsigned char*>("unsigned char*");
     ConnectReports();
     if (m_pHostPlayback)
         m_pHostPlayback->AddListener(this, true);
@@ -140,10 +143,10 @@ void QRealPlayFunction::ConnectReports()
     Route(this, &Self::sgnStreamNotify, m_results, &StreamResults::StreamNotify);
     Route(this, &Self::SignalOpenFailedNotify, m_results, &StreamResults::OnDealOpenFailedNotify);
     Route(this, &Self::sgnFirstIFrameCallBack, m_results, &StreamResults::OnFirstIFrameOccur);
-    Route(this, &Self::SignalRtspCtrl, m_results, &StreamResults::HandleRtspCtrlMsg);
-    Route(this, &Self::SignalDataOver, m_results, &StreamResults::HandleDataOverMsg);
-    Route(this, &Self::SignalEncChanged, m_results, &StreamResults::HandleEncChangedMsg);
-    Route(this, &Self::SignalDigitalSign, m_results, &StreamResults::HandleDigitalSign);
+    connect(this, &Self::SignalRtspCtrl, this, &Self::OnRtspCtrl);
+    connect(this, &Self::SignalDataOver, this, &Self::OnDataOver);
+    connect(this, &Self::SignalEncChanged, this, &Self::OnEncChanged);
+    connect(this, &Self::SignalDigitalSign, this, &Self::OnDigitalSign);
     Route(this, &Self::sgnQueryInfoNotify, m_replay, &InstantReplay::OnQueryInfoNotify);
     connect(this, &Self::sgnMsg, this, &Self::OnMsg);
     connect(this, &Self::sgnCrowDistriMap, this, &Self::OnCrowdDistriMap);
@@ -1360,6 +1363,26 @@ int QRealPlayFunction::fIvsGetRullCallBack(int, JorvSdk::JORVSDKCBMessage* messa
 void QRealPlayFunction::OnMsg(const QString& text)
 {
     ShowPrompt(text);
+}
+
+void QRealPlayFunction::OnRtspCtrl(int port, bool pause)
+{
+    m_results->HandleRtspCtrlMsg(port, pause);
+}
+
+void QRealPlayFunction::OnDataOver(int port)
+{
+    m_results->HandleDataOverMsg(port);
+}
+
+void QRealPlayFunction::OnEncChanged(int port, int width, int height)
+{
+    m_results->HandleEncChangedMsg(port, width, height);
+}
+
+void QRealPlayFunction::OnDigitalSign(int port, int, int)
+{
+    m_results->HandleDigitalSign(port);
 }
 
 void QRealPlayFunction::OnScreenFocusChange(int oldCell, int newCell)

@@ -413,6 +413,11 @@ protected:
 
 private slots:
     void OnMsg(const QString& text);
+    // Render messages, on the GUI thread
+    void OnRtspCtrl(int port, bool pause);
+    void OnDataOver(int port);
+    void OnEncChanged(int port, int width, int height);
+    void OnDigitalSign(int port, int value, int flag);
     void OnScreenFocusChange(int oldCell, int newCell);
     void OnWndSizeChange(int cell);
     void OnCrowdDistriMap(int cell, int width, int height, char* grid);
