@@ -88,9 +88,18 @@ QRealPlayFunction::QRealPlayFunction(QObject* parent)
     , m_results(std::make_unique<StreamResults>(*m_context, *m_failures))
     , m_maps(std::make_unique<EmapCells>(*m_context))
     , m_crowd(std::make_unique<CrowdMaps>(*m_context))
-    , m_split(std::make_unique<SplitTracking>(
-          *m_context,
-          [this] { QMetaObject::invokeMethod(m_pTrackSplitTimer, qOverload<>(&QTimer::start), Qt::QueuedConnection); }))
+    , m_split(std::make_unique<SplitTracking>(*m_context,
+                                              [this] {
+                                                  // From the draw component's thread, which may report until the engine
+                                                  // has detached it.
+                                                  QMetaObject::invokeMethod(
+                                                      this,
+                                                      [this] {
+                                                          if (m_pTrackSplitTimer)
+                                                              m_pTrackSplitTimer->start();
+                                                      },
+                                                      Qt::QueuedConnection);
+                                              }))
     , m_pCreatCrowdMap(std::make_unique<CCreatCrowdMap>(this))
     , m_pTrackSplitTimer(new QTimer(this))
     , m_pHostPlayback(g_ModuleManager.pPlaybackModule)
@@ -618,9 +627,9 @@ bool QRealPlayFunction::IsTalkOpened() const
     return state == KWX::TalkKind1 || state == KWX::TalkKind2;
 }
 
-int QRealPlayFunction::OpenVideoTalk(int cell, int localPort, const char* peerAddress, int peerPort, bool withSdp)
+int QRealPlayFunction::OpenVideoTalk(int cell, int nRtpParam1, const char* szRtpParam2, int nRtpParam3, bool withSdp)
 {
-    return m_talks->OpenVideoTalk(cell, localPort, peerAddress, peerPort, withSdp);
+    return m_talks->OpenVideoTalk(cell, nRtpParam1, szRtpParam2, nRtpParam3, withSdp);
 }
 
 int QRealPlayFunction::CloseVideoTalk(int cell, bool kind2)
@@ -1332,7 +1341,7 @@ int QRealPlayFunction::RenderMsgCallback(int port, KWX::RenderMsg* message, void
 int QRealPlayFunction::FirstIFrameCallBack(int port, char*, long, void* user)
 {
     if (user)
-        emit static_cast<QRealPlayFunction*>(user)->sgnFirstIFrameCallBack(port);
+        static_cast<QRealPlayFunction*>(user)->sendSgnFirstIFrameOccur(port);
     return ResultCode::Ok;
 }
 
@@ -1363,6 +1372,11 @@ int QRealPlayFunction::fIvsGetRullCallBack(int, JorvSdk::JORVSDKCBMessage* messa
 void QRealPlayFunction::OnMsg(const QString& text)
 {
     ShowPrompt(text);
+}
+
+void QRealPlayFunction::sendSgnFirstIFrameOccur(int port)
+{
+    emit sgnFirstIFrameCallBack(port);
 }
 
 void QRealPlayFunction::OnRtspCtrl(int port, bool pause)
