@@ -88,9 +88,18 @@ QRealPlayFunction::QRealPlayFunction(QObject* parent)
     , m_results(std::make_unique<StreamResults>(*m_context, *m_failures))
     , m_maps(std::make_unique<EmapCells>(*m_context))
     , m_crowd(std::make_unique<CrowdMaps>(*m_context))
-    , m_split(std::make_unique<SplitTracking>(
-          *m_context,
-          [this] { QMetaObject::invokeMethod(m_pTrackSplitTimer, qOverload<>(&QTimer::start), Qt::QueuedConnection); }))
+    , m_split(std::make_unique<SplitTracking>(*m_context,
+                                              [this] {
+                                                  // From the draw component's thread, which may report until the engine
+                                                  // has detached it.
+                                                  QMetaObject::invokeMethod(
+                                                      this,
+                                                      [this] {
+                                                          if (m_pTrackSplitTimer)
+                                                              m_pTrackSplitTimer->start();
+                                                      },
+                                                      Qt::QueuedConnection);
+                                              }))
     , m_pCreatCrowdMap(std::make_unique<CCreatCrowdMap>(this))
     , m_pTrackSplitTimer(new QTimer(this))
     , m_pHostPlayback(g_ModuleManager.pPlaybackModule)
@@ -103,6 +112,9 @@ QRealPlayFunction::QRealPlayFunction(QObject* parent)
     connect(m_pTrackSplitTimer, &QTimer::timeout, this, &QRealPlayFunction::DealUpdateTrackSplit);
     qRegisterMetaType<std::string>("std::string");
     qRegisterMetaType<QPixmap>("QPixmap");
+    // The crowd grids and pictures travel to the GUI thread as heap buffers.
+    qRegisterMetaType<char*>("char*");
+    qRegisterMetaType<unsigned char*>("unsigned char*");
     ConnectReports();
     if (m_pHostPlayback)
         m_pHostPlayback->AddListener(this, true);
@@ -140,10 +152,10 @@ void QRealPlayFunction::ConnectReports()
     Route(this, &Self::sgnStreamNotify, m_results, &StreamResults::StreamNotify);
     Route(this, &Self::SignalOpenFailedNotify, m_results, &StreamResults::OnDealOpenFailedNotify);
     Route(this, &Self::sgnFirstIFrameCallBack, m_results, &StreamResults::OnFirstIFrameOccur);
-    Route(this, &Self::SignalRtspCtrl, m_results, &StreamResults::HandleRtspCtrlMsg);
-    Route(this, &Self::SignalDataOver, m_results, &StreamResults::HandleDataOverMsg);
-    Route(this, &Self::SignalEncChanged, m_results, &StreamResults::HandleEncChangedMsg);
-    Route(this, &Self::SignalDigitalSign, m_results, &StreamResults::HandleDigitalSign);
+    connect(this, &Self::SignalRtspCtrl, this, &Self::OnRtspCtrl);
+    connect(this, &Self::SignalDataOver, this, &Self::OnDataOver);
+    connect(this, &Self::SignalEncChanged, this, &Self::OnEncChanged);
+    connect(this, &Self::SignalDigitalSign, this, &Self::OnDigitalSign);
     Route(this, &Self::sgnQueryInfoNotify, m_replay, &InstantReplay::OnQueryInfoNotify);
     connect(this, &Self::sgnMsg, this, &Self::OnMsg);
     connect(this, &Self::sgnCrowDistriMap, this, &Self::OnCrowdDistriMap);
@@ -615,9 +627,9 @@ bool QRealPlayFunction::IsTalkOpened() const
     return state == KWX::TalkKind1 || state == KWX::TalkKind2;
 }
 
-int QRealPlayFunction::OpenVideoTalk(int cell, int localPort, const char* peerAddress, int peerPort, bool withSdp)
+int QRealPlayFunction::OpenVideoTalk(int cell, int nRtpParam1, const char* szRtpParam2, int nRtpParam3, bool withSdp)
 {
-    return m_talks->OpenVideoTalk(cell, localPort, peerAddress, peerPort, withSdp);
+    return m_talks->OpenVideoTalk(cell, nRtpParam1, szRtpParam2, nRtpParam3, withSdp);
 }
 
 int QRealPlayFunction::CloseVideoTalk(int cell, bool kind2)
@@ -1329,7 +1341,7 @@ int QRealPlayFunction::RenderMsgCallback(int port, KWX::RenderMsg* message, void
 int QRealPlayFunction::FirstIFrameCallBack(int port, char*, long, void* user)
 {
     if (user)
-        emit static_cast<QRealPlayFunction*>(user)->sgnFirstIFrameCallBack(port);
+        static_cast<QRealPlayFunction*>(user)->sendSgnFirstIFrameOccur(port);
     return ResultCode::Ok;
 }
 
@@ -1360,6 +1372,31 @@ int QRealPlayFunction::fIvsGetRullCallBack(int, JorvSdk::JORVSDKCBMessage* messa
 void QRealPlayFunction::OnMsg(const QString& text)
 {
     ShowPrompt(text);
+}
+
+void QRealPlayFunction::sendSgnFirstIFrameOccur(int port)
+{
+    emit sgnFirstIFrameCallBack(port);
+}
+
+void QRealPlayFunction::OnRtspCtrl(int port, bool pause)
+{
+    m_results->HandleRtspCtrlMsg(port, pause);
+}
+
+void QRealPlayFunction::OnDataOver(int port)
+{
+    m_results->HandleDataOverMsg(port);
+}
+
+void QRealPlayFunction::OnEncChanged(int port, int width, int height)
+{
+    m_results->HandleEncChangedMsg(port, width, height);
+}
+
+void QRealPlayFunction::OnDigitalSign(int port, int, int)
+{
+    m_results->HandleDigitalSign(port);
 }
 
 void QRealPlayFunction::OnScreenFocusChange(int oldCell, int newCell)

@@ -172,7 +172,8 @@ public:
     void HandleSoundTalkError(bool open, int code);
     bool IsTalkOpened() const;
     /// Talks over RTP, of which the process has one session.
-    int OpenVideoTalk(int cell, int localPort, const char* peerAddress, int peerPort, bool withSdp);
+    /// `nRtpParam1` is the local port, `szRtpParam2` and `nRtpParam3` the peer's address and port.
+    int OpenVideoTalk(int cell, int nRtpParam1, const char* szRtpParam2, int nRtpParam3, bool withSdp);
     int CloseVideoTalk(int cell, bool kind2);
     /// Captures the microphone into `callback`, for a caller that carries the audio itself.
     int StartAudioCodec(int cell, KWX::AudioDataCallback callback, void* user);
@@ -413,6 +414,11 @@ protected:
 
 private slots:
     void OnMsg(const QString& text);
+    // Render messages, on the GUI thread
+    void OnRtspCtrl(int port, bool pause);
+    void OnDataOver(int port);
+    void OnEncChanged(int port, int width, int height);
+    void OnDigitalSign(int port, int value, int flag);
     void OnScreenFocusChange(int oldCell, int newCell);
     void OnWndSizeChange(int cell);
     void OnCrowdDistriMap(int cell, int width, int height, char* grid);
@@ -420,6 +426,8 @@ private slots:
     void DealUpdateTrackSplit();
 
 private:
+    /// From the render component's thread.
+    void sendSgnFirstIFrameOccur(int port);
     void ConnectReports();
     /// Closes the cells before `current`, a component that they depend on, gives way to another.
     void CloseBeforeReplacing(const void* current, const void* next);
