@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QSignalSpy>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 class LogDatabase : public LogFixture
@@ -104,19 +107,57 @@ TEST_F(LogDatabase, ConfirmationWaitsForItsRowButNotForever)
     EXPECT_EQ(log.Count("Row not found"), 2);
 }
 
-TEST_F(LogDatabase, ConfirmationsOutlastALockedLog)
+TEST_F(LogDatabase, ConfirmationsOutlastALogThatCannotCommit)
 {
     Open();
     ASSERT_TRUE(Store(7, 1, 3, QDateTime::currentDateTime(), 60));
+    ASSERT_TRUE(Store(7, 1, 3, QDateTime::currentDateTime(), 61));
     ASSERT_EQ(Log().ConfirmAlarmEvent(Handling(60, QDateTime::currentDateTime())), 0);
+    QSignalSpy confirmed(&Log(), &AlarmEventDBManager::SignalConfirmedEvent);
     {
-        const Common::SqliteConnection other = Inspect();
-        ASSERT_TRUE(Common::SqliteExecute(other.get(), "BEGIN EXCLUSIVE"));
+        // A reader lets the writes begin, but not commit.
+        const Common::SqliteConnection reader = Inspect();
+        ASSERT_TRUE(Common::SqliteExecute(reader.get(), "BEGIN"));
+        Common::SqliteStatement read(reader.get(), "SELECT COUNT(*) FROM adm_log_alarm");
+        ASSERT_TRUE(read.Next());
+        Log().OnConfirAlarmEventTimer();
+        Log().BatchHandleAlarmInfoFinished({Handling(61, QDateTime::currentDateTime())});
+        EXPECT_EQ(confirmed.count(), 0);
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE HANDLE_STAT = 2"), 0);
+    Log().OnConfirAlarmEventTimer();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE HANDLE_STAT = 2"), 2);
+}
+
+TEST_F(LogDatabase, RowsOfOtherThreadsAreNeitherLostNorPartOfAFailedHandling)
+{
+    Open();
+    constexpr int kThreads = 4;
+    constexpr int kRows = 300;
+    std::vector<std::thread> writers;
+    std::atomic<int> failures = 0;
+    for (int t = 0; t < kThreads; ++t) {
+        writers.emplace_back([&, t] {
+            for (int i = 0; i < kRows; ++i)
+                failures += Store(7, t, 3, Noon().addSecs(i), 1 + t * kRows + i) ? 0 : 1;
+        });
+    }
+    // Handlings of rows that do not exist yet, some of them never: every transaction here fails or writes nothing.
+    for (int round = 0; round < 50; ++round) {
+        Log().BatchHandleAlarmInfoFinished({Handling(round * 7 + 1, Noon(), "batch"), Handling(-round, Noon())});
+        Log().ConfirmAlarmEvent(Handling(round * 11 + 2, QDateTime::currentDateTime()));
         Log().OnConfirAlarmEventTimer();
     }
-    EXPECT_EQ(Count("SELECT HANDLE_STAT FROM adm_log_alarm WHERE UNIQUE_ID = 60"), HandleState::NotHandled);
+    for (std::thread& writer : writers)
+        writer.join();
     Log().OnConfirAlarmEventTimer();
-    EXPECT_EQ(Count("SELECT HANDLE_STAT FROM adm_log_alarm WHERE UNIQUE_ID = 60"), HandleState::Handled);
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), kThreads * kRows);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE HANDLE_USER = 'admin' AND UNIQUE_ID % 11 = 2"), 50);
+    const Common::SqliteConnection db = Inspect();
+    Common::SqliteStatement check(db.get(), "PRAGMA integrity_check");
+    ASSERT_TRUE(check.Next());
+    EXPECT_EQ(check.Text(0), "ok");
 }
 
 TEST_F(LogDatabase, BatchAnnouncesOnlyTheAlarmsItWrote)
