@@ -62,7 +62,9 @@ AlarmFilter& AlarmFilter::In(const char* column, const std::string& list, bool a
         else
             m_values.emplace_back(item.toLongLong());
     }
-    m_terms << QStringLiteral("%1 IN (%2)").arg(column, marks.join(','));
+    // Not through the unique index, which leads with the device: a range of days is far narrower, and the date index
+    // gives the rows in the order that the searches want.
+    m_terms << QStringLiteral("+%1 IN (%2)").arg(column, marks.join(','));
     return *this;
 }
 
