@@ -1,5 +1,7 @@
 #include "AlarmCtrl/Intake/private/ChannelSources.h"
 #include "AlarmCtrl/Intake/private/EventCodeMemory.h"
+#include "AlarmCtrl/Intake/private/ReportEvents.h"
+#include "JorvSdk/AlarmMessages.h"
 #include "IntakeFixture.h"
 #include "host/sdk/AlarmModule.h"
 #include "support/Files.h"
@@ -154,6 +156,49 @@ TEST_F(Reconnections, OnlyAComebackAfterADisconnectionEndsTheOfflineAlarm)
     EXPECT_EQ(event.strSdkChannelID, device);
     EXPECT_EQ(event.typeInfo.strEventSource, device);
     EXPECT_NE(event.nUniqueID, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Remarks, SpeedAndTheMostSimilarCandidateAreReadOnlyFromWholeRecords)
+{
+    JorvSdk::ADSReportAlarmMsg report;
+    qstrcpy(report.szRemark, "AB123");
+    const qint32 speed = 80;
+    report.pDetail = &speed;
+    report.nDetailLen = sizeof speed;
+    Ambrel::Intake::AppendSpeed(report);
+    EXPECT_STREQ(report.szRemark, "AB123$80Km/h");
+    report.nDetailLen = 3;
+    Ambrel::Intake::AppendSpeed(report);
+    EXPECT_STREQ(report.szRemark, "AB123$80Km/h");
+
+    QByteArray faces(872 + 3 * 2664, '\0');
+    const auto put = [&](int offset, const QByteArray& bytes) { faces.replace(offset, bytes.size(), bytes); };
+    const qint32 count = 3;
+    put(864, QByteArray(reinterpret_cast<const char*>(&count), sizeof count));
+    const std::pair<const char*, int> candidates[] = {{"first", 70}, {"second", 90}, {"third", 90}};
+    for (int i = 0; i < 3; ++i) {
+        put(872 + i * 2664 + 20, candidates[i].first);
+        put(872 + i * 2664 + 2248, QByteArray(1, char(candidates[i].second)));
+    }
+    report.pDetail = faces.constData();
+    report.nDetailLen = faces.size();
+    EXPECT_EQ(Ambrel::Intake::BestCandidateId(report), "third");
+    // A count beyond the record reads only the candidates that are there.
+    const qint32 wild = 1 << 30;
+    put(864, QByteArray(reinterpret_cast<const char*>(&wild), sizeof wild));
+    EXPECT_EQ(Ambrel::Intake::BestCandidateId(report), "third");
+    report.nDetailLen = 900;
+    EXPECT_EQ(Ambrel::Intake::BestCandidateId(report), "");
+
+    memset(report.szRemark, 'x', sizeof report.szRemark);
+    report.pDetail = &speed;
+    report.nDetailLen = sizeof speed;
+    Ambrel::Intake::AppendSpeed(report);
+    EXPECT_EQ(qstrlen(report.szRemark), 255u);
 }
 
 } // namespace
