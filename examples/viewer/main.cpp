@@ -55,6 +55,9 @@ int Run(const viewer::Options& options, viewer::HostDuties& duties)
     const int windowCount =
         options.windowCount.value_or(layouts ? viewer::LivePage::FittingWindowCount(*layouts, cameras.size()) : 0);
 
+    if (windowCount == 0)
+        return Fail(QStringLiteral("no layout holds %1 cameras").arg(cameras.size()), kExitBadOptions);
+
     viewer::ViewerWindow window;
     auto* live = new viewer::LivePage(host.Modules());
     window.AddPage(live);
@@ -98,6 +101,11 @@ int main(int argc, char** argv)
         std::fputs(qUtf8Printable(viewer::Usage()), stdout);
         return kExitOk;
     }
+
+    // Qt would abort with a page of advice; one line says as much.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return Fail("no display to show the window on: set DISPLAY, or QT_QPA_PLATFORM=offscreen", kExitFailure);
 
     const QApplication application(argc, argv);
     QString error;

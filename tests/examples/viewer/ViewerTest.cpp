@@ -141,6 +141,7 @@ TEST_F(Viewer, StopsInOrderOnSigtermOnX11)
 TEST_F(Viewer, RefusesWhatItCannotUseInOneLineOnX11)
 {
     WriteFile(TempPath("plain-file"), "not a folder");
+    const QString clip = MakeClip();
     const struct
     {
         QStringList arguments;
@@ -151,8 +152,9 @@ TEST_F(Viewer, RefusesWhatItCannotUseInOneLineOnX11)
         {{"--split", "0"}, "whole number"},
         {{"--seconds", "soon"}, "whole number"},
         {{TempPath("missing.mp4")}, "neither an rtsp:// address nor a readable video file"},
-        {{"--split", "1", MakeClip(), MakeClip()}, "leaves no cell"},
+        {{"--split", "1", clip, clip}, "leaves no cell"},
         {{"--split", "5"}, "no layout has 5 windows"},
+        {QVector<QString>(65, clip).toList(), "no layout holds 65 cameras"},
         {{"--data", TempPath("plain-file/data")}, "cannot write to the data folder"},
     };
     for (const auto& refused : cases) {
@@ -165,6 +167,17 @@ TEST_F(Viewer, RefusesWhatItCannotUseInOneLineOnX11)
         EXPECT_TRUE(lines.front().contains(refused.reason)) << m_errors.toStdString();
         EXPECT_TRUE(m_output.isEmpty());
     }
+}
+
+TEST_F(Viewer, NeedsADisplayAndSaysSoInOneLine)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(name);
+    m_process.setProcessEnvironment(environment);
+    EXPECT_EQ(Run({}), 1);
+    EXPECT_EQ(m_errors.trimmed().split('\n').size(), 1) << m_errors.toStdString();
+    EXPECT_TRUE(m_errors.startsWith("ambrel-viewer: no display")) << m_errors.toStdString();
 }
 
 TEST_F(Viewer, HelpDescribesEveryOption)
