@@ -3,7 +3,10 @@
 #include "RealPlayCtrl/ThumbnailGrid/QVideoPlayDlgEx.h"
 #include "RealPlayCtrl/ThumbnailGrid/ThumbnailWidget.h"
 #include "RealPlayCtrl/VideoWindow/MonitorPageComponent.h"
+#include "UICommonMdl/Skin.h"
+#include "support/Clips.h"
 #include "support/HostFixture.h"
+#include "support/Skins.h"
 #include "support/Wait.h"
 
 #include <QPushButton>
@@ -136,6 +139,27 @@ TEST_F(ThumbnailGrid, CheckingAllOfACameraIsRelayedToTheOwner)
     EXPECT_EQ(checks[0][0].toString(), yard);
     EXPECT_TRUE(checks[0][2].toBool());
     EXPECT_TRUE(selectAll->isChecked());
+}
+
+TEST_F(ThumbnailGrid, PanelShowsItsCardsWithTypeIcons)
+{
+    const QString gate = AddCamera("Gate");
+    Results results(gate, 3, gate, 0);
+    m_grid.SetRecordsInfo(results.Set());
+    m_grid.OnQueryRecordNotify();
+    emit m_grid.SignalShowCameraRecords(gate);
+    ASSERT_TRUE(WaitUntil([&] { return Handle()->isEnabled(); }));
+    Handle()->click();
+    const QImage shown = Snapshot(*Panel(), "thumbnail-panel");
+    // Each card carries the icon of a normal recording, drawn in the skin's colour for success.
+    QWidget* list = Panel()->findChild<QWidget*>("widget");
+    const QRect firstCard(list->mapTo(Panel(), QPoint(0, 0)), QSize(list->width(), 100));
+    int iconPixels = 0;
+    for (int y = firstCard.top(); y < firstCard.bottom(); ++y) {
+        for (int x = firstCard.left(); x < firstCard.right(); ++x)
+            iconPixels += LooksLike(shown.pixelColor(x, y), UICommonMdl::Skin::Color("success"));
+    }
+    EXPECT_GT(iconPixels, 20);
 }
 
 } // namespace
