@@ -1,0 +1,88 @@
+#include "RealPlayCtrl/Engine/QRealPlayFunction.h"
+#include "RealPlayCtrl/VideoWindow/QVideoPlayDlg.h"
+#include "host/media/RenderComponent.h"
+#include "host/media/StreamComponent.h"
+#include "support/Clips.h"
+#include "support/HostFixture.h"
+#include "support/Wait.h"
+
+#include <cstring>
+
+namespace {
+
+/// Four cells that play through the host's media components.
+class LiveVideo : public HostFixture
+{
+protected:
+    LiveVideo()
+    {
+        m_grid.SplitVideoClient(4);
+        m_grid.resize(800, 600);
+        m_grid.show();
+        m_engine.SetStreamModule(&m_host.Media().Streams());
+        m_engine.SetRenderModule(&m_host.Media().Render());
+        m_engine.SetIvsDrawModule(m_host.Modules().pIvsDrawModule);
+        m_engine.SetPlayCtrlDlg(&m_grid);
+    }
+
+    int Open(int cell, const QString& camera)
+    {
+        return m_engine.OpenVideo(0, camera.toUtf8().constData(), KWX::StreamMain, cell,
+                                  m_grid.GetPlayCtrlHWNDByID(cell), false, false, -1, -1, true, false);
+    }
+
+    Play_Wnd_Info Record(int cell) const
+    {
+        Play_Wnd_Info record;
+        m_engine.GetPlayWndInfoByWndIndex(cell, &record);
+        return record;
+    }
+
+    int Logged(const char* operation)
+    {
+        const auto records = m_host.Operations().Records();
+        return int(std::count_if(records.begin(), records.end(), [operation](const KWX::ClientLogInfo& record) {
+            return std::strcmp(record.operationName, operation) == 0;
+        }));
+    }
+
+    QVideoPlayDlg m_grid;
+    QRealPlayFunction m_engine;
+};
+
+} // namespace
+
+TEST_F(LiveVideo, TwoCamerasPlayAndAnUnreachableOneShowsItsFailureUntilAllClose)
+{
+    const QString cameras[] = {AddCamera("Pattern", "pattern:"), AddCamera("File", MakeClip({Qt::green, 2})),
+                               AddCamera("Away", "rtsp://127.0.0.1:9/none")};
+    for (int cell = 0; cell < 3; ++cell) {
+        ASSERT_EQ(Open(cell, cameras[cell]), 0);
+        EXPECT_EQ(m_grid.GetOutPutWndText(cell), "Video requesting...");
+        EXPECT_GT(Record(cell).nPort, 0);
+    }
+    EXPECT_TRUE(WaitUntil([&] { return Record(0).nPlayState == PlayState::Playing; }));
+    EXPECT_TRUE(WaitUntil([&] { return Record(1).nPlayState == PlayState::Playing; }));
+    EXPECT_TRUE(WaitUntil([&] { return Record(2).nPlayState == PlayState::Failed; }));
+    EXPECT_TRUE(m_grid.GetOutPutWndText(0).isEmpty());
+    EXPECT_TRUE(m_grid.GetOutPutWndText(1).isEmpty());
+    EXPECT_FALSE(m_grid.GetOutPutWndText(2).isEmpty());
+    EXPECT_NE(m_grid.GetOutPutWndText(2), "Video requesting...");
+    const int port = Record(0).nPort;
+    EXPECT_TRUE(WaitUntil([&] { return m_host.Media().Painted(port).frames > 5; }));
+
+    ASSERT_EQ(m_engine.ExchangePlayWndInfoByWndIndex(0, 3), 0);
+    EXPECT_EQ(Record(3).strCameraID, cameras[0].toStdString());
+    EXPECT_EQ(Record(3).nPort, port);
+    EXPECT_EQ(Record(0).nPlayState, PlayState::Idle);
+
+    ASSERT_EQ(m_engine.CloseAllWnd(), 0);
+    for (int cell = 0; cell < 4; ++cell) {
+        EXPECT_EQ(Record(cell).nPort, Play_Wnd_Info::kNoPort);
+        EXPECT_EQ(Record(cell).nSessionId, Play_Wnd_Info::kNoSession);
+        EXPECT_EQ(Record(cell).nPlayState, PlayState::Idle);
+    }
+    EXPECT_EQ(m_host.Media().Painted(port).frames, 0);
+    EXPECT_EQ(Logged("Start Play"), 3);
+    EXPECT_GE(Logged("Stop Play"), 2);
+}
