@@ -1,9 +1,11 @@
+#include "KWX/TalkStream.h"
 #include "RealPlayCtrl/Engine/QRealPlayFunction.h"
 #include "RealPlayCtrl/VideoWindow/QVideoPlayDlg.h"
 #include "host/media/RenderComponent.h"
 #include "host/media/StreamComponent.h"
 #include "support/Clips.h"
 #include "support/HostFixture.h"
+#include "support/SimulatedAudio.h"
 #include "support/Wait.h"
 
 #include <cstring>
@@ -85,4 +87,50 @@ TEST_F(LiveVideo, TwoCamerasPlayAndAnUnreachableOneShowsItsFailureUntilAllClose)
     EXPECT_EQ(m_host.Media().Painted(port).frames, 0);
     EXPECT_EQ(Logged("Start Play"), 3);
     EXPECT_GE(Logged("Stop Play"), 2);
+}
+
+TEST_F(LiveVideo, DestroyingTheEngineWhileItStreamsReplaysAndTalksEndsThemAll)
+{
+    const auto audio = UseSimulatedAudio(m_host);
+    const QString talking = AddCamera("Door", "pattern:");
+    const QString replayed = AddCamera("Vault", "pattern:");
+    const QDateTime start = QDateTime::currentDateTime().addSecs(-120);
+    AddRecording(m_host, replayed, start, {Qt::blue, 10});
+
+    auto grid = std::make_unique<QVideoPlayDlg>();
+    grid->SplitVideoClient(4);
+    grid->resize(800, 600);
+    grid->show();
+    auto engine = std::make_unique<QRealPlayFunction>();
+    engine->SetStreamModule(&m_host.Media().Streams());
+    engine->SetRenderModule(&m_host.Media().Render());
+    engine->SetIvsDrawModule(m_host.Modules().pIvsDrawModule);
+    engine->SetTalkStreamModule(m_host.Modules().pTalkStreamModule);
+    engine->SetPlaybackModule(m_host.Modules().pPlaybackModule);
+    engine->SetPlayCtrlDlg(grid.get());
+    const auto record = [&](int cell) {
+        Play_Wnd_Info found;
+        engine->GetPlayWndInfoByWndIndex(cell, &found);
+        return found;
+    };
+    for (const auto& [cell, camera] : {std::pair(0, talking), std::pair(1, replayed), std::pair(2, talking)}) {
+        ASSERT_EQ(engine->OpenVideo(0, camera.toUtf8().constData(), KWX::StreamMain, cell,
+                                    grid->GetPlayCtrlHWNDByID(cell), false, false, -1, -1, true, false),
+                  0);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return record(0).nPlayState == PlayState::Playing; }));
+
+    ASSERT_EQ(engine->SoundTalk(0, true, false, 0), 0);
+    ASSERT_TRUE(WaitUntil([&] { return record(0).nTalkOpen1 == 1; }));
+    EXPECT_TRUE(WaitUntil([&] { return audio->Heard() > 1000; })); // the device echoes the microphone
+    const quint64 from = quint64(start.toSecsSinceEpoch());
+    ASSERT_EQ(engine->OpenInstantReplay(1, from, from + 10), 0);
+    const std::vector<int> ports = {record(0).nPort, record(1).nPort, record(2).nPort, record(0).nTalkPort};
+    ASSERT_TRUE(WaitUntil([&] { return m_host.Media().Painted(ports[1]).frames > 3; }));
+
+    grid.reset();
+    engine.reset();
+    for (const int port : ports)
+        EXPECT_EQ(m_host.Media().Painted(port).frames, 0) << "port " << port;
+    EXPECT_EQ(m_host.Modules().pTalkStreamModule->GetTalkState(), KWX::TalkIdle);
 }
