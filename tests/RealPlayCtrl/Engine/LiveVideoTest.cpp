@@ -4,9 +4,13 @@
 #include "host/media/RenderComponent.h"
 #include "host/media/StreamComponent.h"
 #include "support/Clips.h"
+#include "support/Files.h"
 #include "support/HostFixture.h"
 #include "support/SimulatedAudio.h"
 #include "support/Wait.h"
+
+#include <QPixmap>
+#include <QProcess>
 
 #include <cstring>
 
@@ -133,4 +137,55 @@ TEST_F(LiveVideo, DestroyingTheEngineWhileItStreamsReplaysAndTalksEndsThemAll)
     for (const int port : ports)
         EXPECT_EQ(m_host.Media().Painted(port).frames, 0) << "port " << port;
     EXPECT_EQ(m_host.Modules().pTalkStreamModule->GetTalkState(), KWX::TalkIdle);
+}
+
+TEST_F(LiveVideo, RecordingZoomAndSnapshotsSurviveTheDeviceGoingOffline)
+{
+    const QString camera = AddCamera("Gate", "pattern:");
+    const qint64 device = camera.section('$', 0, 0).toLongLong();
+    ASSERT_EQ(Open(0, camera), 0);
+    ASSERT_TRUE(WaitUntil([&] { return Record(0).nPlayState == PlayState::Playing; }));
+    const int port = Record(0).nPort;
+    ASSERT_TRUE(WaitUntil([&] { return m_host.Media().Painted(port).frames > 3; }));
+
+    const QString recording = TempPath("gate.mkv");
+    ASSERT_EQ(m_engine.StartRecordVideo(0, qUtf8Printable(recording)), 0);
+    Play_Wnd_Info marked = Record(0);
+    marked.nLocalRecord = 1;
+    m_engine.SetWndInfoMapByhWndIndex(0, &marked);
+
+    int selected = -1;
+    ASSERT_EQ(m_grid.GetPlayCtrlIdxSelect(selected), 0);
+    ASSERT_EQ(selected, 0);
+    QRect surface;
+    m_grid.GetVideoPlayRect(0, surface);
+    EXPECT_EQ(
+        m_engine.setDisplayRegionByMouseWheel(0, 10, 10, surface.width() / 2, surface.height() / 2, false, 1, true), 0);
+    QRect zoomed;
+    QSize picture;
+    ASSERT_TRUE(m_engine.GetZoomInfo(0, zoomed, picture, 1));
+    EXPECT_FALSE(zoomed.isEmpty());
+    EXPECT_LT(zoomed.width(), picture.width());
+
+    for (const KWX::pic_format_e format : {KWX::PicFormatBmp, KWX::PicFormatJpeg, KWX::PicFormatTiff}) {
+        QPixmap snapshot;
+        ASSERT_TRUE(m_engine.Capture(0, format, &snapshot)) << "format " << format;
+        EXPECT_EQ(snapshot.size(), picture) << "format " << format;
+    }
+    ASSERT_TRUE(WaitUntil([&] { return m_host.Media().Painted(port).frames > 30; }));
+
+    m_host.Devices().SetOnline(device, false);
+    ASSERT_EQ(m_engine.CloseVideoByDevID(QByteArray::number(device).constData(), Reopen_WhenOnline), 0);
+    EXPECT_EQ(m_grid.GetOutPutWndText(0), "Gate Device offline!");
+    EXPECT_EQ(Record(0).nLocalRecord, 0);
+    QProcess probe;
+    probe.start("ffprobe", {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                            "stream=nb_read_frames", "-of", "csv=p=0", recording});
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    EXPECT_GT(probe.readAllStandardOutput().trimmed().toInt(), 10);
+
+    m_host.Devices().SetOnline(device, true);
+    ASSERT_EQ(m_engine.ReOpenByDevId(QByteArray::number(device).constData()), 0);
+    EXPECT_TRUE(WaitUntil([&] { return Record(0).nPlayState == PlayState::Playing; }));
+    EXPECT_TRUE(m_grid.GetOutPutWndText(0).isEmpty());
 }
