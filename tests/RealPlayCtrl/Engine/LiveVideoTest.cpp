@@ -1,4 +1,5 @@
 #include "KWX/TalkStream.h"
+#include "RealPlayCtrl/Engine/MonitorPlayback.h"
 #include "RealPlayCtrl/Engine/QRealPlayFunction.h"
 #include "RealPlayCtrl/VideoWindow/QVideoPlayDlg.h"
 #include "host/media/RenderComponent.h"
@@ -6,6 +7,7 @@
 #include "support/Clips.h"
 #include "support/Files.h"
 #include "support/HostFixture.h"
+#include "support/Prompts.h"
 #include "support/SimulatedAudio.h"
 #include "support/Wait.h"
 
@@ -188,4 +190,48 @@ TEST_F(LiveVideo, RecordingZoomAndSnapshotsSurviveTheDeviceGoingOffline)
     ASSERT_EQ(m_engine.ReOpenByDevId(QByteArray::number(device).constData()), 0);
     EXPECT_TRUE(WaitUntil([&] { return Record(0).nPlayState == PlayState::Playing; }));
     EXPECT_TRUE(m_grid.GetOutPutWndText(0).isEmpty());
+}
+
+TEST_F(LiveVideo, InstantReplayRunsItsCourseAndReturnsToLive)
+{
+    const QString vault = AddCamera("Vault", "pattern:");
+    const QString empty = AddCamera("Empty", "pattern:");
+    const QDateTime start = QDateTime::currentDateTime().addSecs(-60);
+    AddRecording(m_host, vault, start, {Qt::blue, 4});
+    m_engine.SetJorvSdk(m_host.Modules().pJorvSdk);
+    m_engine.SetQueryModule(m_host.Modules().pQueryModule);
+    m_engine.SetPlaybackModule(m_host.Modules().pPlaybackModule);
+    // What the owner does at the end of a replay.
+    QObject::connect(&m_engine, &QRealPlayFunction::sgnInstantReplayOver, &m_engine,
+                     [this](int cell) { m_engine.OpenInstantVideo(cell); });
+    ASSERT_EQ(Open(0, vault), 0);
+    ASSERT_EQ(Open(1, empty), 0);
+    ASSERT_TRUE(WaitUntil([&] { return Record(0).nPlayState == PlayState::Playing; }));
+
+    const quint64 from = quint64(start.addSecs(-10).toSecsSinceEpoch());
+    const quint64 to = quint64(QDateTime::currentSecsSinceEpoch());
+    NoticeRecorder notices;
+    m_engine.QueryInstantReplayInfo(0, qUtf8Printable(vault), from, to);
+    ASSERT_TRUE(WaitUntil([&] { return Record(0).nInstantReplay == 1; }));
+    EXPECT_TRUE(Ambrel::MonitorPlayback::GetInstance()->IsInstantReplayUse(vault.toStdString()));
+    EXPECT_EQ(Record(0).nReplayDataEnd, int(start.toSecsSinceEpoch()) + 4);
+    const int began = Record(0).nReplayCurTime;
+    EXPECT_TRUE(WaitUntil([&] { return Record(0).nReplayCurTime > began; }));
+
+    // A seek starts the replay again from a later time.
+    const quint64 later = quint64(start.toSecsSinceEpoch()) + 2;
+    ASSERT_EQ(m_engine.CloseInstantReplay(0, false), 0);
+    ASSERT_EQ(m_engine.OpenInstantReplay(0, later, to), 0);
+    EXPECT_GE(Record(0).nReplayCurTime, int(later));
+    m_engine.PauseInstantReplay(0);
+    m_engine.ResumeInstantReplay(0);
+
+    ASSERT_TRUE(WaitUntil([&] { return Record(0).nInstantReplay == 0 && Record(0).nPlayState == PlayState::Playing; }));
+    EXPECT_FALSE(Ambrel::MonitorPlayback::GetInstance()->IsInstantReplayUse(vault.toStdString()));
+
+    // Another query, once the first is done, for a camera without recordings.
+    m_engine.QueryInstantReplayInfo(1, qUtf8Printable(empty), from, to);
+    ASSERT_TRUE(WaitUntil([&] { return notices.texts.contains("Window2 has no record!"); }));
+    EXPECT_EQ(Record(1).nInstantReplay, 0);
+    EXPECT_TRUE(WaitUntil([&] { return Record(1).nPlayState == PlayState::Playing; }));
 }
