@@ -235,3 +235,45 @@ TEST_F(LiveVideo, InstantReplayRunsItsCourseAndReturnsToLive)
     EXPECT_EQ(Record(1).nInstantReplay, 0);
     EXPECT_TRUE(WaitUntil([&] { return Record(1).nPlayState == PlayState::Playing; }));
 }
+
+TEST_F(LiveVideo, SoundFollowsTheSelectedCellAndTalkAndSoundExcludeEachOther)
+{
+    const auto audio = UseSimulatedAudio(m_host);
+    m_engine.SetTalkStreamModule(m_host.Modules().pTalkStreamModule);
+    ASSERT_EQ(Open(0, AddCamera("Hall", "pattern:")), 0);
+    ASSERT_EQ(Open(1, AddCamera("Door", "pattern:")), 0);
+    ASSERT_TRUE(WaitUntil([&] { return Record(0).nPlayState == PlayState::Playing; }));
+    ASSERT_TRUE(WaitUntil([&] { return Record(1).nPlayState == PlayState::Playing; }));
+    const auto soundingPort = [&] {
+        int port = 0;
+        m_host.Media().Render().GetOpenAudioPort(&port);
+        return port;
+    };
+
+    ASSERT_EQ(m_grid.SetSelectWnd(0), 0);
+    ASSERT_EQ(m_engine.OpenAudioByIndex(0, 1, true, 0, false), KWX::kOk);
+    EXPECT_EQ(soundingPort(), Record(0).nPort);
+    m_grid.SetSelectWnd(1);
+    EXPECT_EQ(soundingPort(), 0);
+    m_grid.SetSelectWnd(0);
+    EXPECT_EQ(soundingPort(), Record(0).nPort);
+
+    // While a stream sounds no talk starts, and while a talk runs no stream sounds.
+    NoticeRecorder notices;
+    EXPECT_EQ(m_engine.SoundTalk(1, true, false, 0), 0);
+    EXPECT_EQ(Record(1).nTalkPort, Play_Wnd_Info::kNoTalkPort);
+    ASSERT_TRUE(WaitUntil([&] { return notices.texts.contains("Sound talk error,audio talk has open."); }));
+    ASSERT_EQ(m_engine.OpenAudioByIndex(0, 0, true, 0, false), KWX::kOk);
+    ASSERT_EQ(m_engine.SoundTalk(1, true, false, 0), 0);
+    ASSERT_TRUE(WaitUntil([&] { return Record(1).nTalkOpen1 == 1; }));
+    EXPECT_NE(m_engine.OpenAudioByIndex(0, 1, true, 0, false), KWX::kOk);
+    EXPECT_EQ(soundingPort(), 0);
+    ASSERT_TRUE(WaitUntil([&] { return notices.texts.contains("Open audio failed, talk is opening!"); }));
+
+    const int talkPort = Record(1).nTalkPort;
+    ASSERT_EQ(m_engine.CloseVideoByWnd(1, true), 0);
+    EXPECT_EQ(Record(1).nTalkPort, Play_Wnd_Info::kNoTalkPort);
+    EXPECT_FALSE(m_engine.IsTalkOpened());
+    EXPECT_EQ(m_host.Media().Painted(talkPort).frames, 0);
+    EXPECT_TRUE(WaitUntil([&] { return m_host.Modules().pTalkStreamModule->GetTalkState() == KWX::TalkIdle; }));
+}
