@@ -11,8 +11,10 @@
 #include "support/SimulatedAudio.h"
 #include "support/Wait.h"
 
+#include <QLabel>
 #include <QPixmap>
 #include <QProcess>
+#include <QTextDocumentFragment>
 
 #include <cstring>
 
@@ -78,6 +80,22 @@ TEST_F(LiveVideo, TwoCamerasPlayAndAnUnreachableOneShowsItsFailureUntilAllClose)
     EXPECT_NE(m_grid.GetOutPutWndText(2), "Video requesting...");
     const int port = Record(0).nPort;
     EXPECT_TRUE(WaitUntil([&] { return m_host.Media().Painted(port).frames > 5; }));
+
+    // The caption of the cell button bar: names, or the stream's figures.
+    m_grid.ShowBtnDlg(true, 1);
+    const auto caption = [&] {
+        for (const QLabel* label : m_grid.findChildren<QLabel*>()) {
+            if (label->text().contains("#D3D3D3"))
+                return label->toolTip().isEmpty() ? QTextDocumentFragment::fromHtml(label->text()).toPlainText()
+                                                  : label->toolTip();
+        }
+        return QString();
+    };
+    const Play_Wnd_Info file = Record(1);
+    ASSERT_EQ(m_engine.OutPutBtnDlgText(&file, false), 0);
+    EXPECT_EQ(caption(), "File - File");
+    ASSERT_EQ(m_engine.OutPutBtnDlgText(&file, true), 0);
+    EXPECT_TRUE(caption().contains("320*240, 25fps)")) << caption().toStdString();
 
     ASSERT_EQ(m_engine.ExchangePlayWndInfoByWndIndex(0, 3), 0);
     EXPECT_EQ(Record(3).strCameraID, cameras[0].toStdString());
