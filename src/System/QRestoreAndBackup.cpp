@@ -715,7 +715,7 @@ int QRestoreAndBackup::ImportSystemSettingByFile(QString path, bool rekey)
 
 int QRestoreAndBackup::ImportSystemSetting()
 {
-    const QMutexLocker lock(&g_mutex);
+    QMutexLocker lock(&g_mutex);
     if (!ImportTransaction::Recover(QGetAbsolutePath(ImportTransaction::kImportJournal)))
         return -1;
     if (!WantImportSystemSetting())
@@ -797,13 +797,6 @@ int QRestoreAndBackup::ImportSystemSetting()
         if (result == 0 && settingsFound)
             result = import.ApplySettings(*settings, true, WildcardFilesIn(*saved));
         QDir(QGetAbsolutePath(kRestoreFolder)).removeRecursively();
-
-        if (!failedFiles.isEmpty()) {
-            const QString message =
-                failedFiles + QObject::tr("restore failed! Please check file permissions or status.");
-            KALP_LOG(Info, "%s", qUtf8Printable(message));
-            VeskGUI::VeskMessageBox::ShowInformation(nullptr, QObject::tr("Prompt"), message);
-        }
     }
 
     bool keepSafetyCopy = false;
@@ -824,6 +817,14 @@ int QRestoreAndBackup::ImportSystemSetting()
     if (!keepSafetyCopy)
         QFile::remove(safetyCopy);
     QFile::remove(QGetAbsolutePath(kLoginFile));
+
+    // Not under the lock: the box runs an event loop, in which the host might start a backup.
+    lock.unlock();
+    if (!failedFiles.isEmpty()) {
+        const QString message = failedFiles + QObject::tr("restore failed! Please check file permissions or status.");
+        KALP_LOG(Info, "%s", qUtf8Printable(message));
+        VeskGUI::VeskMessageBox::ShowInformation(nullptr, QObject::tr("Prompt"), message);
+    }
     return result;
 }
 

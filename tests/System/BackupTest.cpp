@@ -203,6 +203,23 @@ TEST_F(BackupTest, ArchiveCarriesEverythingToAnotherInstallation)
         EXPECT_FALSE(QFileInfo::exists(InRoot(leftover))) << leftover;
 }
 
+TEST_F(BackupTest, DataFileThatCannotBeReplacedIsNamedAndTheRestGoesOn)
+{
+    MakeInstallation("A");
+    const QString archive = BackUp();
+    MakeInstallation("B");
+    QFile::remove(InRoot(kDatabase));
+    QDir().mkpath(InRoot(kDatabase)); // in the way of the file
+
+    ASSERT_TRUE(QRestoreAndBackup::CopyImportWaitDir(archive));
+    MessageBoxAnswerer answerer;
+    EXPECT_EQ(QRestoreAndBackup::ImportSystemSetting(), 0);
+    ASSERT_EQ(answerer.texts.size(), 1);
+    EXPECT_EQ(answerer.texts[0], "VideoTalk.db,restore failed! Please check file permissions or status.");
+    EXPECT_TRUE(QFileInfo(InRoot(kDatabase)).isDir());
+    EXPECT_EQ(ReadFile(InRoot(kMap)), "A");
+}
+
 TEST_F(BackupTest, FailedBackupKeepsTheArchiveThatWasThere)
 {
     MakeInstallation("A");
