@@ -644,6 +644,7 @@ public:
                 imported = entry.content.toBase64();
                 continue;
             }
+            KALP_LOG(Info, "backup filename dir:[%s]", qUtf8Printable(Base()));
             const QString target = ContainedTarget(entry.name);
             if (target.isEmpty()) {
                 KALP_LOG(Warning, "Not restored, as it lies outside the configuration: [%s]",

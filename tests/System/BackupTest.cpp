@@ -224,11 +224,17 @@ TEST_F(BackupTest, FailedBackupKeepsTheArchiveThatWasThere)
 {
     MakeInstallation("A");
     const QString archive = BackUp();
+    // A second backup of the day updates the first.
+    WriteFile(InRoot(kMap), "A, later");
+    ASSERT_EQ(QRestoreAndBackup::BackupSystemData(archive), 0);
     const QByteArray good = ReadFile(archive);
 
     WriteFile(InRoot(kDatabase), "not a database");
     EXPECT_EQ(QRestoreAndBackup::BackupSystemData(archive), -1);
     EXPECT_EQ(ReadFile(archive), good);
+
+    ASSERT_EQ(Import(archive), 0);
+    EXPECT_EQ(ReadFile(InRoot(kMap)), "A, later");
 }
 
 TEST_F(BackupTest, ArchivesThatCannotBeTrustedChangeNothing)
