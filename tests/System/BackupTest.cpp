@@ -126,6 +126,14 @@ protected:
         return TempPath("backups/" + QFileInfo(name).completeBaseName() + ".yrdata");
     }
 
+    static void ExpectArchiveIsWhole(const QString& archive)
+    {
+        QProcess test;
+        test.start("7z", {"t", "-p" + Product().m_strArchivePassword, archive});
+        ASSERT_TRUE(test.waitForFinished());
+        EXPECT_EQ(test.exitCode(), 0) << test.readAll().constData();
+    }
+
     static int Import(const QString& file)
     {
         if (!QRestoreAndBackup::CopyImportWaitDir(file))
@@ -163,10 +171,7 @@ TEST_F(BackupTest, ArchiveCarriesEverythingToAnotherInstallation)
     ASSERT_TRUE(QFileInfo::exists(archive));
     EXPECT_FALSE(QFileInfo::exists(TempPath("backups/Data2026-03-07.vqb")));
 
-    QProcess test;
-    test.start("7z", {"t", "-p" + Product().m_strArchivePassword, archive});
-    ASSERT_TRUE(test.waitForFinished());
-    EXPECT_EQ(test.exitCode(), 0) << test.readAll().constData();
+    ExpectArchiveIsWhole(archive);
 
     // Another installation, with its own value and other files, some of which the archive lacks.
     QDir(InRoot("ConfUser")).removeRecursively();
@@ -350,7 +355,7 @@ TEST_F(BackupTest, TimedBackupFiresOnceAndTellsTheUser)
     });
 
     ASSERT_TRUE(WaitUntil([&] { return notices.texts.contains("Data backup succeeded."); }));
-    EXPECT_TRUE(QFileInfo::exists(TempPath("timed/Backup/Data2026-03-07.yrdata")));
+    ExpectArchiveIsWhole(TempPath("timed/Backup/Data2026-03-07.yrdata"));
     QTest::qWait(1500);
     EXPECT_EQ(notices.texts.count("Data backup succeeded."), 1);
 }
