@@ -2,6 +2,7 @@
 #include "Encryption/EncCommonAPI.h"
 #include "Encryption/PCValue.h"
 #include "System/QRestoreAndBackup.h"
+#include "System/private/SettingsRecords.h"
 #include "SystemFixture.h"
 #include "UICommonMdl/IniFile.h"
 #include "UserMgrCtrl/SecurityQuestionsManager.h"
@@ -327,6 +328,36 @@ TEST_F(BackupTest, DamagedSettingsFilesAreRefusedBeforeAnythingIsWritten)
         EXPECT_EQ(Import(file), -1) << test.name;
         EXPECT_TRUE(Current() == before) << test.name;
     }
+}
+
+TEST_F(BackupTest, RecordsAreLengthFirstLittleEndian)
+{
+    EXPECT_EQ(SettingsRecords::Encode({}), QByteArray::fromHex("0600000000000000") + "2.00.1");
+    const QByteArray encoded = SettingsRecords::Encode({{"ConfUser/a.xml", QByteArray(300, 'x')}});
+    EXPECT_EQ(encoded.mid(14 + 8 + 14, 8), QByteArray::fromHex("2c01000000000000"));
+
+    const std::optional<SettingsRecords::Contents> decoded = SettingsRecords::Decode(encoded);
+    ASSERT_TRUE(decoded);
+    EXPECT_FALSE(decoded->oldForm);
+    ASSERT_EQ(decoded->entries.size(), 1);
+    EXPECT_EQ(decoded->entries[0].name, "ConfUser/a.xml");
+    EXPECT_EQ(decoded->entries[0].content, QByteArray(300, 'x'));
+}
+
+TEST_F(BackupTest, OlderSettingsFileIsReadFromItsStartWithItsOldNames)
+{
+    MakeInstallation("A");
+    const QByteArray valueBefore = EncCommonAPI::GetPCValue();
+    const QString file = TempPath("old.vqb");
+    WriteFile(file, Record("SystemConfig.ini") + Record("[FileConfig]\n") + Record("Conf/User/conf.xml") +
+                        Record("old users") + Record("code.dat") + Record(QByteArray(20, 'Z')));
+    ASSERT_EQ(Import(file), 0);
+
+    EXPECT_EQ(ReadFile(UserFile("SystemConfig.ini")), "[FileConfig]\n");
+    EXPECT_EQ(ReadFile(UserFile("conf.xml")), "old users");
+    // No re-keying for the older form: this installation keeps its value.
+    EXPECT_EQ(ReadFile(UserFile("code.dat")), QByteArray(20, 'A'));
+    EXPECT_EQ(EncCommonAPI::GetPCValue(), valueBefore);
 }
 
 TEST_F(BackupTest, SettingsFileWritesNothingOutsideTheConfiguration)
