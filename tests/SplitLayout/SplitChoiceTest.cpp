@@ -8,6 +8,7 @@
 #include "System/qsystem.h"
 #include "UICommonMdl/IniFile.h"
 #include "ULVOComponent/SplitToolBar.h"
+#include "host/layouts/SplitTable.h"
 #include "support/HostFixture.h"
 #include "support/LogCapture.h"
 #include "support/Prompts.h"
@@ -73,6 +74,24 @@ TEST_F(SplitChoice, OkSavesEveryEditedLayoutAndReportsTheSelection)
     EXPECT_EQ(stored.customCount, 9);
     EXPECT_EQ(stored.custom[8].row, 7);
     EXPECT_EQ(stored.custom[8].count, 7);
+}
+
+TEST_F(SplitChoice, CellsMergedWithTheMouseAreStillMergedAfterARestart)
+{
+    QCustomSplitDlg dialog(&Table());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QEditSplitControl* editor = Child<QEditSplitControl>(dialog, "pEditSplitCtrl");
+    const QPoint belowMiddleLine = editor->mapTo(&dialog, QPoint(60, 156));
+    QTest::mouseMove(dialog.windowHandle(), belowMiddleLine);
+    QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, {}, belowMiddleLine);
+    EXPECT_EQ(Edited(dialog).count, 3);
+    Click(Child<QPushButton>(dialog, "btnOK"), {5, 5});
+
+    const tagSplitInfo restarted = host::LoadSplitTable(SplitFile())->custom[1];
+    EXPECT_EQ(restarted.count, 3);
+    EXPECT_EQ(restarted.wnd[2].combine, 0);
+    EXPECT_EQ(restarted.wnd[0].y2, 2);
 }
 
 TEST_F(SplitChoice, EditsSurviveSwitchingEntriesAndCancelDiscardsThem)
