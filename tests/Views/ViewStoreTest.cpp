@@ -6,6 +6,7 @@
 #include "support/HostFixture.h"
 #include "support/LogCapture.h"
 #include "support/Prompts.h"
+#include "support/Skins.h"
 #include "support/Wait.h"
 
 #include <QApplication>
@@ -215,6 +216,9 @@ TEST_F(ViewStore, TwoTreesFollowRenamesAndMovesAndTheFilesKeepThem)
     second->MoveViewItem(0, 1, 0);           // A to the end of "late night"
     const QStringList expected{"Default Group", "  B2", "late night", "  C", "  x", "  A", "New Group"};
     EXPECT_EQ(Shown(*first), expected);
+    first->expandAll();
+    first->resize(240, 220);
+    EXPECT_FALSE(Snapshot(*first, "views-tree").isNull());
     EXPECT_EQ(Shown(*Restart()), expected);
 }
 
