@@ -18,6 +18,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QToolButton>
@@ -271,6 +274,45 @@ TEST_F(SplitChoice, TheDialogAndThePanelDrawInEverySkin)
             favourites += mark->isVisibleTo(selector.Panel()) && mark->objectName().isEmpty();
         EXPECT_EQ(favourites, 3);
     });
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SplitChoice, ADisabledEntryKeepsItsHighlightForLater)
+{
+    QThumbSplitButton entry;
+    entry.resize(165, 34);
+    const auto bar = [&entry] { return entry.grab().toImage().pixelColor(100, 2); };
+    entry.SetHighLight(true);
+    entry.SetEnable(false);
+    entry.SetHighLight(false);
+    EXPECT_EQ(bar(), QColor(34, 121, 195));
+    QSignalSpy clicks(&entry, &QThumbSplitButton::sgnClicked);
+    Click(&entry);
+    EXPECT_TRUE(clicks.isEmpty());
+
+    entry.SetEnable(true);
+    EXPECT_EQ(bar(), QColor(34, 121, 195));
+    entry.SetSplitCount(16);
+    EXPECT_EQ(entry.findChild<QLabel*>()->text(), "16");
+}
+
+TEST_F(SplitChoice, ThePopupStaysOnTheScreen)
+{
+    QWidget window;
+    const QRect screen = QGuiApplication::primaryScreen()->virtualGeometry();
+    window.setGeometry(screen.right() - 300, screen.bottom() - 100, 301, 40);
+    QSplitControl* selector = new QSplitControl(&window);
+    selector->setGeometry(0, 0, 301, 40);
+    window.show();
+    selector->OnShowPopup();
+    const QRect popup = selector->Panel()->frameGeometry();
+    EXPECT_TRUE(selector->Panel()->isVisible());
+    EXPECT_LE(popup.right(), screen.right());
+    EXPECT_GT(popup.right(), screen.right() - 10) << "moved no further than it had to";
+    EXPECT_LT(popup.bottom(), selector->mapToGlobal(QPoint()).y()) << "above the selector";
 }
 
 } // namespace
