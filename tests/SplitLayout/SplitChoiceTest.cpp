@@ -16,6 +16,7 @@
 #include "support/Skins.h"
 #include "support/Wait.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -313,6 +314,40 @@ TEST_F(SplitChoice, ThePopupStaysOnTheScreen)
     EXPECT_LE(popup.right(), screen.right());
     EXPECT_GT(popup.right(), screen.right() - 10) << "moved no further than it had to";
     EXPECT_LT(popup.bottom(), selector->mapToGlobal(QPoint()).y()) << "above the selector";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SplitChoice, HoveringAPresetOffersItsMarkAndTheSelectionComesBack)
+{
+    CustomSplit panel;
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    auto* six = Child<CustomSplitButton>(panel, "btnSplit_6");
+    auto* four = Child<CustomSplitButton>(panel, "btnSplit_4");
+    const auto visibleMarks = [six] {
+        int shown = 0;
+        for (const PixmapButtonEx* mark : six->findChildren<PixmapButtonEx*>())
+            shown += mark->isVisible();
+        return shown;
+    };
+    EXPECT_EQ(visibleMarks(), 0);
+
+    const QPoint inside(5, 12);
+    QEnterEvent enter(inside, six->mapTo(&panel, inside), six->mapToGlobal(inside));
+    QApplication::sendEvent(six, &enter);
+    EXPECT_TRUE(six->IsHighLight());
+    EXPECT_FALSE(four->IsHighLight());
+    EXPECT_EQ(visibleMarks(), 1);
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(six, &leave);
+    EXPECT_FALSE(four->IsHighLight()) << "until the leave timer ticks";
+    ASSERT_TRUE(WaitUntil([&] { return four->IsHighLight(); }));
+    EXPECT_FALSE(six->IsHighLight());
+    EXPECT_EQ(visibleMarks(), 0);
 }
 
 } // namespace
