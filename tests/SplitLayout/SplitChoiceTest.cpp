@@ -196,6 +196,14 @@ TEST_F(SplitChoice, ThePanelKeepsOneSelectionOverBothRows)
 
     panel.SetSelectIndex(110);
     EXPECT_EQ(panel.GetSelectIndex(), -1);
+
+    panel.EnableSplitButton(106, false);
+    Click(Child<CustomSplitButton>(panel, "btnCustomSplit_16"), {5, 5});
+    EXPECT_EQ(custom.size(), 1) << "disabled";
+    panel.OnOKSplit(106);
+    panel.OnOKSplit(106);
+    Click(Child<CustomSplitButton>(panel, "btnCustomSplit_16"), {5, 5});
+    EXPECT_EQ(custom.size(), 2) << "one relay after two confirmations";
     EXPECT_EQ(panel.GetLikeSplitNum(1), 4);
     EXPECT_EQ(panel.GetLikeSplitNum(42), 4);
 }
