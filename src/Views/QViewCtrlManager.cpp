@@ -209,6 +209,11 @@ bool QViewCtrlManager::OnItemAdd(const ViewItemData& record, QString groupName)
     const int id = GetNewViewItemID();
     if (id == kNoFreeId || m_views.size() >= kMaxViews)
         return false;
+    // Written as it is, it would read back as a damaged file and take every other view with it.
+    if (!ViewFiles::IsStorable(record.layout)) {
+        KALP_LOG(Warning, "The layout of view \"%s\" is out of bounds and is not saved", qUtf8Printable(record.name));
+        return false;
+    }
     EnsureDefaultGroup();
     const int groupId = TargetGroupOf(groupName);
 

@@ -183,6 +183,9 @@ TEST_F(ViewStore, AddingTrimsTheNameAndRefusesTakenNamesAFullStoreAndFailedWrite
     EXPECT_EQ(view.name, "lobby");
     EXPECT_EQ(Add(tree, "lobby "), -2);
     EXPECT_EQ(Add(tree, "Lobby"), 0) << "names differ in case";
+    ViewItemData tooLarge = View("too large");
+    tooLarge.layout.row = tooLarge.layout.col = 9;
+    EXPECT_EQ(tree->ViewItem_Add(tooLarge, {}), -3) << "it would read back as a damaged file";
 
     QFile::remove(UserFile("ViewGroup.dat"));
     QDir().mkpath(UserFile("ViewGroup.dat"));
