@@ -240,8 +240,11 @@ bool QViewCtrlManager::OnItemAdd(const ViewItemData& record, QString groupName)
 
 void QViewCtrlManager::OnItemRemove(int groupId, int viewId)
 {
-    for (QViewListCtrl* tree : std::as_const(m_trees))
-        DeleteItem(QViewListCtrl::ViewItemOf(tree->GroupItem(groupId), viewId));
+    // View ids are unique, so the item goes wherever a tree shows it, whatever group the caller named.
+    for (QViewListCtrl* tree : std::as_const(m_trees)) {
+        for (int index = 0; index < tree->topLevelItemCount(); ++index)
+            DeleteItem(QViewListCtrl::ViewItemOf(tree->topLevelItem(index), viewId));
+    }
     const auto found =
         std::find_if(m_views.begin(), m_views.end(), [&](const auto& view) { return view.first == viewId; });
     if (found == m_views.end())

@@ -405,6 +405,25 @@ void ChooseFromMenu(const std::function<void()>& open, const QStringList& path, 
     open();
 }
 
+TEST_F(ViewStore, ClickingTheNewGroupEntryAsksForTheName)
+{
+    QViewListCtrl* tree = Tree();
+    m_parent->resize(300, 300);
+    tree->resize(300, 300);
+    m_parent->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_parent.get()));
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<QAddGroup*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        QTest::keyClicks(dialog->NameField(), "night");
+        dialog->GetButton(VeskGUI::VeskCustomDialog::Ok)->click();
+    });
+    QTreeWidgetItem* entry = tree->topLevelItem(1);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(entry).center());
+    EXPECT_EQ(Shown(*tree), (QStringList{"Default Group", "night", "New Group"}));
+}
+
 TEST_F(ViewStore, TheContextMenusMoveViewsAndKeepGroupsWithViews)
 {
     QViewListCtrl* tree = Tree();
