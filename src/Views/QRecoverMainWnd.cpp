@@ -23,9 +23,12 @@ void QRecoverMainWnd::Insert(QRecoverSubWndBase* record)
 
 QDataStream& operator<<(QDataStream& stream, const QRecoverMainWnd& window)
 {
+    const QList<QRecoverSubWndBase*> records = window.m_subWnds.values();
     stream << window.m_flag << static_cast<qint32>(window.m_value) << window.m_geometry
-           << static_cast<qint32>(window.m_subWnds.size());
-    for (QRecoverSubWndBase* record : window.m_subWnds) {
+           << static_cast<qint32>(records.size() - records.count(nullptr));
+    for (QRecoverSubWndBase* record : records) {
+        if (!record)
+            continue;
         stream << record->m_className;
         record->save(stream);
     }
