@@ -59,6 +59,12 @@ QDataStream& operator>>(QDataStream& stream, QRecoverMainWnd& window)
             KALP_LOG(Warning, "The recovery data end inside a window record");
             break;
         }
+        // The record repeats its class name; two names that differ mean the data were changed.
+        if (record->m_className != className) {
+            KALP_LOG(Warning, "A window record of class \"%s\" names itself otherwise", className.constData());
+            stream.setStatus(QDataStream::ReadCorruptData);
+            break;
+        }
         window.Insert(record.release());
     }
     return stream;
