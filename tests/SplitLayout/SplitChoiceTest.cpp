@@ -229,9 +229,15 @@ TEST_F(SplitChoice, CustomEntriesBeyondTheStoredOnesShowNothingAndApplyNothing)
     ASSERT_EQ(changes.size(), 1);
     EXPECT_TRUE(SplitLayout::IsSame(changes[0][0].value<tagSplitInfo>(), Table().custom[1]));
     selector.OnNormalSplit(49);
+    QObject receiver;
+    int queuedCount = 0;
+    QObject::connect(
+        &selector, &QSplitControl::SignalChangeSplit, &receiver,
+        [&](const SplitInfo_t& layout) { queuedCount = layout.count; }, Qt::QueuedConnection);
     selector.OnNormalSplit(9);
     ASSERT_EQ(changes.size(), 2);
     EXPECT_EQ(changes[1][0].value<tagSplitInfo>().count, 9);
+    EXPECT_TRUE(WaitUntil([&] { return queuedCount == 9; })) << "delivered through a queued connection";
 }
 
 TEST_F(SplitChoice, FavouritesReachTheToolBarAndTheSettings)
