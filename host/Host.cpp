@@ -1,6 +1,7 @@
 #include "host/Host.h"
 
 #include "Common/GlobalDataCenter.h"
+#include "host/media/RecordQueryModule.h"
 
 namespace host {
 
@@ -20,6 +21,12 @@ Host::Host()
     m_modules.pAlarmDataModule = &m_alarmLog;
     m_modules.pJorvSdk = &m_sdk;
     m_modules.pDevConfigModule = &m_sdk.DevConfig();
+    m_sdk.Alarm().SetAlarmLog(&m_alarmLog);
+
+    m_persons = std::make_unique<ULVOModel::ACSUserDataManager>(
+        QString::fromStdString(Common::DataCenter().GetDatabaseDirPath() + "ACSUser.db"));
+    m_modules.pACSUserDataManager = m_persons.get();
+    m_sdk.SetRecordModule(&m_media.RecordQuery());
 }
 
 } // namespace host

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ULVOModel/ACSUserDataManager.h"
 #include "VeskPluginAPI/IMoudleManager.h"
 #include "host/ServiceDirectory.h"
 #include "host/alarmlog/AlarmLogStore.h"
@@ -33,6 +34,8 @@ public:
     SdkEntity& Sdk() { return m_sdk; }
     MediaComponents& Media() { return m_media; }
     AlarmLogStore& AlarmLog() { return m_alarmLog; }
+    /// The persons and cards of access control.
+    ULVOModel::ACSUserDataManager& Persons() { return *m_persons; }
 
 private:
     VeskPluginAPI::IMoudleManager m_modules;
@@ -44,7 +47,8 @@ private:
     DeviceManager m_devices;
     LogicModule m_logic;
     AlarmLogStore m_alarmLog;
-    SdkEntity m_sdk;
+    SdkEntity m_sdk{m_devices};
+    std::unique_ptr<ULVOModel::ACSUserDataManager> m_persons;
     std::unique_ptr<WndSplitInfo> m_splitTable;
     MediaComponents m_media{m_devices, m_modules};
 };
