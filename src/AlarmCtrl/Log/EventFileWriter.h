@@ -56,7 +56,7 @@ public:
                               qint64 length, __STRUCT_N_TIME_EX& time, int& extra);
 
 private:
-    void Write(const EventFileInfo& record, const QString& captureFolder);
+    void Write(const EventFileInfo& record);
     /// The folder below the capture folder, created; empty if it cannot be, or if `relative` would leave it.
     static QString MakeFolder(const QString& captureFolder, const QString& relative);
 
