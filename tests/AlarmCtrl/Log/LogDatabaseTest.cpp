@@ -305,9 +305,11 @@ TEST_F(LogDatabase, QueuedRowsKeepTheirOrderAndWaitForTheLog)
     Open();
     enqueue(101, 900);
     ASSERT_TRUE(WaitUntil([] { return Count("SELECT COUNT(*) FROM adm_log_alarm") == 1000; }));
-    // The last ones are written before the log closes.
+    // The last ones are written before the log closes, and so is the handling of one of them.
     enqueue(1001, 500);
+    ASSERT_EQ(Log().ConfirmAlarmEvent(Handling(1500, Noon().addSecs(1500))), 0);
     Close();
+    EXPECT_EQ(Count("SELECT HANDLE_STAT FROM adm_log_alarm WHERE UNIQUE_ID = 1500"), HandleState::Handled);
     EXPECT_EQ(m_host.AlarmLog().QueuedCount(), 0);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), 1500);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm a JOIN adm_log_alarm b ON a.ID < b.ID AND "
