@@ -8,6 +8,7 @@
 #include "KWX/Playback.h"
 #include "KWX/TalkStream.h"
 
+#include <QDateTime>
 #include <QSignalSpy>
 
 #include <string>
@@ -184,6 +185,38 @@ private:
     Journal& m_journal;
 };
 
+class JournalPlayback : public KWX::IPlaybackComponent
+{
+public:
+    explicit JournalPlayback(Journal& journal)
+        : m_journal(journal)
+    {}
+
+    int AddListener(KWX::IPlaybackListener*, bool) override { return 0; }
+    int RemoveListener(KWX::IPlaybackListener*) override { return 0; }
+    int PlaybackByTime(const char*, quint64, quint64, KWX::StreamSink, KWX::IRenderComponent*, KWX::IPlaybackListener*,
+                       int, int, int, int) override
+    {
+        return 500;
+    }
+    int ClosePlayback(int session) override
+    {
+        m_journal.push_back(Call("ClosePlayback", session));
+        return 0;
+    }
+    int PauseStream(int) override { return 0; }
+    int ResumeStream(int, double) override { return 0; }
+    int DownloadByTime(const char*, int, quint64, quint64, KWX::DownloadDataCallback, void*, KWX::IPlaybackListener*,
+                       int, int, int, int) override
+    {
+        return -1;
+    }
+    int StopDownload(int) override { return 0; }
+
+private:
+    Journal& m_journal;
+};
+
 /// An engine on scripted components over a grid of four cells. Sessions start at 100, ports at 7.
 class EngineCells : public HostFixture
 {
@@ -193,6 +226,7 @@ protected:
         , m_render(m_journal)
         , m_talk(m_journal)
         , m_draw(m_journal)
+        , m_playback(m_journal)
         , m_grid(std::make_unique<QVideoPlayDlg>())
         , m_engine(std::make_unique<QRealPlayFunction>())
     {
@@ -202,6 +236,7 @@ protected:
         m_engine->SetRenderModule(&m_render);
         m_engine->SetTalkStreamModule(&m_talk);
         m_engine->SetIvsDrawModule(&m_draw);
+        m_engine->SetPlaybackModule(&m_playback);
         m_engine->SetPlayCtrlDlg(m_grid.get());
     }
 
@@ -231,6 +266,7 @@ protected:
     JournalRender m_render;
     JournalTalk m_talk;
     JournalDraw m_draw;
+    JournalPlayback m_playback;
     std::unique_ptr<QVideoPlayDlg> m_grid;
     std::unique_ptr<QRealPlayFunction> m_engine;
 };
@@ -341,6 +377,29 @@ TEST_F(EngineCells, DestroyingTheEngineMidTalkReleasesAllWithoutTheGrid)
         EXPECT_TRUE(Contains(m_journal, removal)) << removal;
     EXPECT_EQ(m_streams.listener, nullptr);
     EXPECT_EQ(m_talk.listener, nullptr);
+}
+
+TEST_F(EngineCells, ClosingAChannelEndsItsReplayAndItsBusyMark)
+{
+    const QString camera = AddCamera("Vault");
+    ASSERT_EQ(Open(2, camera), 0);
+    const int liveSession = Record(2).nSessionId;
+    const quint64 now = quint64(QDateTime::currentSecsSinceEpoch());
+    m_grid->ShowInstantReplayControl(2, true);
+    ASSERT_EQ(m_engine->OpenInstantReplay(2, now - 60, now), 0);
+    ASSERT_EQ(Record(2).nSessionId, 500);
+    ASSERT_TRUE(Record(2).nInstantReplay);
+    ASSERT_TRUE(Ambrel::MonitorPlayback::GetInstance()->IsInstantReplayUse(camera.toStdString()));
+
+    m_journal.clear();
+    ASSERT_EQ(m_engine->CloseVideoByDevAndChlID(camera.section('$', 0, 0).toInt(), 0, Reopen_WhenOnline), 0);
+    EXPECT_TRUE(Contains(m_journal, Call("ClosePlayback", 500)));
+    EXPECT_FALSE(Contains(m_journal, Call("CloseStream", 500)));
+    EXPECT_FALSE(Contains(m_journal, Call("CloseStream", liveSession)));
+    EXPECT_FALSE(Record(2).nInstantReplay);
+    EXPECT_EQ(Record(2).nSessionId, Play_Wnd_Info::kNoSession);
+    EXPECT_FALSE(Ambrel::MonitorPlayback::GetInstance()->IsInstantReplayUse(camera.toStdString()));
+    EXPECT_EQ(m_grid->GetOutPutWndText(2), "Device exception!");
 }
 
 using PlaybackMarks = HostFixture;

@@ -108,6 +108,12 @@ public:
         crowdOpen[port] = open;
         return 0;
     }
+    int SetCrowdTextInfo(int port, const KWX::Text_Info* info) override
+    {
+        textPort = port;
+        text = *info;
+        return 0;
+    }
 
     std::map<int, Edges> drawRegions;
     std::map<int, std::vector<OverlayLineItem>> lines;
@@ -118,6 +124,8 @@ public:
     std::map<int, std::pair<int, void*>> crowdCallbacks;
     KWX::CrowdCallback crowdCallback = nullptr;
     std::map<int, bool> crowdOpen;
+    int textPort = 0;
+    KWX::Text_Info text;
 };
 
 /// An engine whose cells play the cameras the test gives them, on port 10 + cell.
@@ -364,4 +372,13 @@ TEST_F(SplitCell, OneCellAtATimeShowsTheCrowdMapOfTheNewestGrid)
     EXPECT_FALSE(m_engine.IsCrowdMapOpened(3));
     EXPECT_EQ(m_grid.GetCrowdHWND(3), 0u);
     EXPECT_TRUE(m_engine.IsOpenCrowdMap(5));
+
+    // The text goes to the component's own number, placed by the first cell; without a grid by an empty one.
+    QRealPlayFunction bare;
+    bare.SetIvsDrawModule(&m_draw);
+    bare.SetCrowdDistriMapPaintTextInfo(9, "12 people");
+    EXPECT_EQ(m_draw.textPort, 9);
+    EXPECT_EQ(QPoint(m_draw.text.x, m_draw.text.y), QPoint(-80, -2));
+    EXPECT_EQ(m_draw.text.text, L"12 people");
+    EXPECT_EQ(m_draw.text.colour, 0x00FF00);
 }

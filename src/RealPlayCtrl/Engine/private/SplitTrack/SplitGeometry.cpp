@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace LiveEngine::Split {
 
@@ -61,7 +61,7 @@ constexpr quint32 kSelectedWidth = 3;
 constexpr quint32 kRegionWidth = 2;
 
 /// Inclusive edges; the empty one has no width and no height.
-struct Box2
+struct CellBox
 {
     int left = 0;
     int top = 0;
@@ -71,7 +71,7 @@ struct Box2
     bool IsEmpty() const { return right - left + 1 == 0 && bottom - top + 1 == 0; }
 };
 
-QList<QPoint> Corners(const Box2& box, bool closed)
+QList<QPoint> Corners(const CellBox& box, bool closed)
 {
     QList<QPoint> points = {{box.left, box.top}, {box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom}};
     if (closed)
@@ -79,7 +79,7 @@ QList<QPoint> Corners(const Box2& box, bool closed)
     return points;
 }
 
-OverlayLineItem Item(const Box2& box, quint32 colour, quint32 width, quint32 layer, bool closed)
+OverlayLineItem Item(const CellBox& box, quint32 colour, quint32 width, quint32 layer, bool closed)
 {
     OverlayLineItem item;
     item.colour = colour;
@@ -90,28 +90,29 @@ OverlayLineItem Item(const Box2& box, quint32 colour, quint32 width, quint32 lay
 }
 
 /// Where sub-window `index` lies in a cell of size w x h, and whether the mode has such a sub-window.
-std::optional<Box2> SubWindow(int mode, int index, int w, int h)
+std::optional<CellBox> SubWindow(int mode, int index, int w, int h)
 {
-    using Table = std::array<std::optional<Box2>, kMostRegions>;
+    using Table = std::array<std::optional<CellBox>, kMostRegions>;
     switch (mode) {
     case SplitMode_1Plus3:
-        return Table{Box2{w / 2, 0, w, h / 2}, Box2{0, h / 2, w / 2, h}, Box2{w / 2, h / 2, w, h}}.at(index);
+        return Table{CellBox{w / 2, 0, w, h / 2}, CellBox{0, h / 2, w / 2, h}, CellBox{w / 2, h / 2, w, h}}.at(index);
     case SplitMode_1Plus5:
-        return Table{Box2{2 * w / 3, 0, w, h / 3}, Box2{2 * w / 3, h / 3, w, 2 * h / 3}, Box2{0, 2 * h / 3, w / 3, h},
-                     Box2{w / 3, 2 * h / 3, 2 * w / 3, h}, Box2{2 * w / 3, 2 * h / 3, w, h}}
+        return Table{CellBox{2 * w / 3, 0, w, h / 3}, CellBox{2 * w / 3, h / 3, w, 2 * h / 3},
+                     CellBox{0, 2 * h / 3, w / 3, h}, CellBox{w / 3, 2 * h / 3, 2 * w / 3, h},
+                     CellBox{2 * w / 3, 2 * h / 3, w, h}}
             .at(index);
     case SplitMode_1Plus1UD:
-        return Table{std::nullopt, Box2{w / 3, 2 * h / 3, 2 * w / 3, h}}.at(index);
+        return Table{std::nullopt, CellBox{w / 3, 2 * h / 3, 2 * w / 3, h}}.at(index);
     case SplitMode_1Plus3UD:
-        return Table{std::nullopt, Box2{0, 2 * h / 3, w / 3, h}, Box2{w / 3, 2 * h / 3, 2 * w / 3, h},
-                     Box2{2 * w / 3, 2 * h / 3, w, h}}
+        return Table{std::nullopt, CellBox{0, 2 * h / 3, w / 3, h}, CellBox{w / 3, 2 * h / 3, 2 * w / 3, h},
+                     CellBox{2 * w / 3, 2 * h / 3, w, h}}
             .at(index);
     default:
         return std::nullopt;
     }
 }
 
-std::vector<Box2> Dividers(int mode, int w, int h)
+std::vector<CellBox> Dividers(int mode, int w, int h)
 {
     switch (mode) {
     case SplitMode_1Plus3:
@@ -131,7 +132,7 @@ std::vector<Box2> Dividers(int mode, int w, int h)
 }
 
 /// Region `k` in the cell's device pixels.
-Box2 RegionInCell(int mode, const Region& r, QSize picture, int w, int h)
+CellBox RegionInCell(int mode, const Region& r, QSize picture, int w, int h)
 {
     const qint64 pw = picture.width();
     const qint64 ph = picture.height();
@@ -544,7 +545,7 @@ std::vector<OverlayLineItem> SplitLines(int mode, int selected, const Regions& r
     std::vector<OverlayLineItem> items;
     quint32 layer = kFirstRegionLayer;
     for (int k = 0; k < count; ++k) {
-        Box2 box;
+        CellBox box;
         const auto region = regions.find(k);
         const bool drawn = info && !(k == 0 && PanoramaIsRegionZero(mode));
         if (drawn)
@@ -556,17 +557,17 @@ std::vector<OverlayLineItem> SplitLines(int mode, int selected, const Regions& r
             items.push_back(Item(box, colour, kRegionWidth, layer--, true));
     }
 
-    Box2 frame;
+    CellBox frame;
     quint32 frameColour = kSubWindowColours[0];
     if (selected >= 0 && selected < kMostRegions) {
-        if (const std::optional<Box2> window = SubWindow(mode, selected, w, h)) {
+        if (const std::optional<CellBox> window = SubWindow(mode, selected, w, h)) {
             frame = *window;
             frameColour = kSubWindowColours[selected];
         }
     }
     items.push_back(Item(frame, frameColour, kSelectedWidth, kFrameLayer, true));
 
-    for (const Box2& divider : Dividers(mode, w, h)) {
+    for (const CellBox& divider : Dividers(mode, w, h)) {
         if (divider.IsEmpty())
             break;
         items.push_back(Item(divider, kDividerColour, 1, 0, false));

@@ -24,7 +24,7 @@ struct ModeInfo
     int mode;         ///< A `Split_Mode`.
     const char* name; ///< As the state file names it.
     int regions;
-    float dragFactor;  ///< Panorama pixels are this many picture pixels per cell pixel, on both axes.
+    float dragFactor;  ///< A drag over the panorama moves the region by this many times its distance, on both axes.
     int fewestRegions; ///< Fewer stored regions than this are not drawn.
     int slot;          ///< Position among the four modes.
 };
