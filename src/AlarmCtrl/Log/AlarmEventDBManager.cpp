@@ -50,6 +50,7 @@ AlarmEventDBManager::AlarmEventDBManager(QObject* parent)
 {
     qRegisterMetaType<AlarmEventHandleInfo>("AlarmEventHandleInfo_t");
     qRegisterMetaType<AlarmEvent>("AlarmEvent_t");
+    qRegisterMetaType<int64_t>("int64_t");
     Init();
     InitAlarmName();
 }

@@ -15,6 +15,8 @@ struct __STRUCT_N_TIME_EX;
 /// Writes the pictures and IVS rule files of alarms under the capture folder. Producers on any thread queue a record;
 /// a timer thread calls WriteQueued. Every file goes to a path of its own: an existing file is never overwritten, and a
 /// path that is handed back is the file as written.
+///
+/// Teardown: Stop, then end the timer thread (waiting for a tick in progress), then destroy the writer.
 class EventFileWriter
 {
 public:

@@ -20,9 +20,11 @@ std::optional<QStringList> ParseIdList(const std::string& text)
     static const QRegularExpression item(QStringLiteral("^\\s*('?)(-?\\d{1,19})\\1\\s*$"));
     for (const QString& part : inner.split(',')) {
         const QRegularExpressionMatch match = item.match(part);
-        if (!match.hasMatch())
+        bool isNumber = false;
+        const qint64 value = match.captured(2).toLongLong(&isNumber);
+        if (!match.hasMatch() || !isNumber)
             return std::nullopt;
-        items << QString::number(match.captured(2).toLongLong());
+        items << QString::number(value);
     }
     return items;
 }
@@ -62,7 +64,9 @@ AlarmFilter& AlarmFilter::In(const char* column, const std::string& list, bool a
         else
             m_values.emplace_back(item.toLongLong());
     }
-    m_terms << QStringLiteral("%1 IN (%2)").arg(column, marks.join(','));
+    // Not through the unique index, which leads with the device: a range of days is far narrower, and the date index
+    // gives the rows in the order that the searches want.
+    m_terms << QStringLiteral("+%1 IN (%2)").arg(column, marks.join(','));
     return *this;
 }
 

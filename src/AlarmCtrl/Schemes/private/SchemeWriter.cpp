@@ -1,6 +1,7 @@
 #include "AlarmCtrl/Schemes/private/SchemeWriter.h"
 
 #include "AlarmCtrl/Schemes/private/SchemeSchema.h"
+#include "kalp/Log.h"
 
 #include <QHash>
 
@@ -32,6 +33,8 @@ void SchemeWriter::Query(const char* sql, OnRow onRow, const Values&... values)
     for (statement.Bind(values...); statement.Next();)
         onRow(statement);
     m_failed = statement.Failed();
+    if (m_failed)
+        KALP_LOG(Error, "AlarmSchemeDatabaseParser ExecOnce failed, error = %s", sqlite3_errmsg(m_database));
 }
 
 template <typename... Values>
