@@ -29,6 +29,7 @@ namespace {
 constexpr int kCameras = 1000;
 constexpr int kThreads = 4;
 constexpr int kMotion = 3;
+constexpr int kMostInFlight = 2000;
 
 qint64 NowUs()
 {
@@ -99,6 +100,11 @@ Run Storm(host::Host& host, Receiver& receiver, double rate, double seconds)
     }
     std::vector<std::vector<std::pair<int, qint64>>> sent(kThreads);
     std::atomic<bool> stop = false;
+    std::atomic<int> injected = 0;
+    const auto inFlight = [&] {
+        const std::lock_guard lock(receiver.mutex);
+        return injected - static_cast<int>(receiver.received.size());
+    };
     std::vector<std::thread> threads;
     const qint64 start = NowUs();
     for (int t = 0; t < kThreads; ++t) {
@@ -109,7 +115,12 @@ Run Storm(host::Host& host, Receiver& receiver, double rate, double seconds)
                     const qint64 due = start + static_cast<qint64>(n * 1e6 / perThread);
                     while (NowUs() < due && !stop)
                         std::this_thread::sleep_for(std::chrono::microseconds(200));
+                } else {
+                    // As fast as the intake takes them: a bounded backlog.
+                    while (inFlight() > kMostInFlight && !stop)
+                        std::this_thread::sleep_for(std::chrono::microseconds(200));
                 }
+                ++injected;
                 // Each thread has cameras of its own, so that the order per source is that of injection.
                 const qint64 camera = 1 + t + (n % (kCameras / kThreads)) * kThreads;
                 const qint64 at = NowUs();
@@ -228,10 +239,13 @@ int main(int argc, char** argv)
     const double rate = argc > 1 ? std::atof(argv[1]) : 5000;
     const double seconds = argc > 2 ? std::atof(argv[2]) : 20;
     Storm(host, receiver, rate, 2); // warm-up
+    host.Sdk().Alarm().Flush();
+    host.AlarmLog().Flush();
     const int storedBefore = StoredRows();
     const long memoryBefore = ResidentKiB();
     const Run storm = Storm(host, receiver, rate, seconds);
     host.Sdk().Alarm().Flush();
+    host.AlarmLog().Flush();
     const int stored = StoredRows() - storedBefore;
     std::printf("alarms_sent=%d\n", storm.sent);
     std::printf("alarms_per_s=%.0f\n", storm.delivered / storm.seconds);

@@ -116,6 +116,7 @@ protected:
     {
         m_host.Sdk().Alarm().Flush();
         QTest::qWait(100);
+        m_host.AlarmLog().Flush();
     }
 
     /// The first column of every row.
