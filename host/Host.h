@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ULVOModel/ACSUserDataManager.h"
 #include "VeskPluginAPI/IMoudleManager.h"
 #include "host/ServiceDirectory.h"
 #include "host/alarmlog/AlarmLogStore.h"
@@ -10,7 +11,6 @@
 #include "host/sdk/SdkEntity.h"
 #include "host/users/OperationLog.h"
 #include "host/users/UserStore.h"
-#include "ULVOModel/ACSUserDataManager.h"
 
 namespace host {
 
@@ -47,7 +47,7 @@ private:
     DeviceManager m_devices;
     LogicModule m_logic;
     AlarmLogStore m_alarmLog;
-    SdkEntity m_sdk{m_devices};
+    SdkEntity m_sdk{&m_devices};
     std::unique_ptr<ULVOModel::ACSUserDataManager> m_persons;
     std::unique_ptr<WndSplitInfo> m_splitTable;
     MediaComponents m_media{m_devices, m_modules};

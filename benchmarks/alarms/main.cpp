@@ -33,8 +33,7 @@ constexpr int kMostInFlight = 2000;
 
 qint64 NowUs()
 {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -94,11 +93,16 @@ struct Run
 /// Injects at `rate` alarms a second (0: as fast as the threads can) for `seconds`, then waits for the rest.
 Run Storm(host::Host& host, Receiver& receiver, double rate, double seconds)
 {
+    // The bookkeeping is made large enough first, so that the memory figure is the intake's.
+    const std::size_t expected = rate > 0 ? static_cast<std::size_t>(rate * seconds * 1.2) : 200000;
     {
         const std::lock_guard lock(receiver.mutex);
         receiver.received.clear();
+        receiver.received.reserve(expected);
     }
     std::vector<std::vector<std::pair<int, qint64>>> sent(kThreads);
+    for (auto& each : sent)
+        each.reserve(expected / kThreads);
     std::atomic<bool> stop = false;
     std::atomic<int> injected = 0;
     const auto inFlight = [&] {
@@ -193,17 +197,17 @@ double BareInserts(int rows)
                                     "HANDLE_STAT, ALARM_CODE, DEV_TYPE, PIC_PATH, RULE_PATH, REMARK, UNIQUE_ID int);"
                                     "CREATE UNIQUE INDEX u ON adm_log_alarm(UNIQUE_ID);"
                                     "CREATE INDEX d ON adm_log_alarm(ALARM_DATE)");
-    Common::SqliteStatement insert(db.get(), "REPLACE INTO adm_log_alarm (DEVICE_CODE, UNIT_TYPE, UNIT_SEQ, "
-                                             "CHANNEL_SEQ, CHANNEL_NAME, ALARM_STAT, ALARM_TYPE, ALARM_DATE, "
-                                             "ALARM_GRADE, HANDLE_MESSAGE, HANDLE_STAT, ALARM_CODE, DEV_TYPE, PIC_PATH, "
-                                             "RULE_PATH, REMARK, UNIQUE_ID) VALUES (?, 1, 0, 0, '', 1, 3, ?, 1, '', 16, "
-                                             "'3', 0, '', '', 'storm', ?)");
+    Common::SqliteStatement insert(db.get(),
+                                   "REPLACE INTO adm_log_alarm (DEVICE_CODE, UNIT_TYPE, UNIT_SEQ, "
+                                   "CHANNEL_SEQ, CHANNEL_NAME, ALARM_STAT, ALARM_TYPE, ALARM_DATE, "
+                                   "ALARM_GRADE, HANDLE_MESSAGE, HANDLE_STAT, ALARM_CODE, DEV_TYPE, PIC_PATH, "
+                                   "RULE_PATH, REMARK, UNIQUE_ID) VALUES (?, 1, 0, 0, '', 1, 3, ?, 1, '', 16, "
+                                   "'3', 0, '', '', 'storm', ?)");
     QElapsedTimer clock;
     clock.start();
     for (int i = 0; i < rows; ++i) {
         Common::SqliteTransaction transaction(db.get());
-        insert.Bind(QString::number(1 + i % kCameras), QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss"),
-                    i)
+        insert.Bind(QString::number(1 + i % kCameras), QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss"), i)
             .Execute();
         if (!transaction.Commit())
             return -1;

@@ -9,8 +9,8 @@
 namespace JorvSdk {
 
 namespace MessageType {
-constexpr int AlarmReport = 452;            ///< ADSReportAlarmMsg, from the alarm module
-constexpr int DevConnectStatus = 10009;     ///< DevManagerNotifyConnectStatusMsg, from the device-manager module
+constexpr int AlarmReport = 452;        ///< ADSReportAlarmMsg, from the alarm module
+constexpr int DevConnectStatus = 10009; ///< DevManagerNotifyConnectStatusMsg, from the device-manager module
 } // namespace MessageType
 
 /// The subCode of a DevManagerNotifyConnectStatusMsg that tells a change of the connection.
@@ -100,19 +100,19 @@ struct tagAiAlarmInfo
 /// Where the fields of the access-control card-event record lie (JORVSDK_ACSCardEventInfo), in bytes.
 namespace ACSCardEvent {
 constexpr int kSize = 560;
-constexpr int kLookupFlag = 20;   ///< bool: the person is to be looked up
-constexpr int kFirstArg = 24;     ///< int32
-constexpr int kSecondArg = 28;    ///< int32
-constexpr int kPersonId = 32;     ///< 32 bytes, system code page
+constexpr int kLookupFlag = 20; ///< bool: the person is to be looked up
+constexpr int kFirstArg = 24;   ///< int32
+constexpr int kSecondArg = 28;  ///< int32
+constexpr int kPersonId = 32;   ///< 32 bytes, system code page
 constexpr int kPersonIdSize = 32;
-constexpr int kPersonCode = 160;  ///< 64 bytes
+constexpr int kPersonCode = 160; ///< 64 bytes
 constexpr int kPersonCodeSize = 64;
-constexpr int kCardNumber = 224;  ///< 32 bytes
+constexpr int kCardNumber = 224; ///< 32 bytes
 constexpr int kCardNumberSize = 32;
-constexpr int kLookupCode = 256;  ///< int32: the person is looked up only when 0
-constexpr int kTemperature = 272; ///< float
+constexpr int kLookupCode = 256;      ///< int32: the person is looked up only when 0
+constexpr int kTemperature = 272;     ///< float
 constexpr int kTemperatureUnit = 276; ///< int32: 0 Celsius, 1 Fahrenheit, 2 Kelvin
-constexpr int kMaskFlag = 280;    ///< bool
+constexpr int kMaskFlag = 280;        ///< bool
 } // namespace ACSCardEvent
 
 /// The speed of a vehicle over-speed alarm's detail record: an int32 in km/h at its start.

@@ -67,9 +67,10 @@ quint32 ACSUserDataManager::AddPerson(const _PERSON& person)
     Common::SqliteTransaction transaction(m_connection.get());
     if (!transaction.IsOpen())
         return 0;
-    Common::SqliteStatement insert(m_connection.get(), "INSERT INTO ACS_PERSON(CODE_TEXT, USER_ID, NAME) VALUES(?, ?, ?) "
-                                                       "ON CONFLICT(CODE_TEXT) DO UPDATE SET USER_ID = excluded.USER_ID, "
-                                                       "NAME = excluded.NAME");
+    Common::SqliteStatement insert(m_connection.get(),
+                                   "INSERT INTO ACS_PERSON(CODE_TEXT, USER_ID, NAME) VALUES(?, ?, ?) "
+                                   "ON CONFLICT(CODE_TEXT) DO UPDATE SET USER_ID = excluded.USER_ID, "
+                                   "NAME = excluded.NAME");
     if (!insert.Bind(person.strCode, person.strUserId, person.strName).Execute())
         return 0;
     if (!person.strCardNo.isEmpty()) {

@@ -16,9 +16,9 @@ constexpr int kBlocklistCard = 4;
 /// A person of the access-control store.
 struct _PERSON
 {
-    quint32 nCode = 0;   ///< The store's key; 0 for none.
-    QString strCode;     ///< The code text by which devices name the person.
-    QString strUserId;   ///< The person id text.
+    quint32 nCode = 0; ///< The store's key; 0 for none.
+    QString strCode;   ///< The code text by which devices name the person.
+    QString strUserId; ///< The person id text.
     QString strName;
     QString strDepartment;
     QString strCardNo;

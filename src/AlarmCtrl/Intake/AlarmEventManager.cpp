@@ -293,7 +293,8 @@ void AlarmEventManager::Dispatch(const QList<AlarmEvent>& alarms, const QList<Al
             !IsOccurringOrDisappearing(event) || m_listListener.isEmpty())
             continue;
         // Alarms accepted only to be stored reach no listener.
-        if (!schemes || !schemes->IsAlarmTypeActive(AlarmTypeInfo(event.typeInfo.strEventSource, event.typeInfo.AlarmType)))
+        if (!schemes ||
+            !schemes->IsAlarmTypeActive(AlarmTypeInfo(event.typeInfo.strEventSource, event.typeInfo.AlarmType)))
             continue;
         for (IAlarmEventListener* listener : m_listListener) {
             if (event.nAlarmStat == AlarmState::Occurring)
@@ -345,7 +346,8 @@ int AlarmEventManager::NotifyEvent(const ULVOLogic::ULVOLogicEvent* event)
         return 0;
     const qint32 deviceId = static_cast<qint32>(event->deviceId);
     const bool hasChannel = IsAlarmHostChannelType(alarm.alarmType);
-    const QString source = QStringLiteral("%1$3$0$%2").arg(deviceId).arg(hasChannel ? GetChannelID(deviceId, alarm.channel) : 0);
+    const QString source =
+        QStringLiteral("%1$3$0$%2").arg(deviceId).arg(hasChannel ? GetChannelID(deviceId, alarm.channel) : 0);
     const Attachment attached = m_pState->Attached();
     if (!attached.schemes)
         return 0;
@@ -356,8 +358,7 @@ int AlarmEventManager::NotifyEvent(const ULVOLogic::ULVOLogicEvent* event)
     occurrence.typeInfo = key;
     occurrence.strSdkChannelID = QStringLiteral("%1$3$0$%2").arg(deviceId).arg(hasChannel ? alarm.channel : 0);
     occurrence.nAlarmStat = alarm.state;
-    occurrence.dtAlarmTime =
-        alarm.time > 0 ? QDateTime::fromSecsSinceEpoch(alarm.time) : QDateTime::currentDateTime();
+    occurrence.dtAlarmTime = alarm.time > 0 ? QDateTime::fromSecsSinceEpoch(alarm.time) : QDateTime::currentDateTime();
     occurrence.nAlarmTime = occurrence.dtAlarmTime.toSecsSinceEpoch();
     Ambrel::Intake::SetFieldText(occurrence.szRemark, QByteArray::fromStdString(alarm.text));
     occurrence.nUniqueID = event->alarmId;
@@ -481,6 +482,21 @@ bool AlarmEventManager::IsAlarmCarBlacklistIVSAccept(JorvSdk::ADSReportAlarmMsg*
     return Ambrel::Intake::IsListAlarmAccept(StateOf(Existing()), report, Ambrel::Intake::AlarmCode::CarBlocklist);
 }
 
+int AlarmEventManager::HandleBlacklistEvent(const JorvSdk::ADSReportAlarmMsg* report)
+{
+    return Ambrel::Intake::HandleListAlarm(StateOf(Existing()), report, Ambrel::Intake::AlarmCode::Blocklist);
+}
+
+int AlarmEventManager::HandleStrangerEvent(const JorvSdk::ADSReportAlarmMsg* report)
+{
+    return Ambrel::Intake::HandleListAlarm(StateOf(Existing()), report, Ambrel::Intake::AlarmCode::Stranger);
+}
+
+int AlarmEventManager::HandleCarBlacklistEvent(const JorvSdk::ADSReportAlarmMsg* report)
+{
+    return Ambrel::Intake::HandleListAlarm(StateOf(Existing()), report, Ambrel::Intake::AlarmCode::CarBlocklist);
+}
+
 bool AlarmEventManager::HandleAiAlarm(JorvSdk::tagAiAlarmInfo* alarm)
 {
     return Ambrel::Intake::HandleAiAlarm(StateOf(Existing()), alarm);
@@ -508,9 +524,9 @@ bool AlarmEventManager::checkUserInBlackList(char* userId)
 
 QString AlarmEventManager::TransferChannelID(const JorvSdk::ADSReportAlarmMsg* report)
 {
-    return report ? Ambrel::Intake::TransferChannelID(Ambrel::Intake::FieldText(report->szChannelID),
-                                                      report->kivAlarmType)
-                  : QString();
+    return report
+               ? Ambrel::Intake::TransferChannelID(Ambrel::Intake::FieldText(report->szChannelID), report->kivAlarmType)
+               : QString();
 }
 
 QString AlarmEventManager::TransferACSChannelID(const JorvSdk::ADSReportAlarmMsg* report)

@@ -117,8 +117,9 @@ TEST_F(AccessEvents, PicturesAreNamedFromTheEventAndStayInTheCaptureFolder)
     EXPECT_EQ(ReadFile(attack.strPicPath), QByteArray("hostile picture"));
     for (const QString& file : FilesBelow(Sandbox::Folder())) {
         if (file.contains("evil")) {
-            EXPECT_TRUE(QFileInfo(Sandbox::Folder() + "/" + file).canonicalFilePath().startsWith(
-                QDir(CaptureFolder()).canonicalPath()))
+            EXPECT_TRUE(QFileInfo(Sandbox::Folder() + "/" + file)
+                            .canonicalFilePath()
+                            .startsWith(QDir(CaptureFolder()).canonicalPath()))
                 << qPrintable(file);
         }
     }
@@ -142,8 +143,8 @@ TEST_F(AccessEvents, AnArmedEventIsStoredAtItsLocalTimeOutsideUtc)
     const AlarmEvent unarmed = Receive(DoorReport(109));
     EXPECT_FALSE(unarmed.bSchemeActive);
     Settle();
-    EXPECT_TRUE(
-        Select(qPrintable(QString("SELECT ID FROM adm_log_alarm WHERE UNIQUE_ID = %1").arg(unarmed.nUniqueID))).isEmpty());
+    EXPECT_TRUE(Select(qPrintable(QString("SELECT ID FROM adm_log_alarm WHERE UNIQUE_ID = %1").arg(unarmed.nUniqueID)))
+                    .isEmpty());
     zone.isNull() ? qunsetenv("TZ") : qputenv("TZ", zone);
     tzset();
 }

@@ -174,10 +174,7 @@ TEST_F(Dispatch, InitFailsWithoutTheSdkModulesAndLeavesNothingAttached)
 {
     struct NoModules : JorvSdk::IJORVSDKEntity
     {
-        JorvSdk::IJORVSDKModule* GetModule(int id) override
-        {
-            return id == JorvSdk::ModuleId::Alarm ? alarm : nullptr;
-        }
+        JorvSdk::IJORVSDKModule* GetModule(int id) override { return id == JorvSdk::ModuleId::Alarm ? alarm : nullptr; }
         JorvSdk::IJORVSDKModule* alarm = nullptr;
     } partial;
     partial.alarm = &m_host.Sdk().Alarm();

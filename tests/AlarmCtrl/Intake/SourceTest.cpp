@@ -1,8 +1,8 @@
 #include "AlarmCtrl/Intake/private/ChannelSources.h"
 #include "AlarmCtrl/Intake/private/EventCodeMemory.h"
 #include "AlarmCtrl/Intake/private/ReportEvents.h"
-#include "JorvSdk/AlarmMessages.h"
 #include "IntakeFixture.h"
+#include "JorvSdk/AlarmMessages.h"
 #include "host/sdk/AlarmModule.h"
 #include "support/Files.h"
 
@@ -19,9 +19,9 @@ TEST(EventCodes, TheFirstCodeOfADeviceHoldsUntilALaterOneOfTheListTakesOver)
         qint64 device, type, code;
         bool passes;
     } steps[] = {
-        {A, 3, 8591, true}, {A, 3, 8450, false}, {A, 3, 8591, true},  {B, 3, 8450, true}, {B, 3, 8591, false},
-        {B, 3, 8591, true}, {B, 3, 8450, false}, {A, 7, 1, true},     {A, 7, 2, true},    {B, 12, 12647, true},
-        {B, 12, 8579, false},
+        {A, 3, 8591, true},  {A, 3, 8450, false},  {A, 3, 8591, true},   {B, 3, 8450, true},
+        {B, 3, 8591, false}, {B, 3, 8591, true},   {B, 3, 8450, false},  {A, 7, 1, true},
+        {A, 7, 2, true},     {B, 12, 12647, true}, {B, 12, 8579, false},
     };
     for (const auto& step : steps)
         EXPECT_EQ(memory.Check(step.device, step.type, step.code), step.passes)
@@ -59,7 +59,9 @@ TEST_F(Sources, ReportsAreNamedByTheClientsChannelIds)
     const qint64 recorder = Add(DeviceType::NetworkRecorder, {{UnitType::Video, 4}, {UnitType::AlarmInput, 2}});
     const qint64 panel = Add(DeviceType::AlarmHost, {{UnitType::AlarmInput, 2}});
     const qint64 doors = Add(DeviceType::AccessController, {{UnitType::Door, 2}});
-    const auto id = [](qint64 device, int unit, qint64 channel) { return Ambrel::MakeChannelId(device, unit, 0, channel); };
+    const auto id = [](qint64 device, int unit, qint64 channel) {
+        return Ambrel::MakeChannelId(device, unit, 0, channel);
+    };
     const struct
     {
         QString sdk;
@@ -110,7 +112,8 @@ TEST_F(Sources, ASmartLockIsFoundByTheCardItKnows)
               Ambrel::MakeChannelId(id, 1, 0, ChannelId(id, UnitType::Lock, 1)));
     EXPECT_TRUE(found);
     EXPECT_EQ(sdkText, QString("%1$1$0$1").arg(id));
-    EXPECT_EQ(Ambrel::Intake::TransferSmartLockChannelID(sdk, 24, "nobody", found, sdkText), QString("%1$1$0$0").arg(id));
+    EXPECT_EQ(Ambrel::Intake::TransferSmartLockChannelID(sdk, 24, "nobody", found, sdkText),
+              QString("%1$1$0$0").arg(id));
     EXPECT_FALSE(found);
     EXPECT_EQ(sdkText, QString("%1$1$0$-1").arg(id));
 }

@@ -23,7 +23,8 @@ struct StormRoot
 };
 
 class StormChild : public StormRoot, public IntakeFixture
-{};
+{
+};
 
 // Run by the test below in a process of its own, which it kills.
 TEST_F(StormChild, DISABLED_DeliversUntilKilled)

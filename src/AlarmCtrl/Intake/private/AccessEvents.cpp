@@ -97,8 +97,9 @@ void AppendTemperature(AlarmEvent& event, JorvSdk::ADSReportAlarmMsg& report)
     const auto mask = detail.Read<bool>(kMaskFlag);
     if (!temperature || !unit || !mask)
         return;
-    const QByteArray text = FieldText(event.szRemark) +
-                            QStringLiteral("$%1$%2$%3").arg(*temperature, 0, 'g', 6).arg(*unit).arg(*mask ? 1 : 0).toUtf8();
+    const QByteArray text =
+        FieldText(event.szRemark) +
+        QStringLiteral("$%1$%2$%3").arg(*temperature, 0, 'g', 6).arg(*unit).arg(*mask ? 1 : 0).toUtf8();
     SetFieldText(event.szRemark, text);
     SetFieldText(report.szRemark, text);
 }
@@ -138,8 +139,7 @@ void SavePictures(IntakeState& state, AlarmEvent& event, const JorvSdk::ADSRepor
             const auto* persons = g_ModuleManager.pACSUserDataManager;
             if (!codeText.isEmpty() && persons && persons->GetPersonCode(codeText) != 0) {
                 name = QStringLiteral("%1_%2_%3_%4.jpg")
-                           .arg(DeviceIdText(event.strSdkChannelID), codeText, idText,
-                                time.toString("yyyyMMddhhmmss"));
+                           .arg(DeviceIdText(event.strSdkChannelID), codeText, idText, time.toString("yyyyMMddhhmmss"));
                 subFolder = time.toString("yyyy-MM-dd");
             }
         }
@@ -149,8 +149,8 @@ void SavePictures(IntakeState& state, AlarmEvent& event, const JorvSdk::ADSRepor
         const QString name = QStringLiteral("%1_%2_%3_%4.jpg")
                                  .arg(event.strSdkChannelID, type, event.dtAlarmTime.toString("yyyyMMdd hhmmss"),
                                       QStringLiteral("BasePic"));
-        event.strBasePicPath = SavePicture(state, name, event.dtAlarmTime.toString("yyyy-MM-dd"), report.pBasePicData,
-                                           report.nBasePicLen);
+        event.strBasePicPath =
+            SavePicture(state, name, event.dtAlarmTime.toString("yyyy-MM-dd"), report.pBasePicData, report.nBasePicLen);
     }
 }
 

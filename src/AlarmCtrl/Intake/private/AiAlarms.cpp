@@ -76,8 +76,8 @@ bool HandleAiAlarm(IntakeState* state, JorvSdk::tagAiAlarmInfo* alarm)
     };
     parts.tBig = part(alarm->bigPath, sizeof alarm->bigPath, alarm->bigOffset, alarm->bigLength, stem + "-1.jpg");
     if (alarm->hasPictureParts) {
-        parts.tSmall = part(alarm->smallPath, sizeof alarm->smallPath, alarm->smallOffset, alarm->smallLength,
-                            stem + "-2.jpg");
+        parts.tSmall =
+            part(alarm->smallPath, sizeof alarm->smallPath, alarm->smallOffset, alarm->smallLength, stem + "-2.jpg");
         const int faces = qBound(0, alarm->faceCount, JorvSdk::tagAiAlarmInfo::kMaxFaces);
         for (int i = 0; i < faces; ++i) {
             JorvSdk::tagAiAlarmInfo::Face& face = alarm->faces[i];

@@ -53,8 +53,8 @@ QString IvsFolderOf(qint64 deviceId)
 }
 
 /// Queues the item and the files under these names.
-void QueueIvsFiles(IntakeState& state, AlarmEvent item, const JorvSdk::ADSReportAlarmMsg& report,
-                   const QString& folder, const QString& pictureName, const QString& ruleName)
+void QueueIvsFiles(IntakeState& state, AlarmEvent item, const JorvSdk::ADSReportAlarmMsg& report, const QString& folder,
+                   const QString& pictureName, const QString& ruleName)
 {
     state.pending.Append(PendingAlarms::IvsItems, std::move(item));
     auto files = std::make_unique<EventFileInfo>();
@@ -84,8 +84,9 @@ bool IsAlarmAccept(IntakeState* state, JorvSdk::ADSReportAlarmMsg* report, bool 
     }
     const QString source = SourceOf(*report);
     if (source.isEmpty()) {
-        KALP_LOG(Info, "[AlarmDiscard] IsAlarmAccept return=false: TransferChannelID is empty. kivAlarmType=%d, "
-                       "lSdkAlarmType=%d",
+        KALP_LOG(Info,
+                 "[AlarmDiscard] IsAlarmAccept return=false: TransferChannelID is empty. kivAlarmType=%d, "
+                 "lSdkAlarmType=%d",
                  report->kivAlarmType, report->lSdkAlarmType);
         return false;
     }

@@ -56,7 +56,8 @@ int OnAlarmReport(IntakeState& state, JorvSdk::ADSReportAlarmMsg& report)
         return -1;
     }
     if (deviceType == DeviceType::SmartLock) {
-        KALP_LOG(Info, "[AlarmDiscard] fAlarmCallBack return=-1: device type SLASM not handled. devID=%d, kivAlarmType=%d",
+        KALP_LOG(Info,
+                 "[AlarmDiscard] fAlarmCallBack return=-1: device type SLASM not handled. devID=%d, kivAlarmType=%d",
                  deviceId, report.kivAlarmType);
         return -1;
     }
