@@ -262,7 +262,7 @@ int main(int argc, char** argv)
 
     const Run flat = Storm(host, receiver, 0, 5);
     std::printf("highest_rate_held_per_s=%.0f\n", flat.delivered / flat.seconds);
-    std::printf("bare_sqlite_inserts_per_s=%.0f\n", BareInserts(20000));
+    std::printf("bare_sqlite_inserts_per_s=%.0f\n", BareInserts(5000));
 
     AlarmEventManager::FreeInstance();
     AlarmSchemeManager::FreeInstance();

@@ -21,6 +21,7 @@ TEST_F(Dispatch, AMotionAlarmReachesListenersAndTheLogAsItsSchemeSays)
         {"armed", Scheme::Armed, true, true},
         {"store only", Scheme::StoreOnly, false, true},
         {"disarmed", Scheme::Disarmed, false, false},
+        {"outside its hours", Scheme::OutsideItsHours, false, false},
         {"no scheme", std::nullopt, false, false},
     };
     for (const Case& c : cases) {
