@@ -1,6 +1,7 @@
 #include "host/Host.h"
 
 #include "Common/GlobalDataCenter.h"
+#include "host/media/RecordQueryModule.h"
 
 namespace host {
 
@@ -25,6 +26,7 @@ Host::Host()
     m_persons = std::make_unique<ULVOModel::ACSUserDataManager>(
         QString::fromStdString(Common::DataCenter().GetDatabaseDirPath() + "ACSUser.db"));
     m_modules.pACSUserDataManager = m_persons.get();
+    m_sdk.SetRecordModule(&m_media.RecordQuery());
 }
 
 } // namespace host

@@ -20,6 +20,8 @@ JorvSdk::IJORVSDKModule* SdkEntity::GetModule(int id)
         return &m_alarm;
     case JorvSdk::ModuleId::DevManager:
         return &m_devManager;
+    case JorvSdk::ModuleId::Record:
+        return m_record;
     default:
         return nullptr;
     }

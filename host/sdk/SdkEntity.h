@@ -21,12 +21,15 @@ public:
     IntelligentModule& Intelligent() { return m_intelligent; }
     AlarmModule& Alarm() { return m_alarm; }
     DevManagerModule& DevManager() { return m_devManager; }
+    /// The record module lives with the media components; it outlives the entity's users.
+    void SetRecordModule(JorvSdk::IJORVSDKModule* module) { m_record = module; }
 
 private:
     DevConfigModule m_devConfig;
     IntelligentModule m_intelligent;
     AlarmModule m_alarm;
     DevManagerModule m_devManager;
+    JorvSdk::IJORVSDKModule* m_record = nullptr;
 };
 
 } // namespace host

@@ -10,9 +10,11 @@
 namespace ResourceManager {
 namespace {
 
+constexpr qint64 kDefaultReserve = 1024 * 1024;
+
 std::mutex g_mutex;
 DataClearConf g_clearConf;
-std::atomic<long long> g_reserve{32LL * 1024 * 1024};
+std::atomic<qint64> g_reserve{kDefaultReserve};
 
 } // namespace
 
@@ -28,16 +30,22 @@ DataClearConf CResourceManager::GetDataClearConf()
     return g_clearConf;
 }
 
-int CResourceManager::InsertResource(const char* path, bool, int, int)
+int CResourceManager::InsertResource(const char* path, bool, int, tagAlarmType)
 {
     if (!path || !*path)
-        return 1;
-    return Common::FreeSpace(QString::fromUtf8(path)) < g_reserve ? 2 : 0;
+        return -1;
+    // FreeSpace is 0 when the disk cannot be measured, which counts as full: nothing should be promised there.
+    return Common::FreeSpace(QString::fromUtf8(path)) > g_reserve ? 0 : -1;
 }
 
-void CResourceManager::SetFreeSpaceReserve(long long bytes)
+void CResourceManager::SetFreeSpaceReserve(qint64 bytes)
 {
-    g_reserve = bytes;
+    g_reserve = qMax<qint64>(bytes, 0);
+}
+
+qint64 CResourceManager::GetFreeSpaceReserve()
+{
+    return g_reserve;
 }
 
 } // namespace ResourceManager

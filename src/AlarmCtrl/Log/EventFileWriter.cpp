@@ -78,7 +78,7 @@ QString SafeName(const QString& name)
 bool MayWrite(const QFile& file)
 {
     return ResourceManager::CResourceManager::InsertResource(file.fileName().toUtf8().constData(), true, kKeepDays,
-                                                             0) == 0;
+                                                             ResourceManager::AlarmTypeNone) == 0;
 }
 
 } // namespace

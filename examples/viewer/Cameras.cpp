@@ -1,0 +1,53 @@
+#include "Cameras.h"
+
+#include "host/devices/DeviceManager.h"
+
+#include <QFileInfo>
+#include <QUrl>
+
+namespace viewer {
+
+namespace {
+
+/// How hosts name the first video channel of a device to the library.
+constexpr char kCameraIdFormat[] = "%lld$1$0$%d";
+
+/// Calm, well-told-apart colours, in the size of a common camera's second stream.
+constexpr const char* kGeneratedSources[] = {
+    "pattern:704x576:#2f6f9f",
+    "pattern:704x576:#3f8a5a",
+    "pattern:704x576:#a0633a",
+    "pattern:704x576:#7a4f94",
+};
+
+QString AddCamera(host::DeviceManager& devices, const QString& name, const QString& source)
+{
+    const qint64 deviceId = devices.Add(host::Device::Camera(name.toStdString(), source.toStdString()));
+    return QString::asprintf(kCameraIdFormat, deviceId, 0);
+}
+
+} // namespace
+
+QStringList AddCameras(host::DeviceManager& devices, const QStringList& sources)
+{
+    QStringList cameras;
+    if (sources.isEmpty()) {
+        int number = 0;
+        for (const char* source : kGeneratedSources)
+            cameras << AddCamera(devices, QStringLiteral("Camera %1").arg(++number), source);
+    }
+    for (const QString& source : sources)
+        cameras << AddCamera(devices, CameraName(source), source);
+    return cameras;
+}
+
+QString CameraName(const QString& source)
+{
+    if (source.startsWith(QLatin1String("rtsp://"), Qt::CaseInsensitive)) {
+        const QUrl address(source);
+        return address.host().isEmpty() ? source : address.host();
+    }
+    return QFileInfo(source).completeBaseName();
+}
+
+} // namespace viewer

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "host/Host.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace viewer {
+
+/// What a host owes the library for as long as it runs: its folders, the crash handler, the log, the module tables,
+/// the host's services with the administrator logged in, and `QSystem::InitAmbrel`. Destroying it ends them in the
+/// reverse order. One per process, on the GUI thread, after the QApplication.
+class HostDuties
+{
+public:
+    /// Null, with the reason in one line, if the data folder cannot be used.
+    static std::unique_ptr<HostDuties> Start(const QString& dataFolder, QString& error);
+    ~HostDuties();
+    Q_DISABLE_COPY(HostDuties)
+
+    host::Host& Host() { return *m_host; }
+
+private:
+    HostDuties() = default;
+
+    std::optional<host::Host> m_host;
+};
+
+} // namespace viewer

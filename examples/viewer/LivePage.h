@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+#include <chrono>
+#include <map>
+#include <memory>
+
+class QRealPlayFunction;
+class QVideoPlayDlg;
+struct WndSplitInfo;
+
+namespace VeskPluginAPI {
+struct IMoudleManager;
+}
+
+namespace viewer {
+
+/// The live view: the library's video grid, driven by its live engine on the host's media components.
+/// GUI thread only. The module record, filled by `QSystem::InitAmbrel`, outlives the page.
+class LivePage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit LivePage(const VeskPluginAPI::IMoudleManager& modules, QWidget* parent = nullptr);
+    /// Ends every stream, but leaves the cells as they are.
+    ~LivePage() override;
+
+    /// The fewest windows of a normal layout that hold `cameras` cells; 0 if none does.
+    static int FittingWindowCount(const WndSplitInfo& layouts, int cameras);
+    /// False if no normal layout has that many windows.
+    bool Split(int windowCount);
+    /// Asks for each camera's video in the cells from the first on. The grid must have been shown.
+    void Open(const QStringList& cameraIds);
+    /// Ends every stream of the page and leaves its cells empty.
+    void CloseAll();
+
+    using Time = std::chrono::steady_clock::time_point;
+
+    /// The cells whose video was asked for, with the time of the request.
+    std::map<int, Time> OpenedCells() const;
+    /// The render port on which the cell plays; 0 for none.
+    int PortOf(int cell) const;
+
+private:
+    QVideoPlayDlg* m_grid = nullptr;
+    std::unique_ptr<QRealPlayFunction> m_engine;
+    std::map<int, Time> m_openedAt;
+};
+
+} // namespace viewer

@@ -1,0 +1,123 @@
+#include "Options.h"
+
+#include <QFileInfo>
+
+namespace viewer {
+
+namespace {
+
+constexpr int kMaxWindows = 64;
+constexpr int kMaxSeconds = 24 * 60 * 60;
+
+struct Parser
+{
+    /// The option's value, from "--name=value" or from the next argument.
+    std::optional<QString> Value(const QString& name)
+    {
+        const QString argument = arguments.at(index);
+        if (argument.startsWith(name + '='))
+            return argument.mid(name.size() + 1);
+        if (argument != name)
+            return std::nullopt;
+        if (++index >= arguments.size()) {
+            error = name + " needs a value";
+            return QString();
+        }
+        return arguments.at(index);
+    }
+
+    std::optional<int> Number(const QString& name, const QString& text, int lowest, int highest)
+    {
+        bool ok = false;
+        const int number = text.toInt(&ok);
+        if (ok && number >= lowest && number <= highest)
+            return number;
+        error = QStringLiteral("%1 takes a whole number from %2 to %3, not \"%4\"")
+                    .arg(name)
+                    .arg(lowest)
+                    .arg(highest)
+                    .arg(text);
+        return std::nullopt;
+    }
+
+    const QStringList& arguments;
+    int index = 0;
+    QString error;
+};
+
+bool IsStreamAddress(const QString& source)
+{
+    return source.startsWith(QLatin1String("rtsp://"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+std::variant<Options, QString> ParseOptions(const QStringList& arguments)
+{
+    Options options;
+    Parser parser{arguments, 0, {}};
+    bool onlySources = false;
+    for (; parser.index < arguments.size() && parser.error.isEmpty(); ++parser.index) {
+        const QString argument = arguments.at(parser.index);
+        if (onlySources || !argument.startsWith('-') || argument == "-") {
+            if (IsStreamAddress(argument)) {
+                options.sources << argument;
+            } else if (const QFileInfo file(argument); file.isFile() && file.isReadable()) {
+                options.sources << file.absoluteFilePath();
+            } else {
+                parser.error =
+                    QStringLiteral("\"%1\" is neither an rtsp:// address nor a readable video file").arg(argument);
+            }
+        } else if (argument == "--") {
+            onlySources = true;
+        } else if (argument == "--help" || argument == "-h") {
+            options.help = true;
+        } else if (const auto data = parser.Value("--data")) {
+            options.dataFolder = data->isEmpty() ? QString() : QFileInfo(*data).absoluteFilePath();
+            if (data->isEmpty() && parser.error.isEmpty())
+                parser.error = "--data needs a folder";
+        } else if (const auto split = parser.Value("--split")) {
+            if (parser.error.isEmpty())
+                options.windowCount = parser.Number("--split", *split, 1, kMaxWindows);
+        } else if (const auto seconds = parser.Value("--seconds")) {
+            if (parser.error.isEmpty())
+                options.seconds = parser.Number("--seconds", *seconds, 1, kMaxSeconds);
+        } else if (const auto screenshot = parser.Value("--screenshot")) {
+            options.screenshot = screenshot->isEmpty() ? QString() : QFileInfo(*screenshot).absoluteFilePath();
+            if (screenshot->isEmpty() && parser.error.isEmpty())
+                parser.error = "--screenshot needs a file name";
+        } else {
+            parser.error = QStringLiteral("unknown option \"%1\"; try --help").arg(argument);
+        }
+    }
+    if (!parser.error.isEmpty())
+        return parser.error;
+    if (options.windowCount && options.sources.size() > *options.windowCount)
+        return QStringLiteral("--split %1 leaves no cell for %2 of the %3 sources")
+            .arg(*options.windowCount)
+            .arg(options.sources.size() - *options.windowCount)
+            .arg(options.sources.size());
+    return options;
+}
+
+QString Usage()
+{
+    return QStringLiteral(
+        "Usage: ambrel-viewer [--data DIR] [--split N] [--seconds S] [--screenshot FILE] [SOURCE...]\n"
+        "\n"
+        "Shows live video from each SOURCE, a video file or an rtsp:// address, in a cell of its own.\n"
+        "Without a source it shows four generated cameras.\n"
+        "\n"
+        "  --data DIR         keep settings, logs and databases in DIR (default: the user's data folder)\n"
+        "  --split N          show N cells (1 to 64, a count that has a layout: 1, 4, 6, 8, 9, 13, 16, 20,\n"
+        "                     25, 36, 49 or 64); by default the fewest that hold every source\n"
+        "  --seconds S        stop after S seconds and print, for each cell that plays,\n"
+        "                     cell=N frames=F first_frame_ms=T: the frames really painted, and the time\n"
+        "                     from the request for its video to its first painted frame\n"
+        "  --screenshot FILE  save a picture of the window as it is when the viewer stops\n"
+        "  --help             print this and exit\n"
+        "\n"
+        "SIGTERM, SIGINT or closing the window stops it in order.\n");
+}
+
+} // namespace viewer

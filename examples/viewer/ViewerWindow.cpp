@@ -1,0 +1,39 @@
+#include "ViewerWindow.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStackedWidget>
+
+namespace viewer {
+
+ViewerWindow::ViewerWindow(QWidget* parent)
+    : QMainWindow(parent)
+    , m_pages(new QStackedWidget(this))
+{
+    setObjectName("ViewerWindow");
+    setWindowTitle(tr("Ambrel Viewer"));
+    setCentralWidget(m_pages);
+}
+
+void ViewerWindow::AddPage(QWidget* page)
+{
+    m_pages->addWidget(page);
+}
+
+void ViewerWindow::ShowFilled()
+{
+    // Without a window manager, as under Xvfb, maximising alone would leave the window at its own size.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
+    showMaximized();
+}
+
+void ViewerWindow::closeEvent(QCloseEvent* event)
+{
+    // The program ends the page's streams before the window goes, so the window only asks for that.
+    event->ignore();
+    emit sgnClosed();
+}
+
+} // namespace viewer

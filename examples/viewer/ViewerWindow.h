@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QMainWindow>
+
+class QStackedWidget;
+
+namespace viewer {
+
+/// The viewer's main window: one page at a time, which fills it. GUI thread only.
+class ViewerWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit ViewerWindow(QWidget* parent = nullptr);
+
+    /// The window takes the page; the first one added is shown.
+    void AddPage(QWidget* page);
+    /// Shows the window over the whole available part of its screen.
+    void ShowFilled();
+
+signals:
+    /// The user closed the window.
+    void sgnClosed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QStackedWidget* m_pages = nullptr;
+};
+
+} // namespace viewer

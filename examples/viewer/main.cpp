@@ -1,0 +1,116 @@
+#include "Cameras.h"
+#include "HostDuties.h"
+#include "LivePage.h"
+#include "Options.h"
+#include "StopSignals.h"
+#include "ViewerWindow.h"
+
+#include "System/qsystem.h"
+#include "UICommonMdl/Skin.h"
+#include "kalp/Log.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+enum ExitCode
+{
+    kExitOk = 0,
+    kExitFailure = 1,
+    kExitBadOptions = 2,
+};
+
+int Fail(const QString& reason, int code)
+{
+    std::fprintf(stderr, "ambrel-viewer: %s\n", qUtf8Printable(reason));
+    return code;
+}
+
+/// One line per cell whose video was asked for: the frames really painted on its port, and the time from the request
+/// to the first of them (-1 if none came).
+void PrintFrames(const viewer::LivePage& live, const host::MediaComponents& media)
+{
+    using std::chrono::duration_cast;
+    using std::chrono::milliseconds;
+    for (const auto& [cell, requested] : live.OpenedCells()) {
+        const host::media::PaintRecord painted = media.Painted(live.PortOf(cell));
+        const qint64 firstFrameMs =
+            painted.frames > 0 ? duration_cast<milliseconds>(painted.firstFrame - requested).count() : -1;
+        std::printf("cell=%d frames=%lld first_frame_ms=%lld\n", cell, painted.frames, firstFrameMs);
+    }
+    std::fflush(stdout);
+}
+
+/// Runs the viewer until it is told to stop; the result is the exit code.
+int Run(const viewer::Options& options, viewer::HostDuties& duties)
+{
+    UICommonMdl::Skin::Apply(QSystem::GetInstance()->m_stProductSettings.m_strSkin);
+
+    host::Host& host = duties.Host();
+    const QStringList cameras = viewer::AddCameras(host.Devices(), options.sources);
+    const WndSplitInfo* layouts = host.Modules().pSplitInfo;
+    const int windowCount =
+        options.windowCount.value_or(layouts ? viewer::LivePage::FittingWindowCount(*layouts, cameras.size()) : 0);
+
+    if (windowCount == 0)
+        return Fail(QStringLiteral("no layout holds %1 cameras").arg(cameras.size()), kExitBadOptions);
+
+    viewer::ViewerWindow window;
+    auto* live = new viewer::LivePage(host.Modules());
+    window.AddPage(live);
+    if (!live->Split(windowCount))
+        return Fail(QStringLiteral("no layout has %1 windows; try --help").arg(windowCount), kExitBadOptions);
+
+    viewer::StopSignals stopSignals;
+    QObject::connect(&stopSignals, &viewer::StopSignals::sgnStop, qApp, [](int number) {
+        KALP_LOG(Info, "Stopping on signal %d", number);
+        QCoreApplication::quit();
+    });
+    QObject::connect(&window, &viewer::ViewerWindow::sgnClosed, qApp, &QCoreApplication::quit);
+    if (options.seconds)
+        QTimer::singleShot(std::chrono::seconds(*options.seconds), qApp, &QCoreApplication::quit);
+
+    window.ShowFilled();
+    live->Open(cameras);
+    QCoreApplication::exec();
+
+    int result = kExitOk;
+    if (!options.screenshot.isEmpty() && !window.grab().save(options.screenshot))
+        result = Fail(QStringLiteral("cannot write the screenshot %1").arg(options.screenshot), kExitFailure);
+    if (options.seconds)
+        PrintFrames(*live, host.Media());
+    live->CloseAll();
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int index = 1; index < argc; ++index)
+        arguments << QString::fromLocal8Bit(argv[index]);
+    const auto parsed = viewer::ParseOptions(arguments);
+    if (const auto* error = std::get_if<QString>(&parsed))
+        return Fail(*error, kExitBadOptions);
+    const auto& options = std::get<viewer::Options>(parsed);
+    if (options.help) {
+        std::fputs(qUtf8Printable(viewer::Usage()), stdout);
+        return kExitOk;
+    }
+
+    // Qt would abort with a page of advice; one line says as much.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return Fail("no display to show the window on: set DISPLAY, or QT_QPA_PLATFORM=offscreen", kExitFailure);
+
+    const QApplication application(argc, argv);
+    QString error;
+    const std::unique_ptr<viewer::HostDuties> duties = viewer::HostDuties::Start(options.dataFolder, error);
+    if (!duties)
+        return Fail(error, kExitFailure);
+    return Run(options, *duties);
+}

@@ -1,0 +1,94 @@
+#include "LivePage.h"
+#include "Cameras.h"
+#include "RealPlayCtrl/VideoWindow/QVideoPlayDlg.h"
+#include "support/HostFixture.h"
+#include "support/Wait.h"
+
+#include <QDrag>
+#include <QTimer>
+
+namespace {
+
+class LivePageOnX11 : public HostFixture
+{
+protected:
+    LivePageOnX11()
+    {
+        m_page.resize(800, 600);
+        m_page.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&m_page));
+    }
+
+    QPoint At(int cell) const { return m_grid->GetPlayCtrlVideoWidgetByID(cell)->mapTo(&m_page, QPoint(40, 60)); }
+    void Press(QPoint at) { QTest::mousePress(m_page.windowHandle(), Qt::LeftButton, {}, at); }
+    void Move(QPoint to) { QTest::mouseMove(m_page.windowHandle(), to); }
+    void Release(QPoint at) { QTest::mouseRelease(m_page.windowHandle(), Qt::LeftButton, {}, at); }
+
+    /// A drag runs an event loop of its own, from which the drop has to come.
+    void DragCell(int from, int to)
+    {
+        Press(At(from));
+        Move(At(from) + QPoint(29, 0));
+        bool dropping = false;
+        QTimer drop;
+        drop.callOnTimeout([&] {
+            if (!m_grid->findChild<QDrag*>() || std::exchange(dropping, true))
+                return;
+            QTimer::singleShot(0, &m_page, [this, to] {
+                Move(At(to) + QPoint(1, 1));
+                Move(At(to));
+                Release(At(to));
+            });
+        });
+        drop.start(0);
+        Move(At(from) + QPoint(30, 0));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    bool Paints(int port)
+    {
+        return WaitUntil([&] { return m_host.Media().Painted(port).frames > 0; });
+    }
+
+    viewer::LivePage m_page{m_host.Modules()};
+    QVideoPlayDlg* m_grid = m_page.findChild<QVideoPlayDlg*>();
+};
+
+TEST_F(LivePageOnX11, DraggedCellTakesItsStreamAndItsRequestTimeAlong)
+{
+    ASSERT_TRUE(m_page.Split(4));
+    m_page.Open(viewer::AddCameras(m_host.Devices(), {}).mid(0, 1));
+    const int port = m_page.PortOf(0);
+    ASSERT_NE(port, 0);
+    ASSERT_TRUE(Paints(port));
+    const auto requested = m_page.OpenedCells().at(0);
+
+    DragCell(0, 2);
+    EXPECT_EQ(m_page.PortOf(2), port);
+    EXPECT_EQ(m_page.PortOf(0), 0);
+    ASSERT_EQ(m_page.OpenedCells().size(), 1u);
+    EXPECT_EQ(m_page.OpenedCells().count(2), 1u);
+    EXPECT_EQ(m_page.OpenedCells().at(2), requested);
+
+    // Closing must reach the stream where it now is.
+    m_page.CloseAll();
+    EXPECT_EQ(m_page.PortOf(2), 0);
+    EXPECT_EQ(m_host.Media().Painted(port).frames, 0);
+}
+
+TEST(LivePage, FitsTheFewestWindowsThatHoldEveryCamera)
+{
+    WndSplitInfo layouts;
+    const int counts[] = {1, 4, 6, 8, 9, 13, 16, 20, 25, 36, 49, 64};
+    for (int entry = 0; entry < WndSplitInfo::kMaxLayouts; ++entry)
+        layouts.normal[entry].count = counts[entry];
+    const struct
+    {
+        int cameras;
+        int windows;
+    } cases[] = {{1, 1}, {2, 4}, {4, 4}, {5, 6}, {10, 13}, {64, 64}, {65, 0}};
+    for (const auto& fit : cases)
+        EXPECT_EQ(viewer::LivePage::FittingWindowCount(layouts, fit.cameras), fit.windows) << fit.cameras;
+}
+
+} // namespace

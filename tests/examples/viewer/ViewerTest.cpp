@@ -1,0 +1,190 @@
+#include "support/Clips.h"
+#include "support/Files.h"
+#include "support/Sandbox.h"
+#include "support/Wait.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <csignal>
+
+namespace {
+
+/// Enough for a run of a few seconds under the sanitizers on a loaded machine, and far more than one frame.
+constexpr int kMovingFrames = 20;
+constexpr int kRunSeconds = 5;
+
+struct Painted
+{
+    int cell = -1;
+    qint64 frames = -1;
+    qint64 firstFrameMs = -1;
+};
+
+/// The viewer, run in a data folder of its own on the test's display.
+class Viewer : public testing::Test
+{
+protected:
+    void Start(QStringList arguments)
+    {
+        m_process.setProgram(AMBREL_VIEWER);
+        m_process.setArguments(QStringList{"--data", m_data} + arguments);
+        m_process.start();
+        ASSERT_TRUE(m_process.waitForStarted());
+    }
+
+    /// The exit code; -1 if it crashed or did not end.
+    int Finish()
+    {
+        constexpr int kMostMs = 120000;
+        if (!m_process.waitForFinished(kMostMs) || m_process.exitStatus() != QProcess::NormalExit)
+            return -1;
+        m_output = m_process.readAllStandardOutput();
+        m_errors = m_process.readAllStandardError();
+        return m_process.exitCode();
+    }
+
+    int Run(const QStringList& arguments)
+    {
+        Start(arguments);
+        return Finish();
+    }
+
+    /// The report lines; a line in any other form fails the test.
+    std::vector<Painted> Report() const
+    {
+        static const QRegularExpression form(R"(^cell=(\d+) frames=(\d+) first_frame_ms=(-?\d+)$)");
+        std::vector<Painted> cells;
+        for (const QByteArray& line : m_output.trimmed().split('\n')) {
+            const QRegularExpressionMatch match = form.match(QString::fromUtf8(line));
+            EXPECT_TRUE(match.hasMatch()) << line.toStdString();
+            if (match.hasMatch())
+                cells.push_back(
+                    {match.captured(1).toInt(), match.captured(2).toLongLong(), match.captured(3).toLongLong()});
+        }
+        return cells;
+    }
+
+    void ExpectMovingPictures(int cellCount) const
+    {
+        const std::vector<Painted> cells = Report();
+        ASSERT_EQ(int(cells.size()), cellCount) << m_output.toStdString();
+        for (int cell = 0; cell < cellCount; ++cell) {
+            SCOPED_TRACE(cell);
+            EXPECT_EQ(cells[cell].cell, cell);
+            EXPECT_GE(cells[cell].frames, kMovingFrames);
+            EXPECT_GE(cells[cell].firstFrameMs, 0);
+        }
+    }
+
+    QByteArray Log() const
+    {
+        QByteArray text;
+        for (const QFileInfo& file : QDir(m_data + "/Log/client").entryInfoList({"*.log"}, QDir::Files, QDir::Time))
+            text += ReadFile(file.filePath());
+        return text;
+    }
+
+    const QString m_data = TempPath("data");
+    QProcess m_process;
+    QByteArray m_output;
+    QByteArray m_errors;
+};
+
+/// The middle of each cell of a 2 x 2 grid that fills the picture.
+QColor CellMiddle(const QImage& picture, int cell)
+{
+    return picture.pixelColor(picture.width() * (1 + 2 * (cell % 2)) / 4, picture.height() * (1 + 2 * (cell / 2)) / 4);
+}
+
+TEST_F(Viewer, PlaysFourGeneratedCamerasInEveryCellAndExitsCleanlyOnX11)
+{
+    ASSERT_EQ(Run({"--seconds", QString::number(kRunSeconds)}), 0) << m_errors.toStdString();
+    ExpectMovingPictures(4);
+    // The cells were closed in order, not torn down with the process.
+    EXPECT_EQ(Log().count("Stop Play"), 4);
+}
+
+TEST_F(Viewer, PlaysEachSourceInItsOwnCellOfAWindowThatFillsTheScreenOnX11)
+{
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
+    QStringList sources;
+    for (const QColor& colour : colours)
+        sources << MakeClip({colour, 2});
+    const QString screenshot = TempPath("viewer.png");
+
+    ASSERT_EQ(Run(QStringList{"--split", "4", "--seconds", QString::number(kRunSeconds), "--screenshot", screenshot} +
+                  sources),
+              0)
+        << m_errors.toStdString();
+    ExpectMovingPictures(4);
+
+    const QImage picture(screenshot);
+    // The test's display is 1920 x 1080, and nothing else takes a part of it.
+    EXPECT_EQ(picture.size(), QSize(1920, 1080));
+    for (int cell = 0; cell < 4; ++cell)
+        EXPECT_TRUE(LooksLike(CellMiddle(picture, cell), colours[cell])) << cell;
+}
+
+TEST_F(Viewer, StopsInOrderOnSigtermOnX11)
+{
+    Start({"--seconds", "600"});
+    ASSERT_TRUE(WaitUntil([&] { return Log().contains("Start Play [Camera 4]"); }, 60000));
+    kill(pid_t(m_process.processId()), SIGTERM);
+
+    ASSERT_EQ(Finish(), 0) << m_errors.toStdString();
+    EXPECT_EQ(Report().size(), 4u);
+    EXPECT_EQ(Log().count("Stop Play"), 4);
+}
+
+TEST_F(Viewer, RefusesWhatItCannotUseInOneLineOnX11)
+{
+    WriteFile(TempPath("plain-file"), "not a folder");
+    const QString clip = MakeClip();
+    const struct
+    {
+        QStringList arguments;
+        const char* reason;
+    } cases[] = {
+        {{"--bogus"}, "unknown option"},
+        {{"--split"}, "needs a value"},
+        {{"--split", "0"}, "whole number"},
+        {{"--seconds", "soon"}, "whole number"},
+        {{TempPath("missing.mp4")}, "neither an rtsp:// address nor a readable video file"},
+        {{"--split", "1", clip, clip}, "leaves no cell"},
+        {{"--split", "5"}, "no layout has 5 windows"},
+        {QVector<QString>(65, clip).toList(), "no layout holds 65 cameras"},
+        {{"--data", TempPath("plain-file/data")}, "cannot write to the data folder"},
+    };
+    for (const auto& refused : cases) {
+        SCOPED_TRACE(refused.arguments.join(' ').toStdString());
+        const int code = Run(refused.arguments);
+        EXPECT_GT(code, 0);
+        const QList<QByteArray> lines = m_errors.trimmed().split('\n');
+        EXPECT_EQ(lines.size(), 1) << m_errors.toStdString();
+        EXPECT_TRUE(lines.front().startsWith("ambrel-viewer: ")) << m_errors.toStdString();
+        EXPECT_TRUE(lines.front().contains(refused.reason)) << m_errors.toStdString();
+        EXPECT_TRUE(m_output.isEmpty());
+    }
+}
+
+TEST_F(Viewer, NeedsADisplayAndSaysSoInOneLine)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(name);
+    m_process.setProcessEnvironment(environment);
+    EXPECT_EQ(Run({}), 1);
+    EXPECT_EQ(m_errors.trimmed().split('\n').size(), 1) << m_errors.toStdString();
+    EXPECT_TRUE(m_errors.startsWith("ambrel-viewer: no display")) << m_errors.toStdString();
+}
+
+TEST_F(Viewer, HelpDescribesEveryOption)
+{
+    ASSERT_EQ(Run({"--help"}), 0);
+    for (const char* option : {"--data", "--split", "--seconds", "--screenshot", "SOURCE", "cell=N frames=F"})
+        EXPECT_TRUE(m_output.contains(option)) << option;
+}
+
+} // namespace
