@@ -14,6 +14,9 @@ class SdkEntity : public JorvSdk::IJORVSDKEntity
 public:
     /// The devices are borrowed and must outlive the SDK; without them no connection change is told.
     explicit SdkEntity(DeviceManager* devices = nullptr);
+    explicit SdkEntity(DeviceManager& devices)
+        : SdkEntity(&devices)
+    {}
 
     JorvSdk::IJORVSDKModule* GetModule(int id) override;
 

@@ -71,7 +71,8 @@ int OnAlarmReport(IntakeState& state, JorvSdk::ADSReportAlarmMsg& report)
         return -1;
     const QString source = TransferChannelID(FieldText(report.szChannelID), report.kivAlarmType);
     if (source.isEmpty()) {
-        KALP_LOG(Trace, "[AlarmDiscard] fAlarmCallBack return=-1: TransferChannelID is empty. devID=%d, kivAlarmType=%d",
+        KALP_LOG(Trace,
+                 "[AlarmDiscard] fAlarmCallBack return=-1: TransferChannelID is empty. devID=%d, kivAlarmType=%d",
                  deviceId, report.kivAlarmType);
         return -1;
     }
