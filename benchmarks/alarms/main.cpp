@@ -57,26 +57,49 @@ host::AlarmModule::Report Report(qint64 camera, qint64 time)
     return report;
 }
 
-/// Receives on the GUI thread; checks the order per camera.
+/// Receives on the GUI thread; checks the order per camera. Its tables are made before a run, so that the memory
+/// figure is the intake's alone. Unique ids are handed out in sequence, so an id's place is its distance from the
+/// first of the run.
 struct Receiver : IAlarmEventListener
 {
+    void Prepare(int firstId, std::size_t expected)
+    {
+        const std::lock_guard lock(mutex);
+        base = firstId;
+        at.assign(expected, 0);
+        count = 0;
+    }
+
     int OnEventOccur(const AlarmEvent& event) override
     {
         const qint64 now = NowUs();
         const qint64 camera = event.typeInfo.strEventSource.section('$', 0, 0).toLongLong();
         const std::lock_guard lock(mutex);
-        auto& last = lastId[camera];
+        int& last = lastId[static_cast<std::size_t>(camera)];
         if (event.nUniqueID <= last)
             ++outOfOrder;
         last = event.nUniqueID;
-        received[event.nUniqueID] = now;
+        const qint64 place = event.nUniqueID - base;
+        if (place >= 0 && place < static_cast<qint64>(at.size()) && at[place] == 0) {
+            at[place] = now;
+            ++count;
+        }
         return 0;
     }
     int OnEventDisappear(const AlarmEvent& event) override { return OnEventOccur(event); }
 
+    /// When the alarm arrived; 0 if it did not.
+    qint64 ArrivalOf(int id) const
+    {
+        const qint64 place = id - base;
+        return place >= 0 && place < static_cast<qint64>(at.size()) ? at[place] : 0;
+    }
+
     std::mutex mutex;
-    std::unordered_map<int, qint64> received;
-    std::unordered_map<qint64, int> lastId;
+    int base = 0;
+    std::vector<qint64> at;
+    int count = 0;
+    std::vector<int> lastId = std::vector<int>(kCameras + 1, 0);
     int outOfOrder = 0;
 };
 
@@ -88,26 +111,25 @@ struct Run
     double seconds = 0;
     double p99Ms = 0;
     double maxStallMs = 0;
+    long memoryGrowthKiB = 0; ///< From a quarter of the run to its end.
 };
 
 /// Injects at `rate` alarms a second (0: as fast as the threads can) for `seconds`, then waits for the rest.
 Run Storm(host::Host& host, Receiver& receiver, double rate, double seconds)
 {
     // The bookkeeping is made large enough first, so that the memory figure is the intake's.
-    const std::size_t expected = rate > 0 ? static_cast<std::size_t>(rate * seconds * 1.2) : 200000;
-    {
-        const std::lock_guard lock(receiver.mutex);
-        receiver.received.clear();
-        receiver.received.reserve(expected);
-    }
+    const std::size_t expected = rate > 0 ? static_cast<std::size_t>(rate * seconds * 1.2) : 1000000;
+    receiver.Prepare(host.Sdk().Alarm().GetNewUniqueId() + 1, expected);
     std::vector<std::vector<std::pair<int, qint64>>> sent(kThreads);
-    for (auto& each : sent)
-        each.reserve(expected / kThreads);
+    for (auto& each : sent) {
+        each.resize(expected / kThreads);
+        each.clear();
+    }
     std::atomic<bool> stop = false;
     std::atomic<int> injected = 0;
     const auto inFlight = [&] {
         const std::lock_guard lock(receiver.mutex);
-        return injected - static_cast<int>(receiver.received.size());
+        return injected - receiver.count;
     };
     std::vector<std::thread> threads;
     const qint64 start = NowUs();
@@ -144,8 +166,13 @@ Run Storm(host::Host& host, Receiver& receiver, double rate, double seconds)
     probe.start(5);
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < seconds * 1000)
+    long memoryAtQuarter = 0;
+    while (clock.elapsed() < seconds * 1000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (memoryAtQuarter == 0 && clock.elapsed() > seconds * 250)
+            memoryAtQuarter = ResidentKiB();
+    }
+    const long memoryAtEnd = ResidentKiB();
     stop = true;
     for (std::thread& thread : threads)
         thread.join();
@@ -154,7 +181,7 @@ Run Storm(host::Host& host, Receiver& receiver, double rate, double seconds)
         total += static_cast<int>(each.size());
     const auto delivered = [&] {
         const std::lock_guard lock(receiver.mutex);
-        return static_cast<int>(receiver.received.size());
+        return receiver.count;
     };
     // The backlog drains; a rate that cannot be held shows in the time it takes.
     QElapsedTimer drain;
@@ -165,14 +192,15 @@ Run Storm(host::Host& host, Receiver& receiver, double rate, double seconds)
     run.sent = total;
     run.seconds = (NowUs() - start) / 1e6;
     run.maxStallMs = maxStall;
+    run.memoryGrowthKiB = memoryAtEnd - memoryAtQuarter;
     std::vector<double> latencies;
     const std::lock_guard lock(receiver.mutex);
-    run.delivered = static_cast<int>(receiver.received.size());
+    run.delivered = receiver.count;
+    latencies.reserve(static_cast<std::size_t>(total));
     for (const auto& each : sent) {
         for (const auto& [id, at] : each) {
-            const auto found = receiver.received.find(id);
-            if (found != receiver.received.end())
-                latencies.push_back((found->second - at) / 1000.0);
+            if (const qint64 arrived = receiver.ArrivalOf(id))
+                latencies.push_back((arrived - at) / 1000.0);
         }
     }
     std::sort(latencies.begin(), latencies.end());
@@ -246,7 +274,6 @@ int main(int argc, char** argv)
     host.Sdk().Alarm().Flush();
     host.AlarmLog().Flush();
     const int storedBefore = StoredRows();
-    const long memoryBefore = ResidentKiB();
     const Run storm = Storm(host, receiver, rate, seconds);
     host.Sdk().Alarm().Flush();
     host.AlarmLog().Flush();
@@ -258,7 +285,7 @@ int main(int argc, char** argv)
     std::printf("out_of_order=%d\n", receiver.outOfOrder);
     std::printf("p99_ms=%.1f\n", storm.p99Ms);
     std::printf("gui_stall_max_ms=%.1f\n", storm.maxStallMs);
-    std::printf("memory_growth_kib=%ld\n", ResidentKiB() - memoryBefore);
+    std::printf("memory_growth_kib=%ld\n", storm.memoryGrowthKiB);
 
     const Run flat = Storm(host, receiver, 0, 5);
     std::printf("highest_rate_held_per_s=%.0f\n", flat.delivered / flat.seconds);
