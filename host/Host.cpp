@@ -1,6 +1,7 @@
 #include "host/Host.h"
 
 #include "Common/GlobalDataCenter.h"
+#include "host/media/RecordQueryModule.h"
 
 namespace host {
 
@@ -17,8 +18,15 @@ Host::Host()
     m_splitTable = LoadSplitTable(QString::fromStdString(Common::DataCenter().GetUserConfDirPath() + "WndSplit.xml"));
     m_modules.pSplitInfo = m_splitTable.get();
 
+    m_modules.pAlarmDataModule = &m_alarmLog;
     m_modules.pJorvSdk = &m_sdk;
     m_modules.pDevConfigModule = &m_sdk.DevConfig();
+    m_sdk.Alarm().SetAlarmLog(&m_alarmLog);
+
+    m_persons = std::make_unique<ULVOModel::ACSUserDataManager>(
+        QString::fromStdString(Common::DataCenter().GetDatabaseDirPath() + "ACSUser.db"));
+    m_modules.pACSUserDataManager = m_persons.get();
+    m_sdk.SetRecordModule(&m_media.RecordQuery());
 }
 
 } // namespace host

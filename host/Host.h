@@ -1,7 +1,9 @@
 #pragma once
 
+#include "ULVOModel/ACSUserDataManager.h"
 #include "VeskPluginAPI/IMoudleManager.h"
 #include "host/ServiceDirectory.h"
+#include "host/alarmlog/AlarmLogStore.h"
 #include "host/devices/DeviceManager.h"
 #include "host/devices/LogicModule.h"
 #include "host/layouts/SplitTable.h"
@@ -31,6 +33,9 @@ public:
     OperationLog& Operations() { return m_operations; }
     SdkEntity& Sdk() { return m_sdk; }
     MediaComponents& Media() { return m_media; }
+    AlarmLogStore& AlarmLog() { return m_alarmLog; }
+    /// The persons and cards of access control.
+    ULVOModel::ACSUserDataManager& Persons() { return *m_persons; }
 
 private:
     VeskPluginAPI::IMoudleManager m_modules;
@@ -41,7 +46,9 @@ private:
     OperationLog m_operations;
     DeviceManager m_devices;
     LogicModule m_logic;
-    SdkEntity m_sdk;
+    AlarmLogStore m_alarmLog;
+    SdkEntity m_sdk{&m_devices};
+    std::unique_ptr<ULVOModel::ACSUserDataManager> m_persons;
     std::unique_ptr<WndSplitInfo> m_splitTable;
     MediaComponents m_media{m_devices, m_modules};
 };

@@ -13,6 +13,8 @@ public:
     int DeleteEventRecordsBefore(qint64) override { return 0; }
     int DeleteAttendanceRecordsBefore(const std::string&) override { return 0; }
     int DeleteOrphanedRecords() override { return 0; }
+    // Nor anything bound to the per-installation value.
+    int ImportData(const char*, const char*, const char*, const char*) override { return 0; }
 };
 
 } // namespace host

@@ -8,6 +8,7 @@
 #include "host/media/Port.h"
 #include "host/media/QueryComponent.h"
 #include "host/media/RecordComponent.h"
+#include "host/media/RecordQueryModule.h"
 #include "host/media/RenderComponent.h"
 #include "host/media/StreamComponent.h"
 #include "host/media/TalkComponent.h"
@@ -42,6 +43,7 @@ struct MediaComponents::Parts
     media::QueryComponent query{context};
     media::RecordComponent record{context};
     media::CaptureComponent capture{context};
+    media::RecordQueryModule recordQuery{context.devices};
     IdleDownloads downloads;
 };
 
@@ -75,6 +77,11 @@ media::RenderComponent& MediaComponents::Render()
 media::StreamComponent& MediaComponents::Streams()
 {
     return m_parts->streams;
+}
+
+media::RecordQueryModule& MediaComponents::RecordQuery()
+{
+    return m_parts->recordQuery;
 }
 
 media::PaintRecord MediaComponents::Painted(int port) const

@@ -14,6 +14,7 @@ class DeviceManager;
 
 namespace media {
 class Context;
+class RecordQueryModule;
 class RenderComponent;
 class StreamComponent;
 } // namespace media
@@ -29,6 +30,8 @@ public:
     media::Context& Context();
     media::RenderComponent& Render();
     media::StreamComponent& Streams();
+    /// The platform SDK's record module, which the SDK entity hands out.
+    media::RecordQueryModule& RecordQuery();
 
     /// All zero for an unknown or freed port.
     media::PaintRecord Painted(int port) const;

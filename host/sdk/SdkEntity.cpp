@@ -1,6 +1,13 @@
 #include "host/sdk/SdkEntity.h"
 
+#include "Common/GlobalDataCenter.h"
+
 namespace host {
+
+SdkEntity::SdkEntity(DeviceManager* devices)
+    : m_alarm(QString::fromStdString(Common::DataCenter().GetDatabaseDirPath() + "AlarmUniqueId.dat"))
+    , m_devManager(devices)
+{}
 
 JorvSdk::IJORVSDKModule* SdkEntity::GetModule(int id)
 {
@@ -9,6 +16,12 @@ JorvSdk::IJORVSDKModule* SdkEntity::GetModule(int id)
         return &m_devConfig;
     case JorvSdk::ModuleId::Intelligent:
         return &m_intelligent;
+    case JorvSdk::ModuleId::Alarm:
+        return &m_alarm;
+    case JorvSdk::ModuleId::DevManager:
+        return &m_devManager;
+    case JorvSdk::ModuleId::Record:
+        return m_record;
     default:
         return nullptr;
     }

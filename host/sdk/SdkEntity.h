@@ -1,7 +1,9 @@
 #pragma once
 
 #include "JorvSdk/IJORVSDKEntity.h"
+#include "host/sdk/AlarmModule.h"
 #include "host/sdk/DevConfigModule.h"
+#include "host/sdk/DevManagerModule.h"
 #include "host/sdk/IntelligentModule.h"
 
 namespace host {
@@ -10,14 +12,27 @@ namespace host {
 class SdkEntity : public JorvSdk::IJORVSDKEntity
 {
 public:
+    /// The devices are borrowed and must outlive the SDK; without them no connection change is told.
+    explicit SdkEntity(DeviceManager* devices = nullptr);
+    explicit SdkEntity(DeviceManager& devices)
+        : SdkEntity(&devices)
+    {}
+
     JorvSdk::IJORVSDKModule* GetModule(int id) override;
 
     DevConfigModule& DevConfig() { return m_devConfig; }
     IntelligentModule& Intelligent() { return m_intelligent; }
+    AlarmModule& Alarm() { return m_alarm; }
+    DevManagerModule& DevManager() { return m_devManager; }
+    /// The record module lives with the media components; it outlives the entity's users.
+    void SetRecordModule(JorvSdk::IJORVSDKModule* module) { m_record = module; }
 
 private:
     DevConfigModule m_devConfig;
     IntelligentModule m_intelligent;
+    AlarmModule m_alarm;
+    DevManagerModule m_devManager;
+    JorvSdk::IJORVSDKModule* m_record = nullptr;
 };
 
 } // namespace host

@@ -18,3 +18,14 @@ void SetStyleSheet(QWidget* widget, const QString& subFolder, const QString& fil
 bool loadStyleSheet(const QString& path, QString& text);
 
 } // namespace UICommonMdl::CommonFun
+
+namespace UICommonMdl::CommonFun {
+
+/// The file to use for a configuration file that may have a backup copy. This kit keeps no such copies, so it is
+/// the path itself.
+inline QString GetHasBackupConfigFileName(const QString& path)
+{
+    return path;
+}
+
+} // namespace UICommonMdl::CommonFun

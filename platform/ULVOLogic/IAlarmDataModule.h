@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstdint>
+
+struct sqlite3;
+
 namespace ULVOLogic {
 
-/// The host's service for alarm data and network limits. Callable from any thread.
+/// The host's service for alarm data and network limits: it keeps the alarm log's retention. Callable from any thread.
 class IAlarmDataModule
 {
 public:
@@ -10,6 +14,13 @@ public:
 
     /// How much traffic the network can carry. `scope` is 0 for the whole client.
     virtual int SetNetAbility(int scope, int level) = 0;
+
+    /// The open alarm log, borrowed until it is replaced; null takes it back, after any use of it has ended.
+    virtual void SetAlarmLogDatabase(sqlite3* connection) = 0;
+    /// Alarms from before this time, in seconds since 1970, are expired; 0 or less expires none.
+    virtual void SetExpireTime(int64_t oldestKept) = 0;
+    /// Deletes the expired alarms. The number deleted, or -1 on failure.
+    virtual int DeleteExpiredRecords() = 0;
 };
 
 } // namespace ULVOLogic

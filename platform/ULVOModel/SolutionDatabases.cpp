@@ -34,6 +34,16 @@ bool VehicleDBManager::DeleteVehicleDataBase()
     return DeleteExpiredRecords("Vehicle.db");
 }
 
+void VehicleDBManager::RemoveConfigDeviceData(qint64 deviceId)
+{
+    const QString path = QString::fromStdString(Common::DataCenter().GetDatabaseDirPath() + "Vehicle.db");
+    if (!Common::FileExists(path))
+        return;
+    const Common::SqliteConnection database = Common::OpenSqlite(path);
+    if (database && Common::SqliteHasColumn(database.get(), "config", "device_id"))
+        Common::SqliteStatement(database.get(), "DELETE FROM config WHERE device_id = ?").Bind(deviceId).Execute();
+}
+
 PerimeterDBManager* PerimeterDBManager::GetInstance()
 {
     static PerimeterDBManager instance;

@@ -18,7 +18,8 @@ QString Interleave(const QString& text, std::string_view filler)
 
 QString Separate(const QString& encoded)
 {
-    const QString mixed = QString::fromUtf8(QByteArray::fromBase64(encoded.toLatin1()));
+    // Latin-1, so that every byte that was hidden comes back as it was.
+    const QString mixed = QString::fromLatin1(QByteArray::fromBase64(encoded.toLatin1()));
     QString text;
     for (int i = 0; i < mixed.size(); i += 2)
         text += mixed[i];

@@ -2,8 +2,10 @@
 
 #include "Startup/Startup.h"
 
+#include "AlarmCtrl/Schemes/AlarmSchemeManager.h"
 #include "Common/ModuleManager.h"
 #include "Common/ModulePluginManager.h"
+#include "System/SystemFileDeleter.h"
 #include "System/qsystem.h"
 #include "VeskPluginAPI/ModuleList.h"
 
@@ -18,6 +20,9 @@ void QSystem::InitAmbrel(VeskPluginAPI::IMoudleManager& modules)
 {
     Ambrel::AdoptHostModules(modules);
     AttachToDeviceManager();
+
+    SystemFileDeleter::SetSchemeRemover(
+        [](qint64 deviceId) { AlarmSchemeManager::Instance()->RemoveByDevId(deviceId); });
 
     ModulePluginManager::SetRestoresWindowsQuery(
         [] { return GetInstance()->m_SystemSetting.m_iInitialPage == tagSystemSetting::kInitialPageLastWindows; });

@@ -4,6 +4,7 @@
 #include "Common/ModuleManager.h"
 #include "Common/Paths.h"
 #include "Common/ThreadTimer.h"
+#include "System/QRestoreAndBackup.h"
 #include "System/SystemNotify.h"
 #include "System/private/AlarmSounds.h"
 #include "System/private/AutoExportQueue.h"
@@ -12,6 +13,7 @@
 #include "System/private/DeviceTimeSync.h"
 #include "System/private/ExtractionMissions.h"
 #include "System/private/FolderResetPrompt.h"
+#include "System/private/ImportTransaction.h"
 #include "System/private/LanguageTable.h"
 #include "System/private/MissionScheduler.h"
 #include "System/private/P2PServers.h"
@@ -92,7 +94,10 @@ QSystem::QSystem()
     , m_pAutoExport(std::make_unique<AutoExportQueue>())
     , m_pExtraction(std::make_unique<ExtractionMissions>())
 {
+    m_backupHandler = &QRestoreAndBackup::BackupSystemData;
     QDir::setCurrent(m_strAppPath);
+    // Before anything is read: the files of an import that was interrupted are put back.
+    ImportTransaction::Recover(QGetAbsolutePath(ImportTransaction::kImportJournal));
     ShippedFiles::InstallMissing();
     ReadSettings();
     InitRoleXmlInfo();

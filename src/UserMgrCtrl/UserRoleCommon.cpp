@@ -3,6 +3,7 @@
 #include "Common/CurrentLogin.h"
 #include "Common/qcommon.h"
 #include "System/qsystem.h"
+#include "UserMgrCtrl/CheckPCValue.h"
 
 #include <algorithm>
 #include <mutex>
@@ -179,4 +180,16 @@ void UserRoleCommon::CopyQStringToCharArray(const QString& text, char* buffer, i
 {
     if (size > 0)
         QCommon::QStringToMultiChar(text, buffer, size);
+}
+
+int UserRoleCommon::CheckPCValueValid(const QByteArray& pcValue)
+{
+    CheckPCValue usersFile;
+    return usersFile.ReadUserFile() == 0 ? usersFile.CheckPCValueValid(pcValue) : -1;
+}
+
+int UserRoleCommon::ReplacePCValue(const QByteArray& pcValue)
+{
+    CheckPCValue usersFile;
+    return usersFile.ReadUserFile() == 0 ? usersFile.ReplaceNewPCValue(pcValue) : -1;
 }

@@ -45,6 +45,14 @@ public:
     /// The role's own mask.
     static int ActiveChannelRightRole(int roleId, QString channelId);
 
+    // The users file
+
+    /// -1 when the users file cannot be read, else 0 if every account in it is bound to `pcValue`, else -1.
+    static int CheckPCValueValid(const QByteArray& pcValue);
+    /// Binds every account of the users file to `pcValue`. -1 when it cannot be read or rebound, and then the file
+    /// is unchanged; -2 when it cannot be written.
+    static int ReplacePCValue(const QByteArray& pcValue);
+
     /// Fills all `size` bytes: the text as UTF-8, cut between two characters to fit, then at least one zero.
     static void CopyQStringToCharArray(const QString& text, char* buffer, int size);
 };

@@ -6,9 +6,9 @@ namespace Ambrel {
 
 CColorComboBox::CColorComboBox(QWidget* parent)
     : VeskCustomComboBox(parent)
-    , m_pPopColor(new CPopColor(this))
+    , m_pPopColor(nullptr)
 {
-    m_pPopColor->AttachTo(this, "m_pPopColor");
+    InitPop();
 }
 
 void CColorComboBox::SetColor(const QVector<ColorInfo>& colors)
@@ -18,7 +18,7 @@ void CColorComboBox::SetColor(const QVector<ColorInfo>& colors)
 
 void CColorComboBox::GetColor(QVector<int>& ids) const
 {
-    m_pPopColor->GetCheckedIds(ids);
+    m_pPopColor->GetColor(ids);
 }
 
 void CColorComboBox::SelectAll(bool checked)
@@ -28,7 +28,22 @@ void CColorComboBox::SelectAll(bool checked)
 
 void CColorComboBox::SetColorCheckedState(const QVector<int>& ids, bool checked)
 {
-    m_pPopColor->SetCheckedState(ids, checked);
+    m_pPopColor->SetColorCheckedState(ids, checked);
+}
+
+void CColorComboBox::InitPop()
+{
+    if (!m_pPopColor) {
+        m_pPopColor = new CPopColor(this);
+        connect(m_pPopColor, &CPopColor::SignalCheckColorChanged, this, &CColorComboBox::OnCheckColorChanged);
+    }
+    m_pPopColor->AttachTo(this, "m_pPopColor");
+    clear();
+}
+
+void CColorComboBox::OnCheckColorChanged()
+{
+    m_pPopColor->WriteClosedText(*this);
 }
 
 } // namespace Ambrel

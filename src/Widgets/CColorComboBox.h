@@ -30,7 +30,13 @@ public:
     void SelectAll(bool checked);
     void SetColorCheckedState(const QVector<int>& ids, bool checked);
 
+private slots:
+    void OnCheckColorChanged();
+
 private:
+    /// Makes the drop-down and leaves the box without items.
+    void InitPop();
+
     CPopColor* m_pPopColor;
 };
 

@@ -8,10 +8,9 @@ namespace Ambrel {
 
 CLogoComboBox::CLogoComboBox(QWidget* parent)
     : VeskCustomComboBox(parent)
-    , m_pPopLogo(new CPopLogo(this))
+    , m_pPopLogo(nullptr)
 {
-    m_pPopLogo->AttachTo(this, "m_pPopLogo");
-    m_pPopLogo->installEventFilter(this);
+    InitPop();
 }
 
 void CLogoComboBox::SetLogo(const QMap<QString, QVector<LogoInfo>>& groups)
@@ -21,7 +20,7 @@ void CLogoComboBox::SetLogo(const QMap<QString, QVector<LogoInfo>>& groups)
 
 void CLogoComboBox::GetLogoID(QVector<int>& ids) const
 {
-    m_pPopLogo->GetCheckedIds(ids);
+    m_pPopLogo->GetLogoID(ids);
 }
 
 void CLogoComboBox::SelectAll(bool checked)
@@ -31,7 +30,7 @@ void CLogoComboBox::SelectAll(bool checked)
 
 void CLogoComboBox::SetLogoCheckedState(const QVector<int>& ids, bool checked)
 {
-    m_pPopLogo->SetCheckedState(ids, checked);
+    m_pPopLogo->SetLogoCheckedState(ids, checked);
 }
 
 bool CLogoComboBox::eventFilter(QObject* watched, QEvent* event)
@@ -40,6 +39,22 @@ bool CLogoComboBox::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_pPopLogo && event->type() == QEvent::Show)
         m_pPopLogo->activateWindow();
     return QObject::eventFilter(watched, event);
+}
+
+void CLogoComboBox::InitPop()
+{
+    if (!m_pPopLogo) {
+        m_pPopLogo = new CPopLogo(this);
+        connect(m_pPopLogo, &CPopLogo::SignalCheckLogoChanged, this, &CLogoComboBox::OnCheckLogoChanged);
+    }
+    m_pPopLogo->installEventFilter(this);
+    m_pPopLogo->AttachTo(this, "m_pPopLogo");
+    clear();
+}
+
+void CLogoComboBox::OnCheckLogoChanged()
+{
+    m_pPopLogo->WriteClosedText(*this);
 }
 
 } // namespace Ambrel

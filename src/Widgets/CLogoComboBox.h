@@ -32,7 +32,13 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+private slots:
+    void OnCheckLogoChanged();
+
 private:
+    /// Makes the drop-down and leaves the box without items.
+    void InitPop();
+
     CPopLogo* m_pPopLogo;
 };
 

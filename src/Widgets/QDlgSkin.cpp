@@ -60,7 +60,7 @@ void QDlgSkin::InitSkinSetting(const char* format, const QString& background, co
                                const QString& minSize)
 {
     // First, so that the resize below finds the picture when the dialog is already shown.
-    m_source = UICommonMdl::Skin::PictureAt(background, format);
+    LoadBkImage(background, m_source, format);
 
     if (!size.isEmpty())
         m_preferredSize = StringToSize(size);
@@ -281,6 +281,12 @@ QSize QDlgSkin::StringToSize(const QString& text)
 {
     const QStringList numbers = text.trimmed().split(',');
     return numbers.size() == 2 ? QSize(numbers[0].toInt(), numbers[1].toInt()) : QSize(0, 0);
+}
+
+bool QDlgSkin::LoadBkImage(const QString& path, QPixmap& out, const char* format)
+{
+    out = path.isEmpty() ? QPixmap() : UICommonMdl::Skin::PictureAt(path, format);
+    return !out.isNull();
 }
 
 void QDlgSkin::CentreOnScreen(int screen)

@@ -80,6 +80,9 @@ protected:
 
 private:
     static QSize StringToSize(const QString& text);
+    /// Takes the picture from the skin's cache, which decodes each file once; false, with `out` null, when there
+    /// is none.
+    static bool LoadBkImage(const QString& path, QPixmap& out, const char* format);
     void CentreOnScreen(int screen);
     bool CanDrag() const;
 

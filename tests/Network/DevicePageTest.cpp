@@ -233,7 +233,7 @@ TEST_F(DevicePage, LateAnswerToAReplacedRequestIsIgnored)
     Settle();
     EXPECT_EQ(m_finished, QList<int>{2});
 
-    host::SdkEntity other;
+    host::SdkEntity other{m_host.Devices()};
     m_launcher.SetJORVSDKEntity(&other);
     EXPECT_EQ(m_host.Sdk().DevConfig().RemoveMessageCallback(QLinkToWeb::fCBMessageCallBack, &m_launcher), -1);
     m_launcher.SetJORVSDKEntity(nullptr);

@@ -147,6 +147,9 @@ TEST_F(SettingsTest, HostModulesAreToldWhatConcernsThem)
     struct Network : ULVOLogic::IAlarmDataModule
     {
         int SetNetAbility(int, int newLevel) override { return level = newLevel, 0; }
+        void SetAlarmLogDatabase(sqlite3*) override {}
+        void SetExpireTime(int64_t) override {}
+        int DeleteExpiredRecords() override { return 0; }
         int level = -1;
     } network;
     m_host.Modules().pAlarmDataModule = &network;

@@ -7,6 +7,8 @@
 #include "RealPlayCtrl/Engine/private/CameraIds.h"
 #include "RealPlayCtrl/Engine/private/CellCloser.h"
 #include "RealPlayCtrl/Engine/private/CellTexts.h"
+#include "RealPlayCtrl/Engine/private/Crowd/CCreatCrowdMap.h"
+#include "RealPlayCtrl/Engine/private/Crowd/CrowdMaps.h"
 #include "RealPlayCtrl/Engine/private/DomeTracking.h"
 #include "RealPlayCtrl/Engine/private/EmapCells.h"
 #include "RealPlayCtrl/Engine/private/Fisheye/FishLinks.h"
@@ -17,12 +19,14 @@
 #include "RealPlayCtrl/Engine/private/OpenFailures.h"
 #include "RealPlayCtrl/Engine/private/PortControls.h"
 #include "RealPlayCtrl/Engine/private/Prompt.h"
+#include "RealPlayCtrl/Engine/private/SplitTrack/SplitTracking.h"
 #include "RealPlayCtrl/Engine/private/StreamOpener.h"
 #include "RealPlayCtrl/Engine/private/StreamResults.h"
 #include "RealPlayCtrl/Engine/private/TalkSessions.h"
 #include "System/qsystem.h"
 
 #include <QPixmap>
+#include <QTimer>
 #include <QTimerEvent>
 
 using namespace LiveEngine;
@@ -83,11 +87,23 @@ QRealPlayFunction::QRealPlayFunction(QObject* parent)
     , m_opener(std::make_unique<StreamOpener>(*m_context, *m_failures, *m_overlays))
     , m_results(std::make_unique<StreamResults>(*m_context, *m_failures))
     , m_maps(std::make_unique<EmapCells>(*m_context))
+    , m_crowd(std::make_unique<CrowdMaps>(*m_context))
+    , m_split(std::make_unique<SplitTracking>(*m_context, [this] { WakeTrackSplitUpdates(); }))
+    , m_pCreatCrowdMap(std::make_unique<CCreatCrowdMap>(this))
+    , m_pTrackSplitTimer(new QTimer(this))
     , m_pHostPlayback(g_ModuleManager.pPlaybackModule)
 {
     ++g_engineCount;
+    m_context->splitStore = &m_split->Store();
+    m_context->crowd = m_crowd.get();
+    constexpr int kTrackSplitTickMs = 100;
+    m_pTrackSplitTimer->setInterval(kTrackSplitTickMs);
+    connect(m_pTrackSplitTimer, &QTimer::timeout, this, &QRealPlayFunction::DealUpdateTrackSplit);
     qRegisterMetaType<std::string>("std::string");
     qRegisterMetaType<QPixmap>("QPixmap");
+    // The crowd grids and pictures travel to the GUI thread as heap buffers.
+    qRegisterMetaType<char*>("char*");
+    qRegisterMetaType<unsigned char*>("unsigned char*");
     ConnectReports();
     if (m_pHostPlayback)
         m_pHostPlayback->AddListener(this, true);
@@ -95,7 +111,10 @@ QRealPlayFunction::QRealPlayFunction(QObject* parent)
 
 QRealPlayFunction::~QRealPlayFunction()
 {
+    delete std::exchange(m_pTrackSplitTimer, nullptr);
     DetachComponent();
+    // No more grids come once the draw component has let go of the engine.
+    m_pCreatCrowdMap.reset();
     UnregisterIntelligent();
     UnregisterTalk();
     if (m_pHostPlayback)
@@ -122,12 +141,14 @@ void QRealPlayFunction::ConnectReports()
     Route(this, &Self::sgnStreamNotify, m_results, &StreamResults::StreamNotify);
     Route(this, &Self::SignalOpenFailedNotify, m_results, &StreamResults::OnDealOpenFailedNotify);
     Route(this, &Self::sgnFirstIFrameCallBack, m_results, &StreamResults::OnFirstIFrameOccur);
-    Route(this, &Self::SignalRtspCtrl, m_results, &StreamResults::HandleRtspCtrlMsg);
-    Route(this, &Self::SignalDataOver, m_results, &StreamResults::HandleDataOverMsg);
-    Route(this, &Self::SignalEncChanged, m_results, &StreamResults::HandleEncChangedMsg);
-    Route(this, &Self::SignalDigitalSign, m_results, &StreamResults::HandleDigitalSign);
+    connect(this, &Self::SignalRtspCtrl, this, &Self::OnRtspCtrl);
+    connect(this, &Self::SignalDataOver, this, &Self::OnDataOver);
+    connect(this, &Self::SignalEncChanged, this, &Self::OnEncChanged);
+    connect(this, &Self::SignalDigitalSign, this, &Self::OnDigitalSign);
     Route(this, &Self::sgnQueryInfoNotify, m_replay, &InstantReplay::OnQueryInfoNotify);
     connect(this, &Self::sgnMsg, this, &Self::OnMsg);
+    connect(this, &Self::sgnCrowDistriMap, this, &Self::OnCrowdDistriMap);
+    connect(m_pCreatCrowdMap.get(), &CCreatCrowdMap::sgnCrowdMap, this, &Self::OnCrowdPixmap);
 }
 
 // Wiring
@@ -297,6 +318,8 @@ int QRealPlayFunction::ExchangePlayWndInfoByWndIndex(long a, long b)
         return ResultCode::Failed;
     m_failures->Exchange(int(a), int(b));
     m_replay->Exchange(int(a), int(b));
+    m_split->ExchangeCells(int(a), int(b));
+    m_crowd->ExchangeCells(int(a), int(b));
     if (m_context->grid && m_context->records.Find(b)->nPlayState != PlayState::Idle)
         m_context->grid->ShowBtnDlg(true, int(b));
     OnScreenFocusChange(int(a), int(b));
@@ -593,9 +616,9 @@ bool QRealPlayFunction::IsTalkOpened() const
     return state == KWX::TalkKind1 || state == KWX::TalkKind2;
 }
 
-int QRealPlayFunction::OpenVideoTalk(int cell, int localPort, const char* peerAddress, int peerPort, bool withSdp)
+int QRealPlayFunction::OpenVideoTalk(int cell, int nRtpParam1, const char* szRtpParam2, int nRtpParam3, bool withSdp)
 {
-    return m_talks->OpenVideoTalk(cell, localPort, peerAddress, peerPort, withSdp);
+    return m_talks->OpenVideoTalk(cell, nRtpParam1, szRtpParam2, nRtpParam3, withSdp);
 }
 
 int QRealPlayFunction::CloseVideoTalk(int cell, bool kind2)
@@ -1015,6 +1038,177 @@ bool QRealPlayFunction::MoveCurrentSelectLinkChnl(int fishCell, int marker, int 
     return m_fishLinks->Drag(fishCell, marker, {x, y});
 }
 
+// Split-track cells
+
+bool QRealPlayFunction::ReadSplitInfoFromXML()
+{
+    return m_split->ReadSplitInfoFromXML();
+}
+
+int QRealPlayFunction::GetAutoOpenSplitMode(const QString& cameraId) const
+{
+    return m_split->Store().GetAutoOpenSplitMode(cameraId);
+}
+
+int QRealPlayFunction::GetWindowSplitMode(int cell, const QString& cameraId) const
+{
+    return m_split->Store().GetWindowSplitMode(cell, cameraId);
+}
+
+void QRealPlayFunction::OnWriteSplitModeStatus(int cell, int mode)
+{
+    m_split->OnWriteSplitModeStatus(cell, mode);
+}
+
+void QRealPlayFunction::StartSplitMode(int cell, int mode)
+{
+    m_split->StartSplitMode(cell, mode);
+}
+
+int QRealPlayFunction::GetCurrentRetSplitWndId(int cell, Split_Mode mode, int x, int y)
+{
+    return m_split->GetCurrentRetSplitWndId(cell, mode, x, y);
+}
+
+bool QRealPlayFunction::SetCurrentWndToControl(int cell, int mode, int region)
+{
+    return m_split->SetCurrentWndToControl(cell, mode, region);
+}
+
+bool QRealPlayFunction::ControlSplitMove(int cell, int mode, int region, Split_Direction direction, int steps, int x,
+                                         int y)
+{
+    return m_split->ControlSplitMove(cell, mode, region, direction, steps, x, y);
+}
+
+bool QRealPlayFunction::PaintSplitLines(int cell, Split_Mode mode, int selected, bool show)
+{
+    return m_split->PaintSplitLines(cell, mode, selected, show);
+}
+
+void QRealPlayFunction::SetEPTZLinkStatus(int cell, bool on)
+{
+    m_split->SetEPTZLinkStatus(cell, on);
+}
+
+void QRealPlayFunction::fUpdateTrackSplitCallBack(std::map<int, tagRECT> targets, int cell, void* user)
+{
+    if (user)
+        static_cast<QRealPlayFunction*>(user)->RecvUpdateTrackSplit(std::move(targets), cell);
+}
+
+void QRealPlayFunction::RecvUpdateTrackSplit(std::map<int, tagRECT> targets, int cell)
+{
+    m_split->RecvUpdateTrackSplit(std::move(targets), cell);
+}
+
+void QRealPlayFunction::WakeTrackSplitUpdates()
+{
+    // From the draw component's thread, which may report until the engine has detached it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_pTrackSplitTimer)
+                m_pTrackSplitTimer->start();
+        },
+        Qt::QueuedConnection);
+}
+
+void QRealPlayFunction::DealUpdateTrackSplit()
+{
+    if (!m_split->DealUpdateTrackSplit() && m_pTrackSplitTimer)
+        m_pTrackSplitTimer->stop();
+}
+
+// Crowd maps
+
+void QRealPlayFunction::OpenCrowdMap(int cell, bool open)
+{
+    m_crowd->OpenCrowdMap(cell, open);
+}
+
+bool QRealPlayFunction::IsOpenCrowdMap(int cell) const
+{
+    return m_crowd->IsOpenCrowdMap(cell);
+}
+
+bool QRealPlayFunction::IsCrowdMapOpened(int cell) const
+{
+    return m_crowd->IsCrowdMapOpened(cell);
+}
+
+int QRealPlayFunction::GetCrowdOpenedWndId() const
+{
+    return m_crowd->GetCrowdOpenedWndId();
+}
+
+bool QRealPlayFunction::IsCrowdHWND(quint64 window) const
+{
+    return m_crowd->IsCrowdHWND(window);
+}
+
+void QRealPlayFunction::SetCrowdVisible(bool visible)
+{
+    m_crowd->SetCrowdVisible(visible);
+}
+
+void QRealPlayFunction::RefreshCrowd()
+{
+    m_crowd->RefreshCrowd();
+}
+
+void QRealPlayFunction::SaveReOpenCrowdWndIndex(int cell)
+{
+    m_crowd->SaveReOpenCrowdWndIndex(cell);
+}
+
+void QRealPlayFunction::ResetReOpenCrowdWndIndex(int cell)
+{
+    m_crowd->ResetReOpenCrowdWndIndex(cell);
+}
+
+bool QRealPlayFunction::IsSupportCrowd(int port) const
+{
+    return m_crowd->IsSupportCrowd(port);
+}
+
+void QRealPlayFunction::SetCrowdDistriMapPaintEnabled(int port, bool on)
+{
+    m_crowd->SetCrowdDistriMapPaintEnabled(port, on);
+}
+
+void QRealPlayFunction::SetCrowdDistriMapTextPaintEnabled(int port, bool on)
+{
+    m_crowd->SetCrowdDistriMapTextPaintEnabled(port, on);
+}
+
+void QRealPlayFunction::SetCrowdDistriMapPaintTextInfo(int port, const QString& text)
+{
+    m_crowd->SetCrowdDistriMapPaintTextInfo(port, text);
+}
+
+void QRealPlayFunction::fIvsCrowdCallBack(KWX::tagCrowdDistriMap* map, int cell, void* user)
+{
+    if (user)
+        static_cast<QRealPlayFunction*>(user)->DealCrowdCallBack(map, cell);
+}
+
+void QRealPlayFunction::DealCrowdCallBack(KWX::tagCrowdDistriMap* map, int cell)
+{
+    if (char* grid = map ? CrowdMaps::CopyGrid(*map) : nullptr)
+        emit sgnCrowDistriMap(cell, map->width, map->height, grid);
+}
+
+void QRealPlayFunction::OnCrowdDistriMap(int cell, int width, int height, char* grid)
+{
+    m_pCreatCrowdMap->StartCreatMap({cell, reinterpret_cast<unsigned char*>(grid), width, height});
+}
+
+void QRealPlayFunction::OnCrowdPixmap(int cell, unsigned char* buffer, int width, int height)
+{
+    m_crowd->ShowPicture(cell, buffer, width, height);
+}
+
 // Passed on to the grid
 
 void QRealPlayFunction::SetDragDropEnabled(int cell, bool enable)
@@ -1148,7 +1342,7 @@ int QRealPlayFunction::RenderMsgCallback(int port, KWX::RenderMsg* message, void
 int QRealPlayFunction::FirstIFrameCallBack(int port, char*, long, void* user)
 {
     if (user)
-        emit static_cast<QRealPlayFunction*>(user)->sgnFirstIFrameCallBack(port);
+        static_cast<QRealPlayFunction*>(user)->sendSgnFirstIFrameOccur(port);
     return ResultCode::Ok;
 }
 
@@ -1179,6 +1373,31 @@ int QRealPlayFunction::fIvsGetRullCallBack(int, JorvSdk::JORVSDKCBMessage* messa
 void QRealPlayFunction::OnMsg(const QString& text)
 {
     ShowPrompt(text);
+}
+
+void QRealPlayFunction::sendSgnFirstIFrameOccur(int port)
+{
+    emit sgnFirstIFrameCallBack(port);
+}
+
+void QRealPlayFunction::OnRtspCtrl(int port, bool pause)
+{
+    m_results->HandleRtspCtrlMsg(port, pause);
+}
+
+void QRealPlayFunction::OnDataOver(int port)
+{
+    m_results->HandleDataOverMsg(port);
+}
+
+void QRealPlayFunction::OnEncChanged(int port, int width, int height)
+{
+    m_results->HandleEncChangedMsg(port, width, height);
+}
+
+void QRealPlayFunction::OnDigitalSign(int port, int, int)
+{
+    m_results->HandleDigitalSign(port);
 }
 
 void QRealPlayFunction::OnScreenFocusChange(int oldCell, int newCell)

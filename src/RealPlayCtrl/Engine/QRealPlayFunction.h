@@ -9,14 +9,19 @@
 #include "RealPlayCtrl/Engine/FisheyeTypes.h"
 #include "RealPlayCtrl/Engine/PlayCodes.h"
 #include "RealPlayCtrl/Engine/Play_Wnd_Info.h"
+#include "RealPlayCtrl/Engine/SplitTypes.h"
 
 #include <QObject>
 
+#include <map>
 #include <memory>
 #include <string>
 
+class CCreatCrowdMap;
 class CDisplayZoom;
+class QTimer;
 class QVideoPlayDlg;
+struct tagRECT;
 
 namespace JorvSdk {
 struct JORVSDKCBMessage;
@@ -25,11 +30,13 @@ struct JORVSDKCBMessage;
 namespace KWX {
 class IIvsDrawComponent;
 struct RenderMsg;
+struct tagCrowdDistriMap;
 } // namespace KWX
 
 namespace LiveEngine {
 struct EngineContext;
 class CellCloser;
+class CrowdMaps;
 class EmapCells;
 class FisheyeOverlay;
 class FisheyeViews;
@@ -37,6 +44,7 @@ class FishLinks;
 class InstantReplay;
 class IvsOverlays;
 class OpenFailures;
+class SplitTracking;
 class StreamOpener;
 class StreamResults;
 class TalkSessions;
@@ -164,7 +172,8 @@ public:
     void HandleSoundTalkError(bool open, int code);
     bool IsTalkOpened() const;
     /// Talks over RTP, of which the process has one session.
-    int OpenVideoTalk(int cell, int localPort, const char* peerAddress, int peerPort, bool withSdp);
+    /// `nRtpParam1` is the local port, `szRtpParam2` and `nRtpParam3` the peer's address and port.
+    int OpenVideoTalk(int cell, int nRtpParam1, const char* szRtpParam2, int nRtpParam3, bool withSdp);
     int CloseVideoTalk(int cell, bool kind2);
     /// Captures the microphone into `callback`, for a caller that carries the audio itself.
     int StartAudioCodec(int cell, KWX::AudioDataCallback callback, void* user);
@@ -282,6 +291,52 @@ public:
     /// Moves a marker without drawing it. False for a cell without a camera.
     bool MoveCurrentSelectLinkChnl(int fishCell, int marker, int x, int y);
 
+    // Split-track cells: a panorama beside sub-windows that each enlarge a region of the picture, in picture pixels.
+    // Modes are `Split_Mode` values; the regions of each camera and mode, its last mode and its e-PTZ link switch
+    // are kept in "SplitInfo.xml".
+    /// Merges the file into what this engine knows. False for a missing or damaged file.
+    bool ReadSplitInfoFromXML();
+    /// 0 for none.
+    int GetAutoOpenSplitMode(const QString& cameraId) const;
+    int GetWindowSplitMode(int cell, const QString& cameraId) const;
+    void OnWriteSplitModeStatus(int cell, int mode);
+    /// Mode 0 ends the split. Cameras whose device tracks targets have their sub-windows follow them.
+    void StartSplitMode(int cell, int mode);
+    /// The region under a point of the panorama, in cell pixels; -1 for none.
+    int GetCurrentRetSplitWndId(int cell, Split_Mode mode, int x, int y);
+    /// Takes a region under control, as the start of the drags that follow.
+    bool SetCurrentWndToControl(int cell, int mode, int region);
+    /// One step of the user on the region under control; `x` and `y` are the distance dragged since it was taken.
+    /// False, changing nothing, if the step is refused.
+    bool ControlSplitMove(int cell, int mode, int region, Split_Direction direction, int steps, int x, int y);
+    bool PaintSplitLines(int cell, Split_Mode mode, int selected, bool show);
+    /// Whether the cell's sub-windows follow tracked targets; kept for the camera.
+    void SetEPTZLinkStatus(int cell, bool on);
+    static void fUpdateTrackSplitCallBack(std::map<int, tagRECT> targets, int cell, void* user);
+    /// Any thread.
+    void RecvUpdateTrackSplit(std::map<int, tagRECT> targets, int cell);
+
+    // The crowd-distribution map, which one cell at a time may show. The `int` of the last four is the draw
+    // component's own, not a cell.
+    void OpenCrowdMap(int cell, bool open);
+    /// Whether the cell may open its map: no other cell has one open.
+    bool IsOpenCrowdMap(int cell) const;
+    bool IsCrowdMapOpened(int cell) const;
+    int GetCrowdOpenedWndId() const;
+    bool IsCrowdHWND(quint64 window) const;
+    void SetCrowdVisible(bool visible);
+    void RefreshCrowd();
+    /// Before a planned close and reopen of the cell's video: its map opens again with the first picture.
+    void SaveReOpenCrowdWndIndex(int cell);
+    void ResetReOpenCrowdWndIndex(int cell);
+    bool IsSupportCrowd(int port) const;
+    void SetCrowdDistriMapPaintEnabled(int port, bool on);
+    void SetCrowdDistriMapTextPaintEnabled(int port, bool on);
+    void SetCrowdDistriMapPaintTextInfo(int port, const QString& text);
+    static void fIvsCrowdCallBack(KWX::tagCrowdDistriMap* map, int cell, void* user);
+    /// Any thread. Copies the grid and hands it to the GUI thread.
+    void DealCrowdCallBack(KWX::tagCrowdDistriMap* map, int cell);
+
     // Passed on to the grid
     void SetDragDropEnabled(int cell, bool enable);
     void SetExchangeWindowEnable(int cell, bool enable);
@@ -351,16 +406,30 @@ signals:
     void SignalDataOver(int port);
     void SignalEncChanged(int port, int width, int height);
     void SignalDigitalSign(int port, int value, int flag);
+    /// `grid` is width x height bytes on the heap, which the receiver frees with delete[].
+    void sgnCrowDistriMap(int cell, int width, int height, char* grid);
 
 protected:
     void timerEvent(QTimerEvent* event) override;
 
 private slots:
     void OnMsg(const QString& text);
+    // Render messages, on the GUI thread
+    void OnRtspCtrl(int port, bool pause);
+    void OnDataOver(int port);
+    void OnEncChanged(int port, int width, int height);
+    void OnDigitalSign(int port, int value, int flag);
     void OnScreenFocusChange(int oldCell, int newCell);
     void OnWndSizeChange(int cell);
+    void OnCrowdDistriMap(int cell, int width, int height, char* grid);
+    void OnCrowdPixmap(int cell, unsigned char* buffer, int width, int height);
+    void DealUpdateTrackSplit();
 
 private:
+    /// From the render component's thread.
+    void sendSgnFirstIFrameOccur(int port);
+    /// Any thread: starts the track-split ticks, which stop again once no report waits.
+    void WakeTrackSplitUpdates();
     void ConnectReports();
     /// Closes the cells before `current`, a component that they depend on, gives way to another.
     void CloseBeforeReplacing(const void* current, const void* next);
@@ -384,6 +453,11 @@ private:
     std::unique_ptr<LiveEngine::StreamOpener> m_opener;
     std::unique_ptr<LiveEngine::StreamResults> m_results;
     std::unique_ptr<LiveEngine::EmapCells> m_maps;
+    std::unique_ptr<LiveEngine::CrowdMaps> m_crowd;
+    std::unique_ptr<LiveEngine::SplitTracking> m_split;
+    std::unique_ptr<CCreatCrowdMap> m_pCreatCrowdMap;
+    /// Runs only while track reports wait.
+    QTimer* m_pTrackSplitTimer;
     /// The host's own playback component, which reports the failures of replays.
     KWX::IPlaybackComponent* m_pHostPlayback;
 };

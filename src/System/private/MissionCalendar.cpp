@@ -25,10 +25,15 @@ bool EveryDay(const QDate&)
     return true;
 }
 
-/// `weekday` counts from Sunday, 0.
+/// Sunday 0, Monday 1 ... Saturday 6.
+int GetCurWeekIndex(const QDate& date)
+{
+    return date.dayOfWeek() % kDaysPerWeek;
+}
+
 DayRule MatchWeek(int weekday)
 {
-    return [weekday](const QDate& date) { return date.dayOfWeek() % kDaysPerWeek == weekday; };
+    return [weekday](const QDate& date) { return GetCurWeekIndex(date) == weekday; };
 }
 
 DayRule MatchDay(int dayOfMonth)
@@ -67,7 +72,7 @@ std::optional<Rule> ExtractionRule(const tagSystemSetting& s)
     return rule;
 }
 
-std::optional<Rule> BackupRule(const tagSystemSetting& s)
+std::optional<Rule> CheckIsBackupTime(const tagSystemSetting& s)
 {
     if (!s.m_bAutoBackup)
         return {};
@@ -92,7 +97,8 @@ std::optional<Rule> CleanUpRule(const tagSystemSetting& s)
     return Rule{Mission_ClearExpiredData, EveryDay, {QTime(0, 0)}};
 }
 
-std::optional<QDateTime> LatestMatch(const Rule& rule, const QDateTime& from, const QDateTime& to)
+/// The latest time after `from`, up to and including `to`, at which the rule is due.
+std::optional<QDateTime> MatchTime(const Rule& rule, const QDateTime& from, const QDateTime& to)
 {
     std::optional<QDateTime> latest;
     for (QDate day = std::max(from.date(), to.date().addDays(-kLongestPeriodDays)); day <= to.date();
@@ -119,9 +125,9 @@ std::vector<Appointment> AppointmentsBetween(const tagSystemSetting& settings, c
                                              const QDateTime& to)
 {
     std::vector<Appointment> due;
-    for (const auto ruleOf : {TimeSyncRule, ExtractionRule, BackupRule, CleanUpRule}) {
+    for (const auto ruleOf : {TimeSyncRule, ExtractionRule, CheckIsBackupTime, CleanUpRule}) {
         if (const std::optional<Rule> rule = ruleOf(settings)) {
-            if (const std::optional<QDateTime> time = LatestMatch(*rule, from, to))
+            if (const std::optional<QDateTime> time = MatchTime(*rule, from, to))
                 due.push_back({rule->mission, *time});
         }
     }

@@ -45,6 +45,7 @@ void InstallMissing()
 {
     InstallMissingFrom(Folder() + "/Sounds", QGetSoundDirPath());
     InstallMissingFrom(Folder() + "/SystemFiles/ConfSystem", QGetSystemConfDirPath());
+    InstallMissingFrom(Folder() + "/SystemFiles/ConfUser", QGetUserConfDirPath());
 }
 
 void InstallRoles()

@@ -9,7 +9,7 @@ namespace ShippedFiles {
 QString Folder();
 QString DefaultsFolder();
 
-/// Copies those sounds and system configuration files that the user's folders lack.
+/// Copies those sounds, system configuration files and first user files that the user's folders lack.
 void InstallMissing();
 
 /// Replaces the user's "role.xml"; a failure leaves it as it was.

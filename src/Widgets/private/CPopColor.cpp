@@ -33,16 +33,20 @@ constexpr struct
 constexpr char kGradientSheet[] = "border: 1px solid #35393E; background-color: qlineargradient(spread:pad, x1:0, "
                                   "y1:0, x2:0, y2:1, stop:0 rgba(255, 255, 255, 255), stop:1 %1);";
 
-QPixmap Tinted(QPixmap picture, QColor color)
+/// The picture in the colour, keeping each pixel's opacity.
+QPixmap Tinted(const QPixmap& picture, const QColor& color)
 {
-    if (picture.isNull())
-        return picture;
-    color.setAlpha(255);
-    QPainter painter(&picture);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(picture.rect(), color);
-    painter.end();
-    return picture;
+    QImage image = picture.toImage().convertToFormat(QImage::Format_RGBA8888_Premultiplied, Qt::NoFormatConversion);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (const int alpha = image.pixelColor(x, y).alpha()) {
+                QColor tint = color;
+                tint.setAlpha(alpha);
+                image.setPixelColor(x, y, tint);
+            }
+        }
+    }
+    return QPixmap::fromImage(image);
 }
 
 QPixmap Swatch(const ColorInfo& info)
@@ -60,6 +64,7 @@ QPixmap Swatch(const ColorInfo& info)
 
 CColorLabel::CColorLabel(const ColorInfo& info, QWidget* parent)
     : QWidget(parent)
+    , m_info(info)
 {
     setObjectName("CPopColor"); // styled by the sheet of the drop-down around it
     auto* body = new QWidget(this);
@@ -69,6 +74,7 @@ CColorLabel::CColorLabel(const ColorInfo& info, QWidget* parent)
     m_box = new VeskGUI::VeskCheckBox(body);
     m_box->setFixedSize(kBoxSize);
     m_box->setFocusPolicy(Qt::NoFocus);
+    BlockCheckSignal(false);
 
     auto* swatch = new QLabel(body);
     if (const QPixmap picture = Swatch(info); !picture.isNull()) {
@@ -84,6 +90,34 @@ CColorLabel::CColorLabel(const ColorInfo& info, QWidget* parent)
     row->addWidget(swatch);
     row->addWidget(new QLabel(info.strName, body));
     row->addStretch();
+    ApplyStyle(this);
+}
+
+void CColorLabel::SetChecked(bool checked)
+{
+    m_box->setChecked(checked);
+}
+
+bool CColorLabel::IsChecked() const
+{
+    return m_box->isChecked();
+}
+
+int CColorLabel::GetColorID() const
+{
+    return m_info.nId;
+}
+
+QString CColorLabel::GetColorName() const
+{
+    return m_info.strName;
+}
+
+void CColorLabel::BlockCheckSignal(bool block)
+{
+    disconnect(m_link);
+    if (!block)
+        m_link = connect(m_box, &QCheckBox::stateChanged, this, &CColorLabel::SignalCheckStateChanged);
 }
 
 QCheckBox* CColorLabel::Box() const
@@ -93,41 +127,52 @@ QCheckBox* CColorLabel::Box() const
 
 CPopColor::CPopColor(QWidget* parent)
     : TickPopup("CPopColor", parent)
-{}
+{
+    connect(this, &TickPopup::SignalTicksChanged, this, &CPopColor::SignalCheckColorChanged);
+}
 
 void CPopColor::SetColor(const QVector<ColorInfo>& colors)
 {
     m_rows.clear();
     QWidget* content = NewContent("wgtColor");
     QBoxLayout* list = Spaced(new QVBoxLayout(content), kRowSpacing, kListMargins);
-    auto* all = new CColorLabel({AllText(), {}, kAllId}, content);
-    list->addWidget(all);
+    m_allRow = new CColorLabel({AllText(), {}, kAllId}, content);
+    connect(m_allRow, &CColorLabel::SignalCheckStateChanged, this, &CPopColor::OnCheckStateChagned);
+    list->addWidget(m_allRow);
 
     QVector<Choice> choices;
     for (const ColorInfo& color : colors) {
-        m_rows.append(new CColorLabel(color, content));
-        list->addWidget(m_rows.last());
-        choices.append({color.nId, color.strName, m_rows.last()->Box()});
+        auto* row = new CColorLabel(color, content);
+        connect(row, &CColorLabel::SignalCheckStateChanged, this, &CPopColor::OnCheckStateChagned);
+        list->addWidget(row);
+        m_rows.append(row);
+        choices.append({color.nId, color.strName, row->Box()});
     }
-    SetChoices(all->Box(), choices);
+    SetChoices(m_allRow->Box(), choices);
     AdjustHeight();
-    m_heightIsProvisional = true;
+}
+
+void CPopColor::OnCheckStateChagned(int state)
+{
+    if (const auto* row = qobject_cast<CColorLabel*>(sender()))
+        Tick(row->Box(), state);
 }
 
 void CPopColor::showEvent(QShowEvent* event)
 {
     TickPopup::showEvent(event);
-    if (std::exchange(m_heightIsProvisional, false))
+    // The rows have their real height only once laid out.
+    if (std::exchange(m_firstShow, false))
         AdjustHeight();
 }
 
 void CPopColor::AdjustHeight()
 {
-    // The All row is not counted, so the list scrolls by one row.
     int height = kListMargins.top() + kListMargins.bottom();
     if (!m_rows.isEmpty())
         height += m_rows.size() * (m_rows.first()->sizeHint().height() + kRowSpacing) - kRowSpacing;
-    setFixedHeight(qMin(height, kFullHeight));
+    if (height < kFullHeight)
+        setFixedHeight(height);
 }
 
 } // namespace Ambrel

@@ -12,29 +12,52 @@ class CColorLabel : public QWidget
 public:
     CColorLabel(const ColorInfo& info, QWidget* parent);
 
+    void SetChecked(bool checked);
+    bool IsChecked() const;
+    int GetColorID() const;
+    QString GetColorName() const;
+    /// Cuts (true) or makes again (false) the link from the box to SignalCheckStateChanged.
+    void BlockCheckSignal(bool block);
     QCheckBox* Box() const;
 
+signals:
+    /// The box's stateChanged.
+    void SignalCheckStateChanged(int state);
+
 private:
+    ColorInfo m_info;
     QCheckBox* m_box;
+    QMetaObject::Connection m_link;
 };
 
-/// The drop-down of CColorComboBox.
+/// The drop-down of CColorComboBox: an All row above one row per colour.
 class CPopColor : public TickPopup
 {
     Q_OBJECT
 public:
     explicit CPopColor(QWidget* parent);
 
+    /// Replaces the rows and ticks them all.
     void SetColor(const QVector<ColorInfo>& colors);
+    void GetColor(QVector<int>& ids) const { GetCheckedIds(ids); }
+    void SetColorCheckedState(const QVector<int>& ids, bool checked) { SetCheckedState(ids, checked); }
+    /// Fits the height to the rows, up to the full height; the All row stays outside the sum, so the list scrolls
+    /// by one row.
+    void AdjustHeight();
+
+signals:
+    void SignalCheckColorChanged();
+
+private slots:
+    void OnCheckStateChagned(int state);
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void AdjustHeight();
-
     QVector<CColorLabel*> m_rows; ///< without the All row
-    bool m_heightIsProvisional = false;
+    CColorLabel* m_allRow = nullptr;
+    bool m_firstShow = true;
 };
 
 } // namespace Ambrel

@@ -3,8 +3,6 @@
 #include <QBoxLayout>
 #include <QLabel>
 
-#include <algorithm>
-
 namespace Ambrel {
 namespace {
 
@@ -26,6 +24,7 @@ CPopLogo::CPopLogo(QWidget* parent)
     Spaced(new QVBoxLayout(searchArea), 0, kSearchMargins)->addWidget(search);
     Spaced(TopLayout(), kSpacing, kBorder)->insertWidget(0, searchArea);
     connect(search, &VeskGUI::VeskSearchEdit::SignalSearchBtnClicked, this, &CPopLogo::OnSearchBtnClicked);
+    connect(this, &TickPopup::SignalTicksChanged, this, &CPopLogo::SignalCheckLogoChanged);
 }
 
 void CPopLogo::SetLogo(const QMap<QString, QVector<LogoInfo>>& groups)
@@ -33,7 +32,8 @@ void CPopLogo::SetLogo(const QMap<QString, QVector<LogoInfo>>& groups)
     m_groups.clear();
     QWidget* content = NewContent("wgtLogo");
     QBoxLayout* list = Spaced(new QVBoxLayout(content), kSpacing, kListMargins);
-    QCheckBox* all = CreateCheckBox(AllText(), content);
+    QCheckBox* all = CreateCheckBox(content);
+    all->setText(AllText());
     list->addWidget(all);
 
     QVector<Choice> choices;
@@ -43,18 +43,20 @@ void CPopLogo::SetLogo(const QMap<QString, QVector<LogoInfo>>& groups)
         list->addLayout(layout);
         layout->addWidget(group.pTitle);
         layout->addWidget(group.pBody);
-        choices += group.logos;
+        for (auto logo = group.mapCheckBox.cbegin(); logo != group.mapCheckBox.cend(); ++logo)
+            choices.append({logo.key(), logo.value()->text(), logo.value()});
         m_groups.append(group);
     }
     list->addStretch();
     SetChoices(all, choices);
 }
 
-QCheckBox* CPopLogo::CreateCheckBox(const QString& text, QWidget* parent)
+QCheckBox* CPopLogo::CreateCheckBox(QWidget* parent)
 {
-    auto* box = new VeskGUI::VeskCheckBox(text, parent);
+    auto* box = new VeskGUI::VeskCheckBox(parent);
     box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     box->setFocusPolicy(Qt::NoFocus);
+    connect(box, &QCheckBox::stateChanged, this, &CPopLogo::OnCheckBoxStateChanged);
     return box;
 }
 
@@ -64,26 +66,31 @@ CPopLogo::LogoGroupItem CPopLogo::CreateGroup(const QString& name, const QVector
     group.pBody->setObjectName("wgtOneLogo");
     QBoxLayout* body = Spaced(new QVBoxLayout(group.pBody), kSpacing, kBodyMargins);
     for (const LogoInfo& logo : logos) {
-        group.logos.append({logo.nId, logo.strName, CreateCheckBox(logo.strName, group.pBody)});
-        body->addWidget(group.logos.last().box);
+        QCheckBox* box = CreateCheckBox(group.pBody);
+        box->setText(logo.strName);
+        group.mapCheckBox.insert(logo.nId, box);
+        body->addWidget(box);
     }
-    std::stable_sort(group.logos.begin(), group.logos.end(),
-                     [](const Choice& a, const Choice& b) { return a.id < b.id; });
     return group;
 }
 
-void CPopLogo::OnSearchBtnClicked(const QString& text)
+void CPopLogo::OnSearchBtnClicked(QString& text)
 {
     for (const LogoGroupItem& group : qAsConst(m_groups)) {
         bool anyMatches = false;
-        for (const Choice& logo : group.logos) {
-            const bool matches = logo.name.contains(text, Qt::CaseInsensitive);
-            logo.box->setVisible(matches);
+        for (QCheckBox* box : group.mapCheckBox) {
+            const bool matches = box->text().contains(text, Qt::CaseInsensitive);
+            box->setVisible(matches);
             anyMatches |= matches;
         }
         group.pTitle->setVisible(anyMatches);
         group.pBody->setVisible(anyMatches);
     }
+}
+
+void CPopLogo::OnCheckBoxStateChanged(int state)
+{
+    Tick(qobject_cast<QCheckBox*>(sender()), state);
 }
 
 } // namespace Ambrel

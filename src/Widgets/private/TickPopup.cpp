@@ -1,6 +1,7 @@
 #include "Widgets/private/TickPopup.h"
 
-#include "UICommonMdl/Skin.h"
+#include "UICommonMdl/CommonFun.h"
+#include "VeskGUI/VeskSkin.h"
 
 #include <QBoxLayout>
 #include <QMouseEvent>
@@ -38,6 +39,14 @@ QBoxLayout* Spaced(QBoxLayout* layout, int spacing, const QMargins& margins)
     return layout;
 }
 
+void ApplyStyle(QWidget* widget)
+{
+    const QString folder = QString(":/%1/Ambrel/%2/Ambrel").arg(VeskGUI::GetAppName(), VeskGUI::GetSkinVersion());
+    QString sheet;
+    if (UICommonMdl::CommonFun::loadStyleSheet(QString("%1/%2").arg(folder, widget->objectName() + ".qss"), sheet))
+        widget->setStyleSheet(sheet);
+}
+
 TickPopup::TickPopup(const QString& name, QWidget* parent)
     : VeskComboBoxPopupContainer(parent)
 {
@@ -55,7 +64,7 @@ TickPopup::TickPopup(const QString& name, QWidget* parent)
     m_topLayout = Spaced(new QVBoxLayout(top), 0);
     m_topLayout->addWidget(m_scrollArea);
 
-    UICommonMdl::Skin::StyleByObjectName(this);
+    ApplyStyle(this);
 }
 
 void TickPopup::AttachTo(VeskGUI::VeskCustomComboBox* box, const QString& name)
@@ -63,12 +72,14 @@ void TickPopup::AttachTo(VeskGUI::VeskCustomComboBox* box, const QString& name)
     setObjectName(name);
     setFixedHeight(kFullHeight);
     box->SetPopupContainer(this);
-    connect(this, &TickPopup::SignalTicksChanged, box, [this, box] {
-        QStringList names;
-        GetCheckedNames(names);
-        box->clear();
-        box->addItem(names.join(','));
-    });
+}
+
+void TickPopup::WriteClosedText(QComboBox& box) const
+{
+    QStringList names;
+    GetCheckedNames(names);
+    box.clear();
+    box.addItem(names.join(','), QVariant());
 }
 
 void TickPopup::GetCheckedNames(QStringList& names) const
@@ -97,7 +108,7 @@ void TickPopup::SelectAll(bool checked)
     QVector<int> ticked;
     GetCheckedIds(ticked);
     if (!checked && !m_all->isChecked() && !ticked.isEmpty())
-        OnAllToggled(false);
+        Tick(m_all, Qt::Unchecked);
     else
         m_all->setChecked(checked);
 }
@@ -137,9 +148,6 @@ void TickPopup::SetChoices(QCheckBox* all, const QVector<Choice>& choices)
 {
     m_all = all;
     m_choices = choices;
-    connect(all, &QCheckBox::toggled, this, &TickPopup::OnAllToggled);
-    for (const Choice& choice : choices)
-        connect(choice.box, &QCheckBox::toggled, this, &TickPopup::OnChoiceToggled);
     all->setChecked(true);
 }
 
@@ -151,17 +159,20 @@ void TickPopup::mousePressEvent(QMouseEvent* event)
     QWidget::mousePressEvent(event);
 }
 
-void TickPopup::OnAllToggled(bool checked)
+void TickPopup::Tick(QCheckBox* sender, int state)
 {
-    for (const Choice& choice : qAsConst(m_choices))
-        SetSilently(choice.box, checked);
-    emit SignalTicksChanged();
-}
-
-void TickPopup::OnChoiceToggled()
-{
-    SetSilently(m_all, std::all_of(m_choices.cbegin(), m_choices.cend(),
-                                   [](const Choice& choice) { return choice.box->isChecked(); }));
+    if (!sender)
+        return;
+    if (sender == m_all) {
+        for (const Choice& choice : qAsConst(m_choices))
+            SetSilently(choice.box, state == Qt::Checked);
+    } else if (m_all) {
+        if (state == Qt::Unchecked && m_all->isChecked())
+            SetSilently(m_all, false);
+        else if (state == Qt::Checked && std::all_of(m_choices.cbegin(), m_choices.cend(),
+                                                     [](const Choice& choice) { return choice.box->isChecked(); }))
+            SetSilently(m_all, true);
+    }
     emit SignalTicksChanged();
 }
 

@@ -2,6 +2,7 @@
 #include "Common/ModuleManager.h"
 #include "SchemeFixture.h"
 #include "UICommonMdl/IniFile.h"
+#include "support/LogCapture.h"
 #include "support/Prompts.h"
 #include "support/Wait.h"
 
@@ -156,7 +157,9 @@ TEST_F(SchemeStorage, AFailedStatementUndoesTheWholeChangeAndShowsNoSuccess)
     Manager().ModifyAlarmScheme(kMotion, Enabled(1));
     Execute("create trigger refuse before insert on AlarmUniqueID when new.AlarmType = 32 "
             "begin select raise(abort, 'refused'); end");
+    const LogCapture log;
     EXPECT_EQ(Manager().ModifyAlarmScheme({"7$1$0$0", 31}, Enabled(2)), -1);
+    EXPECT_EQ(log.Count("AlarmSchemeDatabaseParser ExecOnce failed, error = refused"), 1);
     Manager().ModifyAlarmScheme({{kVideoLost, Enabled(3)}, {{"7$1$0$0", 31}, Enabled(3)}});
     FinishSave();
     EXPECT_TRUE(m_notices.texts.isEmpty());

@@ -61,6 +61,8 @@ void ReleasePort(EngineContext& context, int cell)
     StopRecording(context, cell);
     const Play_Wnd_Info record = *context.records.Find(cell);
     context.zoom.DeleteWndZoomInfo(record.hWnd);
+    if (context.draw)
+        context.engine.OpenCrowdMap(cell, false);
     if (record.nPort > 0 && context.render) {
         context.engine.CloseFisheye(record.nPort);
         context.render->FreePort(record.nPort);

@@ -25,6 +25,12 @@ class ITalkStreamComponent;
 
 namespace LiveEngine {
 
+class CrowdMaps;
+
+namespace Split {
+class SplitStore;
+}
+
 /// What all collaborators of one engine share; it outlives them. Only `records` may be used off the GUI thread.
 /// The grid and the components are borrowed, and any of them may be null.
 struct EngineContext
@@ -49,6 +55,9 @@ struct EngineContext
     JorvSdk::IJORVSDKEntity* sdk = nullptr;
     JorvSdk::IJORVSDKIntelligent* intelligent = nullptr;
     KWX::StreamSink streamSink = 0;
+    /// These two outlive every collaborator but the context.
+    const Split::SplitStore* splitStore = nullptr;
+    CrowdMaps* crowd = nullptr;
 };
 
 } // namespace LiveEngine

@@ -117,8 +117,10 @@ void InstantReplay::OnQueryInfoNotify()
 
     // The bar shows even if the replay does not open: its close button is the way back to live video.
     m_context.grid->ShowInstantReplayControl(cell, true);
+    m_context.engine.SaveReOpenCrowdWndIndex(cell);
     CloseLive(cell);
-    Open(cell, query->start, query->end);
+    if (Open(cell, query->start, query->end) != ResultCode::Ok)
+        m_context.engine.ResetReOpenCrowdWndIndex(cell);
     m_context.grid->InitInstantReplayControl(cell, query->end);
     m_context.grid->SetInstantReplayInfo(cell, query->stretches);
 }

@@ -175,9 +175,10 @@ void IvsOverlays::Attach(const Play_Wnd_Info& record, bool drawOnFrames)
     render.EnableOverlay(port);
 }
 
-void IvsOverlays::HookUpCamera([[maybe_unused]] int cell, const Play_Wnd_Info& record, bool drawOnFrames)
+void IvsOverlays::HookUpCamera(int cell, const Play_Wnd_Info& record, bool drawOnFrames)
 {
     Attach(record, drawOnFrames);
+    m_context.draw->SetCrowdCallBack(record.nPort, QRealPlayFunction::fIvsCrowdCallBack, cell, &m_context.engine);
     m_context.draw->EnableLineDraw(record.nPort, false);
     m_context.render->SetFisheyeStreamCallback(record.nPort, QRealPlayFunction::FisheyeStreamOccurCallback,
                                                &m_context.engine);

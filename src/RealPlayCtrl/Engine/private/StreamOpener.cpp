@@ -1,5 +1,7 @@
 #include "RealPlayCtrl/Engine/private/StreamOpener.h"
 
+#include "RealPlayCtrl/Engine/private/SplitTrack/SplitStore.h"
+
 #include "Common/DeviceLookup.h"
 #include "Common/TextUtil.h"
 #include "RealPlayCtrl/Engine/QRealPlayFunction.h"
@@ -92,9 +94,14 @@ int StreamOpener::ExchangeStreamType(int cell, int streamType, bool keepStreamTy
     if (record->nStreamType == streamType)
         return ResultCode::Ok;
 
-    if (record->nPlayState == PlayState::Playing)
+    if (record->nPlayState == PlayState::Playing) {
+        m_context.engine.SaveReOpenCrowdWndIndex(cell);
         m_context.engine.CloseVideoByWnd(cell, true);
-    return Open(cell, RequestAgain(*record, streamType, keepStreamType));
+    }
+    const int result = Open(cell, RequestAgain(*record, streamType, keepStreamType));
+    if (result != ResultCode::Ok)
+        m_context.engine.ResetReOpenCrowdWndIndex(cell);
+    return result;
 }
 
 int StreamOpener::ReopenDevice(const char* deviceId)
@@ -127,7 +134,8 @@ Play_Wnd_Info StreamOpener::RecordFor(int cell, const Request& request, int devi
     record.bKeepStreamType = request.keepStreamType;
     record.nDevType = Ambrel::DeviceTypeOf(deviceId);
     record.bDevType10 = record.nDevType == DeviceType::DoorStation;
-    record.bEPTZLink = false;
+    record.bEPTZLink =
+        m_context.splitStore && m_context.splitStore->EPTZLinkStatus(QString::fromUtf8(record.strCameraID.c_str()));
 
     ClearAudioMarks(record);
     record.*TalkFlagOfDevice(record.nDevType) = 0;

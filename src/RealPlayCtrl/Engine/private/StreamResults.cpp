@@ -3,6 +3,7 @@
 #include "RealPlayCtrl/Engine/QRealPlayFunction.h"
 #include "RealPlayCtrl/Engine/private/CellPorts.h"
 #include "RealPlayCtrl/Engine/private/CellTexts.h"
+#include "RealPlayCtrl/Engine/private/Crowd/CrowdMaps.h"
 #include "RealPlayCtrl/Engine/private/OpenFailures.h"
 #include "System/qsystem.h"
 
@@ -40,6 +41,7 @@ void StreamResults::GetStreamResult(int result, long session)
     // A success counts only once the first picture has come.
     if (!cell || result == KWX::StreamOk)
         return;
+    m_context.engine.ResetReOpenCrowdWndIndex(*cell);
     const Play_Wnd_Info record = Settle(*cell, PlayState::Failed);
     m_context.grid->OutPutWndText(*cell, StreamResultText(result), true);
     TellListeners(record, false);
@@ -52,6 +54,7 @@ void StreamResults::FirstStreamOccur(int result, long session)
         return;
     if (result != KWX::StreamOk) {
         m_context.grid->SetBtnDlgText(NameCaption(*m_context.records.Find(*cell)));
+        m_context.engine.ResetReOpenCrowdWndIndex(*cell);
         return;
     }
 
@@ -68,6 +71,8 @@ void StreamResults::FirstStreamOccur(int result, long session)
     const bool showRules = QSystem::GetInstance()->m_SystemSetting.m_bIsShowIVSRule;
     m_context.engine.SwitchIvsRuleShow(*cell, showRules);
     m_context.engine.SwitchIvsObjShow(*cell, showRules);
+    if (m_context.crowd)
+        m_context.crowd->ReopenAfterFirstPicture(*cell);
 }
 
 void StreamResults::StreamRunState(int, long session)
@@ -106,6 +111,7 @@ void StreamResults::StreamTimeOut(long session)
     if (!cell)
         return;
     ShowWaiting(*cell, QRealPlayFunction::tr("query stream timeout"));
+    m_context.engine.ResetReOpenCrowdWndIndex(*cell);
     m_context.records.Set(*cell, &Play_Wnd_Info::nPlayState, PlayState::Requesting);
 }
 

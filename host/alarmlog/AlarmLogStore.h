@@ -1,0 +1,92 @@
+#pragma once
+
+#include "ULVOLogic/IAlarmDataModule.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QMutex>
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace host {
+
+/// One alarm as the SDK stores it in the alarm log.
+struct AlarmLogRow
+{
+    qint64 deviceId = 0;
+    int unitType = 1;
+    int unitIndex = 0;
+    int channel = 0; ///< 0 for the device itself.
+    QString channelName;
+    int alarmStat = 1; ///< 1 occurring, 2 disappearing.
+    int alarmType = 0;
+    QDateTime alarmTime; ///< Stored as local time.
+    int grade = 1;
+    QString alarmCode; ///< The SDK's own code of the alarm.
+    int devType = 0;
+    QString picPath;
+    QString rulePath;
+    QByteArray remark; ///< UTF-8, up to its first zero byte.
+    int uniqueId = 0;
+};
+
+/// The host's alarm data module: writes the SDK's rows into the alarm log that the library opened and handed over,
+/// and deletes expired ones. Callable from any thread. Each write is a transaction that holds the connection's own
+/// lock, the same lock that the library's transactions hold.
+class AlarmLogStore : public ULVOLogic::IAlarmDataModule
+{
+public:
+    /// A queued row is written within this time, together with those queued beside it.
+    static constexpr int kBatchMs = 100;
+    /// Rows queued while no alarm log is handed over wait, up to this many; later ones are refused.
+    static constexpr int kMostWaiting = 200000;
+
+    AlarmLogStore();
+    /// Writes what is queued, if it still can.
+    ~AlarmLogStore() override;
+    Q_DISABLE_COPY(AlarmLogStore)
+
+    /// Stores one row now, replacing one of the same unique id. False without an alarm log, or if the write failed.
+    bool Store(const AlarmLogRow& row);
+    /// Queues a row for the writer thread, which keeps the order of queuing. False only if too many are waiting.
+    bool Enqueue(AlarmLogRow row);
+    /// Writes every queued row now. False if some are left, for want of an alarm log or because the write failed.
+    bool Flush();
+    int QueuedCount() const;
+    /// Whether an alarm log is handed over.
+    bool HasDatabase() const;
+
+    int NetAbility() const { return m_netAbility; }
+    qint64 ExpireTime() const { return m_expireTime; }
+
+    int SetNetAbility(int scope, int level) override;
+    void SetAlarmLogDatabase(sqlite3* connection) override;
+    void SetExpireTime(int64_t oldestKept) override;
+    int DeleteExpiredRecords() override;
+
+private:
+    /// With m_mutex held: writes the queued rows in one transaction, or puts them back.
+    bool WriteQueued();
+    void RunWriter();
+
+    /// Held during every use of m_database, so that taking it back waits for that use to end. Taken before
+    /// m_queueMutex.
+    mutable QMutex m_mutex;
+    sqlite3* m_database = nullptr;
+
+    mutable std::mutex m_queueMutex;
+    std::condition_variable m_wake;
+    std::deque<AlarmLogRow> m_queue;
+    bool m_stop = false;
+
+    std::atomic<qint64> m_expireTime{0};
+    std::atomic<int> m_netAbility{0};
+    std::thread m_writer; ///< Last, so that it starts once all else exists.
+};
+
+} // namespace host

@@ -1,0 +1,146 @@
+#include "host/sdk/AlarmModule.h"
+
+#include "host/alarmlog/AlarmLogStore.h"
+#include "kalp/Log.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <future>
+#include <utility>
+
+namespace host {
+
+namespace {
+
+/// Ids reserved with one write of the id file; a crash loses at most the rest of a block.
+constexpr int kIdBlock = 4096;
+
+bool IsAccessControlType(int type)
+{
+    constexpr int kFirst = 101;
+    constexpr int kLast = 198;
+    return type == 2 || (type >= 24 && type <= 27) || (type >= kFirst && type <= kLast);
+}
+
+QByteArray Text(const char* field, std::size_t size)
+{
+    return QByteArray(field, static_cast<int>(qstrnlen(field, size)));
+}
+
+} // namespace
+
+AlarmModule::AlarmModule(QString idFile)
+    : m_idFile(std::move(idFile))
+{}
+
+AlarmModule::~AlarmModule()
+{
+    StopAnswering();
+}
+
+void AlarmModule::SetAlarmLog(AlarmLogStore* log)
+{
+    const std::lock_guard lock(m_logMutex);
+    m_log = log;
+}
+
+int AlarmModule::Inject(Report report)
+{
+    report.head.type = JorvSdk::MessageType::AlarmReport;
+    report.head.nUniqueID = GetNewUniqueId();
+    const int id = report.head.nUniqueID;
+    Post([this, report = std::move(report)]() mutable { Handle(report); });
+    return id;
+}
+
+bool AlarmModule::InjectAi(JorvSdk::tagAiAlarmInfo& alarm)
+{
+    std::promise<bool> answered;
+    Post([&] {
+        const std::lock_guard lock(m_filterMutex);
+        answered.set_value(m_aiHandler ? m_aiHandler(&alarm) : true);
+    });
+    return answered.get_future().get();
+}
+
+void AlarmModule::Handle(Report& report)
+{
+    JorvSdk::ADSReportAlarmMsg& head = report.head;
+    const auto lend = [](const QByteArray& bytes, const void*& data, int& length) {
+        data = bytes.isNull() ? nullptr : bytes.constData();
+        if (length >= 0)
+            length = bytes.size();
+    };
+    lend(report.detail, head.pDetail, head.nDetailLen);
+    lend(report.picture, head.pPicData, head.nPicLen);
+    lend(report.basePicture, head.pBasePicData, head.nBasePicLen);
+    bool keep = true;
+    {
+        const std::lock_guard lock(m_filterMutex);
+        // An intelligent-video question would not fill in the paths that the row needs.
+        if (m_filter)
+            keep = m_filter(&head, false);
+    }
+    if (keep)
+        Store(head, false);
+    Deliver(head);
+}
+
+void AlarmModule::SetAlarmFilter(JorvSdk::AlarmFilter filter, JorvSdk::AiAlarmHandler aiHandler)
+{
+    const std::lock_guard lock(m_filterMutex);
+    m_filter = filter;
+    m_aiHandler = aiHandler;
+}
+
+bool AlarmModule::SaveAlarmReport(const JorvSdk::ADSReportAlarmMsg* report)
+{
+    // The library hands access-control events over with the device's offset already added.
+    return report && Store(*report, IsAccessControlType(report->kivAlarmType));
+}
+
+bool AlarmModule::Store(const JorvSdk::ADSReportAlarmMsg& report, bool timeIsLocal)
+{
+    AlarmLogStore* log = nullptr;
+    {
+        const std::lock_guard lock(m_logMutex);
+        log = m_log;
+    }
+    if (!log)
+        return false;
+    const QList<QByteArray> fields = Text(report.szChannelID, sizeof report.szChannelID).split('$');
+    AlarmLogRow row;
+    row.deviceId = fields.value(0).toLongLong();
+    row.unitType = fields.value(1, "1").toInt();
+    row.unitIndex = fields.value(2).toInt();
+    row.channel = fields.value(3).toInt();
+    row.alarmStat = report.nAlarmState;
+    row.alarmType = report.kivAlarmType;
+    const QDateTime utc = QDateTime::fromSecsSinceEpoch(report.nAlarmTime, Qt::UTC);
+    row.alarmTime = timeIsLocal ? QDateTime(utc.date(), utc.time(), Qt::LocalTime) : utc.toLocalTime();
+    row.alarmCode = QString::number(report.lSdkAlarmType);
+    row.picPath = QString::fromStdString(report.strPicPath);
+    row.rulePath = QString::fromStdString(report.strRulePath);
+    row.remark = Text(report.szRemark, sizeof report.szRemark);
+    row.uniqueId = report.nUniqueID;
+    // One queue for every row keeps a later version of a row from being overwritten by an earlier one.
+    return log->Enqueue(std::move(row));
+}
+
+int AlarmModule::GetNewUniqueId()
+{
+    const std::lock_guard lock(m_idMutex);
+    if (m_nextId >= m_reservedEnd) {
+        QFile stored(m_idFile);
+        const int first = stored.open(QIODevice::ReadOnly) ? stored.readAll().trimmed().toInt() : 0;
+        m_nextId = qMax(qMax(first, m_nextId), 1);
+        m_reservedEnd = m_nextId + kIdBlock;
+        QSaveFile file(m_idFile);
+        if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::number(m_reservedEnd)) < 0 || !file.commit())
+            KALP_LOG(Error, "Cannot reserve alarm ids in %s", qUtf8Printable(m_idFile));
+    }
+    return m_nextId++;
+}
+
+} // namespace host

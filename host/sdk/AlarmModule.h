@@ -1,0 +1,65 @@
+#pragma once
+
+#include "JorvSdk/IJORVSDKAlarm.h"
+#include "host/sdk/SdkModule.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <mutex>
+
+namespace host {
+
+class AlarmLogStore;
+
+/// The alarm module of the host's SDK. A report injected from any thread is numbered, offered to the filter, stored
+/// in the alarm log when the filter keeps it, and then handed to every message callback, all on the module's thread
+/// and in the order of injection.
+class AlarmModule : public SdkModule<JorvSdk::IJORVSDKAlarm>
+{
+public:
+    /// What a device sends: the report's head and the bytes that its pointers would lend.
+    struct Report
+    {
+        JorvSdk::ADSReportAlarmMsg head;
+        QByteArray detail;  ///< Null for none.
+        QByteArray picture; ///< Null for none.
+        QByteArray basePicture;
+    };
+
+    /// Unique ids are reserved in blocks in `idFile`, so that none repeats after a restart.
+    explicit AlarmModule(QString idFile);
+    ~AlarmModule() override;
+
+    /// The alarm log is borrowed; null stores nothing.
+    void SetAlarmLog(AlarmLogStore* log);
+
+    /// Queues the report and returns the unique id that it gets. A negative length in the head is kept, as a faulty
+    /// device might send it; otherwise the lengths are those of the bytes.
+    int Inject(Report report);
+    /// Asks the AI handler about the alarm on the module's thread, and returns its answer and the paths it wrote.
+    bool InjectAi(JorvSdk::tagAiAlarmInfo& alarm);
+
+    void SetAlarmFilter(JorvSdk::AlarmFilter filter, JorvSdk::AiAlarmHandler aiHandler) override;
+    bool SaveAlarmReport(const JorvSdk::ADSReportAlarmMsg* report) override;
+    int GetNewUniqueId() override;
+
+private:
+    void Handle(Report& report);
+    bool Store(const JorvSdk::ADSReportAlarmMsg& report, bool timeIsLocal);
+
+    /// Held during every call of the filter, so that replacing it waits for a running call.
+    std::mutex m_filterMutex;
+    JorvSdk::AlarmFilter m_filter = nullptr;
+    JorvSdk::AiAlarmHandler m_aiHandler = nullptr;
+
+    std::mutex m_logMutex;
+    AlarmLogStore* m_log = nullptr;
+
+    std::mutex m_idMutex;
+    QString m_idFile;
+    int m_nextId = 0;
+    int m_reservedEnd = 0;
+};
+
+} // namespace host

@@ -1,0 +1,37 @@
+#include "host/sdk/DevManagerModule.h"
+
+#include "host/devices/DeviceManager.h"
+
+namespace host {
+
+DevManagerModule::DevManagerModule(DeviceManager* devices)
+    : m_devices(devices)
+{
+    if (m_devices)
+        m_devices->AddObserver(this);
+}
+
+DevManagerModule::~DevManagerModule()
+{
+    if (m_devices)
+        m_devices->RemoveObserver(this);
+    StopAnswering();
+}
+
+int DevManagerModule::NotifyEvent(const ULVOLogic::ULVOLogicEvent* event)
+{
+    if (!m_devices || !event || event->type != ULVOLogic::ULVOLOGIC_EVENT_DEVICEMANAGER_NOTIFY_CONNECT_STATUS)
+        return 0;
+    const std::shared_ptr<const Device> device = m_devices->Find(event->deviceId);
+    if (!device)
+        return 0;
+    JorvSdk::DevManagerNotifyConnectStatusMsg message;
+    message.address = device->address;
+    message.deviceType = device->type;
+    message.port = device->port;
+    message.connected = event->online;
+    PostMessage(std::move(message));
+    return 0;
+}
+
+} // namespace host

@@ -1,0 +1,563 @@
+#include "AlarmCtrl/Intake/AlarmEventManager.h"
+
+#include "ACSRightIssued/RightManagerAnalyse.h"
+#include "AlarmCtrl/Intake/private/AccessEvents.h"
+#include "AlarmCtrl/Intake/private/AiAlarms.h"
+#include "AlarmCtrl/Intake/private/AlarmFilters.h"
+#include "AlarmCtrl/Intake/private/AlarmReports.h"
+#include "AlarmCtrl/Intake/private/ChannelSources.h"
+#include "AlarmCtrl/Intake/private/IntakeState.h"
+#include "AlarmCtrl/Intake/private/ReportEvents.h"
+#include "AlarmCtrl/Log/AlarmEventDBManager.h"
+#include "AlarmCtrl/Schemes/AlarmCodes.h"
+#include "AlarmCtrl/Schemes/AlarmSchemeCommon.h"
+#include "AlarmCtrl/Schemes/AlarmSchemeManager.h"
+#include "AlarmCtrl/Status/AlarmEventStatusManager.h"
+#include "Common/DeviceLookup.h"
+#include "Common/ModuleManager.h"
+#include "Common/ThreadTimer.h"
+#include "JorvSdk/IJORVSDKAlarm.h"
+#include "JorvSdk/IJORVSDKDevManager.h"
+#include "ULVOLogic/ILogicModule.h"
+
+#include <QThread>
+#include <QTimer>
+
+#include <mutex>
+
+using Ambrel::Intake::Attachment;
+using Ambrel::Intake::IntakeState;
+using Ambrel::Intake::PendingAlarms;
+
+QSharedPointer<AlarmEventManager> AlarmEventManager::pAlarmEventManager;
+QReadWriteLock AlarmEventManager::mtxStatic;
+
+namespace {
+
+constexpr int kDispatchPeriodMs = 30;
+constexpr int kReportPeriodMs = 1000;
+
+std::mutex g_linkageMutex;
+AlarmLinkageFactory g_linkageFactory;
+
+AlarmLinkageFactory LinkageFactory()
+{
+    const std::lock_guard lock(g_linkageMutex);
+    return g_linkageFactory;
+}
+
+/// The logic module's parts that tell of deleted devices and of alarm-host events.
+template <typename Action>
+void ForEachEventSource(Action action)
+{
+    if (g_ModuleManager.pLogicModule)
+        action(*g_ModuleManager.pLogicModule);
+    if (g_ModuleManager.pDeviceManager)
+        action(*g_ModuleManager.pDeviceManager);
+}
+
+bool IsAlarmHostChannelType(int alarmType)
+{
+    switch (alarmType) {
+    case AlarmCode::AlarmInput:
+    case AlarmCode::BypassModeChange:
+    case AlarmCode::DefenceArmModeChange:
+    case AlarmCode::SubsystemArmModeChange:
+    case AlarmCode::CancelAlarm:
+    case AlarmCode::DefenceError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsOccurringOrDisappearing(const AlarmEvent& event)
+{
+    return event.nAlarmStat == AlarmState::Occurring || event.nAlarmStat == AlarmState::Disappearing;
+}
+
+} // namespace
+
+// Singleton
+
+QSharedPointer<AlarmEventManager> AlarmEventManager::Create()
+{
+    // A callback on an SDK thread may hold the last reference; the manager's timers belong to the GUI thread.
+    return QSharedPointer<AlarmEventManager>(new AlarmEventManager, [](AlarmEventManager* manager) {
+        if (QThread::currentThread() == manager->thread())
+            delete manager;
+        else
+            manager->deleteLater();
+    });
+}
+
+void AlarmEventManager::CreateInstance()
+{
+    const QWriteLocker locker(&mtxStatic);
+    AlarmSchemeManager::CreateInstance();
+    if (!pAlarmEventManager)
+        pAlarmEventManager = Create();
+}
+
+QSharedPointer<AlarmEventManager> AlarmEventManager::Instance()
+{
+    if (QSharedPointer<AlarmEventManager> manager = Existing())
+        return manager;
+    const QWriteLocker locker(&mtxStatic);
+    if (!pAlarmEventManager)
+        pAlarmEventManager = Create();
+    return pAlarmEventManager;
+}
+
+void AlarmEventManager::FreeInstance()
+{
+    QSharedPointer<AlarmEventManager> manager;
+    {
+        const QWriteLocker locker(&mtxStatic);
+        manager.swap(pAlarmEventManager);
+    }
+    if (manager)
+        manager->DetachComponent();
+}
+
+QSharedPointer<AlarmEventManager> AlarmEventManager::Existing()
+{
+    const QReadLocker locker(&mtxStatic);
+    return pAlarmEventManager;
+}
+
+IntakeState* AlarmEventManager::StateOf(const QSharedPointer<AlarmEventManager>& manager)
+{
+    return manager ? manager->m_pState.get() : nullptr;
+}
+
+void AlarmEventManager::SetLinkageFactory(AlarmLinkageFactory factory)
+{
+    const std::lock_guard lock(g_linkageMutex);
+    g_linkageFactory = std::move(factory);
+}
+
+// Lifecycle
+
+AlarmEventManager::AlarmEventManager()
+    : m_pState(std::make_unique<IntakeState>())
+    , m_pDispatchTimer(new QTimer(this))
+    , m_pStatusManager(new AlarmEventStatusManager(this))
+    , m_pReportTimer(std::make_unique<ThreadTimer>())
+{
+    connect(m_pDispatchTimer, &QTimer::timeout, this, &AlarmEventManager::OnTimer);
+    qRegisterMetaType<AlarmEvent>("AlarmEvent_t");
+    qRegisterMetaType<AlarmEventHandleInfo>("AlarmEventHandleInfo_t");
+    qRegisterMetaType<int64_t>("int64_t");
+    connect(this, &AlarmEventManager::SgnDeleteDevice, this, &AlarmEventManager::DealDeleteDevice);
+    ForEachEventSource([this](ULVOLogic::IEventSource& source) { source.AddObserver(this); });
+    connect(m_pReportTimer.get(), &ThreadTimer::SignalThreadRun, this, &AlarmEventManager::OnADSReportThreadRun,
+            Qt::DirectConnection);
+    m_pReportTimer->InitTmer(kReportPeriodMs);
+    m_pReportTimer->Start();
+}
+
+AlarmEventManager::~AlarmEventManager()
+{
+    ForEachEventSource([this](ULVOLogic::IEventSource& source) { source.RemoveObserver(this); });
+    DetachComponent();
+    m_pState->files.Stop();
+    m_pReportTimer->ExitTimer();
+}
+
+int AlarmEventManager::Init(JorvSdk::IJORVSDKEntity* entity)
+{
+    if (!entity)
+        return -1;
+    // A second Init starts afresh, so that the owned objects are made and registered again.
+    DetachComponent();
+    auto* alarmModule = JorvSdk::FindModule<JorvSdk::IJORVSDKAlarm>(entity);
+    auto* devManagerModule = JorvSdk::FindModule<JorvSdk::IJORVSDKDevManager>(entity);
+    if (!alarmModule || !devManagerModule)
+        return -1;
+    const QSharedPointer<AlarmSchemeManager> schemes = AlarmSchemeManager::Instance();
+    schemes->Init(entity);
+    {
+        const QWriteLocker locker(&m_pState->attachmentLock);
+        m_pState->attachment = {alarmModule, schemes};
+        m_pState->devManagerModule = devManagerModule;
+    }
+    alarmModule->SetAlarmFilter(&AlarmEventManager::IsAlarmAcceptEx, &AlarmEventManager::HandleAiAlarm);
+    alarmModule->AddMessageCallback(&AlarmEventManager::fAlarmCallBack, this);
+    alarmModule->AddMessageCallback(&AlarmEventManager::fACSAlarmCallBack, this);
+    devManagerModule->AddMessageCallback(&AlarmEventManager::fAlarmCallBack, this);
+    m_pDispatchTimer->start(kDispatchPeriodMs);
+
+    const QSharedPointer<AlarmEventManager> self = Instance();
+    m_pEventDBManager = std::make_unique<AlarmEventDBManager>();
+    m_pEventDBManager->InitComponent(self, schemes);
+    if (const AlarmLinkageFactory factory = LinkageFactory())
+        m_pLinkage = factory(self, schemes);
+    return 0;
+}
+
+int AlarmEventManager::DetachComponent()
+{
+    Attachment attached;
+    JorvSdk::IJORVSDKDevManager* devManagerModule = nullptr;
+    {
+        const QWriteLocker locker(&m_pState->attachmentLock);
+        std::swap(attached, m_pState->attachment);
+        std::swap(devManagerModule, m_pState->devManagerModule);
+    }
+    // Each of these waits for a running call, so none follows once they return.
+    if (attached.alarmModule) {
+        attached.alarmModule->SetAlarmFilter(nullptr, nullptr);
+        attached.alarmModule->RemoveMessageCallback(&AlarmEventManager::fAlarmCallBack, this);
+        attached.alarmModule->RemoveMessageCallback(&AlarmEventManager::fACSAlarmCallBack, this);
+    }
+    if (devManagerModule)
+        devManagerModule->RemoveMessageCallback(&AlarmEventManager::fAlarmCallBack, this);
+    {
+        const QWriteLocker locker(&m_lockListener);
+        ClearMember();
+    }
+    m_pDispatchTimer->stop();
+    if (attached.schemes)
+        AlarmSchemeManager::FreeInstance();
+    // They withdraw as listeners, which takes the listener lock.
+    m_pLinkage.reset();
+    m_pEventDBManager.reset();
+    return 0;
+}
+
+void AlarmEventManager::ClearMember()
+{
+    m_listListener.clear();
+    m_listACSListener.clear();
+    m_pState->pending.Clear();
+}
+
+// Listeners
+
+int AlarmEventManager::AddListener(IAlarmEventListener* listener)
+{
+    if (!listener)
+        return -1;
+    const QWriteLocker locker(&m_lockListener);
+    if (!m_listListener.contains(listener))
+        m_listListener.append(listener);
+    return 0;
+}
+
+int AlarmEventManager::DelListener(IAlarmEventListener* listener)
+{
+    if (!listener)
+        return -1;
+    const QWriteLocker locker(&m_lockListener);
+    m_listListener.removeAll(listener);
+    return 0;
+}
+
+int AlarmEventManager::AddACSListener(IACSAlarmEventListener* listener)
+{
+    if (!listener)
+        return -1;
+    const QWriteLocker locker(&m_lockListener);
+    if (!m_listACSListener.contains(listener))
+        m_listACSListener.append(listener);
+    return 0;
+}
+
+int AlarmEventManager::DelACSListener(IACSAlarmEventListener* listener)
+{
+    if (!listener)
+        return -1;
+    const QWriteLocker locker(&m_lockListener);
+    m_listACSListener.removeAll(listener);
+    return 0;
+}
+
+// Dispatch
+
+void AlarmEventManager::OnTimer()
+{
+    PendingAlarms::Batch batch;
+    if (m_pState->pending.Take(batch))
+        Dispatch(batch.lists[PendingAlarms::Alarms], batch.lists[PendingAlarms::IvsItems],
+                 batch.lists[PendingAlarms::AccessEvents]);
+}
+
+void AlarmEventManager::Dispatch(const QList<AlarmEvent>& alarms, const QList<AlarmEvent>& ivsItems,
+                                 const QList<AlarmEvent>& accessEvents)
+{
+    const QReadLocker locker(&m_lockListener);
+    const QSharedPointer<AlarmSchemeManager> schemes = m_pState->Attached().schemes;
+    for (const AlarmEvent& event : alarms) {
+        if (!AlarmSchemeCommon::IsTypeBelongAlarmModule(event.typeInfo.AlarmType) ||
+            !IsOccurringOrDisappearing(event) || m_listListener.isEmpty())
+            continue;
+        // Alarms accepted only to be stored reach no listener.
+        if (!schemes ||
+            !schemes->IsAlarmTypeActive(AlarmTypeInfo(event.typeInfo.strEventSource, event.typeInfo.AlarmType)))
+            continue;
+        for (IAlarmEventListener* listener : m_listListener) {
+            if (event.nAlarmStat == AlarmState::Occurring)
+                listener->OnEventOccur(event);
+            else
+                listener->OnEventDisappear(event);
+        }
+    }
+    if (m_pEventDBManager) {
+        for (const AlarmEvent& item : ivsItems)
+            m_pEventDBManager->OnIvsEventOccur(item);
+    }
+    if (IAlarmEventListener* email = m_pLinkage ? m_pLinkage->EmailAction() : nullptr) {
+        for (AlarmEvent item : ivsItems) {
+            item.nAlarmStat = AlarmState::IvsPicture;
+            email->OnEventOccur(item);
+        }
+    }
+    for (const AlarmEvent& event : accessEvents) {
+        if (!AlarmSchemeCommon::IsTypeBelongACSModule(event.typeInfo.AlarmType) || !IsOccurringOrDisappearing(event))
+            continue;
+        for (IACSAlarmEventListener* listener : m_listACSListener) {
+            if (event.nAlarmStat == AlarmState::Occurring)
+                listener->OnACSEventOccur(event);
+            else
+                listener->OnACSEventDisappear(event);
+        }
+    }
+}
+
+// Events of the logic module
+
+int AlarmEventManager::ResponseEvent(const ULVOLogic::ULVOLogicEvent* event)
+{
+    // A failed deletion leaves the device, and what is known of it.
+    if (event && event->type == ULVOLogic::ULVOLOGIC_EVENT_DEVICEMANAGER_DELETE_DEVICE &&
+        event->result == ULVOLogic::ULVOLogicEvent::kSuccess)
+        emit SgnDeleteDevice(event->deviceId);
+    return 0;
+}
+
+int AlarmEventManager::NotifyEvent(const ULVOLogic::ULVOLogicEvent* event)
+{
+    if (!event || event->type != ULVOLogic::ULVOLOGIC_EVENT_NOTIFY_ALARM || !event->alarm ||
+        event->alarm->GetKind() != ULVOLogic::AlarmHostAlarm::kKind)
+        return 0;
+    const auto& alarm = static_cast<const ULVOLogic::AlarmHostAlarm&>(*event->alarm);
+    if (!AlarmSchemeCommon::IsTypeBelongAlarmModule(alarm.alarmType))
+        return 0;
+    const qint32 deviceId = static_cast<qint32>(event->deviceId);
+    const bool hasChannel = IsAlarmHostChannelType(alarm.alarmType);
+    const QString source =
+        QStringLiteral("%1$3$0$%2").arg(deviceId).arg(hasChannel ? GetChannelID(deviceId, alarm.channel) : 0);
+    const Attachment attached = m_pState->Attached();
+    if (!attached.schemes)
+        return 0;
+    const AlarmTypeInfo key(source, alarm.alarmType);
+    if (!attached.schemes->IsAlarmTypeActive(key) && !attached.schemes->IsAlarmTypeOnlySaveData(key))
+        return 0;
+    AlarmEvent occurrence;
+    occurrence.typeInfo = key;
+    occurrence.strSdkChannelID = QStringLiteral("%1$3$0$%2").arg(deviceId).arg(hasChannel ? alarm.channel : 0);
+    occurrence.nAlarmStat = alarm.state;
+    occurrence.dtAlarmTime = alarm.time > 0 ? QDateTime::fromSecsSinceEpoch(alarm.time) : QDateTime::currentDateTime();
+    occurrence.nAlarmTime = occurrence.dtAlarmTime.toSecsSinceEpoch();
+    Ambrel::Intake::SetFieldText(occurrence.szRemark, QByteArray::fromStdString(alarm.text));
+    occurrence.nUniqueID = event->alarmId;
+    if (!attached.IsComplete())
+        return -1;
+    m_pState->pending.Append(PendingAlarms::Alarms, std::move(occurrence));
+    return 0;
+}
+
+void AlarmEventManager::DealDeleteDevice(int64_t devUniqueID)
+{
+    m_pState->connections.Forget(devUniqueID);
+    m_pState->codes.Forget(devUniqueID);
+}
+
+void AlarmEventManager::OnSignalRemoteIgnore(QString doorName)
+{
+    AlarmEvent event;
+    event.typeInfo = AlarmTypeInfo(doorName, Ambrel::Intake::AlarmCode::RemoteIgnore);
+    event.nAlarmStat = AlarmState::Occurring;
+    m_pState->pending.Append(PendingAlarms::AccessEvents, std::move(event));
+}
+
+void AlarmEventManager::OnADSReportThreadRun()
+{
+    m_pState->files.WriteQueued();
+}
+
+bool AlarmEventManager::eventFilter(QObject* watched, QEvent* event)
+{
+    return QObject::eventFilter(watched, event);
+}
+
+// Other operations
+
+qint64 AlarmEventManager::GetChannelID(qint64 deviceId, int channelNo) const
+{
+    return Ambrel::Intake::AlarmInputChannelId(deviceId, channelNo);
+}
+
+void AlarmEventManager::SetLinkWindow(bool allowed)
+{
+    if (m_pLinkage)
+        m_pLinkage->SetLinkWindow(allowed);
+}
+
+QSharedPointer<AlarmSchemeManager> AlarmEventManager::GetAlarmSchemeManagerPtr() const
+{
+    return m_pState->Attached().schemes;
+}
+
+EventFileWriter& AlarmEventManager::GetEventFileWriter() const
+{
+    return m_pState->files;
+}
+
+bool AlarmEventManager::CheckEvent(qint64 deviceId, qint64 alarmType, qint64 sdkAlarmType)
+{
+    return m_pState->codes.Check(deviceId, alarmType, sdkAlarmType);
+}
+
+// Callbacks and filters
+
+int AlarmEventManager::fAlarmCallBack(int, JorvSdk::JORVSDKCBMessage* message, void*)
+{
+    if (!message)
+        return -1;
+    const QSharedPointer<AlarmEventManager> manager = Existing();
+    if (message->type == JorvSdk::MessageType::AlarmReport) {
+        auto* report = dynamic_cast<JorvSdk::ADSReportAlarmMsg*>(message);
+        if (!report)
+            return 0;
+        return manager ? Ambrel::Intake::OnAlarmReport(*StateOf(manager), *report) : -1;
+    }
+    if (message->type == JorvSdk::MessageType::DevConnectStatus) {
+        const auto* status = dynamic_cast<const JorvSdk::DevManagerNotifyConnectStatusMsg*>(message);
+        return status && manager ? Ambrel::Intake::OnConnectStatus(*StateOf(manager), *status) : 0;
+    }
+    return 0;
+}
+
+int AlarmEventManager::fACSAlarmCallBack(int, JorvSdk::JORVSDKCBMessage* message, void*)
+{
+    if (!message)
+        return -1;
+    auto* report = dynamic_cast<JorvSdk::ADSReportAlarmMsg*>(message);
+    if (message->type != JorvSdk::MessageType::AlarmReport || !report ||
+        !AlarmSchemeCommon::IsTypeBelongACSModule(report->kivAlarmType))
+        return 0;
+    const QSharedPointer<AlarmEventManager> manager = Existing();
+    return manager ? Ambrel::Intake::OnAccessEvent(*StateOf(manager), *report) : -1;
+}
+
+bool AlarmEventManager::IsAlarmAcceptEx(JorvSdk::ADSReportAlarmMsg* report, bool ivs)
+{
+    return ivs ? IsAlarmIVSAccept(report) : IsAlarmAccept(report, true);
+}
+
+bool AlarmEventManager::IsAlarmAccept(JorvSdk::ADSReportAlarmMsg* report, bool fillPath)
+{
+    return Ambrel::Intake::IsAlarmAccept(StateOf(Existing()), report, fillPath);
+}
+
+bool AlarmEventManager::IsAlarmIVSAccept(JorvSdk::ADSReportAlarmMsg* report)
+{
+    return Ambrel::Intake::IsAlarmIVSAccept(StateOf(Existing()), report);
+}
+
+bool AlarmEventManager::IsAlarmBlacklistIVSAccept(JorvSdk::ADSReportAlarmMsg* report)
+{
+    return Ambrel::Intake::IsListAlarmAccept(StateOf(Existing()), report, Ambrel::Intake::AlarmCode::Blocklist);
+}
+
+bool AlarmEventManager::IsAlarmStrangerIVSAccept(JorvSdk::ADSReportAlarmMsg* report)
+{
+    return Ambrel::Intake::IsListAlarmAccept(StateOf(Existing()), report, Ambrel::Intake::AlarmCode::Stranger);
+}
+
+bool AlarmEventManager::IsAlarmCarBlacklistIVSAccept(JorvSdk::ADSReportAlarmMsg* report)
+{
+    return Ambrel::Intake::IsListAlarmAccept(StateOf(Existing()), report, Ambrel::Intake::AlarmCode::CarBlocklist);
+}
+
+int AlarmEventManager::HandleBlacklistEvent(const JorvSdk::ADSReportAlarmMsg* report)
+{
+    return Ambrel::Intake::HandleListAlarm(StateOf(Existing()), report, Ambrel::Intake::AlarmCode::Blocklist);
+}
+
+int AlarmEventManager::HandleStrangerEvent(const JorvSdk::ADSReportAlarmMsg* report)
+{
+    return Ambrel::Intake::HandleListAlarm(StateOf(Existing()), report, Ambrel::Intake::AlarmCode::Stranger);
+}
+
+int AlarmEventManager::HandleCarBlacklistEvent(const JorvSdk::ADSReportAlarmMsg* report)
+{
+    return Ambrel::Intake::HandleListAlarm(StateOf(Existing()), report, Ambrel::Intake::AlarmCode::CarBlocklist);
+}
+
+bool AlarmEventManager::HandleAiAlarm(JorvSdk::tagAiAlarmInfo* alarm)
+{
+    return Ambrel::Intake::HandleAiAlarm(StateOf(Existing()), alarm);
+}
+
+bool AlarmEventManager::IsAlarmSnapFileAccept(JorvSdk::ADSReportAlarmMsg* report)
+{
+    return Ambrel::Intake::IsAlarmSnapFileAccept(StateOf(Existing()), report);
+}
+
+bool AlarmEventManager::FilterAlarmAndSaveToDB(JorvSdk::ADSReportAlarmMsg* report)
+{
+    return Ambrel::Intake::FilterAlarmAndSaveToDB(*m_pState, report);
+}
+
+bool AlarmEventManager::SaveAlarmDataToDB(JorvSdk::ADSReportAlarmMsg* report)
+{
+    return Ambrel::Intake::SaveAlarmDataToDB(*m_pState, report);
+}
+
+bool AlarmEventManager::checkUserInBlackList(char* userId)
+{
+    return Ambrel::RightManagerAnalyse::GetInstance()->checkUserInBlackList(userId);
+}
+
+QString AlarmEventManager::TransferChannelID(const JorvSdk::ADSReportAlarmMsg* report)
+{
+    return report
+               ? Ambrel::Intake::TransferChannelID(Ambrel::Intake::FieldText(report->szChannelID), report->kivAlarmType)
+               : QString();
+}
+
+QString AlarmEventManager::TransferACSChannelID(const JorvSdk::ADSReportAlarmMsg* report)
+{
+    return report ? Ambrel::Intake::TransferACSChannelID(Ambrel::Intake::FieldText(report->szChannelID),
+                                                         report->kivAlarmType)
+                  : QString();
+}
+
+QString AlarmEventManager::TransferSmartLockChannelID(const JorvSdk::ADSReportAlarmMsg* report, const char* cardNumber,
+                                                      bool& found, QString& sdkChannelId)
+{
+    found = false;
+    sdkChannelId.clear();
+    return report ? Ambrel::Intake::TransferSmartLockChannelID(Ambrel::Intake::FieldText(report->szChannelID),
+                                                               report->kivAlarmType, QByteArray(cardNumber), found,
+                                                               sdkChannelId)
+                  : QString();
+}
+
+void AlarmEventManager::TransferNotifyConnectToAlarm(AlarmEvent& event, const qint64& deviceId)
+{
+    Ambrel::Intake::TransferNotifyConnectToAlarm(event, deviceId);
+}
+
+bool AlarmEventManager::IsNotifyConnectAccept(const AlarmEvent& event)
+{
+    return Ambrel::Intake::IsNotifyConnectAccept(StateOf(Existing()), event);
+}
+
+int AlarmEventManager::GetUTCTime()
+{
+    return QDateTime::currentDateTime().offsetFromUtc();
+}

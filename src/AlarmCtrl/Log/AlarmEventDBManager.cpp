@@ -1,0 +1,386 @@
+#include "AlarmCtrl/Log/AlarmEventDBManager.h"
+
+#include "AlarmCtrl/Log/AlarmEventDBThread.h"
+#include "AlarmCtrl/Log/AlarmQueryCondition.h"
+#include "AlarmCtrl/Log/private/HandlingQueue.h"
+#include "AlarmCtrl/Log/private/LogQueries.h"
+#include "AlarmCtrl/Log/private/LogSchema.h"
+#include "AlarmCtrl/Schemes/AlarmSchemeManager.h"
+#include "Common/ModuleManager.h"
+#include "Common/Paths.h"
+#include "Common/Sqlite.h"
+#include "JorvSdk/ADSAlarmInfo.h"
+#include "System/qsystem.h"
+#include "ULVOLogic/IAlarmDataModule.h"
+#include "ULVOModel/DataSearchDBManager.h"
+#include "kalp/Log.h"
+
+#include <QMutexLocker>
+#include <QTimer>
+
+namespace {
+
+constexpr char kFileName[] = "adm_log_alarm.db";
+constexpr int kConfirmIntervalMs = 1000;
+constexpr qint64 kSecondsPerDay = 86400;
+constexpr int kChannelFields = 4;
+
+/// The alarms that get a row of their own here.
+namespace ConnectionAlarm {
+constexpr int DeviceOffline = 28; ///< Raised as disappearing when a device is back.
+constexpr int Blocklist = 1001;
+} // namespace ConnectionAlarm
+
+namespace ConnectionRow {
+constexpr int Grade = 7;
+constexpr int NotHandled = HandleState::NotHandled;
+constexpr char Code[] = "110";
+} // namespace ConnectionRow
+
+ULVOLogic::IAlarmDataModule* Retention()
+{
+    return g_ModuleManager.pAlarmDataModule;
+}
+
+} // namespace
+
+AlarmEventDBManager::AlarmEventDBManager(QObject* parent)
+    : QObject(parent)
+    , m_pHandling(std::make_unique<Ambrel::AlarmLog::HandlingQueue>())
+{
+    qRegisterMetaType<AlarmEventHandleInfo>("AlarmEventHandleInfo_t");
+    qRegisterMetaType<AlarmEvent>("AlarmEvent_t");
+    qRegisterMetaType<int64_t>("int64_t");
+    Init();
+    InitAlarmName();
+}
+
+AlarmEventDBManager::~AlarmEventDBManager()
+{
+    UninitComponent();
+    ReleaseConnection();
+}
+
+void AlarmEventDBManager::ReleaseConnection()
+{
+    // Those who were handed the connection give it up before it closes; the host first stores the rows it queued.
+    if (Retention())
+        Retention()->SetAlarmLogDatabase(nullptr);
+    ULVOModel::DataSearchDBManager::GetInstance()->SetAlarmLogDateBase(nullptr);
+    // Confirmations whose rows exist must not be lost with the window that made them.
+    m_pHandling->Write(m_pDB);
+    if (m_pHandling->Count() > 0)
+        KALP_LOG(Warning, "%d confirmations of alarms without a row are dropped", m_pHandling->Count());
+    if (m_pWriterThread) {
+        m_pWriterThread->RequestStop();
+        m_pWriterThread->wait();
+        m_pWriterThread.reset();
+    }
+    if (m_pDB) {
+        sqlite3_close_v2(m_pDB);
+        m_pDB = nullptr;
+    }
+}
+
+int AlarmEventDBManager::Init()
+{
+    const QString path = QGetAbsolutePath(kFileName, QGetDatabaseDirPath());
+    if (sqlite3_openwithencrypt(path.toUtf8().constData(), &m_pDB) != SQLITE_OK) {
+        KALP_LOG(Error, "Cannot open the alarm log %s: %s", qUtf8Printable(path),
+                 m_pDB ? sqlite3_errmsg(m_pDB) : "out of memory");
+        sqlite3_close_v2(m_pDB);
+        m_pDB = nullptr;
+    } else {
+        Ambrel::AlarmLog::CreateTable(m_pDB);
+        Ambrel::AlarmLog::CreateAlarmNameTable(m_pDB);
+    }
+
+    m_pConfirmTimer = new QTimer(this);
+    m_pConfirmTimer->start(kConfirmIntervalMs);
+
+    ULVOModel::DataSearchDBManager::GetInstance()->SetAlarmLogDateBase(m_pDB);
+    if (ULVOLogic::IAlarmDataModule* retention = Retention()) {
+        retention->SetAlarmLogDatabase(m_pDB);
+        // A hold time that is not a number of days expires nothing; in 32 bits, days in seconds would wrap.
+        const qint64 holdDays = QSystem::GetInstance()->Snapshot().system.m_iLogHoldTime;
+        if (holdDays >= 0)
+            retention->SetExpireTime(QDateTime::currentSecsSinceEpoch() - holdDays * kSecondsPerDay);
+        else
+            KALP_LOG(Warning, "LogHoldTime %lld is not a number of days; alarms do not expire", holdDays);
+    }
+
+    m_pWriterThread = std::make_unique<AlarmEventDBThread>(m_pDB);
+    OnDeleteAlarmEventTimer();
+
+    connect(m_pConfirmTimer, &QTimer::timeout, this, &AlarmEventDBManager::OnConfirAlarmEventTimer);
+    connect(this, &AlarmEventDBManager::SignalWriteDeviceConnectAlarmLog, this,
+            &AlarmEventDBManager::OnWriteDeviceConnectAlarmLog, Qt::QueuedConnection);
+    return m_pDB ? 0 : -1;
+}
+
+int AlarmEventDBManager::InitComponent(QSharedPointer<IAlarmEventManager> events,
+                                       QSharedPointer<AlarmSchemeManager> schemes)
+{
+    if (!events || !schemes)
+        return -1;
+    UninitComponent();
+    m_pEventManager = events;
+    m_pSchemeManager = schemes;
+    m_pEventManager->AddListener(this);
+    return 0;
+}
+
+int AlarmEventDBManager::UninitComponent()
+{
+    if (m_pEventManager) {
+        m_pEventManager->DelListener(this);
+        m_pEventManager.reset();
+    }
+    m_pSchemeManager.reset();
+    return 0;
+}
+
+int AlarmEventDBManager::OnEventOccur(const AlarmEvent& event)
+{
+    if (event.typeInfo.AlarmType == ConnectionAlarm::Blocklist)
+        emit SignalWriteDeviceConnectAlarmLog(event);
+    return 0;
+}
+
+int AlarmEventDBManager::OnEventDisappear(const AlarmEvent& event)
+{
+    if (event.typeInfo.AlarmType == ConnectionAlarm::DeviceOffline)
+        emit SignalWriteDeviceConnectAlarmLog(event);
+    return 0;
+}
+
+void AlarmEventDBManager::OnWriteDeviceConnectAlarmLog(const AlarmEvent_t& event)
+{
+    const int type = event.typeInfo.AlarmType;
+    if (type == ConnectionAlarm::DeviceOffline || type == ConnectionAlarm::Blocklist)
+        WriteDeviceConnectAlarmLog(event);
+}
+
+int AlarmEventDBManager::WriteDeviceConnectAlarmLog(const AlarmEvent& event)
+{
+    if (!m_pDB)
+        return -1;
+    Common::SqliteTransaction transaction(m_pDB);
+    if (!transaction.IsOpen())
+        return -1;
+    const qint64 deviceId = event.typeInfo.strEventSource.section('$', 0, 0).toLongLong();
+    Common::SqliteStatement insert(m_pDB, "REPLACE INTO adm_log_alarm (ALARM_TYPE, ALARM_STAT, DEVICE_CODE, "
+                                          "CHANNEL_SEQ, ALARM_DATE, ALARM_GRADE, HANDLE_MESSAGE, CHANNEL_NAME, "
+                                          "HANDLE_STAT, ALARM_CODE, DEV_TYPE, RULE_PATH, PIC_PATH, UNIQUE_ID) "
+                                          "VALUES (?, ?, ?, 0, ?, ?, '', ' ', ?, ?, 0, '', '', ?)");
+    const bool written =
+        insert
+            .Bind(event.typeInfo.AlarmType, event.nAlarmStat, QString::number(deviceId),
+                  event.dtAlarmTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), ConnectionRow::Grade,
+                  ConnectionRow::NotHandled, ConnectionRow::Code, event.nUniqueID)
+            .Execute();
+    return written && transaction.Commit() ? 0 : -1;
+}
+
+QMap<int, QString>& AlarmEventDBManager::GetAlarmName()
+{
+    return m_mapAlarmName;
+}
+
+int AlarmEventDBManager::InitAlarmName()
+{
+    m_mapAlarmName.clear();
+    if (!m_pDB)
+        return -1;
+    Common::SqliteStatement query(m_pDB, "select ALARM_TYPE,ALARM_NAME from alarm_name_table;");
+    while (query.Next())
+        m_mapAlarmName[query.Int(0)] = query.Text(1);
+    return query.Failed() ? -1 : 0;
+}
+
+int AlarmEventDBManager::ModifyAlarmName(int type, QString name)
+{
+    if (!m_pDB)
+        return -1;
+    Common::SqliteStatement replace(m_pDB, "replace into alarm_name_table (ALARM_TYPE, ALARM_NAME) values (?, ?)");
+    if (!replace.Bind(type, name).Execute())
+        return -1;
+    m_mapAlarmName[type] = name;
+    emit SignalUpdateAlarmName(type, name);
+    return 0;
+}
+
+int AlarmEventDBManager::ConfirmAlarmEvent(const AlarmEventHandleInfo& record)
+{
+    if (!m_pDB)
+        return -1;
+    m_pHandling->Append(record);
+    emit SignalConfirmedEvent(record);
+    return 0;
+}
+
+void AlarmEventDBManager::OnConfirAlarmEventTimer()
+{
+    m_pHandling->Write(m_pDB);
+}
+
+void AlarmEventDBManager::BatchHandleAlarmInfoFinished(const QList<AlarmEventHandleInfo>& records)
+{
+    for (const AlarmEventHandleInfo& record : m_pHandling->WriteBatch(m_pDB, records))
+        emit SignalConfirmedEvent(record);
+}
+
+int AlarmEventDBManager::OnHandleFinish(const AlarmEventHandleInfo& record)
+{
+    if (!m_pDB)
+        return -1;
+    emit SignalHandleEvent(record, false, false);
+    return 0;
+}
+
+int AlarmEventDBManager::DeleteAlarmInfo(qint64 deviceId)
+{
+    if (deviceId < 1 || !m_pDB)
+        return -1;
+    Common::SqliteTransaction transaction(m_pDB);
+    Common::SqliteStatement remove(m_pDB, "DELETE FROM adm_log_alarm WHERE DEVICE_CODE = ?");
+    const bool deleted =
+        transaction.IsOpen() && remove.Bind(QString::number(deviceId)).Execute() && transaction.Commit();
+    const int code = deleted ? SQLITE_OK : sqlite3_errcode(m_pDB);
+    emit SignalRemoveAlarmFinish(deleted ? SQLITE_OK : (code == SQLITE_OK ? SQLITE_ERROR : code), deviceId);
+    return deleted ? 0 : -2;
+}
+
+int AlarmEventDBManager::GetPicAndRulePath(const AlarmEvent& event, QString& picPath, QString& rulePath)
+{
+    picPath.clear();
+    rulePath.clear();
+    if (!m_pDB)
+        return -1;
+    const QStringList fields = event.strSdkChannelID.split('$');
+    if (fields.count() != kChannelFields)
+        return -1;
+    Common::SqliteStatement query(m_pDB, "SELECT PIC_PATH, RULE_PATH FROM adm_log_alarm WHERE DEVICE_CODE = ? AND "
+                                         "CHANNEL_SEQ = ? AND ALARM_TYPE = ? AND ALARM_STAT = 1 AND ALARM_DATE = ?");
+    if (!query
+             .Bind(QString::number(fields[0].toLongLong()), fields[3].toInt(), event.typeInfo.AlarmType,
+                   event.dtAlarmTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))
+             .Next())
+        return -1;
+    if (query.IsNull(0) || query.IsNull(1))
+        return -1;
+    picPath = query.Text(0);
+    rulePath = query.Text(1);
+    query.Finish();
+    return !picPath.isEmpty() && !rulePath.isEmpty() ? 0 : -1;
+}
+
+int AlarmEventDBManager::WritePicPathToDB(const AlarmEvent& event)
+{
+    if (!m_pDB || event.strSdkChannelID.split('$').count() != kChannelFields)
+        return -1;
+    const QMutexLocker locker(&m_mtxWriter);
+    m_pWriterThread->Add(event);
+    if (!m_pWriterThread->isRunning())
+        m_pWriterThread->start();
+    return 0;
+}
+
+int AlarmEventDBManager::OnIvsEventOccur(const AlarmEvent&)
+{
+    return 0;
+}
+
+int AlarmEventDBManager::DeletePic(const AlarmEvent&)
+{
+    return 0;
+}
+
+void AlarmEventDBManager::OnDeleteAlarmEventTimer()
+{
+    if (Retention())
+        Retention()->DeleteExpiredRecords();
+}
+
+void AlarmEventDBManager::timerEvent(QTimerEvent*) {}
+
+int AlarmEventDBManager::QueryAlarmLog(const AlarmQueryCondition& condition, std::vector<JorvSdk::ADSAlarmInfo>& out)
+{
+    return Ambrel::AlarmLog::Queries::AlarmLog(m_pDB, condition, out);
+}
+
+int AlarmEventDBManager::QueryAlarmLogCount(const AlarmQueryCondition& condition, int& count)
+{
+    return Ambrel::AlarmLog::Queries::AlarmLogCount(m_pDB, condition, count);
+}
+
+QSet<int> AlarmEventDBManager::GetExportAlarmType(const AlarmQueryCondition& condition)
+{
+    QSet<int> types;
+    if (Ambrel::AlarmLog::Queries::ExportTypes(m_pDB, condition, types) != 0)
+        types.clear();
+    return types;
+}
+
+int AlarmEventDBManager::QueryAlarmHandleInfo(const AlarmQueryCondition& condition, QMap<int, QPair<int, int>>& out)
+{
+    return Ambrel::AlarmLog::Queries::HandleCounts(m_pDB, condition, out);
+}
+
+int AlarmEventDBManager::QueryTopFiveAlarmInfo(const AlarmQueryCondition& condition, QVector<QPair<int, int>>& out)
+{
+    return Ambrel::AlarmLog::Queries::TypeCounts(m_pDB, condition, out);
+}
+
+int AlarmEventDBManager::QueryAlarmSevenDayData(const AlarmQueryCondition& condition, QVector<QPair<int, int>>& out)
+{
+    return QueryTopFiveAlarmInfo(condition, out);
+}
+
+int AlarmEventDBManager::QueryAlarmTodayTotalNum(const AlarmQueryCondition& condition, int type, int& count)
+{
+    return Ambrel::AlarmLog::Queries::TypeTotal(m_pDB, condition, type, count);
+}
+
+int AlarmEventDBManager::QueryAlarmDateNum(const AlarmQueryCondition& condition, int handleState, int& count, int type)
+{
+    return Ambrel::AlarmLog::Queries::StateTotal(m_pDB, condition, handleState, type, count);
+}
+
+int AlarmEventDBManager::QueryAlarmCurDayDate(const AlarmQueryCondition& condition, int handleState,
+                                              QList<AlarmEventHandleInfo>& out, int offset, int number, int type)
+{
+    return Ambrel::AlarmLog::Queries::Window(m_pDB, condition, handleState, offset, number, type, out);
+}
+
+int AlarmEventDBManager::QueryLastTenAlarmData(const AlarmQueryCondition& condition, int handleState,
+                                               QList<AlarmEventHandleInfo>& out, int type)
+{
+    return Ambrel::AlarmLog::Queries::EarliestTen(m_pDB, condition, handleState, type, out);
+}
+
+int AlarmEventDBManager::QueryAlarmCurDayDate(const AlarmQueryCondition& condition, int handleState,
+                                              QList<AlarmEventHandleInfo>& out)
+{
+    return Ambrel::AlarmLog::Queries::ChannelAlarms(m_pDB, condition, handleState, out);
+}
+
+int AlarmEventDBManager::QueryAllAlarmType(QVector<int>& out)
+{
+    return Ambrel::AlarmLog::Queries::AllTypes(m_pDB, out);
+}
+
+void AlarmEventDBManager::ClearCurDayDate()
+{
+    emit SignalClearCurDayDate();
+}
+
+void AlarmEventDBManager::AlarmUnHandleNumChanged(int number)
+{
+    emit SignalUnHandleNumChanged(number);
+}
+
+int AlarmEventDBManager::strtotm(struct tm& time, const char* text)
+{
+    return Ambrel::AlarmLog::Queries::ReadTime(time, text) ? 0 : -1;
+}

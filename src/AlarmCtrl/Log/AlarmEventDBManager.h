@@ -1,0 +1,151 @@
+#pragma once
+
+#include "Common/AlarmEventHandleInfo.h"
+#include "Common/AlarmEventListener.h"
+#include "Common/Export.h"
+
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QObject>
+#include <QPair>
+#include <QSet>
+#include <QSharedPointer>
+#include <QVector>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class AlarmEventDBThread;
+class AlarmSchemeManager;
+class QTimer;
+struct AlarmQueryCondition;
+struct sqlite3;
+
+namespace JorvSdk {
+struct ADSAlarmInfo;
+}
+
+namespace Ambrel::AlarmLog {
+class HandlingQueue;
+}
+
+/// The alarm log "adm_log_alarm.db" of the database folder: handling of alarms, device-connection rows, searches and
+/// counts. Rows of ordinary alarms are written by the host's SDK over the same connection, which is handed to it and to
+/// the search databases; every transaction here holds the connection's own lock, so none takes in another's rows.
+///
+/// Lives on the GUI thread and is used there. An `int` result is 0 for success and -1 for failure unless said
+/// otherwise; without a database every operation fails or does nothing.
+class AMBREL_EXPORT AlarmEventDBManager : public QObject, public IAlarmEventListener
+{
+    Q_OBJECT
+
+public:
+    explicit AlarmEventDBManager(QObject* parent = nullptr);
+    /// Takes the connection back from those it was handed to (the host stores what it queued first), writes the
+    /// confirmations still pending, lets the path writer finish and closes the file.
+    ~AlarmEventDBManager() override;
+
+    /// Listens to the alarms of `events`. -1 if either is null.
+    int InitComponent(QSharedPointer<IAlarmEventManager> events, QSharedPointer<AlarmSchemeManager> schemes);
+    /// Stops listening; always 0.
+    int UninitComponent();
+
+    /// Blocklist alarms (1001) that begin and devices that come back (28 disappearing) get a row of their own, written
+    /// one event-loop pass later.
+    int OnEventOccur(const AlarmEvent& event) override;
+    int OnEventDisappear(const AlarmEvent& event) override;
+
+    // Alarm names
+
+    /// The names that users gave to alarm types; the caller may edit them in place.
+    QMap<int, QString>& GetAlarmName();
+    /// Stores and announces a type's name.
+    int ModifyAlarmName(int type, QString name);
+
+    // Handling
+
+    /// Queues the handling and announces it at once; it is written within a second, once the alarm's row exists.
+    int ConfirmAlarmEvent(const AlarmEventHandleInfo& record);
+    /// Writes the handling of every record now, in one transaction. Only records whose row was written are announced;
+    /// if the transaction cannot be committed, none is.
+    void BatchHandleAlarmInfoFinished(const QList<AlarmEventHandleInfo>& records);
+    /// Announces a handling without writing it.
+    int OnHandleFinish(const AlarmEventHandleInfo& record);
+    /// Deletes every alarm of the device. -1 for an id below 1, -2 if the delete failed.
+    int DeleteAlarmInfo(qint64 deviceId);
+    /// The files of an occurring alarm's row. 0 only if both are known.
+    int GetPicAndRulePath(const AlarmEvent& event, QString& picPath, QString& rulePath);
+    /// Has no effect: the SDK stores IVS alarms with their paths.
+    int OnIvsEventOccur(const AlarmEvent& event);
+
+    // Searches. Lists are appended to.
+
+    int QueryAlarmLog(const AlarmQueryCondition& condition, std::vector<JorvSdk::ADSAlarmInfo>& out);
+    int QueryAlarmLogCount(const AlarmQueryCondition& condition, int& count);
+    /// Empty on failure.
+    QSet<int> GetExportAlarmType(const AlarmQueryCondition& condition);
+    /// Per type: (not handled, handled).
+    int QueryAlarmHandleInfo(const AlarmQueryCondition& condition, QMap<int, QPair<int, int>>& out);
+    /// (type, count) of every type in the range, the most frequent first.
+    int QueryTopFiveAlarmInfo(const AlarmQueryCondition& condition, QVector<QPair<int, int>>& out);
+    /// The same; always 0.
+    int QueryAlarmSevenDayData(const AlarmQueryCondition& condition, QVector<QPair<int, int>>& out);
+    int QueryAlarmTodayTotalNum(const AlarmQueryCondition& condition, int type, int& count);
+    /// `type` -1 counts every type.
+    int QueryAlarmDateNum(const AlarmQueryCondition& condition, int handleState, int& count, int type);
+    /// `number` alarms from row `offset`, newest first; `type` -1 for every type.
+    int QueryAlarmCurDayDate(const AlarmQueryCondition& condition, int handleState, QList<AlarmEventHandleInfo>& out,
+                             int offset, int number, int type);
+    /// The ten earliest alarms of the range, the latest of them first.
+    int QueryLastTenAlarmData(const AlarmQueryCondition& condition, int handleState, QList<AlarmEventHandleInfo>& out,
+                              int type);
+    /// Every alarm of the condition's channel and types, newest first.
+    int QueryAlarmCurDayDate(const AlarmQueryCondition& condition, int handleState, QList<AlarmEventHandleInfo>& out);
+    /// Every type in the log, the least frequent first.
+    int QueryAllAlarmType(QVector<int>& out);
+
+    void ClearCurDayDate();
+    void AlarmUnHandleNumChanged(int number);
+
+signals:
+    void SignalConfirmedEvent(const AlarmEventHandleInfo_t& record);
+    void SignalPicPathUpdated(const AlarmEvent_t& event);
+    void SignalWriteDeviceConnectAlarmLog(const AlarmEvent_t& event);
+    void SignalClearCurDayDate();
+    void SignalHandleEvent(const AlarmEventHandleInfo& record, bool first, bool second);
+    /// `code` is SQLite's result, 0 on success.
+    void SignalRemoveAlarmFinish(int code, int64_t deviceId);
+    void SignalUnHandleNumChanged(int number);
+    void SignalUpdateAlarmName(int type, QString name);
+
+public slots:
+    void OnConfirAlarmEventTimer();
+    void OnWriteDeviceConnectAlarmLog(const AlarmEvent_t& event);
+    void OnDeleteAlarmEventTimer();
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
+    int Init();
+    int InitAlarmName();
+    /// Queues the alarm's paths for the writer thread. -1 for a channel id text without four fields.
+    int WritePicPathToDB(const AlarmEvent& event);
+    int DeletePic(const AlarmEvent& event);
+    /// Reads "yyyy-MM-dd hh:mm:ss". -1, and a zero structure, for any other text.
+    static int strtotm(struct tm& time, const char* text);
+
+private:
+    int WriteDeviceConnectAlarmLog(const AlarmEvent& event);
+    void ReleaseConnection();
+
+    QSharedPointer<IAlarmEventManager> m_pEventManager;
+    QSharedPointer<AlarmSchemeManager> m_pSchemeManager;
+    sqlite3* m_pDB = nullptr;
+    std::unique_ptr<Ambrel::AlarmLog::HandlingQueue> m_pHandling;
+    QMutex m_mtxWriter;
+    std::unique_ptr<AlarmEventDBThread> m_pWriterThread;
+    QMap<int, QString> m_mapAlarmName;
+    QTimer* m_pConfirmTimer = nullptr;
+};

@@ -1,0 +1,143 @@
+#include "AlarmCtrl/Log/AlarmEventDBThread.h"
+
+#include "Common/Sqlite.h"
+#include "kalp/Log.h"
+
+#include <QMutexLocker>
+#include <QStringList>
+
+namespace {
+
+constexpr int kRetryMs = 3000;
+constexpr char kTimeFormat[] = "yyyy-MM-dd hh:mm:ss";
+constexpr int kChannelFields = 4;
+constexpr int kGrade = 7;
+constexpr int kNotHandled = 16;
+constexpr char kAlarmCode[] = "110";
+
+/// The types whose text is kept with the paths.
+bool KeepsRemark(int alarmType)
+{
+    for (const int type : {302, 303, 316, 826, 856})
+        if (alarmType == type)
+            return true;
+    return false;
+}
+
+} // namespace
+
+AlarmEventDBThread::AlarmEventDBThread(sqlite3* connection, QObject* parent)
+    : QThread(parent)
+    , m_pDB(connection)
+{}
+
+AlarmEventDBThread::~AlarmEventDBThread()
+{
+    RequestStop();
+    wait();
+}
+
+void AlarmEventDBThread::Add(const AlarmEvent& alarm)
+{
+    {
+        const QMutexLocker locker(&m_mtxQueue);
+        m_pending.push_back(alarm);
+    }
+    ++m_nHandedOver;
+}
+
+void AlarmEventDBThread::RequestStop()
+{
+    const QMutexLocker locker(&m_mtxQueue);
+    m_bStop = true;
+    m_wake.wakeAll();
+}
+
+int AlarmEventDBThread::PendingCount() const
+{
+    const QMutexLocker locker(&m_mtxQueue);
+    return static_cast<int>(m_pending.size());
+}
+
+void AlarmEventDBThread::Rest(int ms)
+{
+    QMutexLocker locker(&m_mtxQueue);
+    if (!m_bStop)
+        m_wake.wait(&m_mtxQueue, static_cast<unsigned long>(ms));
+}
+
+void AlarmEventDBThread::run()
+{
+    while (!m_bStop) {
+        std::vector<AlarmEvent> taken;
+        {
+            const QMutexLocker locker(&m_mtxQueue);
+            taken.swap(m_pending);
+        }
+        if (taken.empty()) {
+            Rest(kRetryMs);
+            continue;
+        }
+        KALP_LOG(Trace, "AlarmEventDBThread::Update Pic num = %d; total = %u", static_cast<int>(taken.size()),
+                 m_nHandedOver);
+        bool retry = false;
+        for (const AlarmEvent& alarm : taken) {
+            if (WritePicPathToDB(alarm) == 0)
+                continue;
+            const QMutexLocker locker(&m_mtxQueue);
+            m_pending.push_back(alarm);
+            retry = true;
+        }
+        if (retry)
+            Rest(kRetryMs);
+    }
+}
+
+int AlarmEventDBThread::WritePicPathToDB(const AlarmEvent& alarm)
+{
+    if (!m_pDB) {
+        KALP_LOG(Error, "AlarmEventDBThread: Database is not open");
+        return -1;
+    }
+    const QStringList fields = alarm.strSdkChannelID.split('$');
+    if (fields.count() != kChannelFields)
+        return -1;
+    const QString device = QString::number(fields[0].toLongLong());
+    const int channel = fields[3].toInt();
+    const QString time = alarm.dtAlarmTime.toString(kTimeFormat);
+
+    const QMutexLocker locker(&m_mtxWrite);
+    Common::SqliteTransaction transaction(m_pDB);
+    if (!transaction.IsOpen())
+        return -1;
+    Common::SqliteStatement find(m_pDB, "SELECT 1 FROM adm_log_alarm WHERE DEVICE_CODE = ? AND CHANNEL_SEQ = ? AND "
+                                        "ALARM_TYPE = ? AND ALARM_STAT = 1 AND ALARM_DATE = ?");
+    const bool found = find.Bind(device, channel, alarm.typeInfo.AlarmType, time).Next();
+    if (find.Failed())
+        return -1;
+    find.Finish();
+    bool written = false;
+    if (found) {
+        Common::SqliteStatement update(m_pDB, "UPDATE adm_log_alarm SET PIC_PATH = ?, RULE_PATH = ? WHERE "
+                                              "DEVICE_CODE = ? AND CHANNEL_SEQ = ? AND ALARM_TYPE = ? AND "
+                                              "ALARM_STAT = 1 AND ALARM_DATE = ?");
+        written =
+            update.Bind(alarm.strPicPath, alarm.strRulePath, device, channel, alarm.typeInfo.AlarmType, time).Execute();
+    } else {
+        const QByteArray remark =
+            KeepsRemark(alarm.typeInfo.AlarmType)
+                ? QByteArray(alarm.szRemark, static_cast<int>(qstrnlen(alarm.szRemark, sizeof alarm.szRemark)))
+                : QByteArray();
+        Common::SqliteStatement insert(m_pDB, "REPLACE INTO adm_log_alarm (DEVICE_CODE, CHANNEL_SEQ, ALARM_TYPE, "
+                                              "ALARM_STAT, ALARM_DATE, ALARM_GRADE, HANDLE_MESSAGE, CHANNEL_NAME, "
+                                              "HANDLE_STAT, ALARM_CODE, DEV_TYPE, PIC_PATH, RULE_PATH, REMARK, "
+                                              "UNIQUE_ID) VALUES (?, ?, ?, ?, ?, ?, '', ' ', ?, ?, 0, ?, ?, ?, ?)");
+        written = insert
+                      .Bind(device, channel, alarm.typeInfo.AlarmType, alarm.nAlarmStat, time, kGrade, kNotHandled,
+                            kAlarmCode, alarm.strPicPath, alarm.strRulePath, QString::fromUtf8(remark), alarm.nUniqueID)
+                      .Execute();
+        if (!written)
+            KALP_LOG(Error, "AlarmEventDBThread::WritePicPathToDB error = %s", sqlite3_errmsg(m_pDB));
+    }
+    return written && transaction.Commit() ? 0 : -1;
+}

@@ -1,0 +1,115 @@
+#include "AlarmCtrl/Log/private/HandlingQueue.h"
+
+#include "Common/Sqlite.h"
+#include "kalp/Log.h"
+
+#include <QStringList>
+
+#include <optional>
+
+namespace Ambrel::AlarmLog {
+namespace {
+
+constexpr char kTimeFormat[] = "yyyy-MM-dd hh:mm:ss";
+
+/// Whether the record names an alarm at all: four fields, or a bare device id.
+bool HasChannelShape(const AlarmEventHandleInfo& record)
+{
+    const int fields = record.strSdkChannelID.split('$').count();
+    return fields == 1 || fields == 4;
+}
+
+QByteArray Remark(const AlarmEvent& event)
+{
+    return QByteArray(event.szRemark, static_cast<int>(qstrnlen(event.szRemark, sizeof event.szRemark)));
+}
+
+} // namespace
+
+void HandlingQueue::Write(sqlite3* db)
+{
+    if (m_pending.isEmpty() || !db)
+        return;
+    Common::SqliteTransaction transaction(db);
+    if (!transaction.IsOpen())
+        return;
+
+    Common::SqliteStatement find(db, "SELECT * FROM adm_log_alarm WHERE UNIQUE_ID = ?");
+    Common::SqliteStatement update(db, "UPDATE adm_log_alarm SET HANDLE_USER = ?, HANDLE_DATE = ?, HANDLE_MESSAGE = ?, "
+                                       "HANDLE_STAT = ? WHERE UNIQUE_ID = ?");
+    const QDateTime now = QDateTime::currentDateTime();
+    QList<AlarmEventHandleInfo> kept;
+    for (const AlarmEventHandleInfo& record : qAsConst(m_pending)) {
+        if (!HasChannelShape(record))
+            continue;
+        const bool found = find.Bind(record.nUniqueID).Next();
+        const bool failed = find.Failed();
+        find.Finish();
+        if (failed) {
+            KALP_LOG(Error, "AlarmEventDBManager::OnConfirAlarmEventTimer sqlite3_prepare_v2 error!");
+            kept.append(record);
+            continue;
+        }
+        if (!found) {
+            KALP_LOG(Error, "AlarmEventDBManager::OnConfirAlarmEventTimer Row not found!");
+            if (record.dtAlarmTime.isValid() && record.dtAlarmTime.secsTo(now) < kRowWaitSeconds)
+                kept.append(record);
+            continue;
+        }
+        const bool done = update
+                              .Bind(record.strHandleUser, record.dtHandleDate.toString(kTimeFormat),
+                                    record.strHandleMessage, record.nHandleStat, record.nUniqueID)
+                              .Execute();
+        if (!done) {
+            KALP_LOG(Error, "AlarmEventDBManager::OnConfirAlarmEventTimer sqlite3_exec failed!");
+            kept.append(record);
+            continue;
+        }
+        KALP_LOG(Trace, "AlarmEventDBManager::OnConfirAlarmEventTimer success [%s]",
+                 qUtf8Printable(record.dtAlarmTime.toString(kTimeFormat)));
+    }
+    const bool committed = transaction.Commit();
+    KALP_LOG(Info, "AlarmEventDBManager::COMMIT ret = [%d]", committed ? 0 : -1);
+    // Nothing was written then; every record waits for the next round, except those that can never be written.
+    if (!committed) {
+        QList<AlarmEventHandleInfo> all;
+        for (const AlarmEventHandleInfo& record : qAsConst(m_pending))
+            if (HasChannelShape(record))
+                all.append(record);
+        m_pending = all;
+        return;
+    }
+    m_pending = kept;
+}
+
+QList<AlarmEventHandleInfo> HandlingQueue::WriteBatch(sqlite3* db, const QList<AlarmEventHandleInfo>& records)
+{
+    QList<AlarmEventHandleInfo> changed;
+    if (records.isEmpty() || !db)
+        return changed;
+    Common::SqliteTransaction transaction(db);
+    if (!transaction.IsOpen())
+        return changed;
+    Common::SqliteStatement update(db, "UPDATE adm_log_alarm SET HANDLE_USER = ?, HANDLE_DATE = ?, HANDLE_MESSAGE = ?, "
+                                       "HANDLE_STAT = ?, REMARK = ? WHERE UNIQUE_ID = ?");
+    for (const AlarmEventHandleInfo& record : records) {
+        const bool done =
+            update
+                .Bind(record.strHandleUser, record.dtHandleDate.toString(kTimeFormat), record.strHandleMessage,
+                      record.nHandleStat, QString::fromUtf8(Remark(record)), record.nUniqueID)
+                .Execute();
+        if (!done)
+            KALP_LOG(Error, "AlarmEventDBManager::BatchHandleAlarmInfoFinished sqlite3_exec failed!");
+        else if (sqlite3_changes(db) > 0)
+            changed.append(record);
+    }
+    const bool committed = transaction.Commit();
+    KALP_LOG(Info, "AlarmEventDBManager::COMMIT ret = [%d]", committed ? 0 : -1);
+    if (committed)
+        return changed;
+    for (const AlarmEventHandleInfo& record : records)
+        m_pending.append(record);
+    return {};
+}
+
+} // namespace Ambrel::AlarmLog

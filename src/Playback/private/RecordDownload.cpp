@@ -1,0 +1,176 @@
+#include "Playback/private/RecordDownload.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include <ctime>
+
+namespace Ambrel {
+
+namespace {
+constexpr int kFinishedPercent = 100;
+}
+
+quint32 RecordDownload::NetTime2Time(const KWX::tagKIV_NET_TIME& time)
+{
+    std::tm local{};
+    local.tm_year = time.year - 1900;
+    local.tm_mon = time.month - 1;
+    local.tm_mday = time.day;
+    local.tm_hour = time.hour;
+    local.tm_min = time.minute;
+    local.tm_sec = time.second;
+    local.tm_isdst = -1;
+    return static_cast<quint32>(std::mktime(&local));
+}
+
+quint64 RecordDownload::EstimateKB(const std::vector<KWX::RecordFileInfo>& files, quint32 queryStart, quint32 queryEnd)
+{
+    if (files.empty())
+        return 0;
+    quint64 total = 0;
+    for (const KWX::RecordFileInfo& file : files)
+        total += file.sizeKB;
+    quint32 span = NetTime2Time(files.back().endTime) - NetTime2Time(files.front().startTime);
+    if (span == 0)
+        span = 1;
+    const quint32 querySpan = queryEnd - queryStart;
+    return static_cast<quint64>(double(querySpan) / double(span) * double(total) + 0.5);
+}
+
+void RecordDownload::SetEstimate(quint64 kilobytes)
+{
+    const QMutexLocker lock(&m_mutex);
+    m_estimateKB = kilobytes;
+}
+
+quint64 RecordDownload::Estimate() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_estimateKB;
+}
+
+bool RecordDownload::Begin(const QString& path)
+{
+    const QMutexLocker lock(&m_mutex);
+    if (m_state == Downloading)
+        return false;
+    if (!QDir().mkpath(QFileInfo(path).path()))
+        return false;
+    m_file.close();
+    m_file.setFileName(path);
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    m_state = Downloading;
+    m_id.reset();
+    m_downloaded = 0;
+    m_lastPercent = 0;
+    return true;
+}
+
+void RecordDownload::SetId(int id)
+{
+    const QMutexLocker lock(&m_mutex);
+    if (m_state != Downloading)
+        return;
+    m_id = id;
+    if (id < 0)
+        EndFailed();
+}
+
+RecordDownload::Progress RecordDownload::Chunk(std::optional<int> id, const char* data, int length)
+{
+    Progress progress;
+    const QMutexLocker lock(&m_mutex);
+    // A chunk may arrive before DownloadByTime has returned the id; any chunk of another id is late.
+    if (m_state != Downloading || (id && m_id && *m_id != *id))
+        return progress;
+
+    if (length > 0 && data) {
+        if (m_file.write(data, length) != length) {
+            progress.failed = true;
+            progress.path = m_file.fileName();
+            progress.failedId = EndFailed();
+            return progress;
+        }
+        m_downloaded += quint64(length);
+    }
+
+    int percent = m_lastPercent;
+    if (length == 0) {
+        if (!m_file.flush() || m_file.error() != QFileDevice::NoError) {
+            progress.failed = true;
+            progress.path = m_file.fileName();
+            progress.failedId = EndFailed();
+            return progress;
+        }
+        m_file.close();
+        m_state = Finished;
+        progress.finished = true;
+        progress.path = m_file.fileName();
+        percent = kFinishedPercent;
+    } else if (m_estimateKB > 0) {
+        percent = static_cast<int>(m_downloaded * 100 / (m_estimateKB * 1024));
+    }
+    if (percent != m_lastPercent) {
+        m_lastPercent = percent;
+        progress.percent = percent;
+    }
+    return progress;
+}
+
+std::optional<QString> RecordDownload::Fail(int id)
+{
+    const QMutexLocker lock(&m_mutex);
+    if (m_state != Downloading || !m_id || *m_id != id)
+        return std::nullopt;
+    EndFailed();
+    return m_file.fileName();
+}
+
+std::optional<int> RecordDownload::Stop(State next)
+{
+    const QMutexLocker lock(&m_mutex);
+    const bool running = m_state == Downloading;
+    const std::optional<int> id = running ? m_id : std::nullopt;
+    m_file.close();
+    if (running)
+        m_file.remove();
+    m_state = next;
+    m_id.reset();
+    return running ? std::optional<int>(id.value_or(-1)) : std::nullopt;
+}
+
+std::optional<int> RecordDownload::EndFailed()
+{
+    // An incomplete file would pass for the record; the user is told and may download again.
+    m_file.close();
+    m_file.remove();
+    m_state = None;
+    return std::exchange(m_id, std::nullopt);
+}
+
+RecordDownload::State RecordDownload::GetState() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_state;
+}
+
+void RecordDownload::Reset()
+{
+    const QMutexLocker lock(&m_mutex);
+    if (m_state != Downloading) {
+        m_state = None;
+        m_downloaded = 0;
+        m_lastPercent = 0;
+    }
+}
+
+quint64 RecordDownload::Downloaded() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_downloaded;
+}
+
+} // namespace Ambrel

@@ -1,0 +1,38 @@
+#include "SplitLayout/SplitStream.h"
+
+#include <QDataStream>
+
+#include <algorithm>
+
+namespace SplitLayout {
+
+int StreamedSlots(std::int32_t rows, std::int32_t columns)
+{
+    if (rows < 1 || columns < 1)
+        return 0;
+    return static_cast<int>(std::min<std::int64_t>(std::int64_t{rows} * columns, tagSplitInfo::kMaxSlots));
+}
+
+void WriteLayout(QDataStream& stream, const tagSplitInfo& layout, const SlotExtra& extra)
+{
+    stream << layout.col << layout.row << layout.count;
+    for (int index = 0; index < StreamedSlots(layout.row, layout.col); ++index) {
+        const tagCustomWnd& slot = layout.wnd[index];
+        stream << slot.enable << slot.combine << slot.x1 << slot.x2 << slot.y1 << slot.y2;
+        if (extra)
+            extra(stream, index);
+    }
+}
+
+void ReadLayout(QDataStream& stream, tagSplitInfo& layout, const SlotExtra& extra)
+{
+    stream >> layout.col >> layout.row >> layout.count;
+    for (int index = 0; index < StreamedSlots(layout.row, layout.col) && stream.status() == QDataStream::Ok; ++index) {
+        tagCustomWnd& slot = layout.wnd[index];
+        stream >> slot.enable >> slot.combine >> slot.x1 >> slot.x2 >> slot.y1 >> slot.y2;
+        if (extra)
+            extra(stream, index);
+    }
+}
+
+} // namespace SplitLayout

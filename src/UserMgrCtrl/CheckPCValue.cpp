@@ -1,0 +1,181 @@
+#include "UserMgrCtrl/CheckPCValue.h"
+
+#include "Common/FileUtil.h"
+#include "Common/Paths.h"
+#include "Encryption/EncCommonAPI.h"
+#include "kalp/Log.h"
+
+#include <QBuffer>
+
+#include <algorithm>
+
+namespace {
+
+const QString kUsersFileName = QStringLiteral("conf.xml");
+constexpr char kFormat[] = "2.0";
+
+/// Binds a stored text to another value; an empty text stays empty.
+bool Rebind(QString& text, const QByteArray& pcValue)
+{
+    if (text.isEmpty())
+        return true;
+    QByteArray data;
+    QByteArray oldValue;
+    QByteArray rebound;
+    if (EncCommonAPI::FastUnEnc(text.toLatin1(), data, oldValue) != 0 ||
+        EncCommonAPI::FastEnc(data, pcValue, rebound) != 0)
+        return false;
+    text = QString::fromLatin1(rebound);
+    return true;
+}
+
+bool IsBoundTo(const QString& text, const QByteArray& pcValue)
+{
+    QByteArray data;
+    QByteArray value;
+    return text.isEmpty() || (EncCommonAPI::FastUnEnc(text.toLatin1(), data, value) == 0 && value == pcValue);
+}
+
+} // namespace
+
+CheckPCValue::CheckPCValue()
+    : m_file(QGetUserConfDirPath() + kUsersFileName)
+{
+    m_writer.setAutoFormatting(true);
+    KALP_LOG(Info, "user file path = %s", qUtf8Printable(m_file.fileName()));
+}
+
+int CheckPCValue::ReadUserFile()
+{
+    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        KALP_LOG(Info, "open userFile failed!");
+        return -2;
+    }
+
+    m_reader.setDevice(&m_file);
+    int result = -1;
+    if (m_reader.readNextStartElement() && m_reader.name() == QLatin1String("UserInfo") &&
+        m_reader.attributes().value("version") == QLatin1String(kFormat)) {
+        result = ReadAllUserInfo();
+        KALP_LOG(Info, "ReadAllUserInfo iRet = %d", result);
+    }
+    if (result != 0)
+        m_users.clear();
+    m_file.close();
+    return result;
+}
+
+int CheckPCValue::ReadAllUserInfo()
+{
+    while (m_reader.readNextStartElement()) {
+        if (m_reader.name() == QLatin1String("CurMaxId")) {
+            m_readMaxId = m_reader.attributes().value("value").toInt();
+            m_reader.skipCurrentElement();
+        } else if (m_reader.name() == QLatin1String("Users")) {
+            while (m_reader.readNextStartElement()) {
+                UserInfoStruct user;
+                if (m_reader.name() != QLatin1String("User"))
+                    m_reader.skipCurrentElement();
+                else if (ReadSignalUserInfo(user))
+                    m_users.push_back(user);
+            }
+        } else {
+            m_reader.skipCurrentElement();
+        }
+    }
+    // A file cut short must not pass for one with fewer accounts, or the next write would drop the rest.
+    return m_reader.hasError() ? -1 : 0;
+}
+
+bool CheckPCValue::ReadSignalUserInfo(UserInfoStruct& user)
+{
+    const QXmlStreamAttributes attributes = m_reader.attributes();
+    user.id = attributes.value("id").toInt();
+    user.name = attributes.value("name").toString();
+    user.pwd = attributes.value("pwd").toString();
+    user.type = attributes.value("type").toInt();
+    user.roleId = attributes.value("roleId").toInt();
+    user.desc = attributes.value("desc").toString();
+    user.right = attributes.value("right").toLongLong();
+    user.Check = attributes.value("Check").toString();
+    ReadUserChannelRight(&user);
+    return !m_reader.hasError();
+}
+
+void CheckPCValue::ReadUserChannelRight(UserInfoStruct* user)
+{
+    while (m_reader.readNextStartElement()) {
+        if (m_reader.name() == QLatin1String("chnl"))
+            user->channelRights[m_reader.attributes().value("id").toString()] =
+                m_reader.attributes().value("right").toInt();
+        m_reader.skipCurrentElement();
+    }
+}
+
+int CheckPCValue::WriteMemoryToXMLFile()
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly | QIODevice::Text);
+    m_writer.setDevice(&buffer);
+
+    qint32 maxId = m_users.empty() ? 0 : m_readMaxId;
+    for (const UserInfoStruct& user : m_users)
+        maxId = std::max(maxId, user.id);
+
+    m_writer.writeStartDocument();
+    m_writer.writeStartElement("UserInfo");
+    m_writer.writeAttribute("version", kFormat);
+    m_writer.writeEmptyElement("CurMaxId");
+    m_writer.writeAttribute("value", QString::number(maxId));
+    m_writer.writeStartElement("Users");
+    for (const UserInfoStruct& user : m_users)
+        WriteUserInfo(user);
+    m_writer.writeEndElement();
+    m_writer.writeEndElement();
+    m_writer.writeEndDocument();
+    m_writer.setDevice(nullptr);
+
+    return Common::SaveAtomically(m_file.fileName(), buffer.data(), Common::FileAccess::OwnerOnly) ? 0 : -2;
+}
+
+void CheckPCValue::WriteUserInfo(const UserInfoStruct& user)
+{
+    if (user.channelRights.empty())
+        m_writer.writeEmptyElement("User");
+    else
+        m_writer.writeStartElement("User");
+    m_writer.writeAttribute("id", QString::number(user.id));
+    m_writer.writeAttribute("name", user.name);
+    m_writer.writeAttribute("pwd", user.pwd);
+    m_writer.writeAttribute("type", QString::number(user.type));
+    m_writer.writeAttribute("roleId", QString::number(user.roleId));
+    m_writer.writeAttribute("desc", user.desc);
+    m_writer.writeAttribute("right", QString::number(user.right));
+    m_writer.writeAttribute("Check", user.Check);
+    for (const auto& [channel, mask] : user.channelRights) {
+        m_writer.writeEmptyElement("chnl");
+        m_writer.writeAttribute("id", channel);
+        m_writer.writeAttribute("right", QString::number(mask));
+    }
+    if (!user.channelRights.empty())
+        m_writer.writeEndElement();
+}
+
+int CheckPCValue::CheckPCValueValid(const QByteArray& pcValue)
+{
+    const bool valid = std::all_of(m_users.begin(), m_users.end(), [&pcValue](const UserInfoStruct& user) {
+        return IsBoundTo(user.pwd, pcValue) && IsBoundTo(user.Check, pcValue);
+    });
+    return valid ? 0 : -1;
+}
+
+int CheckPCValue::ReplaceNewPCValue(const QByteArray& pcValue)
+{
+    std::list<UserInfoStruct> rebound = m_users;
+    for (UserInfoStruct& user : rebound) {
+        if (!Rebind(user.pwd, pcValue) || !Rebind(user.Check, pcValue))
+            return -1;
+    }
+    m_users = std::move(rebound);
+    return WriteMemoryToXMLFile();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "UserMgrCtrl/Encryptions/UserInfoStruct.h"
+
+#include <QFile>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <list>
+
+/// The users file "conf.xml": reads it, tells whether its accounts are bound to a per-installation value, and binds
+/// them to another. Use a fresh object for each request, on one thread.
+class CheckPCValue
+{
+public:
+    CheckPCValue();
+    Q_DISABLE_COPY(CheckPCValue)
+
+    /// 0 when read; -1 when it is no users file of version "2.0" or is damaged; -2 when it cannot be opened.
+    int ReadUserFile();
+    /// 0 when the file was replaced; -2 when it could not be, and then it is as it was.
+    int WriteMemoryToXMLFile();
+    /// 0 when every stored text is bound to `pcValue`, else -1.
+    int CheckPCValueValid(const QByteArray& pcValue);
+    /// Binds every stored text to `pcValue` and writes the file: 0, -1 when a text cannot be rebound (nothing is
+    /// written), or the result of WriteMemoryToXMLFile.
+    int ReplaceNewPCValue(const QByteArray& pcValue);
+
+private:
+    int ReadAllUserInfo();
+    bool ReadSignalUserInfo(UserInfoStruct& user);
+    void ReadUserChannelRight(UserInfoStruct* user);
+    void WriteUserInfo(const UserInfoStruct& user);
+
+    QXmlStreamReader m_reader;
+    QXmlStreamWriter m_writer;
+    QFile m_file;
+    std::list<UserInfoStruct> m_users;
+    qint32 m_readMaxId = 0;
+};

@@ -1,0 +1,261 @@
+#include "IntakeFixture.h"
+
+#include <thread>
+
+namespace {
+
+using Dispatch = IntakeFixture;
+
+constexpr int kMotion = 3;
+
+TEST_F(Dispatch, AMotionAlarmReachesListenersAndTheLogAsItsSchemeSays)
+{
+    struct Case
+    {
+        const char* name;
+        std::optional<Scheme> scheme;
+        bool delivered;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"armed", Scheme::Armed, true, true},         {"store only", Scheme::StoreOnly, false, true},
+        {"disarmed", Scheme::Disarmed, false, false}, {"outside its hours", Scheme::OutsideItsHours, false, false},
+        {"no scheme", std::nullopt, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AlarmSchemeManager::Instance()->ModifyAlarmScheme(AlarmSchemeMap(), true);
+        if (c.scheme)
+            SetScheme(CameraSource(), kMotion, *c.scheme);
+        m_recorder.alarms.clear();
+        int id = 0;
+        std::thread device([&] { id = Inject(CameraReport(kMotion)); });
+        device.join();
+        if (c.delivered) {
+            ASSERT_TRUE(WaitUntil([&] { return !m_recorder.alarms.isEmpty(); }));
+        }
+        Settle();
+        ASSERT_EQ(m_recorder.alarms.size(), c.delivered ? 1 : 0);
+        if (c.delivered) {
+            const AlarmEvent& event = m_recorder.alarms.first();
+            EXPECT_EQ(event.typeInfo.strEventSource, CameraSource());
+            EXPECT_EQ(event.typeInfo.AlarmType, kMotion);
+            EXPECT_EQ(event.nUniqueID, id);
+            EXPECT_EQ(event.strAlarmTime, "2024-05-01 08:30:15");
+        }
+        const QString rows = QString("SELECT HANDLE_STAT FROM adm_log_alarm WHERE UNIQUE_ID = %1").arg(id);
+        EXPECT_EQ(Select(qPrintable(rows)), c.stored ? QStringList{"16"} : QStringList());
+    }
+}
+
+TEST_F(Dispatch, WithoutTheAlarmRightNothingIsDeliveredOrStored)
+{
+    SetScheme(CameraSource(), kMotion);
+    host::Rights rights;
+    rights.menus = MenuRight::Live;
+    LogInAs("guard", rights);
+    const int id = Inject(CameraReport(kMotion));
+    Settle();
+    EXPECT_TRUE(m_recorder.alarms.isEmpty());
+    EXPECT_TRUE(Select(qPrintable(QString("SELECT ID FROM adm_log_alarm WHERE UNIQUE_ID = %1").arg(id))).isEmpty());
+}
+
+TEST_F(Dispatch, AlarmsOfOneSourceArriveOnceAndInOrder)
+{
+    SetScheme(CameraSource(), kMotion);
+    constexpr int kCount = 200;
+    std::vector<int> ids;
+    std::thread device([&] {
+        for (int i = 0; i < kCount; ++i)
+            ids.push_back(Inject(CameraReport(kMotion, i % 2 ? AlarmState::Disappearing : AlarmState::Occurring)));
+    });
+    device.join();
+    ASSERT_TRUE(WaitUntil([&] { return m_recorder.alarms.size() >= kCount; }));
+    Settle();
+    ASSERT_EQ(m_recorder.alarms.size(), kCount);
+    for (int i = 0; i < kCount; ++i) {
+        EXPECT_EQ(m_recorder.alarms[i].nUniqueID, ids[i]);
+        EXPECT_EQ(m_recorder.alarms[i].nAlarmStat, i % 2 ? AlarmState::Disappearing : AlarmState::Occurring);
+    }
+}
+
+TEST_F(Dispatch, ListenersOfTheWrongKindOrStateGetNothing)
+{
+    SetScheme(CameraSource(), kMotion);
+    Inject(CameraReport(kMotion, AlarmState::Unknown));
+    Manager().OnSignalRemoteIgnore("12$1$0$1001");
+    ASSERT_TRUE(WaitUntil([&] { return !m_recorder.accessEvents.isEmpty(); }));
+    Settle();
+    EXPECT_TRUE(m_recorder.alarms.isEmpty());
+    ASSERT_EQ(m_recorder.accessEvents.size(), 1);
+    EXPECT_EQ(m_recorder.accessEvents[0].typeInfo.AlarmType, 143);
+    EXPECT_EQ(m_recorder.accessEvents[0].typeInfo.strEventSource, "12$1$0$1001");
+}
+
+TEST_F(Dispatch, ListenerRegistrationKeepsOneEntryAndRefusesNull)
+{
+    EXPECT_EQ(Manager().AddListener(nullptr), -1);
+    EXPECT_EQ(Manager().DelListener(nullptr), -1);
+    EXPECT_EQ(Manager().AddListener(&m_recorder), 0);
+    SetScheme(CameraSource(), kMotion);
+    Inject(CameraReport(kMotion));
+    ASSERT_TRUE(WaitUntil([&] { return !m_recorder.alarms.isEmpty(); }));
+    Settle();
+    EXPECT_EQ(m_recorder.alarms.size(), 1);
+    EXPECT_EQ(Manager().DelListener(&m_recorder), 0);
+    EXPECT_EQ(Manager().DelListener(&m_recorder), 0);
+    Inject(CameraReport(kMotion));
+    Settle();
+    EXPECT_EQ(m_recorder.alarms.size(), 1);
+}
+
+TEST_F(Dispatch, AlarmHostEventsOfTheLogicModuleAreQueuedWhenWanted)
+{
+    host::Device panel{"Panel"};
+    panel.id = 15;
+    panel.type = DeviceType::AlarmHost;
+    panel.AddChannels(UnitType::AlarmInput, 4, "Zone");
+    m_host.Devices().Add(panel);
+    m_host.Devices().Flush();
+    const qint64 zone = Manager().GetChannelID(15, 2);
+    ASSERT_GT(zone, 0);
+    const QString source = QString("15$3$0$%1").arg(zone);
+    SetScheme(source, AlarmTypeInfo::kAlarmInput);
+
+    auto alarm = std::make_shared<ULVOLogic::AlarmHostAlarm>();
+    alarm->alarmType = AlarmTypeInfo::kAlarmInput;
+    alarm->channel = 2;
+    alarm->state = AlarmState::Occurring;
+    alarm->text = std::string(300, 'x');
+    ULVOLogic::ULVOLogicEvent event;
+    event.type = ULVOLogic::ULVOLOGIC_EVENT_NOTIFY_ALARM;
+    event.deviceId = 15;
+    event.alarmId = 99;
+    event.alarm = alarm;
+    m_host.Logic().Notify(event);
+    auto otherZone = std::make_shared<ULVOLogic::AlarmHostAlarm>(*alarm);
+    otherZone->channel = 3; // no scheme for that zone
+    event.alarm = otherZone;
+    m_host.Logic().Notify(event);
+    ASSERT_TRUE(WaitUntil([&] { return !m_recorder.alarms.isEmpty(); }));
+    Settle();
+    ASSERT_EQ(m_recorder.alarms.size(), 1);
+    const AlarmEvent& got = m_recorder.alarms[0];
+    EXPECT_EQ(got.typeInfo.strEventSource, source);
+    EXPECT_EQ(got.strSdkChannelID, "15$3$0$2");
+    EXPECT_EQ(got.nUniqueID, 99);
+    EXPECT_EQ(qstrlen(got.szRemark), 255u);
+}
+
+TEST_F(Dispatch, ADetachedManagerTakesNothingAndASecondInitResumes)
+{
+    SetScheme(CameraSource(), kMotion);
+    std::atomic<bool> stop = false;
+    std::thread storm([&] {
+        while (!stop)
+            Inject(CameraReport(kMotion));
+    });
+    ASSERT_TRUE(WaitUntil([&] { return !m_recorder.alarms.isEmpty(); }));
+    EXPECT_EQ(Manager().DetachComponent(), 0);
+    m_recorder.alarms.clear();
+    QTest::qWait(100);
+    EXPECT_TRUE(m_recorder.alarms.isEmpty());
+    ASSERT_EQ(Manager().Init(&m_host.Sdk()), 0);
+    // Init drops the listeners that it found.
+    Manager().AddListener(&m_recorder);
+    SetScheme(CameraSource(), kMotion);
+    ASSERT_TRUE(WaitUntil([&] { return !m_recorder.alarms.isEmpty(); }));
+    stop = true;
+    storm.join();
+}
+
+TEST_F(Dispatch, InitFailsWithoutTheSdkModulesAndLeavesNothingAttached)
+{
+    struct NoModules : JorvSdk::IJORVSDKEntity
+    {
+        JorvSdk::IJORVSDKModule* GetModule(int id) override { return id == JorvSdk::ModuleId::Alarm ? alarm : nullptr; }
+        JorvSdk::IJORVSDKModule* alarm = nullptr;
+    } partial;
+    partial.alarm = &m_host.Sdk().Alarm();
+    EXPECT_EQ(Manager().Init(nullptr), -1);
+    EXPECT_EQ(Manager().Init(&partial), -1);
+    SetScheme(CameraSource(), kMotion);
+    Manager().AddListener(&m_recorder);
+    const int id = Inject(CameraReport(kMotion));
+    Settle();
+    EXPECT_TRUE(m_recorder.alarms.isEmpty());
+    EXPECT_TRUE(Select(qPrintable(QString("SELECT ID FROM adm_log_alarm WHERE UNIQUE_ID = %1").arg(id))).isEmpty());
+    EXPECT_EQ(AlarmEventManager::IsAlarmAccept(nullptr, true), false);
+}
+
+struct CountingLinkage : IAlarmLinkage
+{
+    CountingLinkage(AlarmEventManager& manager, Recorder& recorder, int& alive)
+        : m_manager(manager)
+        , m_recorder(recorder)
+        , m_alive(alive)
+    {
+        ++m_alive;
+        m_manager.AddListener(&m_recorder);
+    }
+    ~CountingLinkage() override
+    {
+        m_manager.DelListener(&m_recorder);
+        --m_alive;
+    }
+    void SetLinkWindow(bool) override {}
+    IAlarmEventListener* EmailAction() const override { return nullptr; }
+
+    AlarmEventManager& m_manager;
+    Recorder& m_recorder;
+    int& m_alive;
+};
+
+TEST_F(Dispatch, EveryInitMakesTheLinkageAgainAndDetachFreesIt)
+{
+    Recorder linked;
+    int alive = 0;
+    AlarmEventManager::SetLinkageFactory([&](const QSharedPointer<AlarmEventManager>& events, const auto&) {
+        return std::make_unique<CountingLinkage>(*events, linked, alive);
+    });
+    ASSERT_EQ(Manager().Init(&m_host.Sdk()), 0);
+    ASSERT_EQ(Manager().Init(&m_host.Sdk()), 0);
+    EXPECT_EQ(alive, 1);
+    SetScheme(CameraSource(), kMotion);
+    Inject(CameraReport(kMotion));
+    ASSERT_TRUE(WaitUntil([&] { return !linked.alarms.isEmpty(); }));
+    Manager().DetachComponent();
+    EXPECT_EQ(alive, 0);
+    AlarmEventManager::SetLinkageFactory({});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Dispatch, ADeletedDeviceLosesTheCodeItWasKnownBy)
+{
+    SetScheme(CameraSource(), kMotion);
+    const auto motion = [&](int sdkCode) {
+        host::AlarmModule::Report report = CameraReport(kMotion);
+        report.head.lSdkAlarmType = sdkCode;
+        return report;
+    };
+    Inject(motion(8591));
+    Inject(motion(8450)); // the other code of a device that uses 8591
+    ASSERT_TRUE(WaitUntil([&] { return !m_recorder.alarms.isEmpty(); }));
+    Settle();
+    EXPECT_EQ(m_recorder.alarms.size(), 1);
+
+    ASSERT_TRUE(m_host.Devices().Remove(kCamera));
+    m_host.Devices().Flush();
+    host::Device camera = host::Device::Camera("Gate camera");
+    camera.id = kCamera;
+    m_host.Devices().Add(camera);
+    m_host.Devices().Flush();
+    QTest::qWait(50); // the deletion reaches the manager through the GUI thread's queue
+    Inject(motion(8450));
+    ASSERT_TRUE(WaitUntil([&] { return m_recorder.alarms.size() == 2; }));
+}
+
+} // namespace

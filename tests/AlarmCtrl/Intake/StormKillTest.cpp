@@ -1,0 +1,101 @@
+#include "Common/GlobalDataCenter.h"
+#include "IntakeFixture.h"
+#include "support/Files.h"
+
+#include <QProcess>
+
+#include <csignal>
+#include <thread>
+
+namespace {
+
+constexpr char kRootVariable[] = "AMBREL_STORM_ROOT";
+constexpr int kMotion = 3;
+
+/// Puts the child's data where the parent looks, before the host starts.
+struct StormRoot
+{
+    StormRoot()
+    {
+        if (qEnvironmentVariableIsSet(kRootVariable))
+            Common::DataCenter().SetRootPath(qEnvironmentVariable(kRootVariable).toStdString());
+    }
+};
+
+class StormChild : public StormRoot, public IntakeFixture
+{
+};
+
+// Run by the test below in a process of its own, which it kills.
+TEST_F(StormChild, DISABLED_DeliversUntilKilled)
+{
+    SetScheme(CameraSource(), kMotion);
+    QFile delivered(qEnvironmentVariable(kRootVariable) + "/delivered.txt");
+    ASSERT_TRUE(delivered.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    std::atomic<bool> stop = false;
+    std::thread storm([&] {
+        while (!stop) {
+            Inject(CameraReport(kMotion));
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+    });
+    int written = 0;
+    QTimer note;
+    QObject::connect(&note, &QTimer::timeout, [&] {
+        QByteArray lines;
+        for (; written < m_recorder.alarms.size(); ++written)
+            lines += QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + ' ' +
+                     QByteArray::number(m_recorder.alarms[written].nUniqueID) + '\n';
+        delivered.write(lines);
+    });
+    note.start(10);
+    QTest::qWait(60000);
+    stop = true;
+    storm.join();
+}
+
+TEST(Storm, AKilledClientKeepsAnIntactLogWithEveryAlarmDeliveredASecondBefore)
+{
+    const QString root = TempPath("storm");
+    QDir().mkpath(root);
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kRootVariable, root);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_also_run_disabled_tests", "--gtest_filter=StormChild.DISABLED_DeliversUntilKilled"});
+    ASSERT_TRUE(child.waitForStarted());
+    const QString deliveredPath = root + "/delivered.txt";
+    // Long enough into the storm that many alarms were delivered more than a second before the kill.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const QByteArray lines = ReadFile(deliveredPath);
+            const qint64 first = lines.left(lines.indexOf(' ')).toLongLong();
+            return lines.count('\n') > 2000 && first > 0 && QDateTime::currentMSecsSinceEpoch() - first > 2500;
+        },
+        60000));
+    const qint64 killedAt = QDateTime::currentMSecsSinceEpoch();
+    ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+    ASSERT_TRUE(child.waitForFinished());
+
+    QSet<int> due;
+    for (const QByteArray& line : ReadFile(deliveredPath).split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() == 2 && fields[0].toLongLong() < killedAt - 1000)
+            due.insert(fields[1].toInt());
+    }
+    ASSERT_GT(due.size(), 1000);
+    const Common::SqliteConnection log =
+        Common::OpenSqlite(root + "/" + QString::fromStdString("Database/adm_log_alarm.db"));
+    ASSERT_TRUE(log);
+    Common::SqliteStatement check(log.get(), "PRAGMA integrity_check");
+    ASSERT_TRUE(check.Next());
+    EXPECT_EQ(check.Text(0), "ok");
+    Common::SqliteStatement ids(log.get(), "SELECT UNIQUE_ID FROM adm_log_alarm");
+    QSet<int> stored;
+    while (ids.Next())
+        stored.insert(ids.Int(0));
+    EXPECT_TRUE(due.subtract(stored).isEmpty()) << due.size() << " delivered alarms are not in the log";
+}
+
+} // namespace

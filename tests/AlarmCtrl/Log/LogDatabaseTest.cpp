@@ -1,0 +1,382 @@
+#include "LogFixture.h"
+#include "support/LogCapture.h"
+#include "support/Wait.h"
+
+#include <QDir>
+#include <QSignalSpy>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+class LogDatabase : public LogFixture
+{
+};
+
+/// A log written before the paths, the remark and the unique id existed, with three alarms.
+void WriteOldLog()
+{
+    const Common::SqliteConnection db = Common::OpenSqlite(LogFixture::Path());
+    ASSERT_TRUE(Common::SqliteExecute(db.get(),
+                                      "CREATE TABLE adm_log_alarm(ID INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, "
+                                      "DEVICE_CODE varchar(50) NOT NULL, UNIT_TYPE number(4), UNIT_SEQ number(6), "
+                                      "CHANNEL_SEQ number(6), CHANNEL_NAME varchar(50), ALARM_STAT number(4) NOT NULL, "
+                                      "ALARM_TYPE number(6) NOT NULL, ALARM_DATE datatime NOT NULL, ALARM_GRADE "
+                                      "number(6) NOT NULL, HANDLE_USER number(20), HANDLE_DATE datatime, "
+                                      "HANDLE_MESSAGE varchar(1024), HANDLE_STAT number(6), ALARM_CODE varchar(50) "
+                                      "NOT NULL)"));
+    ASSERT_TRUE(Common::SqliteExecute(
+        db.get(), "CREATE UNIQUE INDEX AlarmTableIndex ON adm_log_alarm(DEVICE_CODE,CHANNEL_SEQ,ALARM_STAT,ALARM_TYPE,"
+                  "ALARM_DATE)"));
+    for (const char* time : {"2024-05-01 08:00:00", "2024-05-01 09:00:00", "2024-05-01 10:00:00"}) {
+        Common::SqliteStatement insert(db.get(), "INSERT INTO adm_log_alarm (DEVICE_CODE, CHANNEL_SEQ, CHANNEL_NAME, "
+                                                 "ALARM_STAT, ALARM_TYPE, ALARM_DATE, ALARM_GRADE, HANDLE_MESSAGE, "
+                                                 "HANDLE_STAT, ALARM_CODE) VALUES ('7', 1, 'Gate', 1, 3, ?, 1, '', 16, "
+                                                 "'8450')");
+        ASSERT_TRUE(insert.Bind(time).Execute());
+    }
+}
+
+TEST_F(LogDatabase, FirstOpenCreatesTablesAndIndexes)
+{
+    Open();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('adm_log_alarm', 'alarm_name_table', "
+                    "'AlarmTableIndex', 'Index_UNIQUE_ID', 'Index_ALARM_DATE')"),
+              5);
+    EXPECT_TRUE(Log().GetAlarmName().isEmpty());
+
+    QSignalSpy renamed(&Log(), &AlarmEventDBManager::SignalUpdateAlarmName);
+    EXPECT_EQ(Log().ModifyAlarmName(3, "Bewegung am Tor"), 0);
+    EXPECT_EQ(renamed.count(), 1);
+    Close();
+    Open();
+    EXPECT_EQ(Log().GetAlarmName().value(3), "Bewegung am Tor");
+}
+
+TEST_F(LogDatabase, OldLogMigratesAndConfirmingOneAlarmHandlesOnlyThatOne)
+{
+    WriteOldLog();
+    Open();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), 3);
+    EXPECT_EQ(Count("SELECT COUNT(DISTINCT UNIQUE_ID) FROM adm_log_alarm"), 3);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM sqlite_master WHERE name = 'Index_UNIQUE_ID'"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM pragma_table_info('adm_log_alarm') WHERE name IN ('DEV_TYPE', 'PIC_PATH', "
+                    "'RULE_PATH', 'REMARK', 'UNIQUE_ID', 'ALARM_STRUCTURE')"),
+              6);
+
+    const QDateTime time = QDateTime::fromString("2024-05-01 09:00:00", "yyyy-MM-dd hh:mm:ss");
+    QList<AlarmEventHandleInfo> rows;
+    ASSERT_EQ(Log().QueryAlarmCurDayDate(Day(time), HandleState::NotHandled, rows, 0, 10, -1), 0);
+    ASSERT_EQ(rows.size(), 3);
+    const AlarmEventHandleInfo middle = rows[1];
+    ASSERT_EQ(middle.dtAlarmTime, time);
+
+    // Quit at once: the confirmation is written on the way out, not lost.
+    EXPECT_EQ(Log().ConfirmAlarmEvent(Handling(middle.nUniqueID, time)), 0);
+    Close();
+    Open();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE HANDLE_STAT = 2 AND HANDLE_USER = 'admin'"), 1);
+    int handled = -1, open = -1;
+    EXPECT_EQ(Log().QueryAlarmDateNum(Day(time), HandleState::Handled, handled, -1), 0);
+    EXPECT_EQ(Log().QueryAlarmDateNum(Day(time), HandleState::NotHandled, open, 3), 0);
+    QMap<int, QPair<int, int>> perType;
+    EXPECT_EQ(Log().QueryAlarmHandleInfo(Day(time), perType), 0);
+    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(open, 2);
+    EXPECT_EQ(perType.value(3), qMakePair(2, 1));
+}
+
+TEST_F(LogDatabase, ConfirmationWaitsForItsRowButNotForever)
+{
+    Open();
+    LogCapture log;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime longAgo = now.addSecs(-60);
+    QSignalSpy confirmed(&Log(), &AlarmEventDBManager::SignalConfirmedEvent);
+    ASSERT_EQ(Log().ConfirmAlarmEvent(Handling(50, now)), 0);
+    ASSERT_EQ(Log().ConfirmAlarmEvent(Handling(51, longAgo)), 0);
+    EXPECT_EQ(confirmed.count(), 2);
+
+    Log().OnConfirAlarmEventTimer();
+    ASSERT_TRUE(Store(7, 1, 3, now, 50));
+    ASSERT_TRUE(Store(7, 1, 3, longAgo, 51));
+    Log().OnConfirAlarmEventTimer();
+    EXPECT_EQ(Count("SELECT HANDLE_STAT FROM adm_log_alarm WHERE UNIQUE_ID = 50"), HandleState::Handled);
+    EXPECT_EQ(Count("SELECT HANDLE_STAT FROM adm_log_alarm WHERE UNIQUE_ID = 51"), HandleState::NotHandled);
+    EXPECT_EQ(log.Count("Row not found"), 2);
+}
+
+TEST_F(LogDatabase, ConfirmationsOutlastALogThatCannotCommit)
+{
+    Open();
+    ASSERT_TRUE(Store(7, 1, 3, QDateTime::currentDateTime(), 60));
+    ASSERT_TRUE(Store(7, 1, 3, QDateTime::currentDateTime(), 61));
+    ASSERT_EQ(Log().ConfirmAlarmEvent(Handling(60, QDateTime::currentDateTime())), 0);
+    QSignalSpy confirmed(&Log(), &AlarmEventDBManager::SignalConfirmedEvent);
+    {
+        // A reader lets the writes begin, but not commit.
+        const Common::SqliteConnection reader = Inspect();
+        ASSERT_TRUE(Common::SqliteExecute(reader.get(), "BEGIN"));
+        Common::SqliteStatement read(reader.get(), "SELECT COUNT(*) FROM adm_log_alarm");
+        ASSERT_TRUE(read.Next());
+        Log().OnConfirAlarmEventTimer();
+        Log().BatchHandleAlarmInfoFinished({Handling(61, QDateTime::currentDateTime())});
+        EXPECT_EQ(confirmed.count(), 0);
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE HANDLE_STAT = 2"), 0);
+    Log().OnConfirAlarmEventTimer();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE HANDLE_STAT = 2"), 2);
+}
+
+TEST_F(LogDatabase, RowsOfOtherThreadsAreNeitherLostNorPartOfAFailedHandling)
+{
+    Open();
+    constexpr int kThreads = 4;
+    constexpr int kRows = 300;
+    std::vector<std::thread> writers;
+    std::atomic<int> failures = 0;
+    for (int t = 0; t < kThreads; ++t) {
+        writers.emplace_back([&, t] {
+            for (int i = 0; i < kRows; ++i)
+                failures += Store(7, t, 3, Noon().addSecs(i), 1 + t * kRows + i) ? 0 : 1;
+        });
+    }
+    // Handlings of rows that do not exist yet, some of them never: every transaction here fails or writes nothing.
+    for (int round = 0; round < 50; ++round) {
+        Log().BatchHandleAlarmInfoFinished({Handling(round * 7 + 1, Noon(), "batch"), Handling(-round, Noon())});
+        Log().ConfirmAlarmEvent(Handling(round * 11 + 2, QDateTime::currentDateTime()));
+        Log().OnConfirAlarmEventTimer();
+    }
+    for (std::thread& writer : writers)
+        writer.join();
+    Log().OnConfirAlarmEventTimer();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), kThreads * kRows);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE HANDLE_USER = 'admin' AND UNIQUE_ID % 11 = 2"), 50);
+    const Common::SqliteConnection db = Inspect();
+    Common::SqliteStatement check(db.get(), "PRAGMA integrity_check");
+    ASSERT_TRUE(check.Next());
+    EXPECT_EQ(check.Text(0), "ok");
+}
+
+TEST_F(LogDatabase, BatchAnnouncesOnlyTheAlarmsItWrote)
+{
+    Open();
+    ASSERT_TRUE(Store(7, 1, 3, Noon(), 70));
+    AlarmEventHandleInfo withRow = Handling(70, Noon());
+    qstrcpy(withRow.szRemark, "false alarm");
+    QSignalSpy confirmed(&Log(), &AlarmEventDBManager::SignalConfirmedEvent);
+    Log().BatchHandleAlarmInfoFinished({withRow, Handling(71, Noon())});
+    ASSERT_EQ(confirmed.count(), 1);
+    EXPECT_EQ(confirmed[0][0].value<AlarmEventHandleInfo>().nUniqueID, 70);
+    const Common::SqliteConnection db = Inspect();
+    Common::SqliteStatement row(db.get(), "SELECT HANDLE_STAT, REMARK FROM adm_log_alarm WHERE UNIQUE_ID = 70");
+    ASSERT_TRUE(row.Next());
+    EXPECT_EQ(row.Int(0), HandleState::Handled);
+    EXPECT_EQ(row.Text(1), "false alarm");
+
+    Log().BatchHandleAlarmInfoFinished({});
+    EXPECT_EQ(confirmed.count(), 1);
+}
+
+TEST_F(LogDatabase, DeviceConnectionRowsAreWrittenForReturnsAndBlocklistAlarms)
+{
+    Open();
+    struct Case
+    {
+        const char* source;
+        int type;
+        int state;
+        const char* device; ///< Null for no row.
+    };
+    const Case cases[] = {
+        {"7$1$0$0", 28, AlarmState::Disappearing, "7"},    {"8$1$0$2", 1001, AlarmState::Occurring, "8"},
+        {"9$1$0$0", 28, AlarmState::Occurring, nullptr},   {"10$1$0$0", 1001, AlarmState::Disappearing, nullptr},
+        {"gate$1$0$0", 28, AlarmState::Disappearing, "0"},
+    };
+    int uniqueId = 80;
+    for (const Case& c : cases) {
+        AlarmEvent event;
+        event.typeInfo = AlarmTypeInfo(c.source, c.type);
+        event.nAlarmStat = c.state;
+        event.dtAlarmTime = Noon();
+        event.nUniqueID = ++uniqueId;
+        if (c.state == AlarmState::Occurring)
+            Log().OnEventOccur(event);
+        else
+            Log().OnEventDisappear(event);
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), 0) << "written one pass later";
+    ASSERT_TRUE(WaitUntil([] { return Count("SELECT COUNT(*) FROM adm_log_alarm") == 3; }));
+    const Common::SqliteConnection db = Inspect();
+    Common::SqliteStatement rows(db.get(), "SELECT DEVICE_CODE, ALARM_STAT, CHANNEL_SEQ, CHANNEL_NAME, HANDLE_STAT, "
+                                           "ALARM_CODE, ALARM_GRADE FROM adm_log_alarm ORDER BY UNIQUE_ID");
+    for (const Case& c : cases) {
+        if (!c.device)
+            continue;
+        ASSERT_TRUE(rows.Next());
+        EXPECT_EQ(rows.Text(0), c.device);
+        EXPECT_EQ(rows.Int(1), c.state);
+        EXPECT_EQ(rows.Int(2), 0);
+        EXPECT_EQ(rows.Text(3), " ");
+        EXPECT_EQ(rows.Int(4), HandleState::NotHandled);
+        EXPECT_EQ(rows.Text(5), "110");
+        EXPECT_EQ(rows.Int(6), 7);
+    }
+}
+
+TEST_F(LogDatabase, DeletingADeviceRemovesItsAlarmsOnly)
+{
+    Open();
+    ASSERT_TRUE(Store(7, 1, 3, Noon(), 1));
+    ASSERT_TRUE(Store(8, 1, 3, Noon(), 2));
+    QSignalSpy finished(&Log(), &AlarmEventDBManager::SignalRemoveAlarmFinish);
+    EXPECT_EQ(Log().DeleteAlarmInfo(0), -1);
+    EXPECT_EQ(finished.count(), 0);
+    EXPECT_EQ(Log().DeleteAlarmInfo(7), 0);
+    EXPECT_EQ(Log().DeleteAlarmInfo(99), 0);
+    ASSERT_EQ(finished.count(), 2);
+    EXPECT_EQ(finished[0][0].toInt(), 0);
+    EXPECT_EQ(finished[0][1].value<int64_t>(), 7);
+    EXPECT_EQ(Count("SELECT GROUP_CONCAT(DEVICE_CODE) FROM adm_log_alarm"), 8);
+}
+
+TEST_F(LogDatabase, PathWriterCompletesTheAlarmRowOrCreatesIt)
+{
+    Open();
+    ASSERT_TRUE(Store(7, 2, 302, Noon(), 90));
+    AlarmEvent known;
+    known.strSdkChannelID = CameraId(7, 2);
+    known.typeInfo.AlarmType = 302;
+    known.nAlarmStat = AlarmState::Occurring;
+    known.dtAlarmTime = Noon();
+    known.strPicPath = "/capture/IvsPic/@7/a.jpg";
+    known.strRulePath = "/capture/IvsPic/@7/a.xml";
+    AlarmEvent unknown = known;
+    unknown.dtAlarmTime = Noon().addSecs(5);
+    unknown.nUniqueID = 91;
+    qstrcpy(unknown.szRemark, "north fence");
+    AlarmEvent shapeless = known;
+    shapeless.strSdkChannelID = "7$1$0";
+
+    EXPECT_EQ(Log().WritePicPathToDB(shapeless), -1);
+    EXPECT_EQ(Log().WritePicPathToDB(known), 0);
+    EXPECT_EQ(Log().WritePicPathToDB(unknown), 0);
+    ASSERT_TRUE(WaitUntil([] { return Count("SELECT COUNT(*) FROM adm_log_alarm WHERE PIC_PATH <> ''") == 2; }));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), 2);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE UNIQUE_ID = 91 AND REMARK = 'north fence'"), 1);
+
+    QString picture, rule;
+    EXPECT_EQ(Log().GetPicAndRulePath(known, picture, rule), 0);
+    EXPECT_EQ(picture, known.strPicPath);
+    EXPECT_EQ(rule, known.strRulePath);
+    ASSERT_TRUE(Store(7, 3, 302, Noon(), 92));
+    known.strSdkChannelID = CameraId(7, 3);
+    EXPECT_EQ(Log().GetPicAndRulePath(known, picture, rule), -1);
+    EXPECT_TRUE(picture.isEmpty() && rule.isEmpty());
+}
+
+TEST_F(LogDatabase, ClosingTakesTheConnectionBackFromThoseWhoShareIt)
+{
+    Open();
+    EXPECT_TRUE(m_host.AlarmLog().HasDatabase());
+    EXPECT_TRUE(Store(7, 1, 3, Noon(), 1));
+    Close();
+    EXPECT_FALSE(m_host.AlarmLog().HasDatabase());
+    EXPECT_FALSE(Store(7, 1, 3, Noon(), 2));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), 1);
+}
+
+TEST_F(LogDatabase, QueuedRowsKeepTheirOrderAndWaitForTheLog)
+{
+    const auto enqueue = [this](int first, int count) {
+        for (int id = first; id < first + count; ++id) {
+            host::AlarmLogRow row;
+            row.deviceId = 7;
+            row.alarmType = 3;
+            row.alarmTime = Noon().addSecs(id);
+            row.uniqueId = id;
+            ASSERT_TRUE(m_host.AlarmLog().Enqueue(row));
+        }
+    };
+    enqueue(1, 100);
+    EXPECT_FALSE(m_host.AlarmLog().Flush()) << "no log yet";
+    Open();
+    enqueue(101, 900);
+    ASSERT_TRUE(WaitUntil([] { return Count("SELECT COUNT(*) FROM adm_log_alarm") == 1000; }));
+    // The last ones are written before the log closes, and so is the handling of one of them.
+    enqueue(1001, 500);
+    ASSERT_EQ(Log().ConfirmAlarmEvent(Handling(1500, Noon().addSecs(1500))), 0);
+    Close();
+    EXPECT_EQ(Count("SELECT HANDLE_STAT FROM adm_log_alarm WHERE UNIQUE_ID = 1500"), HandleState::Handled);
+    EXPECT_EQ(m_host.AlarmLog().QueuedCount(), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), 1500);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm a JOIN adm_log_alarm b ON a.ID < b.ID AND "
+                    "a.UNIQUE_ID > b.UNIQUE_ID"),
+              0);
+}
+
+TEST_F(LogDatabase, WithoutADatabaseEverythingFails)
+{
+    ASSERT_TRUE(QDir().mkpath(Path())) << "a folder where the file would be";
+    Open();
+    QList<AlarmEventHandleInfo> rows;
+    std::vector<JorvSdk::ADSAlarmInfo> found;
+    QVector<QPair<int, int>> counts;
+    int count = 0;
+    EXPECT_EQ(Log().ModifyAlarmName(3, "x"), -1);
+    EXPECT_EQ(Log().ConfirmAlarmEvent(Handling(1, Noon())), -1);
+    EXPECT_EQ(Log().DeleteAlarmInfo(7), -1);
+    EXPECT_EQ(Log().QueryAlarmLog(Day(Noon()), found), -1);
+    EXPECT_EQ(Log().QueryAlarmLogCount(Day(Noon()), count), -1);
+    EXPECT_EQ(Log().QueryAlarmCurDayDate(Day(Noon()), 16, rows, 0, 10, -1), -1);
+    EXPECT_EQ(Log().QueryAlarmSevenDayData(Day(Noon()), counts), -1);
+    EXPECT_FALSE(m_host.AlarmLog().HasDatabase());
+}
+
+TEST_F(LogDatabase, ExpiredAlarmsAreDeletedAndAHugeHoldTimeExpiresNothing)
+{
+    Open();
+    const QDateTime now = QDateTime::currentDateTime();
+    ASSERT_TRUE(Store(7, 1, 3, now.addDays(-40), 1));
+    ASSERT_TRUE(Store(7, 1, 3, now.addDays(-20), 2));
+    Close();
+
+    // In 32 bits the days in seconds would wrap, and a time after now would expire every alarm.
+    Settings().m_iLogHoldTime = 100000000;
+    Open();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), 2);
+    Close();
+
+    Settings().m_iLogHoldTime = 30;
+    Open();
+    EXPECT_EQ(Count("SELECT GROUP_CONCAT(UNIQUE_ID) FROM adm_log_alarm"), 2);
+}
+
+TEST_F(LogDatabase, TimeTextsAreReadOnlyWhenWellFormed)
+{
+    const struct
+    {
+        const char* text;
+        int result;
+        int year, month, day, hour, minute, second;
+    } cases[] = {
+        {"2024-05-01 08:30:15", 0, 124, 4, 1, 8, 30, 15}, {"2024-02-30 08:30:15", -1, 0, 0, 0, 0, 0, 0},
+        {"2024-05-01 8:30:15", -1, 0, 0, 0, 0, 0, 0},     {"2024-05-01", -1, 0, 0, 0, 0, 0, 0},
+        {"2024-05-01 08:30:15 ", -1, 0, 0, 0, 0, 0, 0},   {"", -1, 0, 0, 0, 0, 0, 0},
+        {"20x4-05-01 08:30:15", -1, 0, 0, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        std::tm time{};
+        time.tm_isdst = 5;
+        EXPECT_EQ(Manager::strtotm(time, c.text), c.result) << c.text;
+        EXPECT_EQ(std::tie(time.tm_year, time.tm_mon, time.tm_mday, time.tm_hour, time.tm_min, time.tm_sec),
+                  std::tie(c.year, c.month, c.day, c.hour, c.minute, c.second))
+            << c.text;
+    }
+    std::tm time{};
+    EXPECT_EQ(Manager::strtotm(time, nullptr), -1);
+}
+
+} // namespace

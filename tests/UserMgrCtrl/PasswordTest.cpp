@@ -1,0 +1,234 @@
+#include "Common/ModuleManager.h"
+#include "Common/Paths.h"
+#include "Encryption/EncCommonAPI.h"
+#include "UserMgrCtrl/Encryptions/UserPwdEncryption.h"
+#include "UserMgrCtrl/SecurityQuestionsManager.h"
+#include "UserMgrCtrl/UserRoleCommon.h"
+#include "support/Files.h"
+#include "support/HostFixture.h"
+
+#include <cstring>
+
+namespace {
+
+/// The host's store, except that it cannot keep the check text of one account.
+class StoreThatDropsOneCheck : public ULVOLogic::IUserManager
+{
+public:
+    StoreThatDropsOneCheck(ULVOLogic::IUserManager& store, int failing)
+        : m_store(store)
+        , m_failing(failing)
+    {}
+
+    int SetUserCheck(int id, const std::string& check) override
+    {
+        return id == m_failing ? -1 : m_store.SetUserCheck(id, check);
+    }
+
+    int GetUserId(const char* name) const override { return m_store.GetUserId(name); }
+    int GetUserCount() const override { return m_store.GetUserCount(); }
+    int GetUserIds(int* ids, int count) const override { return m_store.GetUserIds(ids, count); }
+    int GetUserBase(int id, ULVOUserInfo_t::Base& base) const override { return m_store.GetUserBase(id, base); }
+    int SetUserBase(int id, const ULVOUserInfo_t::Base& base) override { return m_store.SetUserBase(id, base); }
+    int GetUserRights(int id, ULVOUserInfo_t::Rights& rights) const override
+    {
+        return m_store.GetUserRights(id, rights);
+    }
+    int GetUserChannels(int id, std::string& channels) const override { return m_store.GetUserChannels(id, channels); }
+    int GetUserChannelRight(int id, const char* channel, int& mask) const override
+    {
+        return m_store.GetUserChannelRight(id, channel, mask);
+    }
+    int GetRoleId(const char* name) const override { return m_store.GetRoleId(name); }
+    int GetRoleBase(int id, ULVORoleInfo_t::Base& base) const override { return m_store.GetRoleBase(id, base); }
+    int GetRoleRights(int id, ULVORoleInfo_t::Rights& rights) const override
+    {
+        return m_store.GetRoleRights(id, rights);
+    }
+    int GetRoleChannelRight(int id, const char* channel, int& mask) const override
+    {
+        return m_store.GetRoleChannelRight(id, channel, mask);
+    }
+    bool CheckMenuRight(int id, quint64 right) const override { return m_store.CheckMenuRight(id, right); }
+    bool CheckChannelRight(int id, const char* channel, long right) const override
+    {
+        return m_store.CheckChannelRight(id, channel, right);
+    }
+    std::string GetPasswordVersion() const override { return m_store.GetPasswordVersion(); }
+    int SetPasswordVersion(const std::string& version) override { return m_store.SetPasswordVersion(version); }
+    int GetUserCheck(int id, std::string& check) const override { return m_store.GetUserCheck(id, check); }
+    int Finish(int flag) override { return m_store.Finish(flag); }
+
+private:
+    ULVOLogic::IUserManager& m_store;
+    int m_failing;
+};
+
+class PasswordTest : public HostFixture
+{
+protected:
+    /// An account of a store in format "1.0".
+    int AddOldAccount(const std::string& name, const QByteArray& password)
+    {
+        const int id = m_host.Users().AddUser(name, host::Rights::Everything());
+        SetStoredPassword(id, OldForm(password));
+        return id;
+    }
+
+    void SetStoredPassword(int id, const QByteArray& text)
+    {
+        ULVOUserInfo_t::Base base;
+        m_host.Users().GetUserBase(id, base);
+        std::memset(base.password, 0, sizeof base.password);
+        std::memcpy(base.password, text.constData(), static_cast<size_t>(text.size()));
+        m_host.Users().SetUserBase(id, base);
+    }
+
+    static QByteArray OldForm(const QByteArray& password)
+    {
+        QByteArray text;
+        UserPwdEncFactory::GetEncAlg("1.0")->Encryption(password, text);
+        return text;
+    }
+
+    static int LogIn(const char* name, const QByteArray& password)
+    {
+        return UserPwdEncFactory::GetEncAlg("2.0")->IsAccess(name, password);
+    }
+};
+
+TEST_F(PasswordTest, OldStoreConvertsAndItsLoginsWork)
+{
+    m_host.Users().SetPasswordVersion("1.0");
+    SetStoredPassword(host::UserStore::kAdministratorId, OldForm("root pw"));
+    AddOldAccount("Zoë", "geheim-ß");
+    EXPECT_EQ(UserPwdEncFactory::GetEncAlg("1.0")->IsAccess("Zoë", "geheim-ß"), 0);
+
+    ASSERT_EQ(UserPwdEncFactory::FixPwd(), 0);
+    EXPECT_EQ(m_host.Users().GetPasswordVersion(), "2.0");
+    EXPECT_EQ(UserPwdEncFactory::FixPwd(), -1);
+
+    EXPECT_EQ(LogIn("Zoë", "geheim-ß"), 0);
+    EXPECT_EQ(LogIn("admin", "root pw"), 0);
+    EXPECT_EQ(LogIn("Zoë", "wrong"), -1);
+    EXPECT_EQ(LogIn("nobody", "geheim-ß"), -1);
+}
+
+TEST_F(PasswordTest, TamperedAccountIsRefusedButTheAdministratorOnlyNeedsHisPassword)
+{
+    m_host.Users().SetPasswordVersion("1.0");
+    SetStoredPassword(host::UserStore::kAdministratorId, OldForm("root pw"));
+    const int guard = AddOldAccount("guard", "pw");
+    ASSERT_EQ(UserPwdEncFactory::FixPwd(), 0);
+
+    for (const int id : {guard, host::UserStore::kAdministratorId}) {
+        ULVOUserInfo_t::Base base;
+        m_host.Users().GetUserBase(id, base);
+        base.roleId += 7; // changed behind the client's back
+        m_host.Users().SetUserBase(id, base);
+    }
+    EXPECT_EQ(LogIn("guard", "pw"), -1);
+    EXPECT_EQ(LogIn("admin", "root pw"), 0);
+    EXPECT_EQ(LogIn("admin", "pw"), -1);
+}
+
+TEST_F(PasswordTest, ConversionIsAllOrNothing)
+{
+    m_host.Users().SetPasswordVersion("1.0");
+    const int first = AddOldAccount("first", "pw");
+    StoreThatDropsOneCheck store(m_host.Users(), AddOldAccount("second", "pw"));
+    ULVOUserInfo_t::Base before;
+    m_host.Users().GetUserBase(first, before);
+
+    g_ModuleManager.pUserManager = &store;
+    EXPECT_EQ(UserPwdEncFactory::FixPwd(), -1);
+    g_ModuleManager.pUserManager = &m_host.Users();
+    EXPECT_EQ(m_host.Users().GetPasswordVersion(), "1.0");
+    ULVOUserInfo_t::Base after;
+    m_host.Users().GetUserBase(first, after);
+    EXPECT_STREQ(after.password, before.password);
+    EXPECT_EQ(UserPwdEncFactory::GetEncAlg("1.0")->IsAccess("first", "pw"), 0);
+}
+
+TEST_F(PasswordTest, ChecksumCoversTheMainFieldsOnly)
+{
+    UserInfoStruct user;
+    user.id = 3;
+    user.name = "n";
+    user.pwd = "p";
+    user.channelRights = {{"2$1$0$1", 16}, {"1$1$0$1", 64}};
+    const QByteArray sum = UserPwdEncryptionV2_0::CalUserCheckSum(user);
+    EXPECT_EQ(sum, EncCommonAPI::MD5("300np01$1$0$1642$1$0$116"));
+
+    UserInfoStruct same = user;
+    same.desc = "other";
+    same.Check = "other";
+    same.channelRights["3$1$0$1"] = 0;
+    EXPECT_EQ(UserPwdEncryptionV2_0::CalUserCheckSum(same), sum);
+
+    // A marker in the name is filled by a later value, as stored checks have it.
+    UserInfoStruct marked = user;
+    marked.name = "%5";
+    marked.channelRights.clear();
+    EXPECT_EQ(UserPwdEncryptionV2_0::CalUserCheckSum(marked), EncCommonAPI::MD5("300pp0"));
+    EXPECT_TRUE(UserPwdEncryptionV2_0::CalUserCheckSum({}).isEmpty());
+}
+
+TEST_F(PasswordTest, UsersFileIsRekeyedWholeOrNotAtAll)
+{
+    const QString path = QGetUserConfDirPath() + "conf.xml";
+    QByteArray pwd;
+    EncCommonAPI::FastEnc(EncCommonAPI::MD5("pw"), "old value", pwd);
+    const QByteArray users = "<User id=\"5\" name=\"a\" pwd=\"" + pwd + "\"/><User id=\"2\" name=\"b\"/>";
+
+    const QByteArray cutShort = "<UserInfo version=\"2.0\"><Users>" + users + "<User id=\"7\" na";
+    WriteFile(path, cutShort);
+    EXPECT_EQ(UserRoleCommon::ReplacePCValue("new value"), -1);
+    EXPECT_EQ(ReadFile(path), cutShort);
+
+    const QByteArray damagedText = "<UserInfo version=\"2.0\"><Users><User id=\"1\" pwd=\"x\"/></Users></UserInfo>";
+    WriteFile(path, damagedText);
+    EXPECT_EQ(UserRoleCommon::ReplacePCValue("new value"), -1);
+    EXPECT_EQ(ReadFile(path), damagedText);
+
+    for (const auto& [stored, written] : {std::pair{"9", "9"}, std::pair{"1", "5"}}) {
+        WriteFile(path, QByteArray("<UserInfo version=\"2.0\"><CurMaxId value=\"") + stored + "\"/><Users>" + users +
+                            "</Users></UserInfo>");
+        ASSERT_EQ(UserRoleCommon::ReplacePCValue("new value"), 0);
+        EXPECT_TRUE(ReadFile(path).contains(QByteArray("<CurMaxId value=\"") + written + "\"/>")) << stored;
+        EXPECT_EQ(UserRoleCommon::CheckPCValueValid("new value"), 0);
+        EXPECT_EQ(UserRoleCommon::CheckPCValueValid("old value"), -1);
+    }
+}
+
+TEST_F(PasswordTest, SecurityAnswersAreRekeyedWholeOrNotAtAll)
+{
+    SecurityQuestionsManager questions;
+    QMap<int, QString> answers{{2, "blue"}, {1, "Rex"}};
+    questions.SetSecurityQuestions(answers);
+    ASSERT_TRUE(questions.SaveSecurityConfig());
+    const QString path = QGetUserConfDirPath() + "ClientConfig.xml";
+    const QByteArray saved = ReadFile(path);
+    EXPECT_FALSE(saved.contains("blue") || saved.contains("Rex"));
+
+    ASSERT_TRUE(SecurityQuestionsManager::ReplacePCValue());
+    SecurityQuestionsManager reader;
+    ASSERT_TRUE(reader.GetSecurityConfig());
+    QMap<int, QString> checks;
+    reader.GetSecurityQuestions(checks);
+    ASSERT_EQ(checks.keys(), (QList<int>{1, 2}));
+    QByteArray digest, value;
+    ASSERT_EQ(EncCommonAPI::FastUnEnc(checks[2].toLatin1(), digest, value), 0);
+    EXPECT_EQ(digest, EncCommonAPI::MD5("blue"));
+    EXPECT_EQ(value, EncCommonAPI::GetPCValue());
+
+    const int check = saved.indexOf("check=\"") + 7;
+    const QByteArray unreadableCheck = saved.left(check) + "x" + saved.mid(saved.indexOf('"', check));
+    for (const QByteArray& damaged : {unreadableCheck, saved.left(saved.size() - 20)}) {
+        WriteFile(path, damaged);
+        EXPECT_FALSE(SecurityQuestionsManager::ReplacePCValue());
+        EXPECT_EQ(ReadFile(path), damaged);
+    }
+}
+
+} // namespace
