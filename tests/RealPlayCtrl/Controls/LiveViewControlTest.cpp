@@ -263,3 +263,47 @@ TEST_F(LiveViewControl, EscapeAsksForFullScreenOnlyWhileTheShortcutIsSet)
     QTest::keyClick(&m_ctrl, Qt::Key_Escape);
     EXPECT_EQ(full.count(), 1);
 }
+
+TEST_F(LiveViewControl, HoveringAPlayingOrOpeningCellShowsItsButtonsAndTheirStates)
+{
+    const QString gate = AddCamera("Gate", "pattern:");
+    LogInAs("guard", {MenuRight::All, {{gate.toStdString(), ChannelRight::Live}}, ChannelRight::All});
+    ASSERT_EQ(Open(gate, 0, false), 0);
+    ASSERT_TRUE(WaitUntil([&] { return Record(0).nPlayState == PlayState::Playing; }));
+    QVideoPlayDlg* grid = m_ctrl.GetVideoPlayDlg();
+    const auto shown = [&] {
+        QStringList names;
+        for (auto* button : grid->findChildren<PixmapButtonEx*>())
+            if (button->isVisible())
+                names << button->toolTip();
+        names.sort();
+        return names;
+    };
+
+    emit grid->sgnEnterEvent(0);
+    ASSERT_TRUE(WaitUntil([&] { return grid->IsToolBarShow(); }));
+    EXPECT_EQ(shown(), (QStringList{"Audio", "Capture", "CloseVideo", "InstantReplay", "Local Record", "PtzSoundTalk",
+                                    "Zoom In"}));
+    EXPECT_TRUE(Button("Capture")->isEnabled());
+    EXPECT_FALSE(Button("InstantReplay")->isEnabled()) << "no playback right on the camera";
+
+    LogInAs("chief", host::Rights::Everything());
+    m_ctrl.OnCheckVideoWindow(0);
+    EXPECT_TRUE(Button("InstantReplay")->isEnabled());
+
+    // While another module steers the cells, the bar is left as it is.
+    m_ctrl.SetMasterSlaveMode(true);
+    grid->SetVideoBtnsEnabled(false, nullptr, 0);
+    m_ctrl.OnCheckVideoWindow(0);
+    EXPECT_FALSE(Button("Capture")->isEnabled());
+    m_ctrl.SetMasterSlaveMode(false);
+
+    ASSERT_EQ(Open(AddCamera("Away", "rtsp://127.0.0.1:9/none"), 1, false), 0);
+    ASSERT_EQ(Record(1).nPlayState, PlayState::Requesting);
+    m_ctrl.OnlyShowCloseBtn(true);
+    emit grid->sgnLeaveEvent(0);
+    emit grid->sgnEnterEvent(1);
+    ASSERT_TRUE(WaitUntil([&] { return grid->IsToolBarShow() && grid->GetBtnDlgInWndIndex() == 1; }));
+    EXPECT_EQ(shown(), QStringList{"CloseVideo"});
+    EXPECT_TRUE(Button("CloseVideo")->isEnabled());
+}
