@@ -34,9 +34,8 @@ protected:
 
     void OpenPlaying(int cell, const QString& camera, int streamType)
     {
-        ASSERT_EQ(m_front.OpenVideo(0, camera.toUtf8().constData(), streamType, cell, false, false, false, -1, -1,
-                                    false),
-                  0);
+        ASSERT_EQ(
+            m_front.OpenVideo(0, camera.toUtf8().constData(), streamType, cell, false, false, false, -1, -1, false), 0);
         ASSERT_TRUE(WaitUntil([&] { return Record(cell).nPlayState == PlayState::Playing; }));
     }
 
@@ -143,8 +142,7 @@ TEST_F(Front, InstantReplayOfABusyChannelIsRefused)
                                                                     Ambrel::MonitorPlayback::ExportingDownload);
     m_front.OpenInstantReplay(0, true);
     EXPECT_EQ(Logged("Start Play"), logged);
-    Ambrel::MonitorPlayback::GetInstance()->SetPlaybackCameraStatus(gate.toStdString(),
-                                                                    Ambrel::MonitorPlayback::Idle);
+    Ambrel::MonitorPlayback::GetInstance()->SetPlaybackCameraStatus(gate.toStdString(), Ambrel::MonitorPlayback::Idle);
     m_front.OpenInstantReplay(0, true);
     EXPECT_EQ(Logged("Start Play"), logged + 1);
 }

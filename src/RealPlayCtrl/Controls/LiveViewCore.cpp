@@ -7,8 +7,8 @@
 #include "RealPlayCtrl/Engine/QRealPlayFunction.h"
 #include "RealPlayCtrl/VideoWindow/QVideoPlayDlg.h"
 #include "System/qsystem.h"
-#include "VeskPluginAPI/SplitRecords.h"
 #include "ULVOLogic/Rights.h"
+#include "VeskPluginAPI/SplitRecords.h"
 #include "kalp/Log.h"
 
 #include <QDateTime>
@@ -509,7 +509,7 @@ void LiveViewCore::CheckCell(long cellIndex, long point)
         else
             m_engine->OutPutBtnDlgText(&*record, true);
         if (m_engine->IsTalkOpened()) {
-            int* dropped = record->nAudioOpen0 ? &record->nAudioOpen0
+            int* dropped = record->nAudioOpen0   ? &record->nAudioOpen0
                            : record->nAudioOpen1 ? &record->nAudioOpen1
                                                  : nullptr;
             if (dropped) {
@@ -578,8 +578,7 @@ void LiveViewCore::MouseWheel(int cell, int delta)
     const auto record = Record(cell);
     if (!record)
         return;
-    const bool zoomable =
-        m_variant.wheelNeedsZoom ? record->nEZoomOpen == 1 : record->nPlayState == PlayState::Playing;
+    const bool zoomable = m_variant.wheelNeedsZoom ? record->nEZoomOpen == 1 : record->nPlayState == PlayState::Playing;
     if (zoomable)
         m_engine->setDisplayRegionByMouseWheel(cell, delta, 1, true);
 }

@@ -18,8 +18,8 @@ constexpr int kDisplayHeight = 166;
 constexpr int kInstallHeight = 48;
 
 /// Where each display mode's frames start on the sheet.
-constexpr QPoint kModeFrames[] = {{0, 151},   {0, 403},   {0, 193},   {0, 235},   {0, 319},   {168, 403},
-                                  {168, 361}, {168, 193}, {0, 445},   {168, 235}, {168, 277}, {0, 487}};
+constexpr QPoint kModeFrames[] = {{0, 151},   {0, 403},   {0, 193}, {0, 235},   {0, 319},   {168, 403},
+                                  {168, 361}, {168, 193}, {0, 445}, {168, 235}, {168, 277}, {0, 487}};
 constexpr int kCeilingModes[] = {0, 2, 3, 6, 4, 7, 9, 10};
 constexpr int kWallModes[] = {0, 1, 5, 8, 11};
 constexpr int kGroundModes[] = {0, 2, 3, 4, 7, 9, 10};

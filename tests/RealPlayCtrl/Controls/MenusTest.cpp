@@ -36,7 +36,8 @@ int Highlighted(QWidget& panel)
 }
 
 class Menus : public HostFixture
-{};
+{
+};
 
 } // namespace
 

@@ -1,8 +1,8 @@
 #include "LivePage.h"
 #include "Cameras.h"
 #include "RealPlayCtrl/Controls/QRealPlayCtrl.h"
-#include "SplitLayout/QSplitControl.h"
 #include "RealPlayCtrl/VideoWindow/QVideoPlayDlg.h"
+#include "SplitLayout/QSplitControl.h"
 #include "support/HostFixture.h"
 #include "support/Wait.h"
 
@@ -98,7 +98,8 @@ TEST(LivePage, FitsTheFewestWindowsThatHoldEveryCamera)
 namespace {
 
 class LivePageSplits : public HostFixture
-{};
+{
+};
 
 TEST_F(LivePageSplits, TheSplitSelectorLaysOutTheControlAndItsCamerasPlay)
 {
