@@ -1,6 +1,7 @@
 #include "RealPlayCtrl/Controls/LiveViewCore.h"
 
 #include "Common/ClientLogCtrl.h"
+#include "Common/ModuleManager.h"
 #include "Common/Paths.h"
 #include "Common/qcommon.h"
 #include "RealPlayCtrl/Engine/MonitorPlayback.h"
@@ -308,9 +309,10 @@ void LiveViewCore::OpenInstantReplay(int cell, bool open)
             m_engine->ResetReOpenCrowdWndIndex(cell);
         return;
     }
-    // The bar greys the button too, but a caller can ask without it.
+    // The bar greys the button too, but a caller can ask without it. The cell keeps its live picture, so the
+    // refusal is a notice rather than a text over the video.
     if (!QCommon::CheckChannelRight(record->strCameraID.c_str(), ChannelRight::Playback)) {
-        WriteText(cell, tr("No power to operate!"));
+        g_ModuleManager.AddNotification(tr("Prompt"), tr("No power to operate!"), NotificationType::Text);
         return;
     }
     if (Ambrel::MonitorPlayback::GetInstance()->IsPlaybackUse(record->strCameraID))

@@ -9,6 +9,7 @@
 #include "host/media/StreamComponent.h"
 #include "support/Clips.h"
 #include "support/HostFixture.h"
+#include "support/Prompts.h"
 #include "support/Wait.h"
 
 #include <QFile>
@@ -197,8 +198,9 @@ TEST_F(LiveViewControl, InstantReplayAsksForThePlaybackRightAndReturnsToLive)
     ASSERT_TRUE(WaitUntil([&] { return Record(0).nPlayState == PlayState::Playing; }));
 
     const int logged = Logged("Start Play");
+    NoticeRecorder notices;
     m_ctrl.OpenInstantReplay(0, true);
-    EXPECT_EQ(Text(0), "No power to operate!");
+    EXPECT_EQ(notices.texts, QStringList{"No power to operate!"});
     EXPECT_EQ(Logged("Start Play"), logged) << "refused before the query";
 
     LogInAs("chief", host::Rights::Everything());
