@@ -309,3 +309,67 @@ TEST_F(LiveViewControl, HoveringAPlayingOrOpeningCellShowsItsButtonsAndTheirStat
     EXPECT_EQ(shown(), QStringList{"CloseVideo"});
     EXPECT_TRUE(Button("CloseVideo")->isEnabled());
 }
+
+namespace {
+
+/// Reaches the native key handlers as the platform would.
+class NativeKeys : public QRealPlayCtrl
+{
+public:
+    using QRealPlayCtrl::QRealPlayCtrl;
+    bool Native(unsigned int message, quintptr key)
+    {
+        MSG msg;
+        msg.message = message;
+        msg.wParam = key;
+        long result = 0;
+        return nativeEvent("windows_generic_MSG", &msg, &result);
+    }
+    bool Win(unsigned int message, quintptr key)
+    {
+        MSG msg;
+        msg.message = message;
+        msg.wParam = key;
+        long result = 0;
+        return winEvent(&msg, &result);
+    }
+};
+
+} // namespace
+
+TEST_F(LiveViewControl, OnlyAltF4IsSwallowed)
+{
+    NativeKeys ctrl;
+    constexpr unsigned int keyDown = 0x100;
+    constexpr unsigned int sysKeyDown = 0x104;
+    constexpr quintptr f4 = 0x73;
+    EXPECT_TRUE(ctrl.Win(sysKeyDown, f4));
+    EXPECT_FALSE(ctrl.Win(keyDown, f4));
+    EXPECT_FALSE(ctrl.Win(sysKeyDown, 0x74));
+    EXPECT_FALSE(ctrl.Native(keyDown, f4)) << "F4 alone";
+    EXPECT_FALSE(ctrl.Native(sysKeyDown, f4)) << "the Alt key is up";
+}
+
+TEST_F(LiveViewControl, ASubWindowControlMarksTheFirstPictureAndADecodeFailureClosesTheCell)
+{
+    QRealPlayCtrl ctrl(nullptr, true, false);
+    ctrl.resize(640, 480);
+    ctrl.SplitVideoClient(4);
+    ctrl.show();
+    ctrl.SetStreamModule(&m_host.Media().Streams());
+    ctrl.SetRenderModule(&m_host.Media().Render());
+    QSignalSpy first(&ctrl, &QRealPlayCtrl::sgnFirstStreamOccur);
+    const QString gate = AddCamera("Gate", "pattern:");
+    ASSERT_EQ(ctrl.OpenVideo(0, gate.toUtf8().constData(), KWX::StreamMain, 2), 0);
+    Play_Wnd_Info record;
+    ctrl.GetWndInfoByIndex(2, &record);
+    EXPECT_EQ(record.hWnd, ctrl.GetVideoPlayDlg()->GetPlayCtrlHWNDByID(2, true)) << "the second surface";
+    ASSERT_TRUE(WaitUntil([&] { return first.count() == 1; }));
+    EXPECT_EQ(first[0][1].toInt(), 2);
+    EXPECT_EQ(ctrl.GetVideoPlayDlg()->GetOutPutWndText(2), "no car");
+
+    ctrl.OnDigitalSign(2);
+    ctrl.GetWndInfoByIndex(2, &record);
+    EXPECT_EQ(record.nPlayState, PlayState::Idle);
+    EXPECT_EQ(ctrl.GetVideoPlayDlg()->GetOutPutWndText(2), "Video decode failed!");
+}
