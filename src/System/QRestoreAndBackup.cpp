@@ -6,8 +6,10 @@
 #include "Common/Paths.h"
 #include "Encryption/EncCommonAPI.h"
 #include "Encryption/PCValue.h"
+#include "System/private/BackupFiles.h"
 #include "System/private/DatabaseCopy.h"
 #include "System/private/ImportTransaction.h"
+#include "System/private/SafeArchive.h"
 #include "System/private/SettingsRecords.h"
 #include "System/qsystem.h"
 #include "UICommonMdl/IniFile.h"
@@ -29,6 +31,7 @@
 #include <functional>
 #include <optional>
 
+using namespace BackupFiles;
 using SettingsRecords::Entry;
 
 bool QRestoreAndBackup::m_bImportSettings = false;
@@ -42,8 +45,6 @@ constexpr char kDataGroup[] = "NormalData";
 constexpr char kSettingsExtension[] = "vqb";
 constexpr char kArchiveExtension[] = "yrdata";
 constexpr char kFolderArchiveExtension[] = ".zip";
-/// The companion recorder, whose folder lies beside the configuration base folder.
-constexpr char kSibling[] = "Dorvex";
 constexpr char kUserFolderPrefix[] = "ConfUser/";
 constexpr char kOldUserFolderPrefix[] = "Conf/User";
 constexpr char kPCValueFile[] = "code.dat";
@@ -55,21 +56,6 @@ constexpr char kLoginFile[] = "loginconfig.ini";
 
 QMutex g_mutex; // One backup or import at a time.
 
-QString Base()
-{
-    return QDir::cleanPath(QgetConfBasePath());
-}
-
-QString SiblingFolder()
-{
-    return QDir::cleanPath(Base() + "/../" + kSibling);
-}
-
-QString InBase(const QString& name)
-{
-    return Base() + '/' + name;
-}
-
 BackupFileGroups Groups()
 {
     return QSystem::GetInstance()->Snapshot().backupFiles;
@@ -78,11 +64,6 @@ BackupFileGroups Groups()
 Archiver MakeArchiver()
 {
     return Archiver(QSystem::GetInstance()->Snapshot().product.m_strArchivePassword);
-}
-
-QString LastComponent(const QString& name)
-{
-    return QDir::cleanPath(QString(name).replace('\\', '/')).section('/', -1);
 }
 
 void Notify(const QString& text)
@@ -103,191 +84,6 @@ QString WithExtension(const QString& path, const char* extension)
     const QString suffix = Extension(path);
     const QString stem = suffix.isEmpty() && !path.endsWith('.') ? path : path.left(path.size() - suffix.size() - 1);
     return stem + '.' + QLatin1String(extension);
-}
-
-bool IsInside(const QString& path, const QString& folder)
-{
-    return path.startsWith(folder + '/');
-}
-
-/// The absolute path of a stored name, if it lies inside the configuration base folder or the sibling's folder,
-/// also after following the links of the folders on its way. Empty otherwise.
-QString ContainedTarget(const QString& name)
-{
-    if (name.isEmpty() || QDir::isAbsolutePath(name) || name.contains(':') || name.startsWith('/'))
-        return {};
-    const QString path = QDir::cleanPath(InBase(name));
-    const QString base = Base();
-    const QString sibling = SiblingFolder();
-    if (!IsInside(path, base) && !IsInside(path, sibling))
-        return {};
-    if (QFileInfo(path).isSymLink())
-        return {};
-
-    QString existing = QFileInfo(path).absolutePath();
-    while (!QFileInfo::exists(existing) && existing.contains('/'))
-        existing = existing.section('/', 0, -2);
-    const QString resolved = QFileInfo(existing).canonicalFilePath();
-    const QString realBase = QFileInfo(base).canonicalFilePath();
-    const QString realSibling = QFileInfo(sibling).canonicalFilePath();
-    const bool contained = resolved == realBase || IsInside(resolved, realBase) ||
-                           (!realSibling.isEmpty() && (resolved == realSibling || IsInside(resolved, realSibling)));
-    return contained ? path : QString();
-}
-
-/// A file's content for a backup; a database is read through SQLite.
-std::optional<QByteArray> ReadForBackup(const QString& path)
-{
-    if (!DatabaseCopy::IsDatabase(path))
-        return Common::ReadWholeFile(path);
-
-    const QTemporaryDir work;
-    const QString copy = work.filePath("copy.db");
-    if (!work.isValid() || !DatabaseCopy::CopyFile(path, copy))
-        return std::nullopt;
-    return Common::ReadWholeFile(copy);
-}
-
-/// The files that a wildcard entry stands for, relative to the configuration base folder.
-QStringList WildcardFiles(const tagFileInfo& entry)
-{
-    QString folder = QString(entry.path).replace('\\', '/');
-    QString pattern = QString(entry.name).replace('\\', '/');
-    if (pattern.contains('/')) {
-        folder = folder.isEmpty() ? pattern.section('/', 0, -2) : folder + '/' + pattern.section('/', 0, -2);
-        pattern = pattern.section('/', -1);
-    }
-    if (folder.endsWith('/'))
-        folder.chop(1);
-
-    const QDir base(Base());
-    const QDir dir(folder.isEmpty() ? Base() : InBase(folder));
-    if (!dir.exists())
-        return {};
-
-    QStringList files;
-    const QFileInfoList matches =
-        dir.entryInfoList({pattern}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
-    for (const QFileInfo& match : matches) {
-        if (match.isFile()) {
-            files << base.relativeFilePath(match.absoluteFilePath());
-            continue;
-        }
-        if (match.fileName().startsWith('.'))
-            continue;
-        for (QDirIterator below(match.absoluteFilePath(), QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
-             below.hasNext();) {
-            const QString file = below.next();
-            if (!base.relativeFilePath(file).contains("/."))
-                files << base.relativeFilePath(file);
-        }
-    }
-    return files;
-}
-
-bool IsWildcard(const tagFileInfo& entry)
-{
-    return entry.name.contains('*');
-}
-
-/// The files of the settings group. Nothing if one of them exists but cannot be read.
-std::optional<QList<Entry>> CollectSettings(const QList<tagFileInfo>& group)
-{
-    QList<Entry> entries;
-    const auto add = [&entries](const QString& relative) {
-        const QString path = InBase(relative);
-        if (!QFileInfo(path).isFile())
-            return true;
-        const std::optional<QByteArray> content = ReadForBackup(path);
-        if (!content)
-            KALP_LOG(Error, "Cannot read %s for the backup.", qUtf8Printable(path));
-        else
-            entries.append({relative, *content});
-        return content.has_value();
-    };
-
-    for (const tagFileInfo& entry : group) {
-        KALP_LOG(Info, "Backup file = %s", qUtf8Printable(entry.path + '/' + entry.name));
-        if (!IsWildcard(entry)) {
-            if (!add(QRestoreAndBackup::GetBackUpFileRelativelyPath(entry)))
-                return std::nullopt;
-            continue;
-        }
-        for (const QString& file : WildcardFiles(entry)) {
-            KALP_LOG(Info, "one file = %s", qUtf8Printable(file));
-            if (!add(file))
-                return std::nullopt;
-        }
-    }
-    return entries;
-}
-
-/// Every entry of the archiver's technical listing: its path, and whether it is a link or a folder.
-struct ArchiveEntry
-{
-    QString path;
-    bool link = false;
-    bool folder = false;
-};
-
-std::optional<QList<ArchiveEntry>> ListArchive(const Archiver& archiver, const QString& archive)
-{
-    const Archiver::Result listing = archiver.List(archive);
-    if (!listing) {
-        KALP_LOG(Error, "Cannot read the archive %s: %s", qUtf8Printable(archive), qUtf8Printable(listing.error));
-        return std::nullopt;
-    }
-    QList<ArchiveEntry> entries;
-    for (const QString& line : listing.output.split('\n')) {
-        const QString key = line.section(" = ", 0, 0).trimmed();
-        const QString value = line.section(" = ", 1);
-        if (key == "Path")
-            entries.append({value, false, false});
-        else if (entries.isEmpty())
-            continue;
-        else if (key == "Folder")
-            entries.last().folder = value.trimmed() == "+";
-        // The second word is the Unix mode, as ls shows it.
-        else if (key == "Attributes")
-            entries.last().link = value.section(' ', 1, 1).startsWith('l');
-    }
-    return entries;
-}
-
-bool IsSafeEntry(const ArchiveEntry& entry, bool flat)
-{
-    const QString path = QString(entry.path).replace('\\', '/');
-    const QStringList parts = path.split('/');
-    return !entry.link && !path.isEmpty() && !path.startsWith('/') && !path.contains(':') && !parts.contains("..") &&
-           !(flat && (parts.size() > 1 || entry.folder));
-}
-
-/// Unpacks an archive into an empty folder, refusing it whole if an entry would land outside or is a link.
-bool ExtractSafely(const QString& archive, const QString& folder, bool flat)
-{
-    const Archiver archiver = MakeArchiver();
-    const std::optional<QList<ArchiveEntry>> entries = ListArchive(archiver, archive);
-    if (!entries)
-        return false;
-    for (const ArchiveEntry& entry : *entries) {
-        if (!IsSafeEntry(entry, flat)) {
-            KALP_LOG(Error, "The archive %s holds an entry outside its folder: %s", qUtf8Printable(archive),
-                     qUtf8Printable(entry.path));
-            return false;
-        }
-    }
-    const Archiver::Result extracted = archiver.Extract(archive, folder);
-    if (!extracted) {
-        KALP_LOG(Error, "Cannot unpack %s: %s", qUtf8Printable(archive), qUtf8Printable(extracted.error));
-        return false;
-    }
-    for (QDirIterator found(folder, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
-                            QDirIterator::Subdirectories);
-         found.hasNext();) {
-        if (QFileInfo(found.next()).isSymLink())
-            return false;
-    }
-    return true;
 }
 
 /// The entry of a group whose file name is exactly `fileName`.
@@ -516,7 +312,7 @@ QStringList QRestoreAndBackup::UnCompressBackUpFile(const QString& archive, cons
             QDir(target).removeRecursively();
         }
     }
-    if (!QDir().mkpath(target) || !ExtractSafely(archive, target, folder.isEmpty()))
+    if (!QDir().mkpath(target) || !ExtractSafely(MakeArchiver(), archive, target, folder.isEmpty()))
         return {};
 
     const QFileInfoList found = QDir(target).entryInfoList({"*.*"}, QDir::Files, QDir::Name);
@@ -611,6 +407,24 @@ int QRestoreAndBackup::ReplaceOtherKeys(QByteArray oldValue, QByteArray newValue
 
 namespace {
 
+std::optional<SettingsRecords::Contents> ReadSettingsFile(const QString& path)
+{
+    KALP_LOG(Info, "In [%s]", qUtf8Printable(path));
+    if (!QFile::exists(path)) {
+        KALP_LOG(Info, "File is not existed.");
+        return std::nullopt;
+    }
+    const std::optional<QByteArray> bytes = Common::ReadWholeFile(path);
+    if (!bytes) {
+        KALP_LOG(Error, "Open file failed.");
+        return std::nullopt;
+    }
+    std::optional<SettingsRecords::Contents> contents = SettingsRecords::Decode(*bytes);
+    if (!contents)
+        KALP_LOG(Error, "ERROR file read!");
+    return contents;
+}
+
 /// One import: what it restores, in order, and the transaction that can put it all back.
 class Import
 {
@@ -644,6 +458,7 @@ public:
                 imported = entry.content.toBase64();
                 continue;
             }
+            KALP_LOG(Info, "backup filename dir:[%s]", qUtf8Printable(Base()));
             const QString target = ContainedTarget(entry.name);
             if (target.isEmpty()) {
                 KALP_LOG(Warning, "Not restored, as it lies outside the configuration: [%s]",
@@ -659,29 +474,64 @@ public:
         return Rekey(imported, m_transaction, m_replaceOtherKeys);
     }
 
+    /// The files of an unpacked archive: data files and folders first, the settings, and the re-keying with them,
+    /// last. Data files that cannot be replaced are named in `failedFiles` and do not fail the import.
+    int ApplyArchive(const QStringList& files, const QStringList& toClear, QString& failedFiles)
+    {
+        if (files.isEmpty()) {
+            KALP_LOG(Info, "listFileNames size = 0");
+            return -1;
+        }
+        const BackupFileGroups groups = Groups();
+        std::optional<SettingsRecords::Contents> settings;
+        for (const QString& file : files) {
+            KALP_LOG(Info, "strRestoreFile = %s", qUtf8Printable(file));
+            const QString fileName = QFileInfo(file).fileName();
+            if (file.endsWith(kSettingsExtension)) {
+                settings = ReadSettingsFile(file);
+                KALP_LOG(Info, "VORLANE_SETTING_BACKUP_FILE_NAME iRet = %d", settings ? 0 : -1);
+                if (!settings)
+                    return -1;
+            } else if (file.endsWith(kFolderArchiveExtension)) {
+                KALP_LOG(Info, "strRestoreFile.contains('.zip')");
+                const tagFileInfo* entry =
+                    FindByFileName(groups.value(kFolderGroup), fileName, kFolderArchiveExtension);
+                if (entry && !ApplyFolder(file, *entry, failedFiles))
+                    return -1;
+            } else if (const tagFileInfo* entry = FindByFileName(groups.value(kDataGroup), fileName)) {
+                if (!m_transaction.Copy(QRestoreAndBackup::GetBackUpFileInfo(*entry), file)) {
+                    failedFiles += entry->name + ',';
+                    KALP_LOG(Error, "copy restore file(%s) failed.", qUtf8Printable(file));
+                }
+            }
+        }
+        return settings ? ApplySettings(*settings, true, toClear) : 0;
+    }
+
 private:
+    /// False if a file of the folder could not be replaced; an archive that cannot be unpacked is only named.
+    bool ApplyFolder(const QString& folderArchive, const tagFileInfo& entry, QString& failedFiles)
+    {
+        const QString target = QRestoreAndBackup::GetBackUpFileInfo(entry);
+        KALP_LOG(Info, "strNewZipDir = %s", qUtf8Printable(target + '/'));
+        const QString unpacked = folderArchive + ".d";
+        if (!QDir().mkpath(unpacked) || !ExtractSafely(MakeArchiver(), folderArchive, unpacked, false)) {
+            failedFiles += entry.name + ',';
+            return true;
+        }
+        const QDir from(unpacked);
+        for (QDirIterator found(unpacked, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); found.hasNext();) {
+            const QString source = found.next();
+            if (!m_transaction.Copy(target + '/' + from.relativeFilePath(source), source))
+                return false;
+        }
+        return true;
+    }
+
     std::function<int(QByteArray, QByteArray)> m_replaceOtherKeys;
     std::function<QString(QString)> m_translate;
     ImportTransaction m_transaction{QGetAbsolutePath(ImportTransaction::kImportJournal)};
 };
-
-std::optional<SettingsRecords::Contents> ReadSettingsFile(const QString& path)
-{
-    KALP_LOG(Info, "In [%s]", qUtf8Printable(path));
-    if (!QFile::exists(path)) {
-        KALP_LOG(Info, "File is not existed.");
-        return std::nullopt;
-    }
-    const std::optional<QByteArray> bytes = Common::ReadWholeFile(path);
-    if (!bytes) {
-        KALP_LOG(Error, "Open file failed.");
-        return std::nullopt;
-    }
-    std::optional<SettingsRecords::Contents> contents = SettingsRecords::Decode(*bytes);
-    if (!contents)
-        KALP_LOG(Error, "ERROR file read!");
-    return contents;
-}
 
 /// The wildcard files that the safety copy holds: those an import may clear.
 QStringList WildcardFilesIn(const SettingsRecords::Contents& safetyCopy)
@@ -715,7 +565,7 @@ int QRestoreAndBackup::ImportSystemSettingByFile(QString path, bool rekey)
 
 int QRestoreAndBackup::ImportSystemSetting()
 {
-    const QMutexLocker lock(&g_mutex);
+    QMutexLocker lock(&g_mutex);
     if (!ImportTransaction::Recover(QGetAbsolutePath(ImportTransaction::kImportJournal)))
         return -1;
     if (!WantImportSystemSetting())
@@ -743,67 +593,8 @@ int QRestoreAndBackup::ImportSystemSetting()
         KALP_LOG(Info, "BACKUP_VERSION_200 ImportSystemSettingByFile  end  iRet = %d!", result);
     } else {
         KALP_LOG(Info, "strImportFilePath = %s !", qUtf8Printable(importCopy));
-        const QStringList files = UnCompressBackUpFile(importCopy, QString());
-        if (files.isEmpty()) {
-            KALP_LOG(Info, "listFileNames size = 0");
-            result = -1;
-        }
-        const BackupFileGroups groups = Groups();
-        std::optional<SettingsRecords::Contents> settings;
-        bool settingsFound = false;
-
-        // Data files first: the settings, and the re-keying with them, come last.
-        for (const QString& file : files) {
-            if (result != 0)
-                break;
-            KALP_LOG(Info, "strRestoreFile = %s", qUtf8Printable(file));
-            const QString fileName = QFileInfo(file).fileName();
-            if (file.endsWith(kSettingsExtension)) {
-                settingsFound = true;
-                settings = ReadSettingsFile(file);
-                KALP_LOG(Info, "VORLANE_SETTING_BACKUP_FILE_NAME iRet = %d", settings ? 0 : -1);
-                if (!settings)
-                    result = -1;
-            } else if (file.endsWith(kFolderArchiveExtension)) {
-                KALP_LOG(Info, "strRestoreFile.contains('.zip')");
-                const tagFileInfo* entry =
-                    FindByFileName(groups.value(kFolderGroup), fileName, kFolderArchiveExtension);
-                if (!entry)
-                    continue;
-                const QString target = GetBackUpFileInfo(*entry);
-                KALP_LOG(Info, "strNewZipDir = %s", qUtf8Printable(target + '/'));
-                const QString unpacked = file + ".d";
-                if (!QDir().mkpath(unpacked) || !ExtractSafely(file, unpacked, false)) {
-                    failedFiles += entry->name + ',';
-                    continue;
-                }
-                const QDir from(unpacked);
-                for (QDirIterator found(unpacked, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-                     found.hasNext();) {
-                    const QString source = found.next();
-                    if (!import.Transaction().Copy(target + '/' + from.relativeFilePath(source), source)) {
-                        result = -1;
-                        break;
-                    }
-                }
-            } else if (const tagFileInfo* entry = FindByFileName(groups.value(kDataGroup), fileName)) {
-                const QString target = GetBackUpFileInfo(*entry);
-                if (!import.Transaction().Copy(target, file)) {
-                    failedFiles += entry->name + ',';
-                    KALP_LOG(Error, "copy restore file(%s) failed.", qUtf8Printable(file));
-                }
-            }
-        }
-        if (result == 0 && settingsFound)
-            result = import.ApplySettings(*settings, true, WildcardFilesIn(*saved));
+        result = import.ApplyArchive(UnCompressBackUpFile(importCopy, QString()), WildcardFilesIn(*saved), failedFiles);
         QDir(QGetAbsolutePath(kRestoreFolder)).removeRecursively();
-
-        if (!failedFiles.isEmpty()) {
-            const QString message =
-                failedFiles + QObject::tr("restore failed! Please check file permissions or status.");
-            KALP_LOG(Info, "%s", qUtf8Printable(message));
-            VeskGUI::VeskMessageBox::ShowInformation(nullptr, QObject::tr("Prompt"), message);
-        }
     }
 
     bool keepSafetyCopy = false;
@@ -824,6 +615,14 @@ int QRestoreAndBackup::ImportSystemSetting()
     if (!keepSafetyCopy)
         QFile::remove(safetyCopy);
     QFile::remove(QGetAbsolutePath(kLoginFile));
+
+    // Not under the lock: the box runs an event loop, in which the host might start a backup.
+    lock.unlock();
+    if (!failedFiles.isEmpty()) {
+        const QString message = failedFiles + QObject::tr("restore failed! Please check file permissions or status.");
+        KALP_LOG(Info, "%s", qUtf8Printable(message));
+        VeskGUI::VeskMessageBox::ShowInformation(nullptr, QObject::tr("Prompt"), message);
+    }
     return result;
 }
 

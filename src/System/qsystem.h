@@ -128,7 +128,7 @@ public:
     void TimingToClear();
     void AddAutoExportList(qint64 deviceId);
     void FreeExtractRecord(); ///< Waits for the mission thread. The next extraction makes a new extractor.
-    void SetBackupHandler(BackupHandler handler);
+    void SetBackupHandler(BackupHandler handler); ///< QRestoreAndBackup::BackupSystemData until replaced.
     void SetRecordExtractorFactory(Ambrel::RecordExtractorFactory factory);
     void SetSchedulerClock(Clock clock); ///< Nothing is due for the time between the old clock and the new.
 

@@ -2,6 +2,7 @@
 #include "Encryption/EncCommonAPI.h"
 #include "Encryption/PCValue.h"
 #include "System/QRestoreAndBackup.h"
+#include "System/private/SettingsRecords.h"
 #include "SystemFixture.h"
 #include "UICommonMdl/IniFile.h"
 #include "UserMgrCtrl/SecurityQuestionsManager.h"
@@ -126,6 +127,14 @@ protected:
         return TempPath("backups/" + QFileInfo(name).completeBaseName() + ".yrdata");
     }
 
+    static void ExpectArchiveIsWhole(const QString& archive)
+    {
+        QProcess test;
+        test.start("7z", {"t", "-p" + Product().m_strArchivePassword, archive});
+        ASSERT_TRUE(test.waitForFinished());
+        EXPECT_EQ(test.exitCode(), 0) << test.readAll().constData();
+    }
+
     static int Import(const QString& file)
     {
         if (!QRestoreAndBackup::CopyImportWaitDir(file))
@@ -163,10 +172,7 @@ TEST_F(BackupTest, ArchiveCarriesEverythingToAnotherInstallation)
     ASSERT_TRUE(QFileInfo::exists(archive));
     EXPECT_FALSE(QFileInfo::exists(TempPath("backups/Data2026-03-07.vqb")));
 
-    QProcess test;
-    test.start("7z", {"t", "-p" + Product().m_strArchivePassword, archive});
-    ASSERT_TRUE(test.waitForFinished());
-    EXPECT_EQ(test.exitCode(), 0) << test.readAll().constData();
+    ExpectArchiveIsWhole(archive);
 
     // Another installation, with its own value and other files, some of which the archive lacks.
     QDir(InRoot("ConfUser")).removeRecursively();
@@ -203,15 +209,38 @@ TEST_F(BackupTest, ArchiveCarriesEverythingToAnotherInstallation)
         EXPECT_FALSE(QFileInfo::exists(InRoot(leftover))) << leftover;
 }
 
+TEST_F(BackupTest, DataFileThatCannotBeReplacedIsNamedAndTheRestGoesOn)
+{
+    MakeInstallation("A");
+    const QString archive = BackUp();
+    MakeInstallation("B");
+    QFile::remove(InRoot(kDatabase));
+    QDir().mkpath(InRoot(kDatabase)); // in the way of the file
+
+    ASSERT_TRUE(QRestoreAndBackup::CopyImportWaitDir(archive));
+    MessageBoxAnswerer answerer;
+    EXPECT_EQ(QRestoreAndBackup::ImportSystemSetting(), 0);
+    ASSERT_EQ(answerer.texts.size(), 1);
+    EXPECT_EQ(answerer.texts[0], "VideoTalk.db,restore failed! Please check file permissions or status.");
+    EXPECT_TRUE(QFileInfo(InRoot(kDatabase)).isDir());
+    EXPECT_EQ(ReadFile(InRoot(kMap)), "A");
+}
+
 TEST_F(BackupTest, FailedBackupKeepsTheArchiveThatWasThere)
 {
     MakeInstallation("A");
     const QString archive = BackUp();
+    // A second backup of the day updates the first.
+    WriteFile(InRoot(kMap), "A, later");
+    ASSERT_EQ(QRestoreAndBackup::BackupSystemData(archive), 0);
     const QByteArray good = ReadFile(archive);
 
     WriteFile(InRoot(kDatabase), "not a database");
     EXPECT_EQ(QRestoreAndBackup::BackupSystemData(archive), -1);
     EXPECT_EQ(ReadFile(archive), good);
+
+    ASSERT_EQ(Import(archive), 0);
+    EXPECT_EQ(ReadFile(InRoot(kMap)), "A, later");
 }
 
 TEST_F(BackupTest, ArchivesThatCannotBeTrustedChangeNothing)
@@ -301,6 +330,36 @@ TEST_F(BackupTest, DamagedSettingsFilesAreRefusedBeforeAnythingIsWritten)
     }
 }
 
+TEST_F(BackupTest, RecordsAreLengthFirstLittleEndian)
+{
+    EXPECT_EQ(SettingsRecords::Encode({}), QByteArray::fromHex("0600000000000000") + "2.00.1");
+    const QByteArray encoded = SettingsRecords::Encode({{"ConfUser/a.xml", QByteArray(300, 'x')}});
+    EXPECT_EQ(encoded.mid(14 + 8 + 14, 8), QByteArray::fromHex("2c01000000000000"));
+
+    const std::optional<SettingsRecords::Contents> decoded = SettingsRecords::Decode(encoded);
+    ASSERT_TRUE(decoded);
+    EXPECT_FALSE(decoded->oldForm);
+    ASSERT_EQ(decoded->entries.size(), 1);
+    EXPECT_EQ(decoded->entries[0].name, "ConfUser/a.xml");
+    EXPECT_EQ(decoded->entries[0].content, QByteArray(300, 'x'));
+}
+
+TEST_F(BackupTest, OlderSettingsFileIsReadFromItsStartWithItsOldNames)
+{
+    MakeInstallation("A");
+    const QByteArray valueBefore = EncCommonAPI::GetPCValue();
+    const QString file = TempPath("old.vqb");
+    WriteFile(file, Record("SystemConfig.ini") + Record("[FileConfig]\n") + Record("Conf/User/conf.xml") +
+                        Record("old users") + Record("code.dat") + Record(QByteArray(20, 'Z')));
+    ASSERT_EQ(Import(file), 0);
+
+    EXPECT_EQ(ReadFile(UserFile("SystemConfig.ini")), "[FileConfig]\n");
+    EXPECT_EQ(ReadFile(UserFile("conf.xml")), "old users");
+    // No re-keying for the older form: this installation keeps its value.
+    EXPECT_EQ(ReadFile(UserFile("code.dat")), QByteArray(20, 'A'));
+    EXPECT_EQ(EncCommonAPI::GetPCValue(), valueBefore);
+}
+
 TEST_F(BackupTest, SettingsFileWritesNothingOutsideTheConfiguration)
 {
     MakeInstallation("A");
@@ -327,7 +386,7 @@ TEST_F(BackupTest, TimedBackupFiresOnceAndTellsTheUser)
     });
 
     ASSERT_TRUE(WaitUntil([&] { return notices.texts.contains("Data backup succeeded."); }));
-    EXPECT_TRUE(QFileInfo::exists(TempPath("timed/Backup/Data2026-03-07.yrdata")));
+    ExpectArchiveIsWhole(TempPath("timed/Backup/Data2026-03-07.yrdata"));
     QTest::qWait(1500);
     EXPECT_EQ(notices.texts.count("Data backup succeeded."), 1);
 }

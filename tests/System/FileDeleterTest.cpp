@@ -18,6 +18,7 @@ protected:
         SystemFileDeleter::setReservedDevIDs.clear();
         SystemFileDeleter::bInit = false;
         m_deleter = std::make_unique<SystemFileDeleter>();
+        SystemFileDeleter::SetSchemeRemover([this](qint64 id) { m_schemesRemoved << id; });
     }
 
     qint64 AddDevice(const char* name) { return m_host.Devices().Add(host::Device::Camera(name)); }
@@ -46,6 +47,7 @@ protected:
     void Sweep() { QMetaObject::invokeMethod(m_deleter.get(), "OnDeleteAll"); }
 
     std::unique_ptr<SystemFileDeleter> m_deleter;
+    QList<qint64> m_schemesRemoved;
 };
 
 TEST_F(FileDeleterTest, DeletionRemovesOnlyTheDevicesOwnFiles)
@@ -68,6 +70,9 @@ TEST_F(FileDeleterTest, DeletionRemovesOnlyTheDevicesOwnFiles)
     ASSERT_TRUE(WaitUntil([&] { return NoneExists(goneFiles); }));
     EXPECT_TRUE(AllExist(keptFiles));
     EXPECT_TRUE(AllExist(others));
+    // A reserved device keeps its files, not its alarm schemes. The second removal's notice may still be queued.
+    EXPECT_TRUE(WaitUntil([&] { return m_schemesRemoved.size() == 2; }));
+    EXPECT_EQ(m_schemesRemoved, (QList<qint64>{gone, kept}));
 }
 
 TEST_F(FileDeleterTest, ReservationSurvivesAKilledProcess)
@@ -115,6 +120,7 @@ TEST_F(FileDeleterTest, FailedDeletionRemovesNothing)
     // Events and removals keep their order, so the first one's turn has passed.
     ASSERT_TRUE(WaitUntil([&] { return NoneExists(laterFiles); }));
     EXPECT_TRUE(AllExist(files));
+    EXPECT_EQ(m_schemesRemoved, QList<qint64>{later});
 }
 
 TEST_F(FileDeleterTest, ReservedIdsAreReadAsTheyWereWritten)

@@ -2,6 +2,7 @@
 #include "Common/Paths.h"
 #include "Encryption/EncCommonAPI.h"
 #include "UserMgrCtrl/Encryptions/UserPwdEncryption.h"
+#include "UserMgrCtrl/SecurityQuestionsManager.h"
 #include "UserMgrCtrl/UserRoleCommon.h"
 #include "support/Files.h"
 #include "support/HostFixture.h"
@@ -197,6 +198,36 @@ TEST_F(PasswordTest, UsersFileIsRekeyedWholeOrNotAtAll)
         EXPECT_TRUE(ReadFile(path).contains(QByteArray("<CurMaxId value=\"") + written + "\"/>")) << stored;
         EXPECT_EQ(UserRoleCommon::CheckPCValueValid("new value"), 0);
         EXPECT_EQ(UserRoleCommon::CheckPCValueValid("old value"), -1);
+    }
+}
+
+TEST_F(PasswordTest, SecurityAnswersAreRekeyedWholeOrNotAtAll)
+{
+    SecurityQuestionsManager questions;
+    QMap<int, QString> answers{{2, "blue"}, {1, "Rex"}};
+    questions.SetSecurityQuestions(answers);
+    ASSERT_TRUE(questions.SaveSecurityConfig());
+    const QString path = QGetUserConfDirPath() + "ClientConfig.xml";
+    const QByteArray saved = ReadFile(path);
+    EXPECT_FALSE(saved.contains("blue") || saved.contains("Rex"));
+
+    ASSERT_TRUE(SecurityQuestionsManager::ReplacePCValue());
+    SecurityQuestionsManager reader;
+    ASSERT_TRUE(reader.GetSecurityConfig());
+    QMap<int, QString> checks;
+    reader.GetSecurityQuestions(checks);
+    ASSERT_EQ(checks.keys(), (QList<int>{1, 2}));
+    QByteArray digest, value;
+    ASSERT_EQ(EncCommonAPI::FastUnEnc(checks[2].toLatin1(), digest, value), 0);
+    EXPECT_EQ(digest, EncCommonAPI::MD5("blue"));
+    EXPECT_EQ(value, EncCommonAPI::GetPCValue());
+
+    const int check = saved.indexOf("check=\"") + 7;
+    const QByteArray unreadableCheck = saved.left(check) + "x" + saved.mid(saved.indexOf('"', check));
+    for (const QByteArray& damaged : {unreadableCheck, saved.left(saved.size() - 20)}) {
+        WriteFile(path, damaged);
+        EXPECT_FALSE(SecurityQuestionsManager::ReplacePCValue());
+        EXPECT_EQ(ReadFile(path), damaged);
     }
 }
 

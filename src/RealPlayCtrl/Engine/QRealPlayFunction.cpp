@@ -88,18 +88,7 @@ QRealPlayFunction::QRealPlayFunction(QObject* parent)
     , m_results(std::make_unique<StreamResults>(*m_context, *m_failures))
     , m_maps(std::make_unique<EmapCells>(*m_context))
     , m_crowd(std::make_unique<CrowdMaps>(*m_context))
-    , m_split(std::make_unique<SplitTracking>(*m_context,
-                                              [this] {
-                                                  // From the draw component's thread, which may report until the engine
-                                                  // has detached it.
-                                                  QMetaObject::invokeMethod(
-                                                      this,
-                                                      [this] {
-                                                          if (m_pTrackSplitTimer)
-                                                              m_pTrackSplitTimer->start();
-                                                      },
-                                                      Qt::QueuedConnection);
-                                              }))
+    , m_split(std::make_unique<SplitTracking>(*m_context, [this] { WakeTrackSplitUpdates(); }))
     , m_pCreatCrowdMap(std::make_unique<CCreatCrowdMap>(this))
     , m_pTrackSplitTimer(new QTimer(this))
     , m_pHostPlayback(g_ModuleManager.pPlaybackModule)
@@ -1111,6 +1100,18 @@ void QRealPlayFunction::fUpdateTrackSplitCallBack(std::map<int, tagRECT> targets
 void QRealPlayFunction::RecvUpdateTrackSplit(std::map<int, tagRECT> targets, int cell)
 {
     m_split->RecvUpdateTrackSplit(std::move(targets), cell);
+}
+
+void QRealPlayFunction::WakeTrackSplitUpdates()
+{
+    // From the draw component's thread, which may report until the engine has detached it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_pTrackSplitTimer)
+                m_pTrackSplitTimer->start();
+        },
+        Qt::QueuedConnection);
 }
 
 void QRealPlayFunction::DealUpdateTrackSplit()

@@ -428,6 +428,8 @@ private slots:
 private:
     /// From the render component's thread.
     void sendSgnFirstIFrameOccur(int port);
+    /// Any thread: starts the track-split ticks, which stop again once no report waits.
+    void WakeTrackSplitUpdates();
     void ConnectReports();
     /// Closes the cells before `current`, a component that they depend on, gives way to another.
     void CloseBeforeReplacing(const void* current, const void* next);

@@ -165,8 +165,9 @@ void ReplaceAlarmFileName(QString& path, const QString& oldName, const QString& 
     if (name != oldName)
         return;
 
+    const QString folder = path.left(qMax(nameStart - 1, 0));
     path = path.left(nameStart) + newName;
-    KALP_LOG(Info, "old path:%s", qUtf8Printable(path));
+    KALP_LOG(Info, "old path:%s/%s", qUtf8Printable(folder), qUtf8Printable(newName));
 }
 
 } // namespace

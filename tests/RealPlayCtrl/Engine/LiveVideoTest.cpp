@@ -1,12 +1,20 @@
 #include "KWX/TalkStream.h"
+#include "RealPlayCtrl/Engine/MonitorPlayback.h"
 #include "RealPlayCtrl/Engine/QRealPlayFunction.h"
 #include "RealPlayCtrl/VideoWindow/QVideoPlayDlg.h"
 #include "host/media/RenderComponent.h"
 #include "host/media/StreamComponent.h"
 #include "support/Clips.h"
+#include "support/Files.h"
 #include "support/HostFixture.h"
+#include "support/Prompts.h"
 #include "support/SimulatedAudio.h"
 #include "support/Wait.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QProcess>
+#include <QTextDocumentFragment>
 
 #include <cstring>
 
@@ -73,6 +81,22 @@ TEST_F(LiveVideo, TwoCamerasPlayAndAnUnreachableOneShowsItsFailureUntilAllClose)
     const int port = Record(0).nPort;
     EXPECT_TRUE(WaitUntil([&] { return m_host.Media().Painted(port).frames > 5; }));
 
+    // The caption of the cell button bar: names, or the stream's figures.
+    m_grid.ShowBtnDlg(true, 1);
+    const auto caption = [&] {
+        for (const QLabel* label : m_grid.findChildren<QLabel*>()) {
+            if (label->text().contains("#D3D3D3"))
+                return label->toolTip().isEmpty() ? QTextDocumentFragment::fromHtml(label->text()).toPlainText()
+                                                  : label->toolTip();
+        }
+        return QString();
+    };
+    const Play_Wnd_Info file = Record(1);
+    ASSERT_EQ(m_engine.OutPutBtnDlgText(&file, false), 0);
+    EXPECT_EQ(caption(), "File - File");
+    ASSERT_EQ(m_engine.OutPutBtnDlgText(&file, true), 0);
+    EXPECT_TRUE(caption().contains("320*240, 25fps)")) << caption().toStdString();
+
     ASSERT_EQ(m_engine.ExchangePlayWndInfoByWndIndex(0, 3), 0);
     EXPECT_EQ(Record(3).strCameraID, cameras[0].toStdString());
     EXPECT_EQ(Record(3).nPort, port);
@@ -133,4 +157,141 @@ TEST_F(LiveVideo, DestroyingTheEngineWhileItStreamsReplaysAndTalksEndsThemAll)
     for (const int port : ports)
         EXPECT_EQ(m_host.Media().Painted(port).frames, 0) << "port " << port;
     EXPECT_EQ(m_host.Modules().pTalkStreamModule->GetTalkState(), KWX::TalkIdle);
+}
+
+TEST_F(LiveVideo, RecordingZoomAndSnapshotsSurviveTheDeviceGoingOffline)
+{
+    const QString camera = AddCamera("Gate", "pattern:");
+    const qint64 device = camera.section('$', 0, 0).toLongLong();
+    ASSERT_EQ(Open(0, camera), 0);
+    ASSERT_TRUE(WaitUntil([&] { return Record(0).nPlayState == PlayState::Playing; }));
+    const int port = Record(0).nPort;
+    ASSERT_TRUE(WaitUntil([&] { return m_host.Media().Painted(port).frames > 3; }));
+
+    const QString recording = TempPath("gate.mkv");
+    ASSERT_EQ(m_engine.StartRecordVideo(0, qUtf8Printable(recording)), 0);
+    Play_Wnd_Info marked = Record(0);
+    marked.nLocalRecord = 1;
+    m_engine.SetWndInfoMapByhWndIndex(0, &marked);
+
+    int selected = -1;
+    ASSERT_EQ(m_grid.GetPlayCtrlIdxSelect(selected), 0);
+    ASSERT_EQ(selected, 0);
+    QRect surface;
+    m_grid.GetVideoPlayRect(0, surface);
+    EXPECT_EQ(
+        m_engine.setDisplayRegionByMouseWheel(0, 10, 10, surface.width() / 2, surface.height() / 2, false, 1, true), 0);
+    QRect zoomed;
+    QSize picture;
+    ASSERT_TRUE(m_engine.GetZoomInfo(0, zoomed, picture, 1));
+    EXPECT_FALSE(zoomed.isEmpty());
+    EXPECT_LT(zoomed.width(), picture.width());
+
+    for (const KWX::pic_format_e format : {KWX::PicFormatBmp, KWX::PicFormatJpeg, KWX::PicFormatTiff}) {
+        QPixmap snapshot;
+        ASSERT_TRUE(m_engine.Capture(0, format, &snapshot)) << "format " << format;
+        EXPECT_EQ(snapshot.size(), picture) << "format " << format;
+    }
+    ASSERT_TRUE(WaitUntil([&] { return m_host.Media().Painted(port).frames > 30; }));
+
+    m_host.Devices().SetOnline(device, false);
+    ASSERT_EQ(m_engine.CloseVideoByDevID(QByteArray::number(device).constData(), Reopen_WhenOnline), 0);
+    EXPECT_EQ(m_grid.GetOutPutWndText(0), "Gate Device offline!");
+    EXPECT_EQ(Record(0).nLocalRecord, 0);
+    QProcess probe;
+    probe.start("ffprobe", {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                            "stream=nb_read_frames", "-of", "csv=p=0", recording});
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    EXPECT_GT(probe.readAllStandardOutput().trimmed().toInt(), 10);
+
+    m_host.Devices().SetOnline(device, true);
+    ASSERT_EQ(m_engine.ReOpenByDevId(QByteArray::number(device).constData()), 0);
+    EXPECT_TRUE(WaitUntil([&] { return Record(0).nPlayState == PlayState::Playing; }));
+    EXPECT_TRUE(m_grid.GetOutPutWndText(0).isEmpty());
+}
+
+TEST_F(LiveVideo, InstantReplayRunsItsCourseAndReturnsToLive)
+{
+    const QString vault = AddCamera("Vault", "pattern:");
+    const QString empty = AddCamera("Empty", "pattern:");
+    const QDateTime start = QDateTime::currentDateTime().addSecs(-60);
+    AddRecording(m_host, vault, start, {Qt::blue, 4});
+    m_engine.SetJorvSdk(m_host.Modules().pJorvSdk);
+    m_engine.SetQueryModule(m_host.Modules().pQueryModule);
+    m_engine.SetPlaybackModule(m_host.Modules().pPlaybackModule);
+    // What the owner does at the end of a replay.
+    QObject::connect(&m_engine, &QRealPlayFunction::sgnInstantReplayOver, &m_engine,
+                     [this](int cell) { m_engine.OpenInstantVideo(cell); });
+    ASSERT_EQ(Open(0, vault), 0);
+    ASSERT_EQ(Open(1, empty), 0);
+    ASSERT_TRUE(WaitUntil([&] { return Record(0).nPlayState == PlayState::Playing; }));
+
+    const quint64 from = quint64(start.addSecs(-10).toSecsSinceEpoch());
+    const quint64 to = quint64(QDateTime::currentSecsSinceEpoch());
+    NoticeRecorder notices;
+    m_engine.QueryInstantReplayInfo(0, qUtf8Printable(vault), from, to);
+    ASSERT_TRUE(WaitUntil([&] { return Record(0).nInstantReplay == 1; }));
+    EXPECT_TRUE(Ambrel::MonitorPlayback::GetInstance()->IsInstantReplayUse(vault.toStdString()));
+    EXPECT_EQ(Record(0).nReplayDataEnd, int(start.toSecsSinceEpoch()) + 4);
+    const int began = Record(0).nReplayCurTime;
+    EXPECT_TRUE(WaitUntil([&] { return Record(0).nReplayCurTime > began; }));
+
+    // A seek starts the replay again from a later time.
+    const quint64 later = quint64(start.toSecsSinceEpoch()) + 2;
+    ASSERT_EQ(m_engine.CloseInstantReplay(0, false), 0);
+    ASSERT_EQ(m_engine.OpenInstantReplay(0, later, to), 0);
+    EXPECT_GE(Record(0).nReplayCurTime, int(later));
+    m_engine.PauseInstantReplay(0);
+    m_engine.ResumeInstantReplay(0);
+
+    ASSERT_TRUE(WaitUntil([&] { return Record(0).nInstantReplay == 0 && Record(0).nPlayState == PlayState::Playing; }));
+    EXPECT_FALSE(Ambrel::MonitorPlayback::GetInstance()->IsInstantReplayUse(vault.toStdString()));
+
+    // Another query, once the first is done, for a camera without recordings.
+    m_engine.QueryInstantReplayInfo(1, qUtf8Printable(empty), from, to);
+    ASSERT_TRUE(WaitUntil([&] { return notices.texts.contains("Window2 has no record!"); }));
+    EXPECT_EQ(Record(1).nInstantReplay, 0);
+    EXPECT_TRUE(WaitUntil([&] { return Record(1).nPlayState == PlayState::Playing; }));
+}
+
+TEST_F(LiveVideo, SoundFollowsTheSelectedCellAndTalkAndSoundExcludeEachOther)
+{
+    const auto audio = UseSimulatedAudio(m_host);
+    m_engine.SetTalkStreamModule(m_host.Modules().pTalkStreamModule);
+    ASSERT_EQ(Open(0, AddCamera("Hall", "pattern:")), 0);
+    ASSERT_EQ(Open(1, AddCamera("Door", "pattern:")), 0);
+    ASSERT_TRUE(WaitUntil([&] { return Record(0).nPlayState == PlayState::Playing; }));
+    ASSERT_TRUE(WaitUntil([&] { return Record(1).nPlayState == PlayState::Playing; }));
+    const auto soundingPort = [&] {
+        int port = 0;
+        m_host.Media().Render().GetOpenAudioPort(&port);
+        return port;
+    };
+
+    ASSERT_EQ(m_grid.SetSelectWnd(0), 0);
+    ASSERT_EQ(m_engine.OpenAudioByIndex(0, 1, true, 0, false), KWX::kOk);
+    EXPECT_EQ(soundingPort(), Record(0).nPort);
+    m_grid.SetSelectWnd(1);
+    EXPECT_EQ(soundingPort(), 0);
+    m_grid.SetSelectWnd(0);
+    EXPECT_EQ(soundingPort(), Record(0).nPort);
+
+    // While a stream sounds no talk starts, and while a talk runs no stream sounds.
+    NoticeRecorder notices;
+    EXPECT_EQ(m_engine.SoundTalk(1, true, false, 0), 0);
+    EXPECT_EQ(Record(1).nTalkPort, Play_Wnd_Info::kNoTalkPort);
+    ASSERT_TRUE(WaitUntil([&] { return notices.texts.contains("Sound talk error,audio talk has open."); }));
+    ASSERT_EQ(m_engine.OpenAudioByIndex(0, 0, true, 0, false), KWX::kOk);
+    ASSERT_EQ(m_engine.SoundTalk(1, true, false, 0), 0);
+    ASSERT_TRUE(WaitUntil([&] { return Record(1).nTalkOpen1 == 1; }));
+    EXPECT_NE(m_engine.OpenAudioByIndex(0, 1, true, 0, false), KWX::kOk);
+    EXPECT_EQ(soundingPort(), 0);
+    ASSERT_TRUE(WaitUntil([&] { return notices.texts.contains("Open audio failed, talk is opening!"); }));
+
+    const int talkPort = Record(1).nTalkPort;
+    ASSERT_EQ(m_engine.CloseVideoByWnd(1, true), 0);
+    EXPECT_EQ(Record(1).nTalkPort, Play_Wnd_Info::kNoTalkPort);
+    EXPECT_FALSE(m_engine.IsTalkOpened());
+    EXPECT_EQ(m_host.Media().Painted(talkPort).frames, 0);
+    EXPECT_TRUE(WaitUntil([&] { return m_host.Modules().pTalkStreamModule->GetTalkState() == KWX::TalkIdle; }));
 }

@@ -8,6 +8,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <sstream>
 
@@ -26,14 +27,14 @@ constexpr int kFileRegions = 5;
 /// "1+3" also writes the two regions it does not have, as zeros.
 constexpr int kRegionsOfFirstMode = 5;
 
-// In the order the file lists a region's edges.
-constexpr std::pair<const char*, qint32 Region::*> kEdges[] = {
-    {"left", &Region::left}, {"right", &Region::right}, {"top", &Region::top}, {"bottom", &Region::bottom}};
-
-QByteArray EdgeName(int region, const char* edge)
-{
-    return "Wnd" + QByteArray::number(region) + "_" + edge;
-}
+// A region's edges, in the order the file lists them.
+constexpr qint32 Region::*kEdges[] = {&Region::left, &Region::right, &Region::top, &Region::bottom};
+constexpr const char* kEdgeNames[kFileRegions][std::size(kEdges)] = {
+    {"Wnd0_left", "Wnd0_right", "Wnd0_top", "Wnd0_bottom"},
+    {"Wnd1_left", "Wnd1_right", "Wnd1_top", "Wnd1_bottom"},
+    {"Wnd2_left", "Wnd2_right", "Wnd2_top", "Wnd2_bottom"},
+    {"Wnd3_left", "Wnd3_right", "Wnd3_top", "Wnd3_bottom"},
+    {"Wnd4_left", "Wnd4_right", "Wnd4_top", "Wnd4_bottom"}};
 
 void EnsureRegions(Regions& regions, int count)
 {
@@ -70,8 +71,8 @@ std::optional<Entry> ReadEntry(xml_node element)
                 element.attribute("EPTZLinkStatus").as_int() == 1};
     for (int index = 0; index < kFileRegions; ++index) {
         Region& region = entry.regions[index];
-        for (const auto& [edge, field] : kEdges)
-            region.*field = element.attribute(EdgeName(index, edge).constData()).as_int();
+        for (size_t edge = 0; edge < std::size(kEdges); ++edge)
+            region.*kEdges[edge] = element.attribute(kEdgeNames[index][edge]).as_int();
         region.picWidth = element.attribute("PicWidth").as_int();
         region.picHeight = element.attribute("PicHeight").as_int();
     }
@@ -197,8 +198,8 @@ bool SplitStore::WriteSplitInfoToXML()
             for (int index = 0; index < written; ++index) {
                 // Spelled as existing files have it: the regions "1+3" lacks are zeros.
                 const Region region = index < mode.regions ? regions[index] : Region();
-                for (const auto& [edge, field] : kEdges)
-                    element.append_attribute(EdgeName(index, edge).constData()) = region.*field;
+                for (size_t edge = 0; edge < std::size(kEdges); ++edge)
+                    element.append_attribute(kEdgeNames[index][edge]) = region.*kEdges[edge];
             }
         }
     }
