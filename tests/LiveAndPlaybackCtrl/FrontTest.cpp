@@ -1,7 +1,7 @@
 #include "KWX/RealStream.h"
 #include "LiveAndPlaybackCtrl/QLiveAndPlaybackCtrl.h"
 #include "RealPlayCtrl/Engine/MonitorPlayback.h"
-#include "RealPlayCtrl/VideoWindow/QVideoPlayDlg.h"
+#include "RealPlayCtrl/ThumbnailGrid/QVideoPlayDlgEx.h"
 #include "System/qsystem.h"
 #include "Widgets/PixmapButtonEx.h"
 #include "host/media/RenderComponent.h"
