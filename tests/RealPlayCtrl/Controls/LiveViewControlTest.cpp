@@ -373,3 +373,45 @@ TEST_F(LiveViewControl, ASubWindowControlMarksTheFirstPictureAndADecodeFailureCl
     EXPECT_EQ(record.nPlayState, PlayState::Idle);
     EXPECT_EQ(ctrl.GetVideoPlayDlg()->GetOutPutWndText(2), "Video decode failed!");
 }
+
+TEST_F(LiveViewControl, DigitalZoomByWheelAndRectanglePansAndCancels)
+{
+    ASSERT_EQ(Open(AddCamera("Gate", "pattern:"), 0, false), 0);
+    ASSERT_TRUE(WaitUntil([&] { return Record(0).nPlayState == PlayState::Playing; }));
+    m_ctrl.SetSelectWndByIndex(0);
+    QVideoPlayDlg* grid = m_ctrl.GetVideoPlayDlg();
+    QWidget* surface = QWidget::find(grid->GetPlayCtrlHWNDByID(0));
+    ASSERT_NE(surface, nullptr);
+    QCursor::setPos(surface->mapToGlobal(surface->rect().center()));
+    QSize picture;
+    const auto shown = [&] {
+        QRect region;
+        m_ctrl.GetZoomInfo(0, region, picture, 1);
+        return region;
+    };
+    const QRect whole = shown();
+
+    emit grid->sgnOnMouseWheel(0, 120);
+    EXPECT_EQ(shown(), whole) << "the wheel zooms only in zoom mode";
+    m_ctrl.UpdateLocalRecState(0, 17);
+    emit grid->sgnOnMouseWheel(0, 120);
+    const QRect wheeled = shown();
+    ASSERT_TRUE(wheeled.isValid());
+    EXPECT_LT(wheeled.width(), picture.width());
+
+    // Back to the whole picture, then a rectangle of the top-left quarter, dragged to the right.
+    ASSERT_EQ(m_ctrl.setDisplayRegionByMouseWheel(0, 1, 1, 1, 1, false, 1, true), 0);
+    QRect area;
+    grid->GetVideoPlayRect(0, area);
+    ASSERT_EQ(m_ctrl.setDisplayRegionByMouseWheel(0, 0, 0, area.width() / 2, area.height() / 2, false, 1, true), 0);
+    const QRect quarter = shown();
+    EXPECT_LE(quarter.width(), picture.width() / 2 + 2);
+    EXPECT_LE(quarter.left(), 2);
+    ASSERT_EQ(m_ctrl.setDisplayRegionByMouseMove(0, area.width() / 2, 10, area.width() / 4, 10), 0);
+    EXPECT_GT(shown().left(), quarter.left()) << "dragging left shows what lies to the right";
+    EXPECT_NEAR(shown().width(), quarter.width(), 1) << "a pan keeps the scale";
+
+    ASSERT_EQ(m_ctrl.setDisplayRegionByMouseWheel(0, 1, 1, 1, 1, false, 1, true), 0);
+    const QRect cancelled = shown();
+    EXPECT_TRUE(!cancelled.isValid() || cancelled.width() >= picture.width() - 1);
+}
