@@ -39,7 +39,6 @@ LivePage::LivePage(const VeskPluginAPI::IMoudleManager& modules, QWidget* parent
     m_ctrl->SetQueryModule(modules.pQueryModule);
     m_ctrl->SetRenderModule(modules.pRenderModule);
     m_ctrl->SetIvsDrawModule(modules.pIvsDrawModule);
-    m_ctrl->InitShortCut();
 
     connect(m_splits, &QSplitControl::SignalChangeSplit, m_ctrl,
             [this](const SplitInfo_t& split) { m_ctrl->SetWndSplitInfo(&split); });

@@ -282,7 +282,15 @@ TEST_F(LiveViewControl, HoveringAPlayingOrOpeningCellShowsItsButtonsAndTheirStat
         return names;
     };
 
-    emit grid->sgnEnterEvent(0);
+    const auto hover = [&](int cell) {
+        QWidget* surface = QWidget::find(grid->GetPlayCtrlHWNDByID(cell));
+        QCursor::setPos(m_ctrl.mapToGlobal(QPoint(-50, -50)));
+        QCoreApplication::processEvents();
+        QCursor::setPos(surface->mapToGlobal(surface->rect().center()));
+        QCoreApplication::processEvents();
+    };
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_ctrl));
+    hover(0);
     ASSERT_TRUE(WaitUntil([&] { return grid->IsToolBarShow(); }));
     EXPECT_EQ(shown(), (QStringList{"Audio", "Capture", "CloseVideo", "InstantReplay", "Local Record", "PtzSoundTalk",
                                     "Zoom In"}));
@@ -303,8 +311,7 @@ TEST_F(LiveViewControl, HoveringAPlayingOrOpeningCellShowsItsButtonsAndTheirStat
     ASSERT_EQ(Open(AddCamera("Away", "rtsp://127.0.0.1:9/none"), 1, false), 0);
     ASSERT_EQ(Record(1).nPlayState, PlayState::Requesting);
     m_ctrl.OnlyShowCloseBtn(true);
-    emit grid->sgnLeaveEvent(0);
-    emit grid->sgnEnterEvent(1);
+    hover(1);
     ASSERT_TRUE(WaitUntil([&] { return grid->IsToolBarShow() && grid->GetBtnDlgInWndIndex() == 1; }));
     EXPECT_EQ(shown(), QStringList{"CloseVideo"});
     EXPECT_TRUE(Button("CloseVideo")->isEnabled());
