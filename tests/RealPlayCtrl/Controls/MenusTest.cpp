@@ -7,6 +7,7 @@
 #include "support/Skins.h"
 #include "support/Wait.h"
 
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -204,4 +205,34 @@ TEST_F(Menus, ThePageBarFollowsTheBottomEdgeOfItsControl)
     QPointer<QSliceBar> watched(bar);
     delete control;
     EXPECT_TRUE(watched.isNull()) << "the bar goes with its control";
+}
+
+TEST_F(Menus, EverySkinHasTheMenuSheets)
+{
+    // Distinct colours of a picture: a widget whose sheet is missing draws little more than its background.
+    const auto colours = [](const QImage& picture) {
+        QSet<QRgb> seen;
+        const QImage plain = picture.convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < plain.height(); ++y)
+            for (int x = 0; x < plain.width(); ++x)
+                seen.insert(plain.pixel(x, y));
+        return seen.size();
+    };
+    ForEachSkin([&] {
+        QFisheyeDisplayMenu display;
+        display.ChangeMode(FishFit_Wall);
+        display.SetFisheyeDisplayMode(FishMode_PanoramaPlus3);
+        QFisheyeInstallMenu install;
+        install.SetFisheyeInstallMode(FishFit_Wall);
+        QSplitMenu split;
+        split.SetSplitMode(SplitMode_1Plus3);
+        QSliceBar bar;
+        bar.resize(480, 60);
+        bar.SetCurrentBtnNum(4, 20);
+        for (QWidget* widget : std::initializer_list<QWidget*>{&display, &install, &split, &bar}) {
+            widget->show();
+            EXPECT_GT(colours(Snapshot(*widget, widget->metaObject()->className())), 2)
+                << widget->metaObject()->className();
+        }
+    });
 }
