@@ -286,6 +286,8 @@ void CustomSplit::Init()
     for (std::size_t position = 0; position < kPresets.size(); ++position)
         connect(m_pUi->custom[position], &CustomSplitButton::sgnClicked, this, kCustomClicks[position]);
     SelectSplitNormalButton(m_pUi->normal[1], 1);
+    // Otherwise the custom row keeps the miniature's own colours until the pointer first passes over it.
+    SetHighLight(false, false);
 
     RefreshLikeSplit(true);
 }

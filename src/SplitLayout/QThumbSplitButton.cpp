@@ -25,6 +25,7 @@ const char kDisabledLabelStyle[] = "color: rgb(136,136,136);";
 
 const QRect kPictureRect(15, 5, 30, 24);
 const QRect kLabelRect(110, 5, 15, 24);
+constexpr int kCountPixelSize = 10;
 
 } // namespace
 
@@ -36,6 +37,10 @@ QThumbSplitButton::QThumbSplitButton(QWidget* parent)
     m_pEditSplit->SetThumbnailMode(true);
     Relay(true);
     m_pLabel->setAlignment(Qt::AlignCenter);
+    // Two digits have to fit the label's narrow fixed width.
+    QFont font = m_pLabel->font();
+    font.setPixelSize(kCountPixelSize);
+    m_pLabel->setFont(font);
     m_pLabel->setStyleSheet(kLabelStyle);
 }
 

@@ -4,6 +4,8 @@
 #include "UICommonMdl/CutPhotoDlgWithZoom.h"
 
 #include "Common/Paths.h"
+#include "support/Clips.h"
+#include "support/Skins.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -141,11 +143,28 @@ TEST_F(PictureCapture, FailedSavesAreReportedAndLeaveNoFile)
     EXPECT_TRUE(
         m_notices.texts.contains("Capture picture failed,there isn't the directory.Please set a directory again!"));
 
-    QTest::qWait(50);
     EXPECT_EQ(FilesIn(m_captureFolder), QStringList{"file"});
     EXPECT_TRUE(FilesIn(m_captureFolder + '/' + QString(200, 'f')).isEmpty());
     EXPECT_TRUE(PictureRecords().isEmpty());
     EXPECT_FALSE(m_notices.titles.contains("Capture picture succeed"));
+}
+
+/// The host's component, whose saves fail with a code of its own.
+class RefusingSaves : public host::media::CaptureComponent
+{
+public:
+    using CaptureComponent::CaptureComponent;
+    int SavePicture(const char*, int, KWX::Pic_Format_e, const char*, const char*, int) override { return -3; }
+};
+
+TEST_F(PictureCapture, EveryNegativeResultOfTheComponentIsAFailedSave)
+{
+    RefusingSaves component(m_host.Media().Context());
+    m_control.SetPicAccess(&component);
+    EXPECT_EQ(Take(Jpeg({64, 48}), Texts("Gate", "1$1$0$0")), 0);
+    EXPECT_TRUE(m_notices.texts.contains("Capture picture failed!")) << Text(m_notices.texts);
+    EXPECT_FALSE(m_notices.titles.contains("Capture picture succeed"));
+    EXPECT_TRUE(PictureRecords().isEmpty());
 }
 
 TEST_F(PictureCapture, SilentSaveRecordsOnlyWhatItSavedAndForgetsTheAutoFlag)
@@ -192,6 +211,22 @@ TEST_F(PictureCapture, PreviewKeepsTheAspectRatioInTheGreyArea)
                                          grey.y() + (grey.height() - check.shown.height()) / 2));
         EXPECT_EQ(size->text(), QString("%1 * %2").arg(check.picture.width()).arg(check.picture.height()));
     }
+}
+
+TEST_F(PictureCapture, FormShowsTheCaptureInEverySkin)
+{
+    ForEachSkin([&] {
+        QPicAccessCtrl control;
+        control.SetPicAccess(m_modules.pPicAccessModule);
+        control.SetDepInfo("", "7", "Gate", "1$1$0$0", "Gate cam", 1, true, kTime);
+        const QByteArray picture = Jpeg({640, 360}, Qt::green);
+        KWX::PicCapRetInfo result{1, KWX::PicFormatJpeg, int(picture.size()), const_cast<char*>(picture.data())};
+        ASSERT_EQ(control.CapPicture(&result), 0);
+        const QImage shown = Snapshot(control, "capture-form");
+        EXPECT_TRUE(LooksLike(shown.pixelColor(255, 240), Qt::green));
+        EXPECT_EQ(control.findChild<QLabel*>("m_editCaptureDate")->text(), "2024-03-17");
+        EXPECT_EQ(control.findChild<QLabel*>("m_editDevName")->text(), "Gate");
+    });
 }
 
 TEST_F(PictureCapture, RemarkRefusesPunctuationAndKeepsSixtyCharacters)

@@ -1,10 +1,13 @@
+#include "Common/InterfaceSetManager.h"
 #include "Common/ModuleManager.h"
+#include "JorvSdk/IJORVSDKRecord.h"
 #include "KWX/Playback.h"
 #include "Playback/QDownloadSetting.h"
 #include "Playback/QPlaybackPlayerControl.h"
 #include "Playback/QRecordPlayer.h"
 #include "System/qsystem.h"
 #include "VeskGUI/VeskMessageBox.h"
+#include "host/media/RecordQueryModule.h"
 #include "rtsp/RtspServer.h"
 #include "support/Clips.h"
 #include "support/Files.h"
@@ -16,7 +19,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTimer>
+
+#include <thread>
 
 namespace {
 
@@ -54,12 +60,12 @@ protected:
         m_player = Make();
     }
 
-    std::unique_ptr<QRecordPlayer> Make()
+    std::unique_ptr<QRecordPlayer> Make(Ambrel::CInterfaceSetManager* registry = nullptr)
     {
         auto player = std::make_unique<QRecordPlayer>();
         player->resize(320, 250);
         player->show();
-        player->SetLogical(nullptr);
+        player->SetLogical(registry);
         player->Init();
         return player;
     }
@@ -194,8 +200,13 @@ TEST_F(RecordPlayer, DownloadHoldsTheSourceBytesUnderACleanName)
 {
     const QString camera = AddCamera("Gate/../x:1");
     AddRecording(m_host, camera, kStart, {Qt::red, 3});
+    // Through the registry the player also has the SDK's record query, whose answer drives the percent.
+    Ambrel::CInterfaceSetManager registry;
+    registry.AddResourceManager(&m_host.Services());
+    m_player = Make(&registry);
     QSignalSpy percents(m_player.get(), &QRecordPlayer::SignalDownloadProcess);
     ASSERT_EQ(m_player->PlaybackDevRecord(camera, kStart, kStart.addSecs(2)), 0);
+    m_host.Media().RecordQuery().Flush(); // the query's answer, which the percent follows, is in
 
     const QString folder = Download(*m_player, TempPath("downloads"));
     const QString name = "Gate_.._x_1_Gate_.._x_1_20240102030405_20240102030407.lav";
@@ -210,8 +221,12 @@ TEST_F(RecordPlayer, DownloadHoldsTheSourceBytesUnderACleanName)
     EXPECT_EQ(Probe(folder + '/' + name), Probe(source));
     EXPECT_TRUE(Probe(source).startsWith("h264,320,240,")) << Probe(source).toStdString();
     ASSERT_TRUE(WaitUntil([&] { return !percents.isEmpty() && percents.last()[0].toInt() == 100; }));
-    for (int i = 1; i < percents.size(); ++i)
+    bool between = false;
+    for (int i = 1; i < percents.size(); ++i) {
         EXPECT_NE(percents[i][0], percents[i - 1][0]);
+        between |= percents[i][0].toInt() > 0 && percents[i][0].toInt() != 100;
+    }
+    EXPECT_TRUE(between) << percents.size();
     EXPECT_FALSE(m_player->GetDownloadState());
     EXPECT_TRUE(WaitUntil([&] { return Bar(*m_player)->isEnabled(); }));
 }
@@ -259,6 +274,129 @@ TEST_F(RecordPlayer, NewPlaybackStopsTheDownloadAndClosingOnePlayerLeavesTheOthe
     QTest::qWait(300);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"Yard_Yard_20240102030405_20240102030407.lav"});
     EXPECT_EQ(m_notices.titles.count("Download Finish!"), 1);
+}
+
+TEST_F(RecordPlayer, RecordQueryIsAnsweredOnTheSdksThreadWithTheFilesInRange)
+{
+    const QString camera = AddCamera("Gate");
+    AddRecording(m_host, camera, kStart, {Qt::red, 3});
+    AddRecording(m_host, camera, kStart.addSecs(100), {Qt::blue, 2});
+    auto* module = JorvSdk::FindModule<JorvSdk::IJORVSDKRecord>(m_modules.pJorvSdk);
+    ASSERT_TRUE(module);
+
+    struct Answer
+    {
+        std::mutex mutex;
+        std::vector<std::pair<std::string, std::size_t>> seen;
+        bool onOtherThread = false;
+    } answer;
+    const auto take = [](int, JorvSdk::JORVSDKCBMessage* message, void* user) {
+        auto* target = static_cast<Answer*>(user);
+        const auto& query = *static_cast<JorvSdk::QueryRecordMsg*>(message);
+        const std::lock_guard lock(target->mutex);
+        target->onOtherThread = QThread::currentThread() != qApp->thread();
+        target->seen.emplace_back(query.channelId, query.result == 0 ? query.files.size() : 99);
+        return 0;
+    };
+    ASSERT_EQ(module->AddMessageCallback(take, &answer), 0);
+    const QByteArray channel = (camera + "#" + camera.section('$', 0, 0) + "#0").toUtf8();
+    const quint64 from = kStart.toSecsSinceEpoch();
+    module->QueryRecord(channel, -1, from, from + 101, 1, 0);
+    module->QueryRecord(channel, -1, from + 10, from + 20, 1, 0);
+    module->QueryRecord(channel, -1, from + 20, from + 10, 1, 0);
+    EXPECT_TRUE(WaitUntil([&] {
+        const std::lock_guard lock(answer.mutex);
+        return answer.seen.size() == 3;
+    }));
+    module->RemoveMessageCallback(take, &answer);
+    const std::vector<std::pair<std::string, std::size_t>> expected = {
+        {channel.toStdString(), 2}, {channel.toStdString(), 0}, {channel.toStdString(), 99}};
+    EXPECT_EQ(answer.seen, expected);
+    EXPECT_TRUE(answer.onOtherThread);
+}
+
+/// The host's playback component, except that downloads are refused, or break after they start.
+class FailingDownloads : public KWX::IPlaybackComponent
+{
+public:
+    explicit FailingDownloads(KWX::IPlaybackComponent& real)
+        : m_real(real)
+    {}
+    ~FailingDownloads() override
+    {
+        if (m_breaker.joinable())
+            m_breaker.join();
+    }
+
+    int AddListener(KWX::IPlaybackListener* listener, bool flag) override
+    {
+        m_listener = listener;
+        return m_real.AddListener(listener, flag);
+    }
+    int RemoveListener(KWX::IPlaybackListener* listener) override
+    {
+        if (m_breaker.joinable())
+            m_breaker.join();
+        return m_real.RemoveListener(listener);
+    }
+    int PlaybackByTime(const char* channel, quint64 start, quint64 end, KWX::StreamSink sink,
+                       KWX::IRenderComponent* render, KWX::IPlaybackListener* listener, int kind, int, int,
+                       int) override
+    {
+        return m_real.PlaybackByTime(channel, start, end, sink, render, listener, kind);
+    }
+    int ClosePlayback(int session) override { return m_real.ClosePlayback(session); }
+    int PauseStream(int session) override { return m_real.PauseStream(session); }
+    int ResumeStream(int session, double speed) override { return m_real.ResumeStream(session, speed); }
+    int DownloadByTime(const char*, int, quint64, quint64, KWX::DownloadDataCallback, void*,
+                       KWX::IPlaybackListener* requester, int, int, int, int) override
+    {
+        if (refuse)
+            return -3;
+        // The failure is reported from the component's own thread, as a broken connection would be.
+        m_breaker = std::thread([this, requester] { m_listener->OnPlayBackFailed(20, 0, 0, kBrokenId, requester); });
+        return kBrokenId;
+    }
+    int StopDownload(int id) override
+    {
+        stopped << id;
+        return 0;
+    }
+
+    static constexpr int kBrokenId = 77;
+    bool refuse = true;
+    QList<int> stopped;
+
+private:
+    KWX::IPlaybackComponent& m_real;
+    KWX::IPlaybackListener* m_listener = nullptr;
+    std::thread m_breaker;
+};
+
+TEST_F(RecordPlayer, DownloadThatTheComponentRefusesOrBreaksEndsWithAMessage)
+{
+    const QString camera = AddCamera("Gate");
+    AddRecording(m_host, camera, kStart, {Qt::red, 3});
+    FailingDownloads downloads(*m_modules.pPlaybackModule);
+    g_ModuleManager.pPlaybackModule = &downloads;
+    auto player = Make();
+    ASSERT_EQ(player->PlaybackDevRecord(camera, kStart, kStart.addSecs(2)), 0);
+    const QString folder = TempPath("downloads");
+
+    Download(*player, folder);
+    EXPECT_TRUE(m_notices.texts.contains("Download failed!"));
+    EXPECT_FALSE(player->GetDownloadState());
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+
+    downloads.refuse = false;
+    m_notices.texts.clear();
+    Download(*player, folder);
+    ASSERT_TRUE(WaitUntil([&] { return m_notices.texts.contains("Download failed!"); }));
+    EXPECT_FALSE(player->GetDownloadState());
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(WaitUntil([&] { return Bar(*player)->isEnabled(); }));
+    player.reset();
+    EXPECT_FALSE(m_notices.titles.contains("Download Finish!"));
 }
 
 } // namespace

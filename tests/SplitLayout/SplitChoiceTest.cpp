@@ -8,9 +8,12 @@
 #include "System/qsystem.h"
 #include "UICommonMdl/IniFile.h"
 #include "ULVOComponent/SplitToolBar.h"
+#include "Widgets/PixmapButtonEx.h"
+#include "host/layouts/SplitTable.h"
 #include "support/HostFixture.h"
 #include "support/LogCapture.h"
 #include "support/Prompts.h"
+#include "support/Skins.h"
 #include "support/Wait.h"
 
 #include <QDir>
@@ -73,6 +76,24 @@ TEST_F(SplitChoice, OkSavesEveryEditedLayoutAndReportsTheSelection)
     EXPECT_EQ(stored.customCount, 9);
     EXPECT_EQ(stored.custom[8].row, 7);
     EXPECT_EQ(stored.custom[8].count, 7);
+}
+
+TEST_F(SplitChoice, CellsMergedWithTheMouseAreStillMergedAfterARestart)
+{
+    QCustomSplitDlg dialog(&Table());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QEditSplitControl* editor = Child<QEditSplitControl>(dialog, "pEditSplitCtrl");
+    const QPoint belowMiddleLine = editor->mapTo(&dialog, QPoint(60, 156));
+    QTest::mouseMove(dialog.windowHandle(), belowMiddleLine);
+    QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, {}, belowMiddleLine);
+    EXPECT_EQ(Edited(dialog).count, 3);
+    Click(Child<QPushButton>(dialog, "btnOK"), {5, 5});
+
+    const tagSplitInfo restarted = host::LoadSplitTable(SplitFile())->custom[1];
+    EXPECT_EQ(restarted.count, 3);
+    EXPECT_EQ(restarted.wnd[2].combine, 0);
+    EXPECT_EQ(restarted.wnd[0].y2, 2);
 }
 
 TEST_F(SplitChoice, EditsSurviveSwitchingEntriesAndCancelDiscardsThem)
@@ -227,6 +248,29 @@ TEST_F(SplitChoice, FavouritesReachTheToolBarAndTheSettings)
     EXPECT_EQ(QSplitControl::TransferNumToDataIndex(49, 1), -1);
     EXPECT_EQ(QSplitControl::TransferNumToDataIndex(36, 2), 9);
     EXPECT_EQ(QSplitControl::TransferIndexToSplitNum(9), 4);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SplitChoice, TheDialogAndThePanelDrawInEverySkin)
+{
+    ForEachSkin([&] {
+        QCustomSplitDlg dialog(&Table());
+        dialog.show();
+        const QImage shot = Snapshot(dialog, "custom-layout");
+        const QWidget* selected = Child<QThumbSplitButton>(dialog, "btnSplit_4");
+        EXPECT_EQ(shot.pixelColor(selected->mapTo(&dialog, QPoint(100, 2))), QColor(34, 121, 195));
+
+        QSplitControl selector;
+        selector.Panel()->show();
+        Snapshot(*selector.Panel(), "layout-panel");
+        int favourites = 0;
+        for (const PixmapButtonEx* mark : selector.Panel()->findChildren<PixmapButtonEx*>())
+            favourites += mark->isVisibleTo(selector.Panel()) && mark->objectName().isEmpty();
+        EXPECT_EQ(favourites, 3);
+    });
 }
 
 } // namespace

@@ -6,15 +6,20 @@
 #include "support/HostFixture.h"
 #include "support/LogCapture.h"
 #include "support/Prompts.h"
+#include "support/Skins.h"
 #include "support/Wait.h"
 
+#include <QApplication>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -211,6 +216,9 @@ TEST_F(ViewStore, TwoTreesFollowRenamesAndMovesAndTheFilesKeepThem)
     second->MoveViewItem(0, 1, 0);           // A to the end of "late night"
     const QStringList expected{"Default Group", "  B2", "late night", "  C", "  x", "  A", "New Group"};
     EXPECT_EQ(Shown(*first), expected);
+    first->expandAll();
+    first->resize(240, 220);
+    EXPECT_FALSE(Snapshot(*first, "views-tree").isNull());
     EXPECT_EQ(Shown(*Restart()), expected);
 }
 
@@ -356,6 +364,70 @@ TEST_F(ViewStore, TheNameEditorCapsNamesInBytesAndRefusesTakenOnes)
     emit tree->itemDelegate()->commitData(second);
     EXPECT_EQ(yard->text(0), "porch");
     EXPECT_EQ(Shown(*Restart()), (QStringList{"Default Group", "  gate", "  porch", "New Group"}));
+}
+
+} // namespace
+
+namespace {
+
+/// Clicks the actions of a text path in the popup menus as they open; gives up after a while.
+void ClickThrough(QStringList path, QStringList* seen, QMenu* previous = nullptr, int patience = 200)
+{
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || menu == previous) {
+        if (patience > 0)
+            QTimer::singleShot(10, [=] { ClickThrough(path, seen, previous, patience - 1); });
+        return;
+    }
+    QAction* chosen = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == path.first())
+            chosen = action;
+    if (!chosen) {
+        menu->close();
+        return;
+    }
+    if (seen && chosen->menu())
+        for (QAction* action : chosen->menu()->actions())
+            seen->append(action->text());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+    if (path.size() > 1)
+        QTimer::singleShot(10, [=] { ClickThrough(path.mid(1), nullptr, menu, patience); });
+}
+
+/// Runs the call that opens a context menu while the path is clicked through it.
+void ChooseFromMenu(const std::function<void()>& open, const QStringList& path, QStringList* seen = nullptr)
+{
+    QTimer::singleShot(0, [=] { ClickThrough(path, seen); });
+    open();
+}
+
+TEST_F(ViewStore, TheContextMenusMoveViewsAndKeepGroupsWithViews)
+{
+    QViewListCtrl* tree = Tree();
+    NewGroup(tree, "side");
+    ASSERT_EQ(Add(tree, "gate"), 0);
+    m_parent->resize(300, 400);
+    m_parent->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_parent.get()));
+    tree->resize(300, 400);
+    tree->expandAll();
+
+    const auto at = [tree](const QTreeWidgetItem* item) { return tree->visualItemRect(item).center(); };
+    QTreeWidgetItem* gate = tree->topLevelItem(0)->child(0);
+    QStringList offered;
+    ChooseFromMenu([&] { emit tree->customContextMenuRequested(at(gate)); }, {"Move to Group", "side"}, &offered);
+    EXPECT_EQ(offered, QStringList{"side"}) << "never the view's own group";
+    EXPECT_EQ(Shown(*tree), (QStringList{"Default Group", "side", "  gate", "New Group"}));
+
+    MessageBoxAnswerer answerer;
+    ChooseFromMenu([&] { emit tree->customContextMenuRequested(at(tree->topLevelItem(1))); }, {"Delete Group"});
+    EXPECT_EQ(answerer.texts, QStringList{"Can not delete the group! There are still view(s) in the group!"});
+    EXPECT_EQ(tree->topLevelItemCount(), 3);
+
+    tree->SetMenuEnabled(false);
+    emit tree->customContextMenuRequested(at(tree->topLevelItem(1)));
+    EXPECT_FALSE(QApplication::activePopupWidget());
 }
 
 } // namespace

@@ -90,11 +90,31 @@ void QRealPlayBtns::CreateBtns()
         }
         button->setGeometry(0, 0, kButtonSize, kButtonSize);
         button->hide();
-        ButtonPictures::LoadForType(*button, type);
-        if (type != CellButton::StreamType)
-            button->setChecked(false);
-        connect(button, &PixmapButtonEx::sgnLeftClicked, this, [this, type] { emit sgnBtnClicked(type, m_nCell); });
+        connect(button, &PixmapButtonEx::sgnLeftClicked, this, &QRealPlayBtns::OnBtnClicked);
     }
+    LoadBtnPixmaps();
+}
+
+void QRealPlayBtns::LoadBtnPixmaps()
+{
+    for (int type = 0; type < CellButton::kTypeCount; ++type) {
+        ButtonPictures::LoadForType(*m_buttons[type], type);
+        if (type != CellButton::StreamType)
+            m_buttons[type]->setChecked(false);
+    }
+}
+
+int QRealPlayBtns::IndexOfBtn(const QObject* button) const
+{
+    const auto found = std::find(m_buttons.begin(), m_buttons.end(), button);
+    return found == m_buttons.end() ? kNoType : static_cast<int>(found - m_buttons.begin());
+}
+
+void QRealPlayBtns::OnBtnClicked(QMouseEvent*)
+{
+    const int type = IndexOfBtn(sender());
+    if (type != kNoType)
+        emit sgnBtnClicked(type, m_nCell);
 }
 
 void QRealPlayBtns::SetBtnShow(const Types& types)

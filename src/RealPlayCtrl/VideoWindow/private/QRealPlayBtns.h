@@ -51,8 +51,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
+private slots:
+    /// A button was pressed: reports its type for the cell the bar lies over.
+    void OnBtnClicked(QMouseEvent* event);
+
 private:
     void CreateBtns();
+    void LoadBtnPixmaps();
+    /// The type of a button; -1 for anything else.
+    int IndexOfBtn(const QObject* button) const;
     void RelayoutBtns();
     void EnableAllBut(const Types& spared, bool enabled, int alwaysEnabled);
     PixmapButtonEx* GetBtn(int type) const;

@@ -1,0 +1,265 @@
+#include "KWX/RealStream.h"
+#include "RealPlayCtrl/Controls/QRealPlayCtrl.h"
+#include "RealPlayCtrl/Engine/QRealPlayFunction.h"
+#include "RealPlayCtrl/VideoWindow/QVideoPlayDlg.h"
+#include "Common/Paths.h"
+#include "System/qsystem.h"
+#include "host/media/RenderComponent.h"
+#include "host/media/StreamComponent.h"
+#include "Widgets/PixmapButtonEx.h"
+#include "support/Clips.h"
+#include "support/HostFixture.h"
+#include "support/Wait.h"
+
+#include <QFile>
+#include <QSignalSpy>
+
+#include <cstring>
+
+namespace {
+
+/// A live-view control on the host's media components, with four cells.
+class LiveViewControl : public HostFixture
+{
+protected:
+    LiveViewControl()
+    {
+        m_ctrl.resize(800, 600);
+        m_ctrl.SplitVideoClient(4);
+        m_ctrl.show();
+        m_ctrl.SetJorvSdk(m_host.Modules().pJorvSdk);
+        m_ctrl.SetStreamModule(&m_host.Media().Streams());
+        m_ctrl.SetRenderModule(&m_host.Media().Render());
+        m_ctrl.SetIvsDrawModule(m_host.Modules().pIvsDrawModule);
+        m_ctrl.SetPlaybackModule(m_host.Modules().pPlaybackModule);
+        m_ctrl.SetQueryModule(m_host.Modules().pQueryModule);
+    }
+
+    int Open(const QString& camera, int cell = -1, bool selectNext = true)
+    {
+        return m_ctrl.OpenVideo(0, camera.toUtf8().constData(), KWX::StreamMain, cell, selectNext);
+    }
+
+    Play_Wnd_Info Record(int cell)
+    {
+        Play_Wnd_Info record;
+        m_ctrl.GetWndInfoByIndex(cell, &record);
+        return record;
+    }
+
+    int Selected() const
+    {
+        int cell = -1;
+        m_ctrl.GetVideoPlayDlg()->GetPlayCtrlIdxSelect(cell);
+        return cell;
+    }
+
+    QString Text(int cell) const { return m_ctrl.GetVideoPlayDlg()->GetOutPutWndText(cell); }
+
+    int Logged(const char* operation)
+    {
+        const auto records = m_host.Operations().Records();
+        return int(std::count_if(records.begin(), records.end(), [operation](const KWX::ClientLogInfo& record) {
+            return std::strcmp(record.operationName, operation) == 0;
+        }));
+    }
+
+    PixmapButtonEx* Button(const QString& name) const
+    {
+        const auto buttons = m_ctrl.GetVideoPlayDlg()->findChildren<PixmapButtonEx*>();
+        const auto found =
+            std::find_if(buttons.begin(), buttons.end(), [&](auto* button) { return button->toolTip() == name; });
+        return found == buttons.end() ? nullptr : *found;
+    }
+
+    QRealPlayCtrl m_ctrl;
+};
+
+const QString kNoRight = "Video open failed! No power to operate!";
+
+} // namespace
+
+TEST_F(LiveViewControl, FourCamerasOpenWithSelectNextAndOneWithoutTheRightOpensNothing)
+{
+    const QString allowed[] = {AddCamera("Gate", "pattern:"), AddCamera("Hall", MakeClip({Qt::green, 5})),
+                               AddCamera("Yard", "pattern:")};
+    const QString vault = AddCamera("Vault", "pattern:");
+    host::Rights rights{MenuRight::All, {{vault.toStdString(), 0}}, ChannelRight::All};
+    LogInAs("guard", rights);
+
+    m_ctrl.SetSelectWndByIndex(0);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(Open(allowed[i]), 0);
+        EXPECT_EQ(Selected(), i + 1);
+    }
+    const int started = Logged("Start Play");
+    EXPECT_EQ(Open(vault), PlayError::Unavailable);
+    EXPECT_EQ(Text(3), kNoRight);
+    EXPECT_EQ(Record(3).nPlayState, PlayState::Idle);
+    EXPECT_EQ(Logged("Start Play"), started);
+    EXPECT_TRUE(m_ctrl.GetIfTheLastWnd()) << "no free cell was left";
+
+    for (int cell = 0; cell < 3; ++cell)
+        EXPECT_TRUE(WaitUntil([&] { return Record(cell).nPlayState == PlayState::Playing; })) << cell;
+    const int port = Record(0).nPort;
+    EXPECT_TRUE(WaitUntil([&] { return m_host.Media().Painted(port).frames > 3; }));
+
+    // Refused over a playing cell, the camera that was there is closed rather than left under the text.
+    EXPECT_EQ(Open(vault, 0, false), PlayError::Unavailable);
+    EXPECT_EQ(Record(0).nPlayState, PlayState::Idle);
+    EXPECT_EQ(Text(0), kNoRight);
+}
+
+TEST_F(LiveViewControl, VideoTalkNeedsTheLiveRightAndOverLongIdsAreRefused)
+{
+    const QString door = AddCamera("Door", "pattern:");
+    LogInAs("guard", {MenuRight::All, {{door.toStdString(), 0}}, ChannelRight::All});
+    m_ctrl.SetSelectWndByIndex(0);
+    EXPECT_EQ(m_ctrl.OpenVTVideo(0, door.toUtf8().constData(), KWX::StreamMain, 1), PlayError::Unavailable);
+    EXPECT_EQ(Text(1), kNoRight);
+    EXPECT_EQ(Record(1).nPlayState, PlayState::Idle);
+
+    // The engine keeps 29 bytes of an id, which here would be another camera's.
+    const QString longId = CameraId(1, 1) + QString(40, '9');
+    EXPECT_LT(Open(longId, 2, false), 0);
+    EXPECT_EQ(Record(2).nPlayState, PlayState::Idle);
+    EXPECT_EQ(Text(2), "Video open failed!");
+}
+
+TEST_F(LiveViewControl, CellGuardsAnswerAsDocumented)
+{
+    struct Case
+    {
+        int cell;
+        int result;
+    };
+    m_ctrl.SwitchMouseSelectedMode(0);
+    char path[] = "/tmp/none.mp4";
+    for (const Case& c : {Case{-1, PlayError::NoWindow}, Case{64, -1}, Case{2, -1}}) {
+        EXPECT_EQ(m_ctrl.StartRecordVideo(c.cell, path), c.result) << c.cell;
+        EXPECT_FALSE(m_ctrl.Capture(c.cell, KWX::PicFormatJpeg, nullptr)) << c.cell;
+    }
+    EXPECT_EQ(m_ctrl.OpenVideo(0, "1$1$0$0", 1, 64), PlayError::NoWindow);
+    EXPECT_EQ(m_ctrl.OpenVideo(0, "1$1$0$0", 1, -1), PlayError::NoWindow);
+    EXPECT_EQ(m_ctrl.SetDelayTime(1, 2), -1) << "no selected cell, so no port to tune";
+    EXPECT_EQ(m_ctrl.SetPlayMethod(1, 2, 3, 4), -1);
+    int types[8] = {};
+    int count = 0;
+    m_ctrl.LoadBtnConfig(types, &count);
+    EXPECT_EQ(count, 7);
+    EXPECT_EQ(std::vector<int>(types, types + 7), (std::vector<int>{0, 1, 3, 29, 5, 4, 6}));
+}
+
+TEST_F(LiveViewControl, StreamTypeChangesAndLockCommandsReportTheEnginesRefusal)
+{
+    QSignalSpy changed(&m_ctrl, &QRealPlayCtrl::sgnExchangeStreamType);
+    EXPECT_EQ(m_ctrl.ExchangeStreamType(1, KWX::StreamAssist, false), PlayError::NoLiveVideo);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_LT(m_ctrl.SendISDLockCmd(1, 5, 5, 5, 5), 0) << "an empty target";
+
+    ASSERT_EQ(Open(AddCamera("Gate", "pattern:"), 1, false), 0);
+    ASSERT_TRUE(WaitUntil([&] { return Record(1).nPlayState == PlayState::Playing; }));
+    EXPECT_EQ(m_ctrl.ExchangeStreamType(1, KWX::StreamAssist, false), 0);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][1].toInt(), KWX::StreamAssist);
+}
+
+TEST_F(LiveViewControl, TheRecordButtonFollowsTheRecordFlagWhenZoomIsToggled)
+{
+    ASSERT_EQ(Open(AddCamera("Gate", "pattern:"), 0, false), 0);
+    ASSERT_TRUE(WaitUntil([&] { return Record(0).nPlayState == PlayState::Playing; }));
+    m_ctrl.GetVideoPlayDlg()->ShowBtnDlg(true, 0);
+    ASSERT_TRUE(WaitUntil([&] { return m_ctrl.GetVideoPlayDlg()->IsToolBarShow(); }));
+
+    m_ctrl.UpdateLocalRecState(0, 1);
+    EXPECT_EQ(Record(0).nLocalRecord, 1);
+    ASSERT_NE(Button("Local Record"), nullptr);
+    EXPECT_TRUE(Button("Local Record")->isChecked());
+
+    m_ctrl.UpdateLocalRecState(0, 17);
+    EXPECT_EQ(Record(0).nEZoomOpen, 1);
+    EXPECT_TRUE(Button("Zoom In")->isChecked());
+    EXPECT_TRUE(Button("Local Record")->isChecked()) << "still recording";
+
+    m_ctrl.UpdateLocalRecState(0, 16);
+    m_ctrl.UpdateLocalRecState(0, 0);
+    EXPECT_FALSE(Button("Zoom In")->isChecked());
+    EXPECT_FALSE(Button("Local Record")->isChecked());
+}
+
+TEST_F(LiveViewControl, InstantReplayAsksForThePlaybackRightAndReturnsToLive)
+{
+    const QString gate = AddCamera("Gate", "pattern:");
+    AddRecording(m_host, gate, QDateTime::currentDateTime().addSecs(-120), {Qt::blue, 20});
+    QSystem::GetInstance()->m_SystemSetting.m_iInstantReplayTime = 300;
+    LogInAs("guard", {MenuRight::All, {{gate.toStdString(), ChannelRight::Live}}, ChannelRight::All});
+    ASSERT_EQ(Open(gate, 0, false), 0);
+    ASSERT_TRUE(WaitUntil([&] { return Record(0).nPlayState == PlayState::Playing; }));
+
+    const int logged = Logged("Start Play");
+    m_ctrl.OpenInstantReplay(0, true);
+    EXPECT_EQ(Text(0), "No power to operate!");
+    EXPECT_EQ(Logged("Start Play"), logged) << "refused before the query";
+
+    LogInAs("chief", host::Rights::Everything());
+    m_ctrl.OpenInstantReplay(0, true);
+    EXPECT_EQ(Logged("Start Play"), logged + 1);
+    ASSERT_TRUE(WaitUntil([&] { return Record(0).nInstantReplay == 1; }));
+    m_ctrl.OpenInstantReplay(0, false);
+    EXPECT_TRUE(WaitUntil([&] { return Record(0).nInstantReplay == 0 && Record(0).nPlayState == PlayState::Playing; }));
+}
+
+TEST_F(LiveViewControl, NetworkKeyboardMovesTheSelectionAroundTheGrid)
+{
+    m_ctrl.SplitVideoClient(16);
+    struct Case
+    {
+        int from;
+        int direction;
+        int to;
+    };
+    for (const Case& c : {Case{13, 0, 9}, Case{13, 1, 1}, Case{13, 3, 14}, Case{13, 2, 12}, Case{15, 3, 0}}) {
+        m_ctrl.SetSelectWndByIndex(c.from);
+        m_ctrl.NKBControlWnd(c.direction);
+        EXPECT_EQ(Selected(), c.to) << c.from << " " << c.direction;
+    }
+    m_ctrl.SetSelectWndByIndex(1);
+    m_ctrl.NKBCtrlMoveWndIdxUpDown(true);
+    EXPECT_EQ(Selected(), 13);
+
+    m_ctrl.SplitVideoClient(6);
+    m_ctrl.SetSelectWndByIndex(2);
+    m_ctrl.NKBCtrlMoveWndIdxUpDown(true);
+    EXPECT_EQ(Selected(), 2);
+    m_ctrl.NKBCtrlMoveWndIdx(false);
+    EXPECT_EQ(Selected(), 1);
+}
+
+TEST_F(LiveViewControl, FisheyeStatusLinesAreAppendedAfterWhatIsThere)
+{
+    QFile file(QGetUserConfDirPath() + "/FishStatus.txt");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("old\n");
+    file.close();
+    QSignalSpy told(&m_ctrl, &QRealPlayCtrl::sgnUpdateFishStatus);
+    m_ctrl.OnWriteFishStatus("5$1$0$2", 1, 0);
+    m_ctrl.OnWriteFishStatus("5$1$0$2", 2, -1);
+    EXPECT_EQ(told.count(), 2);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("old\n5$1$0$2,1,0\n5$1$0$2,2,-1\n"));
+}
+
+TEST_F(LiveViewControl, EscapeAsksForFullScreenOnlyWhileTheShortcutIsSet)
+{
+    QSignalSpy full(&m_ctrl, &QRealPlayCtrl::sgnFullScreen);
+    m_ctrl.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_ctrl));
+    QTest::keyClick(&m_ctrl, Qt::Key_Escape);
+    EXPECT_EQ(full.count(), 0);
+    m_ctrl.InitShortCut();
+    QTest::keyClick(&m_ctrl, Qt::Key_Escape);
+    EXPECT_EQ(full.count(), 1);
+    m_ctrl.UninitShortCut();
+    QTest::keyClick(&m_ctrl, Qt::Key_Escape);
+    EXPECT_EQ(full.count(), 1);
+}
