@@ -33,7 +33,8 @@ const tagFLCFG* FindEntry(const QList<tagFLCFG>& list, const QString& id)
 } // namespace
 
 QFishLinkCFGManage::QFishLinkCFGManage(QObject* parent)
-    : QObject(parent), m_file(std::make_unique<LinkageFile>(QStringLiteral("FishLinkList")))
+    : QObject(parent)
+    , m_file(std::make_unique<LinkageFile>(QStringLiteral("FishLinkList")))
 {
     init();
 }
@@ -154,7 +155,8 @@ bool QFishLinkCFGManage::saveXML(QString path)
             for (const tagFLBall& ball : entry.balls) {
                 writer.writeStartElement(QStringLiteral("Ball"));
                 writer.writeAttribute(QStringLiteral("id"), ball.id);
-                writer.writeAttribute(QStringLiteral("ptzenable"), ball.ptzEnable ? QStringLiteral("1") : QStringLiteral("0"));
+                writer.writeAttribute(QStringLiteral("ptzenable"),
+                                      ball.ptzEnable ? QStringLiteral("1") : QStringLiteral("0"));
                 writer.writeAttribute(QStringLiteral("ptzx"), QString::number(ball.ptzX));
                 writer.writeAttribute(QStringLiteral("ptzy"), QString::number(ball.ptzY));
                 writer.writeAttribute(QStringLiteral("ptzz"), QString::number(ball.ptzZ));

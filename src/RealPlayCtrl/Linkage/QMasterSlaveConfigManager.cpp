@@ -71,7 +71,8 @@ void WritePoint(QXmlStreamWriter& writer, const MasterSlavePoint& point)
 } // namespace
 
 QMasterSlaveConfigManager::QMasterSlaveConfigManager(QObject* parent)
-    : QObject(parent), m_file(std::make_unique<LinkageFile>(QStringLiteral("MasterSlaveList")))
+    : QObject(parent)
+    , m_file(std::make_unique<LinkageFile>(QStringLiteral("MasterSlaveList")))
 {
     init();
 }

@@ -14,7 +14,9 @@ constexpr int kSeparatorHeight = 2;
 
 } // namespace
 
-OptionWidgetManage::OptionWidgetManage(QObject* parent) : QObject(parent) {}
+OptionWidgetManage::OptionWidgetManage(QObject* parent)
+    : QObject(parent)
+{}
 
 int OptionWidgetManage::AddPair(QAbstractButton* button, QWidget* panel)
 {

@@ -66,16 +66,15 @@ int NormalLayoutIndex(int windowCount)
 } // namespace
 
 QRealPlay::QRealPlay(QWidget* parent)
-    : QWidget(parent),
-      m_recorder(std::make_unique<SimpleLive::LocalRecorder>(
+    : QWidget(parent)
+    , m_recorder(std::make_unique<SimpleLive::LocalRecorder>(
           static_cast<QWidget*>(this),
           SimpleLive::LocalRecorder::Hooks{[this](int window) { emit SignalStartRecord(window); },
                                            [this](int window) { emit SignalStopRecord(window); },
                                            [this](const QString& title, const QString& text, int type) {
                                                emit sgnNotification(title, text, type);
                                            }}))
-{
-}
+{}
 
 QRealPlay::~QRealPlay()
 {
@@ -270,10 +269,9 @@ void QRealPlay::HandleCloseAllVideo()
 {
     if (!m_pRealPlayCtrl)
         return;
-    const auto answer =
-        VeskGUI::VeskMessageBox::ShowInformation(m_pRealPlayCtrl, QObject::tr("Prompt"),
-                                                 tr("Are you sure to close all video windows?"),
-                                                 VeskGUI::VeskMessageBox::Ok | VeskGUI::VeskMessageBox::Cancel);
+    const auto answer = VeskGUI::VeskMessageBox::ShowInformation(
+        m_pRealPlayCtrl, QObject::tr("Prompt"), tr("Are you sure to close all video windows?"),
+        VeskGUI::VeskMessageBox::Ok | VeskGUI::VeskMessageBox::Cancel);
     if (answer != VeskGUI::VeskMessageBox::Ok || !m_pRealPlayCtrl)
         return;
     for (int window = 0; window < kWindowCount; ++window) {

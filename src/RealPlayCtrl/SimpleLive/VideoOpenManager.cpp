@@ -15,7 +15,9 @@ bool IsWindow(int window)
 
 } // namespace
 
-VideoOpenManager::VideoOpenManager(QObject* parent) : QObject(parent), m_emptyInfo{"", -1, false}
+VideoOpenManager::VideoOpenManager(QObject* parent)
+    : QObject(parent)
+    , m_emptyInfo{"", -1, false}
 {
     ClearAllOpenVideoInfo();
 }

@@ -27,7 +27,8 @@ bool IsMultiSensorClass(int deviceClass)
 
 } // namespace
 
-QChnlModel::QChnlModel(QObject* parent) : QAbstractTableModel(parent)
+QChnlModel::QChnlModel(QObject* parent)
+    : QAbstractTableModel(parent)
 {
     m_streamNames.insert(kEmapStream, tr("Emap"));
     m_streamNames.insert(kMultiplayStream, tr("Multiplay Stream"));

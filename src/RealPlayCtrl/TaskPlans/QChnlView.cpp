@@ -22,7 +22,8 @@ bool IsChoiceColumn(int column)
 
 } // namespace
 
-QChnlView::QChnlView(QWidget* parent) : VeskGUI::VeskTableView(parent)
+QChnlView::QChnlView(QWidget* parent)
+    : VeskGUI::VeskTableView(parent)
 {
     setItemDelegate(new QChnlViewDelegate(this));
 }
@@ -132,7 +133,8 @@ void QChnlViewDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
     QNoFocusItemDelegate::setModelData(editor, model, index);
 }
 
-QSpinBoxWithTip::QSpinBoxWithTip(QWidget* parent) : VeskGUI::VeskSpinBox(parent)
+QSpinBoxWithTip::QSpinBoxWithTip(QWidget* parent)
+    : VeskGUI::VeskSpinBox(parent)
 {
     connect(lineEdit(), &QLineEdit::textChanged, this, &QSpinBoxWithTip::OnTextChanged);
 }

@@ -38,8 +38,7 @@ class AMBREL_EXPORT QChnlViewDelegate : public QNoFocusItemDelegate
 public:
     using QNoFocusItemDelegate::QNoFocusItemDelegate;
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     /// The edit value lists the choices, then the current one.
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     /// A combo box left without a choice keeps the cell's value.

@@ -50,7 +50,9 @@ void ReadIntervals(const xml_node& parent, QList<QTime>& times)
 
 void WriteIntervals(xml_node parent, const QList<QTime>& times)
 {
-    const auto text = [](const QTime& time) { return time.isValid() ? time.toString(kTimeFormat).toUtf8() : QByteArray(); };
+    const auto text = [](const QTime& time) {
+        return time.isValid() ? time.toString(kTimeFormat).toUtf8() : QByteArray();
+    };
     for (int i = 0; i + 1 < times.size(); i += 2) {
         xml_node interval = parent.append_child("TimeInterval");
         interval.append_attribute("BeginTime") = text(times[i]).constData();

@@ -13,8 +13,8 @@
 /// One channel that a window of a task shows in its turn.
 struct ChnlInfo
 {
-    std::string strChnlId; ///< "device$unitType$unitIndex$channel"; for an e-map the first field is the map id.
-    int nStreamType = -1;  ///< -2 e-map, -1 not set, 0 multiplay, 1 main, 2 assist 1, 3 assist 2.
+    std::string strChnlId;  ///< "device$unitType$unitIndex$channel"; for an e-map the first field is the map id.
+    int nStreamType = -1;   ///< -2 e-map, -1 not set, 0 multiplay, 1 main, 2 assist 1, 3 assist 2.
     bool bUserFlag = false; ///< The caller's; neither read nor stored here.
     int nTimeSpan = 10;     ///< Seconds the channel stays in its window.
     int nPrePosition = -1;  ///< Preset to call when it is shown; -1 for none.
@@ -41,10 +41,10 @@ struct TaskInfo
 /// A tour and the times at which it runs.
 struct TaskPlanInfo
 {
-    QString strPlanName; ///< Unique in the store.
-    QList<QTime> listDayTime; ///< Begin, end, begin, end, ...
+    QString strPlanName;                      ///< Unique in the store.
+    QList<QTime> listDayTime;                 ///< Begin, end, begin, end, ...
     std::array<QList<QTime>, 7> listWeekTime; ///< The same per day of the week.
-    QList<TaskInfo> listTask; ///< In tour order.
+    QList<TaskInfo> listTask;                 ///< In tour order.
 };
 
 /// Told after every accepted change of the task-plan store, on the thread that made it.

@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QProcess>
 
-
 namespace {
 
 QString FishLinkFile()
@@ -61,7 +60,8 @@ JorvSdk::MasterSlaveSecondary Slave(const std::string& id)
 class ImmutableFolder
 {
 public:
-    explicit ImmutableFolder(const QString& folder) : m_folder(folder)
+    explicit ImmutableFolder(const QString& folder)
+        : m_folder(folder)
     {
         m_done = QProcess::execute("chattr", {"+i", m_folder}) == 0;
     }
@@ -130,7 +130,8 @@ TEST_F(LinkageTest, FishLinkSurvivesRestartAndFollowsTheDeviceManager)
 TEST_F(LinkageTest, FishLinkReadsTolerantlyAndASecondInitDoesNotDouble)
 {
     WriteFile(FishLinkFile(), "<FishLinkList><Other><FishLink id=\"x\"/></Other>"
-                              "<FishLink id=\"" + m_fisheye.toUtf8() + "\"><Ball id=\"" + m_ballA.toUtf8() +
+                              "<FishLink id=\"" +
+                                  m_fisheye.toUtf8() + "\"><Ball id=\"" + m_ballA.toUtf8() +
                                   "\" ptzenable=\"true\" ptzx=\"99999999999\" ptzy=\"abc\">"
                                   "<Point fx=\"1\"/><Junk><Point fx=\"50\"/></Junk><Point fx=\"2\" by=\"-4\"/>"
                                   "</Ball></FishLink></FishLinkList>");

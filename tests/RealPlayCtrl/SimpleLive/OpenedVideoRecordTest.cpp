@@ -22,7 +22,7 @@ TEST(OpenedVideoRecord, CountsWindowsAndRefusesWhatItCannotHold)
         std::string id;
         int stream;
         int result;
-    } adds[] = {{7, "1$1$0$0", -2, 0}, {7, "1$1$0$0", 4, 0}, {7, "1$1$0$0", -3, -1}, {7, "1$1$0$0", 5, -1},
+    } adds[] = {{7, "1$1$0$0", -2, 0}, {7, "1$1$0$0", 4, 0},   {7, "1$1$0$0", -3, -1}, {7, "1$1$0$0", 5, -1},
                 {7, "", 1, -1},        {64, "1$1$0$0", 1, -1}, {-1, "1$1$0$0", 1, -1}};
     for (const auto& add : adds)
         EXPECT_EQ(manager.AddOpenVideoInfo(add.window, add.id, add.stream), add.result) << add.window << add.stream;

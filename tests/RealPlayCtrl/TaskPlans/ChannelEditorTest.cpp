@@ -39,10 +39,7 @@ protected:
     {
         return m_model.data(m_model.index(row, column), role);
     }
-    bool Editable(int row, int column) const
-    {
-        return m_model.flags(m_model.index(row, column)) & Qt::ItemIsEditable;
-    }
+    bool Editable(int row, int column) const { return m_model.flags(m_model.index(row, column)) & Qt::ItemIsEditable; }
 
     QList<ChnlInfo> m_rows;
     QChnlModel m_model;
@@ -57,14 +54,20 @@ TEST_F(ChannelEditor, RowsAreNamedAndOfferTheirDevicesChoices)
     const qint64 recorder = AddDevice("NVR", DeviceType::NetworkRecorder);
     const qint64 display = AddDevice("Wall", DeviceType::Display);
     m_host.Devices().AddEmap({77, "Ground floor"});
-    m_rows = {Row(CameraId(camera, 0), 1, 3),  Row(CameraId(sensors, 1), 2),   Row(CameraId(recorder, 1), 0),
-              Row(CameraId(recorder, 0), 1),   Row(CameraId(display, 0), 1),   Row("77$1$0$0", -2),
-              Row("5$1$0", 1),                 Row(CameraId(999, 0), 1),       Row("78$1$0$0", -2)};
+    m_rows = {Row(CameraId(camera, 0), 1, 3),
+              Row(CameraId(sensors, 1), 2),
+              Row(CameraId(recorder, 1), 0),
+              Row(CameraId(recorder, 0), 1),
+              Row(CameraId(display, 0), 1),
+              Row("77$1$0$0", -2),
+              Row("5$1$0", 1),
+              Row(CameraId(999, 0), 1),
+              Row("78$1$0$0", -2)};
     m_model.InitData(&m_rows);
 
-    const QStringList names = {"Gate: Gate channel 1",  "Quad: Quad channel 2",   "NVR",
-                               "NVR: NVR channel 1",    "Wall: Wall channel 1",   "Ground floor",
-                               "CameraId is not valid", "Device is not valid",    "Emap is not valid"};
+    const QStringList names = {"Gate: Gate channel 1",  "Quad: Quad channel 2", "NVR",
+                               "NVR: NVR channel 1",    "Wall: Wall channel 1", "Ground floor",
+                               "CameraId is not valid", "Device is not valid",  "Emap is not valid"};
     for (int row = 0; row < names.size(); ++row)
         EXPECT_EQ(Cell(row, QChnlModel::NameColumn).toString(), names[row]) << row;
 
@@ -204,5 +207,6 @@ TEST_F(ChannelEditor, ADwellTimeOutsideItsRangeNamesTheRange)
     EXPECT_EQ(spin->minimum(), 5);
     EXPECT_EQ(spin->maximum(), 43200);
     EXPECT_EQ(spin->toolTip(), "5 - 43200S");
-    EXPECT_TRUE(qobject_cast<QComboBox*>(delegate.createEditor(&parent, {}, m_model.index(0, QChnlModel::StreamColumn))));
+    EXPECT_TRUE(
+        qobject_cast<QComboBox*>(delegate.createEditor(&parent, {}, m_model.index(0, QChnlModel::StreamColumn))));
 }

@@ -191,20 +191,24 @@ TEST_F(TaskPlanStore, TheFileHasItsDocumentedShape)
     ASSERT_EQ(m_store->AppendTaskPlan(plan), Success);
 
     const QByteArray file = ReadFile(m_path);
-    EXPECT_TRUE(file.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                "<MonitorPlanScheme version=\"2.0\" BeWeekPlan=\"false\">\n"
-                                "\t<Plan planname=\"Lobby\">\n"
-                                "\t\t<Task name=\"Four\" windows=\"4\" spantime=\"10\">\n"
-                                "\t\t\t<Split row=\"2\" col=\"2\" count=\"4\">\n"
-                                "\t\t\t\t<Wnd id=\"0\" enable=\"true\" combine=\"0\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\" />\n"))
+    EXPECT_TRUE(
+        file.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                        "<MonitorPlanScheme version=\"2.0\" BeWeekPlan=\"false\">\n"
+                        "\t<Plan planname=\"Lobby\">\n"
+                        "\t\t<Task name=\"Four\" windows=\"4\" spantime=\"10\">\n"
+                        "\t\t\t<Split row=\"2\" col=\"2\" count=\"4\">\n"
+                        "\t\t\t\t<Wnd id=\"0\" enable=\"true\" combine=\"0\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\" />\n"))
         << file.constData();
-    EXPECT_TRUE(file.contains("\t\t\t<Window WndNo=\"0\" />\n\t\t\t<Window WndNo=\"1\" />\n\t\t\t<Window WndNo=\"2\">\n"
-                              "\t\t\t\t<Channel ChannelId=\"7$1$0$3\" StreamType=\"2\" TimeSpan=\"30\" PrePosition=\"5\" />\n"
-                              "\t\t\t\t<Channel ChannelId=\"8$1$0$0\" StreamType=\"-2\" TimeSpan=\"15\" PrePosition=\"-1\" />\n"
-                              "\t\t\t</Window>\n\t\t\t<Window WndNo=\"3\" />\n\t\t</Task>\n"));
+    EXPECT_TRUE(
+        file.contains("\t\t\t<Window WndNo=\"0\" />\n\t\t\t<Window WndNo=\"1\" />\n\t\t\t<Window WndNo=\"2\">\n"
+                      "\t\t\t\t<Channel ChannelId=\"7$1$0$3\" StreamType=\"2\" TimeSpan=\"30\" PrePosition=\"5\" />\n"
+                      "\t\t\t\t<Channel ChannelId=\"8$1$0$0\" StreamType=\"-2\" TimeSpan=\"15\" PrePosition=\"-1\" />\n"
+                      "\t\t\t</Window>\n\t\t\t<Window WndNo=\"3\" />\n\t\t</Task>\n"));
     EXPECT_FALSE(file.contains("9$1$0$0"));
-    EXPECT_TRUE(file.contains("<Task name=\"Default\" windows=\"1\" spantime=\"10\">\n\t\t\t<Split row=\"-1\" col=\"-1\" count=\"1\""));
-    EXPECT_TRUE(file.contains("<DayPlan>\n\t\t\t<TimeInterval BeginTime=\"08:00:00\" EndTime=\"12:30:05\" />\n\t\t</DayPlan>"));
+    EXPECT_TRUE(file.contains(
+        "<Task name=\"Default\" windows=\"1\" spantime=\"10\">\n\t\t\t<Split row=\"-1\" col=\"-1\" count=\"1\""));
+    EXPECT_TRUE(
+        file.contains("<DayPlan>\n\t\t\t<TimeInterval BeginTime=\"08:00:00\" EndTime=\"12:30:05\" />\n\t\t</DayPlan>"));
     EXPECT_TRUE(file.contains("<Day DayInWeek=\"3\">\n\t\t\t\t<TimeInterval BeginTime=\"01:02:03\" EndTime=\"\" />"));
     EXPECT_EQ(file.count("<Day "), 7);
 
@@ -229,14 +233,15 @@ TEST_F(TaskPlanStore, TheFileHasItsDocumentedShape)
 
 TEST_F(TaskPlanStore, LoadingCleansAndRewritesTheFile)
 {
-    WriteFile(m_path, "<?xml version=\"1.0\"?>"
-                      "<MonitorPlanScheme BeWeekPlan=\"Yes\">"
-                      "<Plan planname=\"A\"><Task name=\"t\" windows=\"2\" spantime=\"5\"><Window WndNo=\"0\">"
-                      "<Channel ChannelId=\"1$1$0$0\" TimeSpan=\"0\"/><Channel TimeSpan=\"9\"/><Other ChannelId=\"2$1$0$0\"/>"
-                      "</Window><Window WndNo=\"1\"><Channel StreamType=\"1\"/></Window></Task><Task name=\"t\"/>"
-                      "<WeekPlan><Day DayInWeek=\"1\"><TimeInterval BeginTime=\"10:00:00\" EndTime=\"11:00:00\"/></Day>"
-                      "<Day DayInWeek=\"9\"/><Day DayInWeek=\"2\"><TimeInterval BeginTime=\"10:00:00\"/></Day></WeekPlan>"
-                      "</Plan><Plan planname=\"A\"/><Anything planname=\"B\"/></MonitorPlanScheme>");
+    WriteFile(m_path,
+              "<?xml version=\"1.0\"?>"
+              "<MonitorPlanScheme BeWeekPlan=\"Yes\">"
+              "<Plan planname=\"A\"><Task name=\"t\" windows=\"2\" spantime=\"5\"><Window WndNo=\"0\">"
+              "<Channel ChannelId=\"1$1$0$0\" TimeSpan=\"0\"/><Channel TimeSpan=\"9\"/><Other ChannelId=\"2$1$0$0\"/>"
+              "</Window><Window WndNo=\"1\"><Channel StreamType=\"1\"/></Window></Task><Task name=\"t\"/>"
+              "<WeekPlan><Day DayInWeek=\"1\"><TimeInterval BeginTime=\"10:00:00\" EndTime=\"11:00:00\"/></Day>"
+              "<Day DayInWeek=\"9\"/><Day DayInWeek=\"2\"><TimeInterval BeginTime=\"10:00:00\"/></Day></WeekPlan>"
+              "</Plan><Plan planname=\"A\"/><Anything planname=\"B\"/></MonitorPlanScheme>");
     ASSERT_EQ(m_store->LoadFile(m_file.c_str()), Success);
     EXPECT_FALSE(m_store->IsDayPlan());
     EXPECT_EQ(m_store->GetTaskCount(), 2);
@@ -262,9 +267,10 @@ TEST_F(TaskPlanStore, LoadingCleansAndRewritesTheFile)
 
 TEST_F(TaskPlanStore, AFileWithTooManyWindowsWritesAtMostSixtyFour)
 {
-    WriteFile(m_path, "<MonitorPlanScheme><Plan planname=\"A\">"
-                      "<Task name=\"t\" windows=\"2000000000\"><Split row=\"100000\" col=\"100000\" count=\"5\"/></Task>"
-                      "</Plan></MonitorPlanScheme>");
+    WriteFile(m_path,
+              "<MonitorPlanScheme><Plan planname=\"A\">"
+              "<Task name=\"t\" windows=\"2000000000\"><Split row=\"100000\" col=\"100000\" count=\"5\"/></Task>"
+              "</Plan></MonitorPlanScheme>");
     ASSERT_EQ(m_store->LoadFile(m_file.c_str()), Success);
     const QByteArray file = ReadFile(m_path);
     EXPECT_EQ(file.count("<Window "), 64);

@@ -10,9 +10,9 @@
 
 namespace CameraLinkage {
 
-LinkageFile::LinkageFile(QString rootName) : m_root(std::move(rootName))
-{
-}
+LinkageFile::LinkageFile(QString rootName)
+    : m_root(std::move(rootName))
+{}
 
 bool LinkageFile::Load(const QString& path, const std::function<void(QXmlStreamReader&)>& readRoot)
 {

@@ -29,7 +29,10 @@ QString FailedText(int window)
 
 } // namespace
 
-LocalRecorder::LocalRecorder(void* user, Hooks hooks) : m_user(user), m_hooks(std::move(hooks)) {}
+LocalRecorder::LocalRecorder(void* user, Hooks hooks)
+    : m_user(user)
+    , m_hooks(std::move(hooks))
+{}
 
 LocalRecorder::~LocalRecorder()
 {
@@ -66,8 +69,7 @@ void LocalRecorder::Start(int window, const Play_Wnd_Info& cell)
         return;
     int deviceId = -1;
     int channel = -1;
-    if (QCommon::GetDevIdAndChannelId(cell.strCameraID.c_str(), deviceId, channel) != 0 || deviceId < 0 ||
-        channel < 0)
+    if (QCommon::GetDevIdAndChannelId(cell.strCameraID.c_str(), deviceId, channel) != 0 || deviceId < 0 || channel < 0)
         return;
     if (ULVOLogic::IRecordingService* service = g_ModuleManager.pKIVService13)
         service->PrepareRecordStream(deviceId, channel, cell.nStreamType);
@@ -167,9 +169,9 @@ void LocalRecorder::OnFirstFrame(int result, long session)
         }
         const std::string deviceName = QCommon::GetDeviceName(deviceId);
         const std::string channelName = QCommon::GetChannelName(deviceId, channel, UnitType::Video, -1);
-        const int handle = m_records->CreateLocalRecord(session, entry.cameraId.c_str(), entry.streamType,
-                                                        entry.folder.c_str(), deviceName.c_str(), channelName.c_str(),
-                                                        m_user, kRecordMode);
+        const int handle =
+            m_records->CreateLocalRecord(session, entry.cameraId.c_str(), entry.streamType, entry.folder.c_str(),
+                                         deviceName.c_str(), channelName.c_str(), m_user, kRecordMode);
         if (handle < 1) {
             Failed(window);
             continue;

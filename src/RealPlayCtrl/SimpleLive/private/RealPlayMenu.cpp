@@ -36,8 +36,8 @@ struct ScaleEntry
 };
 
 // In the order of the scale values, from 0.
-constexpr ScaleEntry kScales[] = {{"Original Scale", true}, {"Full", true}, {"1:1", false},  {"4:3", false},
-                                  {"3:4", false},           {"5:4", false}, {"4:5", false},  {"16:9", false},
+constexpr ScaleEntry kScales[] = {{"Original Scale", true}, {"Full", true},  {"1:1", false}, {"4:3", false},
+                                  {"3:4", false},           {"5:4", false},  {"4:5", false}, {"16:9", false},
                                   {"9:16", false},          {"64:9", false}, {"9:64", false}};
 
 QIcon Icon(const char* file, int x)
