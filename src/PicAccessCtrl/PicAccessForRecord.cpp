@@ -5,6 +5,7 @@
 #include "Common/TextUtil.h"
 #include "Common/qcommon.h"
 #include "KWX/Render.h"
+#include "PicAccessCtrl/RecordFolder.h"
 #include "PicAccessCtrl/private/PictureNames.h"
 #include "ResourceManager/ResourceManager.h"
 #include "System/qsystem.h"
@@ -123,7 +124,7 @@ QString PicAccessForRecord::BuildRecordPicPath(const QString& cameraId, int stre
                                       now.toString(QStringLiteral("yyyyMMddhhmmss")), PictureNames::Extension(format));
     const QString day = now.toString(QStringLiteral("yyyyMMdd"));
     const QString recordFolder =
-        perDeviceFolder ? QStringLiteral("%1_%2@%3").arg(deviceName, day, QString::number(deviceId))
+        perDeviceFolder ? RecordFolder::DeviceDayStep(fullName, now.date(), deviceId)
                         : QStringLiteral("%1_%2_%3@%4").arg(deviceName, channelName, day, QString::number(deviceId));
     return folder + '/' + recordFolder + '/' + fileName;
 }

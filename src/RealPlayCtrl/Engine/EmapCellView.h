@@ -33,6 +33,20 @@ public:
     virtual void WindowMinimumorRestore(bool minimum) = 0;
     virtual bool tvWallOpened() const = 0;
     virtual void OnTVWallForMapShow(bool show) = 0;
+
+    // What the live-view menu offers for a map; a map without task views or doors keeps these.
+    virtual bool taskViewOpened() const { return false; }
+    /// Whether some door of the map is closed (`openAll`) and whether some is open (`closeAll`).
+    virtual void checkAction(bool& openAll, bool& closeAll)
+    {
+        openAll = false;
+        closeAll = false;
+    }
+    virtual void onCloseTaskView() {}
+    virtual void onOpenTaskView() {}
+    virtual void onOpenTvWall() {}
+    virtual void onOpenAllDoor() {}
+    virtual void onCloseAllDoor() {}
 };
 
 } // namespace Ambrel

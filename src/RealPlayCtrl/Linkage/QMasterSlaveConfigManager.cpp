@@ -1,0 +1,265 @@
+#include "RealPlayCtrl/Linkage/QMasterSlaveConfigManager.h"
+
+#include "Common/Paths.h"
+#include "RealPlayCtrl/Linkage/private/LinkageFile.h"
+
+#include <QXmlStreamWriter>
+
+#include <algorithm>
+
+using namespace CameraLinkage;
+using JorvSdk::MasterSlaveConfig;
+using JorvSdk::MasterSlavePoint;
+using JorvSdk::MasterSlavePointPair;
+using JorvSdk::MasterSlaveSecondary;
+
+namespace {
+
+QString MasterSlavePath()
+{
+    return QGetAbsolutePath(QStringLiteral("MasterSlave.xml"));
+}
+
+// These roles calibrate per scene, so their slaves carry indexed groups of points instead of plain points.
+bool UsesPairs(quint32 role)
+{
+    return role == 1 || role == 5;
+}
+
+std::string ReadText(const QXmlStreamAttributes& attributes, QLatin1String name)
+{
+    return attributes.value(name).toString().toStdString();
+}
+
+QString Text(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+qint64 DeviceOf(const std::string& id)
+{
+    return CameraLinkage::DeviceOf(Text(id));
+}
+
+MasterSlavePoint ReadPoint(const QXmlStreamAttributes& attributes)
+{
+    MasterSlavePoint point;
+    point.wx = ReadInt(attributes, QLatin1String("wx"));
+    point.wy = ReadInt(attributes, QLatin1String("wy"));
+    point.mx = ReadInt(attributes, QLatin1String("mx"));
+    point.my = ReadInt(attributes, QLatin1String("my"));
+    point.sx = ReadInt(attributes, QLatin1String("sx"));
+    point.sy = ReadInt(attributes, QLatin1String("sy"));
+    point.sz = ReadInt(attributes, QLatin1String("sz"));
+    point.sensorID = ReadUInt(attributes, QLatin1String("sensorID"));
+    return point;
+}
+
+void WritePoint(QXmlStreamWriter& writer, const MasterSlavePoint& point)
+{
+    writer.writeEmptyElement(QStringLiteral("Point"));
+    writer.writeAttribute(QStringLiteral("wx"), QString::number(point.wx));
+    writer.writeAttribute(QStringLiteral("wy"), QString::number(point.wy));
+    writer.writeAttribute(QStringLiteral("mx"), QString::number(point.mx));
+    writer.writeAttribute(QStringLiteral("my"), QString::number(point.my));
+    writer.writeAttribute(QStringLiteral("sx"), QString::number(point.sx));
+    writer.writeAttribute(QStringLiteral("sy"), QString::number(point.sy));
+    writer.writeAttribute(QStringLiteral("sz"), QString::number(point.sz));
+    writer.writeAttribute(QStringLiteral("sensorID"), QString::number(point.sensorID));
+}
+
+} // namespace
+
+QMasterSlaveConfigManager::QMasterSlaveConfigManager(QObject* parent)
+    : QObject(parent)
+    , m_file(std::make_unique<LinkageFile>(QStringLiteral("MasterSlaveList")))
+{
+    init();
+}
+
+QMasterSlaveConfigManager::~QMasterSlaveConfigManager()
+{
+    uninit();
+}
+
+void QMasterSlaveConfigManager::init()
+{
+    // Reading again must not double every configuration that the next save would then store twice.
+    m_list.clear();
+    loadXML(MasterSlavePath());
+}
+
+void QMasterSlaveConfigManager::uninit() {}
+
+bool QMasterSlaveConfigManager::getConfig(std::string id, MasterSlaveConfig& cfg)
+{
+    const auto found =
+        std::find_if(m_list.cbegin(), m_list.cend(), [&](const MasterSlaveConfig& c) { return c.id == id; });
+    if (found == m_list.cend())
+        return false;
+    cfg = *found;
+    return true;
+}
+
+bool QMasterSlaveConfigManager::setConfig(const MasterSlaveConfig& cfg)
+{
+    const auto found =
+        std::find_if(m_list.begin(), m_list.end(), [&](const MasterSlaveConfig& c) { return c.id == cfg.id; });
+    if (found != m_list.end()) {
+        if (cfg.slaves.empty())
+            m_list.erase(found);
+        else
+            *found = cfg;
+    } else if (!cfg.slaves.empty()) {
+        m_list.append(cfg);
+    }
+    return Save();
+}
+
+bool QMasterSlaveConfigManager::hasConfig(const QString& id)
+{
+    const std::string key = id.toStdString();
+    const QList<MasterSlaveConfig> snapshot = m_list;
+    for (const MasterSlaveConfig& cfg : snapshot) {
+        if (cfg.id != key || cfg.slaves.empty() || cfg.slaves.front().id.empty())
+            continue;
+        const std::optional<bool> known = DeviceKnown(DeviceOf(cfg.slaves.front().id));
+        // Without a device manager nothing is known to be gone, so nothing is removed.
+        if (!known)
+            return false;
+        if (*known)
+            return true;
+        removeConfig(id);
+    }
+    return false;
+}
+
+void QMasterSlaveConfigManager::removeConfig(const QString& id)
+{
+    const std::string key = id.toStdString();
+    const auto found =
+        std::find_if(m_list.begin(), m_list.end(), [&](const MasterSlaveConfig& c) { return c.id == key; });
+    if (found == m_list.end())
+        return;
+    m_list.erase(found);
+    Save();
+}
+
+void QMasterSlaveConfigManager::removeConfig(long deviceId)
+{
+    bool removed = false;
+    for (int i = m_list.size() - 1; i >= 0; --i) {
+        if (DeviceOf(m_list[i].id) == deviceId) {
+            m_list.removeAt(i);
+            removed = true;
+            continue;
+        }
+        std::vector<MasterSlaveSecondary>& slaves = m_list[i].slaves;
+        const size_t before = slaves.size();
+        slaves.erase(std::remove_if(slaves.begin(), slaves.end(),
+                                    [&](const MasterSlaveSecondary& slave) { return DeviceOf(slave.id) == deviceId; }),
+                     slaves.end());
+        removed = removed || slaves.size() != before;
+    }
+    if (removed)
+        Save();
+}
+
+bool QMasterSlaveConfigManager::Save()
+{
+    return saveXML(MasterSlavePath());
+}
+
+bool QMasterSlaveConfigManager::loadXML(QString path)
+{
+    return m_file->Load(path, [this](QXmlStreamReader& reader) {
+        ForEachChild(reader, QLatin1String("MasterSlave"), [&] {
+            const QXmlStreamAttributes attributes = reader.attributes();
+            MasterSlaveConfig cfg;
+            cfg.id = ReadText(attributes, QLatin1String("id"));
+            cfg.sn = ReadText(attributes, QLatin1String("sn"));
+            cfg.autoTrack = ReadUInt(attributes, QLatin1String("autoTrack"));
+            cfg.trackTime[0] = ReadInt(attributes, QLatin1String("trackMinTime"));
+            cfg.trackTime[1] = ReadInt(attributes, QLatin1String("trackMaxTime"));
+            cfg.trackIdleTime = ReadInt(attributes, QLatin1String("trackIdleTime"));
+            cfg.expectMul = ReadInt(attributes, QLatin1String("expectMul"));
+            cfg.engleX = ReadInt(attributes, QLatin1String("engleX"));
+            cfg.engleY = ReadInt(attributes, QLatin1String("engleY"));
+            cfg.wideView = ReadInt(attributes, QLatin1String("wideView"));
+            cfg.role = ReadUInt(attributes, QLatin1String("role"));
+            cfg.scenenum = ReadUInt(attributes, QLatin1String("scenenum"));
+
+            ForEachChild(reader, QLatin1String("Secondary"), [&] {
+                const QXmlStreamAttributes slaveAttributes = reader.attributes();
+                MasterSlaveSecondary slave;
+                slave.id = ReadText(slaveAttributes, QLatin1String("id"));
+                slave.sn = ReadText(slaveAttributes, QLatin1String("sn"));
+                slave.ip = ReadText(slaveAttributes, QLatin1String("ip"));
+                slave.preset = ReadInt(slaveAttributes, QLatin1String("preset"));
+                if (UsesPairs(cfg.role)) {
+                    ForEachChild(reader, QLatin1String("PointPair"), [&] {
+                        MasterSlavePointPair pair;
+                        pair.index = ReadUInt(reader.attributes(), QLatin1String("index"));
+                        ForEachChild(reader, QLatin1String("Point"), [&] {
+                            pair.points.push_back(ReadPoint(reader.attributes()));
+                            reader.skipCurrentElement();
+                        });
+                        slave.pairs.push_back(std::move(pair));
+                    });
+                } else {
+                    ForEachChild(reader, QLatin1String("Point"), [&] {
+                        slave.points.push_back(ReadPoint(reader.attributes()));
+                        reader.skipCurrentElement();
+                    });
+                }
+                cfg.slaves.push_back(std::move(slave));
+            });
+            m_list.append(cfg);
+        });
+    });
+}
+
+bool QMasterSlaveConfigManager::saveXML(QString path)
+{
+    return m_file->Save(path, [this](QXmlStreamWriter& writer) {
+        for (const MasterSlaveConfig& cfg : qAsConst(m_list)) {
+            // A configuration without slaves stays in memory only.
+            if (cfg.slaves.empty())
+                continue;
+            writer.writeStartElement(QStringLiteral("MasterSlave"));
+            writer.writeAttribute(QStringLiteral("id"), Text(cfg.id));
+            writer.writeAttribute(QStringLiteral("sn"), Text(cfg.sn));
+            writer.writeAttribute(QStringLiteral("autoTrack"), QString::number(cfg.autoTrack));
+            writer.writeAttribute(QStringLiteral("trackMinTime"), QString::number(cfg.trackTime[0]));
+            writer.writeAttribute(QStringLiteral("trackMaxTime"), QString::number(cfg.trackTime[1]));
+            writer.writeAttribute(QStringLiteral("trackIdleTime"), QString::number(cfg.trackIdleTime));
+            writer.writeAttribute(QStringLiteral("expectMul"), QString::number(cfg.expectMul));
+            writer.writeAttribute(QStringLiteral("engleX"), QString::number(cfg.engleX));
+            writer.writeAttribute(QStringLiteral("engleY"), QString::number(cfg.engleY));
+            writer.writeAttribute(QStringLiteral("wideView"), QString::number(cfg.wideView));
+            writer.writeAttribute(QStringLiteral("role"), QString::number(cfg.role));
+            writer.writeAttribute(QStringLiteral("scenenum"), QString::number(cfg.scenenum));
+            for (const MasterSlaveSecondary& slave : cfg.slaves) {
+                writer.writeStartElement(QStringLiteral("Secondary"));
+                writer.writeAttribute(QStringLiteral("id"), Text(slave.id));
+                writer.writeAttribute(QStringLiteral("sn"), Text(slave.sn));
+                writer.writeAttribute(QStringLiteral("ip"), Text(slave.ip));
+                writer.writeAttribute(QStringLiteral("preset"), QString::number(slave.preset));
+                if (UsesPairs(cfg.role)) {
+                    for (const MasterSlavePointPair& pair : slave.pairs) {
+                        writer.writeStartElement(QStringLiteral("PointPair"));
+                        writer.writeAttribute(QStringLiteral("index"), QString::number(pair.index));
+                        for (const MasterSlavePoint& point : pair.points)
+                            WritePoint(writer, point);
+                        writer.writeEndElement();
+                    }
+                } else {
+                    for (const MasterSlavePoint& point : slave.points)
+                        WritePoint(writer, point);
+                }
+                writer.writeEndElement();
+            }
+            writer.writeEndElement();
+        }
+    });
+}
