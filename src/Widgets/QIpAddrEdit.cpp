@@ -35,6 +35,6 @@ QIpAddrEdit::QIpAddrEdit(QWidget* parent)
     QVector<Ambrel::AddressPartEdit*> parts;
     for (int octet = 0; octet < kOctets; ++octet)
         parts.append(new QIpPartLineEdit(this));
-    // The dots lie inside the right ends of the octets, not on their borders.
-    Assemble(parts, {'.', 40, 20, {32, 67, 102}});
+    // The dots sit on the octets' borders: inside the octets, centred three-digit numbers would cover them.
+    Assemble(parts, {'.', 40, 20, {37, 77, 117}});
 }

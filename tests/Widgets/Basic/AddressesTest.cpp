@@ -230,7 +230,7 @@ TEST(AddressEditors, PartsAndSeparatorsSitAtTheirPlaces)
         EXPECT_EQ(octets[3]->geometry(), QRect(120, 0, 40, 20));
         const QList<QLabel*> dots = ip->findChildren<QLabel*>();
         ASSERT_EQ(dots.size(), 3);
-        EXPECT_EQ(dots[1]->geometry(), QRect(67, 1, 6, 18));
+        EXPECT_EQ(dots[1]->geometry(), QRect(77, 1, 6, 18));
         EXPECT_TRUE(ip->isReadOnly());
         const QList<QLabel*> colons = mac->findChildren<QLabel*>();
         ASSERT_EQ(colons.size(), 5);
