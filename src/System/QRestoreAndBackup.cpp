@@ -112,7 +112,9 @@ int Rekey(QByteArray imported, ImportTransaction& transaction,
     }
 
     KALP_LOG(Info, "1");
-    g_pcValue.Reset(imported);
+    // Files re-keyed to a value that "code.dat" does not hold would be unreadable after the next start.
+    if (!g_pcValue.Reset(imported))
+        return -1;
     const QByteArray newValue = EncCommonAPI::GetPCValue();
     KALP_LOG(Info, "2");
 

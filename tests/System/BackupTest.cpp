@@ -305,6 +305,23 @@ TEST_F(BackupTest, FailedRekeyingPutsBackFilesAndValue)
     EXPECT_TRUE(asides.isEmpty()) << qPrintable(asides.join(' '));
 }
 
+TEST_F(BackupTest, ValueThatCannotBeStoredFailsTheImport)
+{
+    const QByteArray valueBefore = EncCommonAPI::GetPCValue();
+    const QString file = TempPath("value.vqb");
+    WriteFile(file, Record("2.00.1") + Record("ConfUser/code.dat") + Record(QByteArray(20, 'Z')));
+    // Nothing can be written where "code.dat" belongs.
+    const QString folder = QDir::cleanPath(QGetUserConfDirPath());
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    WriteFile(folder, "not a folder");
+
+    EXPECT_EQ(Import(file), -1);
+    EXPECT_EQ(EncCommonAPI::GetPCValue(), valueBefore);
+
+    QFile::remove(folder);
+    QDir().mkpath(folder);
+}
+
 TEST_F(BackupTest, DamagedSettingsFilesAreRefusedBeforeAnythingIsWritten)
 {
     MakeInstallation("A");
