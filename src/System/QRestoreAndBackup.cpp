@@ -561,8 +561,8 @@ int QRestoreAndBackup::ImportSystemSettingByFile(QString path, bool rekey)
     Import import(&ReplaceOtherKeys, &TransOldBackupPathToNew);
     if (import.ApplySettings(*contents, rekey, {}) != 0)
         return -1; // The transaction puts back what was written.
-    import.Transaction().Commit();
-    return 0;
+    // An import that cannot be committed is rolled back by the transaction, so it did not happen.
+    return import.Transaction().Commit() ? 0 : -1;
 }
 
 int QRestoreAndBackup::ImportSystemSetting()
@@ -600,9 +600,11 @@ int QRestoreAndBackup::ImportSystemSetting()
     }
 
     bool keepSafetyCopy = false;
-    if (result == 0) {
-        import.Transaction().Commit();
-    } else {
+    if (result == 0 && !import.Transaction().Commit()) {
+        KALP_LOG(Error, "The import could not be committed; undoing it.");
+        result = -1;
+    }
+    if (result != 0) {
         g_pcValue = valueBefore;
         const bool restored = import.Transaction().Rollback() && g_pcValue.Save();
         // Only if putting the files back failed does the safety copy have to stand in for them.

@@ -107,16 +107,17 @@ bool ImportTransaction::Protect(const QString& path)
     return Track(path);
 }
 
-void ImportTransaction::Commit()
+bool ImportTransaction::Commit()
 {
     // The journal first: once it is gone, nothing will roll the changes back.
     if (!Common::RemoveFile(m_journal))
-        return;
+        return false;
     for (const Change& change : qAsConst(m_changes)) {
         if (!change.aside.isEmpty())
             QFile::remove(change.aside);
     }
     m_changes.clear();
+    return true;
 }
 
 bool ImportTransaction::Rollback()

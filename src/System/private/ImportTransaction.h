@@ -26,8 +26,9 @@ public:
     /// Keeps a copy of the file, for changes that others make to it.
     bool Protect(const QString& path);
 
-    /// Deletes the journal and the copies aside. If the journal cannot be deleted, all is kept for a rollback.
-    void Commit();
+    /// Deletes the journal and the copies aside. False if the journal could not be deleted: then all is kept, and the
+    /// destructor rolls the changes back unless the caller does.
+    [[nodiscard]] bool Commit();
     /// Puts every file back as it was. False if one of them could not be.
     bool Rollback();
 
