@@ -13,11 +13,21 @@
 #include <QDate>
 #include <QDir>
 #include <QMenu>
+#include <QProcess>
 #include <QTimer>
 
 #include <memory>
 
 namespace {
+
+/// The frames that ffprobe decodes from the file's video.
+int DecodedFrames(const QString& path)
+{
+    QProcess probe;
+    probe.start("ffprobe", {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                            "stream=nb_read_frames", "-of", "csv=p=0", path});
+    return probe.waitForFinished(60000) ? probe.readAllStandardOutput().trimmed().toInt() : -1;
+}
 
 /// The simple live page over a live-view control, on the host's media components.
 class LivePage : public HostFixture
@@ -36,6 +46,14 @@ protected:
     int Open(const QString& camera, int cell)
     {
         return m_ctrl.OpenVideo(0, camera.toUtf8().constData(), KWX::StreamMain, cell, false);
+    }
+
+    /// Lets the cell paint some more frames, so that a recording of its camera has some too.
+    bool PaintsOn(int cell, int frames = 15)
+    {
+        const int port = Record(cell).nPort;
+        const int start = m_host.Media().Painted(port).frames;
+        return WaitUntil([&] { return m_host.Media().Painted(port).frames > start + frames; });
     }
 
     Play_Wnd_Info Record(int cell)
@@ -95,6 +113,7 @@ TEST_F(LivePage, ARecordingFollowsItsCellAndLeavesAFileInTheDeviceFolder)
     m_page->OnBtnClick(2, CellButton::LocalRecord, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return Record(2).nLocalRecord == 1; }));
     EXPECT_TRUE(notices.texts.contains("Window3 local record start."));
+    ASSERT_TRUE(PaintsOn(2));
 
     // Dragged to another cell, the recording goes with it, and that cell's button stops it.
     // As a drop of one cell on another reports it.
@@ -107,7 +126,7 @@ TEST_F(LivePage, ARecordingFollowsItsCellAndLeavesAFileInTheDeviceFolder)
 
     const QFileInfoList files = QDir(DayFolder(camera)).entryInfoList(QDir::Files);
     ASSERT_EQ(files.size(), 1) << qPrintable(DayFolder(camera));
-    EXPECT_GT(files[0].size(), 0);
+    EXPECT_GT(DecodedFrames(files[0].absoluteFilePath()), 5);
     EXPECT_TRUE(WaitUntil([&] { return notices.texts.contains(files[0].absoluteFilePath()); }))
         << qPrintable(notices.texts.join(" | "));
 
@@ -125,12 +144,13 @@ TEST_F(LivePage, DestroyedWhileRecordingItFinishesTheFileAndClearsTheMark)
     ASSERT_TRUE(Playing(0));
     m_page->HandleRecord(0);
     ASSERT_TRUE(WaitUntil([&] { return Record(0).nLocalRecord == 1; }));
+    ASSERT_TRUE(PaintsOn(0));
 
     m_page.reset();
     EXPECT_EQ(Record(0).nLocalRecord, 0);
     const QFileInfoList files = QDir(DayFolder(camera)).entryInfoList(QDir::Files);
     ASSERT_EQ(files.size(), 1);
-    EXPECT_GT(files[0].size(), 0);
+    EXPECT_GT(DecodedFrames(files[0].absoluteFilePath()), 5);
     // The cell itself plays on.
     EXPECT_EQ(Record(0).nPlayState, PlayState::Playing);
 }
