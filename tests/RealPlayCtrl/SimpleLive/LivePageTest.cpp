@@ -242,8 +242,10 @@ TEST_F(LivePage, SmallCasesOfTheListener)
     m_page->OnFullScreen();
     EXPECT_TRUE(m_page->IsFullScreen());
     EXPECT_TRUE(m_ctrl.isFullScreen());
-    m_page->OnKeyPressed(&escape);
-    EXPECT_FALSE(m_page->IsFullScreen());
+    m_ctrl.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_ctrl));
+    QTest::keyClick(&m_ctrl, Qt::Key_Escape);
+    EXPECT_TRUE(WaitUntil([&] { return !m_page->IsFullScreen(); }));
     EXPECT_FALSE(m_ctrl.isFullScreen());
 
     m_page->OnNormalSplit(13);
@@ -257,4 +259,18 @@ TEST_F(LivePage, SmallCasesOfTheListener)
     m_page->DoMenuAction(0, 2);
     EXPECT_EQ(cancel.texts, QStringList{"Are you sure to close all video windows?"});
     EXPECT_TRUE(m_ctrl.CheckHaseVideoAllWnd());
+}
+
+TEST_F(LivePage, ASecondClickBeforeTheFirstFrameStopsTheRequestedRecording)
+{
+    const QString camera = AddCamera("Gate", "pattern:");
+    ASSERT_EQ(Open(camera, 0), 0);
+    ASSERT_TRUE(Playing(0));
+    m_page->HandleRecord(0);
+    m_page->HandleRecord(0);
+    ASSERT_TRUE(PaintsOn(0, 25));
+    EXPECT_EQ(Record(0).nLocalRecord, 0);
+
+    m_page->HandleRecord(0);
+    EXPECT_TRUE(WaitUntil([&] { return Record(0).nLocalRecord == 1; }));
 }
