@@ -47,7 +47,7 @@ private:
     DeviceManager m_devices;
     LogicModule m_logic;
     AlarmLogStore m_alarmLog;
-    SdkEntity m_sdk{m_devices};
+    SdkEntity m_sdk{&m_devices};
     std::unique_ptr<ULVOModel::ACSUserDataManager> m_persons;
     std::unique_ptr<WndSplitInfo> m_splitTable;
     MediaComponents m_media{m_devices, m_modules};

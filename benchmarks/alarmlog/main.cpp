@@ -12,7 +12,10 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 
+#include <atomic>
 #include <cstdio>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -71,6 +74,32 @@ class Log : public HostFixture
 {
 public:
     void TestBody() override {}
+
+    /// Rows a second that the host's SDK stores from four threads: one transaction each, or queued in batches.
+    double RowsPerSecond(bool queued, int rowsPerThread, int firstId)
+    {
+        constexpr int kThreads = 4;
+        std::atomic<int> failed = 0;
+        const double elapsed = Milliseconds([&] {
+            std::vector<std::thread> threads;
+            for (int t = 0; t < kThreads; ++t) {
+                threads.emplace_back([&, t] {
+                    for (int i = 0; i < rowsPerThread; ++i) {
+                        host::AlarmLogRow row;
+                        row.deviceId = 1 + t;
+                        row.alarmType = 3;
+                        row.alarmTime = QDateTime::currentDateTime();
+                        row.uniqueId = firstId + t * rowsPerThread + i;
+                        failed += (queued ? m_host.AlarmLog().Enqueue(row) : m_host.AlarmLog().Store(row)) ? 0 : 1;
+                    }
+                });
+            }
+            for (std::thread& thread : threads)
+                thread.join();
+            failed += m_host.AlarmLog().Flush() ? 0 : 1;
+        });
+        return failed == 0 ? kThreads * rowsPerThread / elapsed * 1000 : 0;
+    }
 };
 
 } // namespace
@@ -118,7 +147,10 @@ int main(int argc, char** argv)
         page.clear();
         keyword = std::min(keyword, Milliseconds([&] { passed &= manager->QueryAlarmLog(search, page) == 0; }));
     }
+    const double single = host.RowsPerSecond(false, 250, 2 * kRows);
+    const double queued = host.RowsPerSecond(true, 25000, 3 * kRows);
     manager.reset();
+    std::printf("host_single_rows_per_s=%.0f\nhost_queued_rows_per_s=%.0f\n", single, queued);
     std::printf("rows=%d\nopen_ms=%.1f\nfirst_page_ms=%.2f\ncount_ms=%.1f\nkeyword_first_page_ms=%.2f\n", kRows, openMs,
                 firstPage, count, keyword);
     passed &= firstPage <= kMostFirstPageMs;

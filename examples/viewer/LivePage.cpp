@@ -1,9 +1,9 @@
 #include "LivePage.h"
 
 #include "KWX/Types.h"
+#include "RealPlayCtrl/Controls/QRealPlayCtrl.h"
 #include "RealPlayCtrl/Engine/Play_Wnd_Info.h"
-#include "RealPlayCtrl/Engine/QRealPlayFunction.h"
-#include "RealPlayCtrl/VideoWindow/QVideoPlayDlg.h"
+#include "SplitLayout/QSplitControl.h"
 #include "VeskPluginAPI/IMoudleManager.h"
 #include "VeskPluginAPI/SplitRecords.h"
 #include "kalp/Log.h"
@@ -20,34 +20,30 @@ constexpr int kDefaultProvider = 0;
 
 LivePage::LivePage(const VeskPluginAPI::IMoudleManager& modules, QWidget* parent)
     : QWidget(parent)
-    , m_grid(new QVideoPlayDlg(this))
-    , m_engine(std::make_unique<QRealPlayFunction>())
+    , m_splits(new QSplitControl(this))
+    , m_ctrl(new QRealPlayCtrl(this))
 {
     setObjectName("LivePage");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
-    layout->addWidget(m_grid);
+    layout->setSpacing(0);
+    layout->addWidget(m_splits);
+    layout->addWidget(m_ctrl, 1);
 
     // The platform SDK first: the query component takes it over as it is set then.
     if (modules.pJorvSdk)
-        m_engine->SetJorvSdk(modules.pJorvSdk);
-    if (modules.pRealStreamModule)
-        m_engine->SetStreamModule(modules.pRealStreamModule);
-    if (modules.pTalkStreamModule)
-        m_engine->SetTalkStreamModule(modules.pTalkStreamModule);
-    if (modules.pPlaybackModule)
-        m_engine->SetPlaybackModule(modules.pPlaybackModule);
-    if (modules.pQueryModule)
-        m_engine->SetQueryModule(modules.pQueryModule);
-    if (modules.pRenderModule)
-        m_engine->SetRenderModule(modules.pRenderModule);
-    if (modules.pIvsDrawModule)
-        m_engine->SetIvsDrawModule(modules.pIvsDrawModule);
-    m_engine->SetPlayCtrlDlg(m_grid);
+        m_ctrl->SetJorvSdk(modules.pJorvSdk);
+    m_ctrl->SetStreamModule(modules.pRealStreamModule);
+    m_ctrl->SetTalkStreamModule(modules.pTalkStreamModule);
+    m_ctrl->SetPlaybackModule(modules.pPlaybackModule);
+    m_ctrl->SetQueryModule(modules.pQueryModule);
+    m_ctrl->SetRenderModule(modules.pRenderModule);
+    m_ctrl->SetIvsDrawModule(modules.pIvsDrawModule);
 
-    // A cell dragged onto another takes its stream along, so the engine's records and ours follow.
-    connect(m_grid, &QVideoPlayDlg::sgnExchangeVideoWindow, this, [this](long a, long b) {
-        m_engine->ExchangePlayWndInfoByWndIndex(a, b);
+    connect(m_splits, &QSplitControl::SignalChangeSplit, m_ctrl,
+            [this](const SplitInfo_t& split) { m_ctrl->SetWndSplitInfo(&split); });
+    // The control follows a cell dragged onto another with its stream; the request times follow too.
+    connect(m_ctrl, &QRealPlayCtrl::sgnSwapOpenVideo, this, [this](long a, long b) {
         auto first = m_openedAt.extract(int(a));
         auto second = m_openedAt.extract(int(b));
         if (first)
@@ -60,7 +56,7 @@ LivePage::LivePage(const VeskPluginAPI::IMoudleManager& modules, QWidget* parent
 LivePage::~LivePage()
 {
     // The grid may be half destroyed along with the window, so the engine ends the streams without touching it.
-    m_engine->DetachComponent();
+    m_ctrl->DetachComponent();
 }
 
 int LivePage::FittingWindowCount(const WndSplitInfo& layouts, int cameras)
@@ -75,17 +71,16 @@ int LivePage::FittingWindowCount(const WndSplitInfo& layouts, int cameras)
 
 bool LivePage::Split(int windowCount)
 {
-    return m_grid->SplitVideoClient(windowCount) == 0;
+    return m_ctrl->SplitVideoClient(windowCount) == 0;
 }
 
 void LivePage::Open(const QStringList& cameraIds)
 {
-    const int cells = std::min<int>(cameraIds.size(), m_grid->GetCurrentSplitNum());
+    const int cells = std::min<int>(cameraIds.size(), m_ctrl->GetSmartWndSplitNum());
     for (int cell = 0; cell < cells; ++cell) {
         m_openedAt[cell] = std::chrono::steady_clock::now();
-        const int result =
-            m_engine->OpenVideo(kDefaultProvider, qUtf8Printable(cameraIds.at(cell)), KWX::StreamMain, cell,
-                                m_grid->GetPlayCtrlHWNDByID(cell), false, false, 0, 0, false, false);
+        const int result = m_ctrl->OpenVideo(kDefaultProvider, qUtf8Printable(cameraIds.at(cell)), KWX::StreamMain,
+                                             cell, false, false, false, 0, 0, false);
         if (result != 0)
             KALP_LOG(Warning, "Cell %d cannot ask for camera %s: %d", cell, qUtf8Printable(cameraIds.at(cell)), result);
     }
@@ -93,7 +88,7 @@ void LivePage::Open(const QStringList& cameraIds)
 
 void LivePage::CloseAll()
 {
-    m_engine->CloseAllWnd();
+    m_ctrl->CloseAllWnd();
     m_openedAt.clear();
 }
 
@@ -105,7 +100,7 @@ std::map<int, LivePage::Time> LivePage::OpenedCells() const
 int LivePage::PortOf(int cell) const
 {
     Play_Wnd_Info record;
-    return m_engine->GetPlayWndInfoByWndIndex(cell, &record) == 0 ? record.nPort : Play_Wnd_Info::kNoPort;
+    return m_ctrl->GetWndInfoByIndex(cell, &record) == 0 ? record.nPort : Play_Wnd_Info::kNoPort;
 }
 
 } // namespace viewer

@@ -7,8 +7,8 @@
 #include <map>
 #include <memory>
 
-class QRealPlayFunction;
-class QVideoPlayDlg;
+class QRealPlayCtrl;
+class QSplitControl;
 struct WndSplitInfo;
 
 namespace VeskPluginAPI {
@@ -17,8 +17,8 @@ struct IMoudleManager;
 
 namespace viewer {
 
-/// The live view: the library's video grid, driven by its live engine on the host's media components.
-/// GUI thread only. The module record, filled by `QSystem::InitAmbrel`, outlives the page.
+/// The live view: the library's live-view control on the host's media components, under the split selector that
+/// chooses its layout. GUI thread only. The module record, filled by `QSystem::InitAmbrel`, outlives the page.
 class LivePage : public QWidget
 {
     Q_OBJECT
@@ -44,9 +44,12 @@ public:
     /// The render port on which the cell plays; 0 for none.
     int PortOf(int cell) const;
 
+    QRealPlayCtrl* Control() const { return m_ctrl; }
+    QSplitControl* SplitSelector() const { return m_splits; }
+
 private:
-    QVideoPlayDlg* m_grid = nullptr;
-    std::unique_ptr<QRealPlayFunction> m_engine;
+    QSplitControl* m_splits = nullptr;
+    QRealPlayCtrl* m_ctrl = nullptr;
     std::map<int, Time> m_openedAt;
 };
 

@@ -17,31 +17,113 @@ QByteArray UpToZero(const QByteArray& text)
     return end < 0 ? text : text.left(end);
 }
 
-} // namespace
-
-bool AlarmLogStore::Store(const AlarmLogRow& row)
+QString NotNull(const QString& text)
 {
-    const QMutexLocker locker(&m_mutex);
-    if (!m_database)
-        return false;
-    Common::SqliteTransaction transaction(m_database);
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+/// Writes the rows in one transaction; false, with nothing written, if any of them fails.
+template <typename Rows>
+bool WriteRows(sqlite3* database, const Rows& rows)
+{
+    Common::SqliteTransaction transaction(database);
     if (!transaction.IsOpen())
         return false;
     // Empty texts, never NULL: a keyword search joins these columns, and one NULL would hide the row.
-    Common::SqliteStatement insert(m_database,
+    Common::SqliteStatement insert(database,
                                    "REPLACE INTO adm_log_alarm (DEVICE_CODE, UNIT_TYPE, UNIT_SEQ, CHANNEL_SEQ, "
                                    "CHANNEL_NAME, ALARM_STAT, ALARM_TYPE, ALARM_DATE, ALARM_GRADE, HANDLE_MESSAGE, "
                                    "HANDLE_STAT, ALARM_CODE, DEV_TYPE, PIC_PATH, RULE_PATH, REMARK, UNIQUE_ID) "
                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?)");
-    const QString time = row.alarmTime.toLocalTime().toString(kTimeFormat);
-    const bool written =
-        insert
-            .Bind(QString::number(row.deviceId), row.unitType, row.unitIndex, row.channel,
-                  row.channelName.isNull() ? QStringLiteral("") : row.channelName, row.alarmStat, row.alarmType, time,
-                  row.grade, kNotHandled, row.alarmCode.isNull() ? QStringLiteral("") : row.alarmCode, row.devType,
-                  row.picPath, row.rulePath, QString::fromUtf8(UpToZero(row.remark)), row.uniqueId)
-            .Execute();
-    return written && transaction.Commit();
+    for (const AlarmLogRow& row : rows) {
+        const QString time = row.alarmTime.toLocalTime().toString(kTimeFormat);
+        const bool written =
+            insert
+                .Bind(QString::number(row.deviceId), row.unitType, row.unitIndex, row.channel, NotNull(row.channelName),
+                      row.alarmStat, row.alarmType, time, row.grade, kNotHandled, NotNull(row.alarmCode), row.devType,
+                      row.picPath, row.rulePath, QString::fromUtf8(UpToZero(row.remark)), row.uniqueId)
+                .Execute();
+        if (!written)
+            return false;
+    }
+    return transaction.Commit();
+}
+
+} // namespace
+
+AlarmLogStore::AlarmLogStore()
+    : m_writer([this] { RunWriter(); })
+{}
+
+AlarmLogStore::~AlarmLogStore()
+{
+    {
+        const std::lock_guard lock(m_queueMutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    m_writer.join();
+    if (!Flush())
+        KALP_LOG(Error, "%d alarms could not be stored", QueuedCount());
+}
+
+bool AlarmLogStore::Store(const AlarmLogRow& row)
+{
+    const QMutexLocker locker(&m_mutex);
+    return m_database && WriteRows(m_database, std::initializer_list<AlarmLogRow>{row});
+}
+
+bool AlarmLogStore::Enqueue(AlarmLogRow row)
+{
+    const std::lock_guard lock(m_queueMutex);
+    if (static_cast<int>(m_queue.size()) >= kMostWaiting) {
+        KALP_LOG(Error, "%d alarms wait for the alarm log; alarm %d is not stored", kMostWaiting, row.uniqueId);
+        return false;
+    }
+    m_queue.push_back(std::move(row));
+    return true;
+}
+
+bool AlarmLogStore::Flush()
+{
+    const QMutexLocker locker(&m_mutex);
+    return WriteQueued();
+}
+
+int AlarmLogStore::QueuedCount() const
+{
+    const std::lock_guard lock(m_queueMutex);
+    return static_cast<int>(m_queue.size());
+}
+
+bool AlarmLogStore::WriteQueued()
+{
+    std::deque<AlarmLogRow> rows;
+    {
+        const std::lock_guard lock(m_queueMutex);
+        rows.swap(m_queue);
+    }
+    if (rows.empty())
+        return true;
+    if (m_database && WriteRows(m_database, rows))
+        return true;
+    // Back to the front: with m_mutex held nobody else has taken rows since, so the order stays.
+    const std::lock_guard lock(m_queueMutex);
+    m_queue.insert(m_queue.begin(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    return false;
+}
+
+void AlarmLogStore::RunWriter()
+{
+    std::unique_lock lock(m_queueMutex);
+    while (!m_stop) {
+        m_wake.wait_for(lock, std::chrono::milliseconds(kBatchMs), [this] { return m_stop; });
+        if (m_stop || m_queue.empty())
+            continue;
+        lock.unlock();
+        Flush();
+        lock.lock();
+    }
 }
 
 bool AlarmLogStore::HasDatabase() const
@@ -59,6 +141,9 @@ int AlarmLogStore::SetNetAbility(int, int level)
 void AlarmLogStore::SetAlarmLogDatabase(sqlite3* connection)
 {
     const QMutexLocker locker(&m_mutex);
+    // What was queued for the log that goes is written before it goes.
+    if (m_database && m_database != connection && !WriteQueued())
+        KALP_LOG(Error, "%d alarms wait for the next alarm log", QueuedCount());
     m_database = connection;
 }
 

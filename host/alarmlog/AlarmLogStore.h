@@ -8,6 +8,10 @@
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 namespace host {
 
@@ -37,8 +41,23 @@ struct AlarmLogRow
 class AlarmLogStore : public ULVOLogic::IAlarmDataModule
 {
 public:
-    /// Stores one row, replacing one of the same unique id. False without an alarm log, or if the write failed.
+    /// A queued row is written within this time, together with those queued beside it.
+    static constexpr int kBatchMs = 100;
+    /// Rows queued while no alarm log is handed over wait, up to this many; later ones are refused.
+    static constexpr int kMostWaiting = 200000;
+
+    AlarmLogStore();
+    /// Writes what is queued, if it still can.
+    ~AlarmLogStore() override;
+    Q_DISABLE_COPY(AlarmLogStore)
+
+    /// Stores one row now, replacing one of the same unique id. False without an alarm log, or if the write failed.
     bool Store(const AlarmLogRow& row);
+    /// Queues a row for the writer thread, which keeps the order of queuing. False only if too many are waiting.
+    bool Enqueue(AlarmLogRow row);
+    /// Writes every queued row now. False if some are left, for want of an alarm log or because the write failed.
+    bool Flush();
+    int QueuedCount() const;
     /// Whether an alarm log is handed over.
     bool HasDatabase() const;
 
@@ -51,11 +70,23 @@ public:
     int DeleteExpiredRecords() override;
 
 private:
-    /// Held during every use of m_database, so that taking it back waits for that use to end.
+    /// With m_mutex held: writes the queued rows in one transaction, or puts them back.
+    bool WriteQueued();
+    void RunWriter();
+
+    /// Held during every use of m_database, so that taking it back waits for that use to end. Taken before
+    /// m_queueMutex.
     mutable QMutex m_mutex;
     sqlite3* m_database = nullptr;
+
+    mutable std::mutex m_queueMutex;
+    std::condition_variable m_wake;
+    std::deque<AlarmLogRow> m_queue;
+    bool m_stop = false;
+
     std::atomic<qint64> m_expireTime{0};
     std::atomic<int> m_netAbility{0};
+    std::thread m_writer; ///< Last, so that it starts once all else exists.
 };
 
 } // namespace host

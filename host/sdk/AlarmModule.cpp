@@ -124,7 +124,8 @@ bool AlarmModule::Store(const JorvSdk::ADSReportAlarmMsg& report, bool timeIsLoc
     row.rulePath = QString::fromStdString(report.strRulePath);
     row.remark = Text(report.szRemark, sizeof report.szRemark);
     row.uniqueId = report.nUniqueID;
-    return log->Store(row);
+    // One queue for every row keeps a later version of a row from being overwritten by an earlier one.
+    return log->Enqueue(std::move(row));
 }
 
 int AlarmModule::GetNewUniqueId()

@@ -4,23 +4,25 @@
 
 namespace host {
 
-DevManagerModule::DevManagerModule(DeviceManager& devices)
+DevManagerModule::DevManagerModule(DeviceManager* devices)
     : m_devices(devices)
 {
-    m_devices.AddObserver(this);
+    if (m_devices)
+        m_devices->AddObserver(this);
 }
 
 DevManagerModule::~DevManagerModule()
 {
-    m_devices.RemoveObserver(this);
+    if (m_devices)
+        m_devices->RemoveObserver(this);
     StopAnswering();
 }
 
 int DevManagerModule::NotifyEvent(const ULVOLogic::ULVOLogicEvent* event)
 {
-    if (!event || event->type != ULVOLogic::ULVOLOGIC_EVENT_DEVICEMANAGER_NOTIFY_CONNECT_STATUS)
+    if (!m_devices || !event || event->type != ULVOLogic::ULVOLOGIC_EVENT_DEVICEMANAGER_NOTIFY_CONNECT_STATUS)
         return 0;
-    const std::shared_ptr<const Device> device = m_devices.Find(event->deviceId);
+    const std::shared_ptr<const Device> device = m_devices->Find(event->deviceId);
     if (!device)
         return 0;
     JorvSdk::DevManagerNotifyConnectStatusMsg message;

@@ -12,15 +12,15 @@ class DeviceManager;
 class DevManagerModule : public SdkModule<JorvSdk::IJORVSDKDevManager>, private ULVOLogic::IULVOLogicObserver
 {
 public:
-    /// The devices are borrowed and must outlive the module.
-    explicit DevManagerModule(DeviceManager& devices);
+    /// The devices are borrowed and must outlive the module; null tells of nothing.
+    explicit DevManagerModule(DeviceManager* devices);
     ~DevManagerModule() override;
 
 private:
     int ResponseEvent(const ULVOLogic::ULVOLogicEvent*) override { return 0; }
     int NotifyEvent(const ULVOLogic::ULVOLogicEvent* event) override;
 
-    DeviceManager& m_devices;
+    DeviceManager* m_devices;
 };
 
 } // namespace host

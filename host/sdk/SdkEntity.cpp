@@ -4,7 +4,7 @@
 
 namespace host {
 
-SdkEntity::SdkEntity(DeviceManager& devices)
+SdkEntity::SdkEntity(DeviceManager* devices)
     : m_alarm(QString::fromStdString(Common::DataCenter().GetDatabaseDirPath() + "AlarmUniqueId.dat"))
     , m_devManager(devices)
 {}

@@ -12,8 +12,11 @@ namespace host {
 class SdkEntity : public JorvSdk::IJORVSDKEntity
 {
 public:
-    /// The devices are borrowed and must outlive the SDK.
-    explicit SdkEntity(DeviceManager& devices);
+    /// The devices are borrowed and must outlive the SDK; without them no connection change is told.
+    explicit SdkEntity(DeviceManager* devices = nullptr);
+    explicit SdkEntity(DeviceManager& devices)
+        : SdkEntity(&devices)
+    {}
 
     JorvSdk::IJORVSDKModule* GetModule(int id) override;
 

@@ -1,5 +1,6 @@
 #include "Common/AlarmEventHandleInfo.h"
 
+#include "UICommonMdl/Skin.h"
 #include "VeskGUI/VeskSkin.h"
 
 #include <QPixmapCache>
@@ -19,14 +20,20 @@ QPixmap AlarmEventHandleInfo::DefaultThumbnail()
 {
     const QString path = QStringLiteral(":/%1/AlarmCenterUI/%2/AlarmCenterUI/default_ivsPic.png")
                              .arg(VeskGUI::GetAppName(), VeskGUI::GetSkinVersion());
-    // Lists build thousands of records; the cache belongs to the GUI thread.
-    const bool guiThread = QThread::currentThread() == qApp->thread();
+    // Lists build thousands of records; the skin's cache belongs to the GUI thread.
+    if (QThread::currentThread() != qApp->thread()) {
+        const QPixmap picture(path);
+        return picture.isNull() ? picture
+                                : picture.scaled(kThumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    const QString key = path + QStringLiteral("@thumbnail");
     QPixmap picture;
-    if (guiThread && QPixmapCache::find(path, &picture))
+    if (QPixmapCache::find(key, &picture))
         return picture;
-    if (picture.load(path))
+    picture = UICommonMdl::Skin::PictureAt(path);
+    if (!picture.isNull()) {
         picture = picture.scaled(kThumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    if (guiThread && !picture.isNull())
-        QPixmapCache::insert(path, picture);
+        QPixmapCache::insert(key, picture);
+    }
     return picture;
 }

@@ -2,7 +2,7 @@
 
 #include "RealPlayCtrl/Controls/LiveViewCore.h"
 #include "RealPlayCtrl/Engine/QRealPlayFunction.h"
-#include "RealPlayCtrl/VideoWindow/QVideoPlayDlg.h"
+#include "RealPlayCtrl/ThumbnailGrid/QVideoPlayDlgEx.h"
 
 namespace {
 
@@ -14,13 +14,28 @@ LiveControls::Variant FrontVariant()
     return variant;
 }
 
+QVideoPlayDlg* MakeGrid(QWidget* parent, bool surfaceFlag, bool secondFlag)
+{
+    return new QVideoPlayDlgEx(parent, surfaceFlag, secondFlag);
+}
+
 } // namespace
 
 QLiveAndPlaybackCtrl::QLiveAndPlaybackCtrl(QWidget* parent, bool surfaceFlag, bool secondFlag)
-    : QLiveViewWidget(parent, surfaceFlag, secondFlag, FrontVariant())
+    : QLiveViewWidget(parent, surfaceFlag, secondFlag, FrontVariant(), MakeGrid)
 {}
 
 QLiveAndPlaybackCtrl::~QLiveAndPlaybackCtrl() = default;
+
+QVideoPlayDlgEx* QLiveAndPlaybackCtrl::GetVideoPlayDlg() const
+{
+    return static_cast<QVideoPlayDlgEx*>(m_pVideoPlayDlg);
+}
+
+QVideoPlayDlgEx* QLiveAndPlaybackCtrl::GetVideoPlayWnd() const
+{
+    return GetVideoPlayDlg();
+}
 
 void QLiveAndPlaybackCtrl::AddOpenVideoInfo(int cell, std::string cameraId, int streamType)
 {

@@ -2,10 +2,12 @@
 
 #include "RealPlayCtrl/Controls/QLiveViewWidget.h"
 
+class QVideoPlayDlgEx;
+
 /// The combined live and playback front of the host's playback screens. Each cell is in live or playback monitor
-/// mode; the host drives playback in its cells through the grid, while this front keeps the live ones: their button
-/// bar, wheel zoom, stream swaps and instant replay act on live cells only. GUI thread only; create it after
-/// `QSystem::InitAmbrel`.
+/// mode; the host drives playback in its cells through the grid and feeds its record panel, while this front keeps
+/// the live ones: their button bar, wheel zoom and stream swaps act on live cells only. GUI thread only; create it
+/// after `QSystem::InitAmbrel`.
 class AMBREL_EXPORT QLiveAndPlaybackCtrl : public QLiveViewWidget
 {
     Q_OBJECT
@@ -15,8 +17,9 @@ public:
     explicit QLiveAndPlaybackCtrl(QWidget* parent = nullptr, bool surfaceFlag = false, bool secondFlag = false);
     ~QLiveAndPlaybackCtrl() override;
 
-    QVideoPlayDlg* GetVideoPlayDlg() const { return m_pVideoPlayDlg; }
-    QVideoPlayDlg* GetVideoPlayWnd() const { return m_pVideoPlayDlg; }
+    /// The grid, with its record panel.
+    QVideoPlayDlgEx* GetVideoPlayDlg() const;
+    QVideoPlayDlgEx* GetVideoPlayWnd() const;
 
     /// Only tells the host, through `sgnReplayVideo`.
     void AddOpenVideoInfo(int cell, std::string cameraId, int streamType);

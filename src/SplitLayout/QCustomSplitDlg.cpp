@@ -20,7 +20,6 @@
 namespace {
 
 constexpr int kMaxLines = SplitLayout::SplitEditModel::kMaxLines;
-constexpr int kDialogFlags = 1;
 
 /// The entries of the column, in its order, by the window count of the normal layout at the same table position.
 struct EntryName
@@ -188,7 +187,7 @@ QCustomSplitDlg::Form::Form(QWidget* central)
 }
 
 QCustomSplitDlg::QCustomSplitDlg(WndSplitInfo* table, QWidget* parent)
-    : VeskCustomDialog(NoButton, parent, Qt::WindowFlags(kDialogFlags))
+    : VeskCustomDialog(NoButton, parent)
     , m_pUi(std::make_unique<Form>(GetCentralWidget()))
     , m_pWndSplitInfo(table)
 {

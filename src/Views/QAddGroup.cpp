@@ -12,13 +12,12 @@
 
 namespace {
 
-constexpr int kDialogFlags = 1;
 constexpr int kFieldHeight = 24;
 
 } // namespace
 
 QAddGroup::QAddGroup(QWidget* parent)
-    : VeskCustomDialog(Ok | Cancel | Other, parent, Qt::WindowFlags(kDialogFlags))
+    : VeskCustomDialog(Ok | Cancel | Other, parent)
 {
     SetTitle(tr("New Group"));
     SetButtonText(Ok, tr("Save"));

@@ -23,9 +23,12 @@ void QRecoverMainWnd::Insert(QRecoverSubWndBase* record)
 
 QDataStream& operator<<(QDataStream& stream, const QRecoverMainWnd& window)
 {
+    const QList<QRecoverSubWndBase*> records = window.m_subWnds.values();
     stream << window.m_flag << static_cast<qint32>(window.m_value) << window.m_geometry
-           << static_cast<qint32>(window.m_subWnds.size());
-    for (QRecoverSubWndBase* record : window.m_subWnds) {
+           << static_cast<qint32>(records.size() - records.count(nullptr));
+    for (QRecoverSubWndBase* record : records) {
+        if (!record)
+            continue;
         stream << record->m_className;
         record->save(stream);
     }
@@ -54,6 +57,12 @@ QDataStream& operator>>(QDataStream& stream, QRecoverMainWnd& window)
         record->load(stream);
         if (stream.status() != QDataStream::Ok) {
             KALP_LOG(Warning, "The recovery data end inside a window record");
+            break;
+        }
+        // The record repeats its class name; two names that differ mean the data were changed.
+        if (record->m_className != className) {
+            KALP_LOG(Warning, "A window record of class \"%s\" names itself otherwise", className.constData());
+            stream.setStatus(QDataStream::ReadCorruptData);
             break;
         }
         window.Insert(record.release());

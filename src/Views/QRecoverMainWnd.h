@@ -25,6 +25,7 @@ public:
 };
 
 QDataStream& operator<<(QDataStream& stream, const QRecoverMainWnd& window);
-/// Adds the records read. Stops with a bad stream status at a class name that no creator knows or at short data,
-/// since the records carry no length by which to skip one.
+/// Adds the records read. Stops with a bad stream status at a class name that no creator knows, at a record that
+/// names another class than the one it was read as, or at short data: the records carry no length by which to skip
+/// one.
 QDataStream& operator>>(QDataStream& stream, QRecoverMainWnd& window);

@@ -209,6 +209,11 @@ bool QViewCtrlManager::OnItemAdd(const ViewItemData& record, QString groupName)
     const int id = GetNewViewItemID();
     if (id == kNoFreeId || m_views.size() >= kMaxViews)
         return false;
+    // Written as it is, it would read back as a damaged file and take every other view with it.
+    if (!ViewFiles::IsStorable(record.layout)) {
+        KALP_LOG(Warning, "The layout of view \"%s\" is out of bounds and is not saved", qUtf8Printable(record.name));
+        return false;
+    }
     EnsureDefaultGroup();
     const int groupId = TargetGroupOf(groupName);
 
@@ -235,8 +240,11 @@ bool QViewCtrlManager::OnItemAdd(const ViewItemData& record, QString groupName)
 
 void QViewCtrlManager::OnItemRemove(int groupId, int viewId)
 {
-    for (QViewListCtrl* tree : std::as_const(m_trees))
-        DeleteItem(QViewListCtrl::ViewItemOf(tree->GroupItem(groupId), viewId));
+    // View ids are unique, so the item goes wherever a tree shows it, whatever group the caller named.
+    for (QViewListCtrl* tree : std::as_const(m_trees)) {
+        for (int index = 0; index < tree->topLevelItemCount(); ++index)
+            DeleteItem(QViewListCtrl::ViewItemOf(tree->topLevelItem(index), viewId));
+    }
     const auto found =
         std::find_if(m_views.begin(), m_views.end(), [&](const auto& view) { return view.first == viewId; });
     if (found == m_views.end())

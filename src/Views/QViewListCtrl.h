@@ -21,7 +21,8 @@ public:
     explicit QViewListCtrl(QWidget* parent = nullptr, eModuleIndex module = eModuleIndex(0));
     ~QViewListCtrl() override;
 
-    /// 0 when added; -1 when 80 views are stored; -2 when a view has the name; -3 when it could not be written.
+    /// 0 when added; -1 when 80 views are stored; -2 when a view has the name; -3 when it could not be written,
+    /// also because its layout is out of bounds.
     /// The name is trimmed in the caller's record too.
     int ViewItem_Add(ViewItemData& record, QString groupName);
     /// Asks for confirmation first.

@@ -16,8 +16,12 @@
 #include "support/Skins.h"
 #include "support/Wait.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QToolButton>
@@ -192,6 +196,14 @@ TEST_F(SplitChoice, ThePanelKeepsOneSelectionOverBothRows)
 
     panel.SetSelectIndex(110);
     EXPECT_EQ(panel.GetSelectIndex(), -1);
+
+    panel.EnableSplitButton(106, false);
+    Click(Child<CustomSplitButton>(panel, "btnCustomSplit_16"), {5, 5});
+    EXPECT_EQ(custom.size(), 1) << "disabled";
+    panel.OnOKSplit(106);
+    panel.OnOKSplit(106);
+    Click(Child<CustomSplitButton>(panel, "btnCustomSplit_16"), {5, 5});
+    EXPECT_EQ(custom.size(), 2) << "one relay after two confirmations";
     EXPECT_EQ(panel.GetLikeSplitNum(1), 4);
     EXPECT_EQ(panel.GetLikeSplitNum(42), 4);
 }
@@ -217,9 +229,15 @@ TEST_F(SplitChoice, CustomEntriesBeyondTheStoredOnesShowNothingAndApplyNothing)
     ASSERT_EQ(changes.size(), 1);
     EXPECT_TRUE(SplitLayout::IsSame(changes[0][0].value<tagSplitInfo>(), Table().custom[1]));
     selector.OnNormalSplit(49);
+    QObject receiver;
+    int queuedCount = 0;
+    QObject::connect(
+        &selector, &QSplitControl::SignalChangeSplit, &receiver,
+        [&](const SplitInfo_t& layout) { queuedCount = layout.count; }, Qt::QueuedConnection);
     selector.OnNormalSplit(9);
     ASSERT_EQ(changes.size(), 2);
     EXPECT_EQ(changes[1][0].value<tagSplitInfo>().count, 9);
+    EXPECT_TRUE(WaitUntil([&] { return queuedCount == 9; })) << "delivered through a queued connection";
 }
 
 TEST_F(SplitChoice, FavouritesReachTheToolBarAndTheSettings)
@@ -271,6 +289,79 @@ TEST_F(SplitChoice, TheDialogAndThePanelDrawInEverySkin)
             favourites += mark->isVisibleTo(selector.Panel()) && mark->objectName().isEmpty();
         EXPECT_EQ(favourites, 3);
     });
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SplitChoice, ADisabledEntryKeepsItsHighlightForLater)
+{
+    QThumbSplitButton entry;
+    entry.resize(165, 34);
+    const auto bar = [&entry] { return entry.grab().toImage().pixelColor(100, 2); };
+    entry.SetHighLight(true);
+    entry.SetEnable(false);
+    entry.SetHighLight(false);
+    EXPECT_EQ(bar(), QColor(34, 121, 195));
+    QSignalSpy clicks(&entry, &QThumbSplitButton::sgnClicked);
+    Click(&entry);
+    EXPECT_TRUE(clicks.isEmpty());
+
+    entry.SetEnable(true);
+    EXPECT_EQ(bar(), QColor(34, 121, 195));
+    entry.SetSplitCount(16);
+    EXPECT_EQ(entry.findChild<QLabel*>()->text(), "16");
+}
+
+TEST_F(SplitChoice, ThePopupStaysOnTheScreen)
+{
+    QWidget window;
+    const QRect screen = QGuiApplication::primaryScreen()->virtualGeometry();
+    window.setGeometry(screen.right() - 300, screen.bottom() - 100, 301, 40);
+    QSplitControl* selector = new QSplitControl(&window);
+    selector->setGeometry(0, 0, 301, 40);
+    window.show();
+    selector->OnShowPopup();
+    const QRect popup = selector->Panel()->frameGeometry();
+    EXPECT_TRUE(selector->Panel()->isVisible());
+    EXPECT_LE(popup.right(), screen.right());
+    EXPECT_GT(popup.right(), screen.right() - 10) << "moved no further than it had to";
+    EXPECT_LT(popup.bottom(), selector->mapToGlobal(QPoint()).y()) << "above the selector";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SplitChoice, HoveringAPresetOffersItsMarkAndTheSelectionComesBack)
+{
+    CustomSplit panel;
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    auto* six = Child<CustomSplitButton>(panel, "btnSplit_6");
+    auto* four = Child<CustomSplitButton>(panel, "btnSplit_4");
+    const auto visibleMarks = [six] {
+        int shown = 0;
+        for (const PixmapButtonEx* mark : six->findChildren<PixmapButtonEx*>())
+            shown += mark->isVisible();
+        return shown;
+    };
+    EXPECT_EQ(visibleMarks(), 0);
+
+    const QPoint inside(5, 12);
+    QEnterEvent enter(inside, six->mapTo(&panel, inside), six->mapToGlobal(inside));
+    QApplication::sendEvent(six, &enter);
+    EXPECT_TRUE(six->IsHighLight());
+    EXPECT_FALSE(four->IsHighLight());
+    EXPECT_EQ(visibleMarks(), 1);
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(six, &leave);
+    EXPECT_FALSE(four->IsHighLight()) << "until the leave timer ticks";
+    ASSERT_TRUE(WaitUntil([&] { return four->IsHighLight(); }));
+    EXPECT_FALSE(six->IsHighLight());
+    EXPECT_EQ(visibleMarks(), 0);
 }
 
 } // namespace

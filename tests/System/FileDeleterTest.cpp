@@ -70,7 +70,8 @@ TEST_F(FileDeleterTest, DeletionRemovesOnlyTheDevicesOwnFiles)
     ASSERT_TRUE(WaitUntil([&] { return NoneExists(goneFiles); }));
     EXPECT_TRUE(AllExist(keptFiles));
     EXPECT_TRUE(AllExist(others));
-    // A reserved device keeps its files, not its alarm schemes.
+    // A reserved device keeps its files, not its alarm schemes. The second removal's notice may still be queued.
+    EXPECT_TRUE(WaitUntil([&] { return m_schemesRemoved.size() == 2; }));
     EXPECT_EQ(m_schemesRemoved, (QList<qint64>{gone, kept}));
 }
 

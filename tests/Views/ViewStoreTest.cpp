@@ -183,6 +183,9 @@ TEST_F(ViewStore, AddingTrimsTheNameAndRefusesTakenNamesAFullStoreAndFailedWrite
     EXPECT_EQ(view.name, "lobby");
     EXPECT_EQ(Add(tree, "lobby "), -2);
     EXPECT_EQ(Add(tree, "Lobby"), 0) << "names differ in case";
+    ViewItemData tooLarge = View("too large");
+    tooLarge.layout.row = tooLarge.layout.col = 9;
+    EXPECT_EQ(tree->ViewItem_Add(tooLarge, {}), -3) << "it would read back as a damaged file";
 
     QFile::remove(UserFile("ViewGroup.dat"));
     QDir().mkpath(UserFile("ViewGroup.dat"));
@@ -400,6 +403,25 @@ void ChooseFromMenu(const std::function<void()>& open, const QStringList& path, 
 {
     QTimer::singleShot(0, [=] { ClickThrough(path, seen); });
     open();
+}
+
+TEST_F(ViewStore, ClickingTheNewGroupEntryAsksForTheName)
+{
+    QViewListCtrl* tree = Tree();
+    m_parent->resize(300, 300);
+    tree->resize(300, 300);
+    m_parent->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_parent.get()));
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<QAddGroup*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        QTest::keyClicks(dialog->NameField(), "night");
+        dialog->GetButton(VeskGUI::VeskCustomDialog::Ok)->click();
+    });
+    QTreeWidgetItem* entry = tree->topLevelItem(1);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(entry).center());
+    EXPECT_EQ(Shown(*tree), (QStringList{"Default Group", "night", "New Group"}));
 }
 
 TEST_F(ViewStore, TheContextMenusMoveViewsAndKeepGroupsWithViews)

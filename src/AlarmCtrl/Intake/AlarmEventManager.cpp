@@ -482,6 +482,21 @@ bool AlarmEventManager::IsAlarmCarBlacklistIVSAccept(JorvSdk::ADSReportAlarmMsg*
     return Ambrel::Intake::IsListAlarmAccept(StateOf(Existing()), report, Ambrel::Intake::AlarmCode::CarBlocklist);
 }
 
+int AlarmEventManager::HandleBlacklistEvent(const JorvSdk::ADSReportAlarmMsg* report)
+{
+    return Ambrel::Intake::HandleListAlarm(StateOf(Existing()), report, Ambrel::Intake::AlarmCode::Blocklist);
+}
+
+int AlarmEventManager::HandleStrangerEvent(const JorvSdk::ADSReportAlarmMsg* report)
+{
+    return Ambrel::Intake::HandleListAlarm(StateOf(Existing()), report, Ambrel::Intake::AlarmCode::Stranger);
+}
+
+int AlarmEventManager::HandleCarBlacklistEvent(const JorvSdk::ADSReportAlarmMsg* report)
+{
+    return Ambrel::Intake::HandleListAlarm(StateOf(Existing()), report, Ambrel::Intake::AlarmCode::CarBlocklist);
+}
+
 bool AlarmEventManager::HandleAiAlarm(JorvSdk::tagAiAlarmInfo* alarm)
 {
     return Ambrel::Intake::HandleAiAlarm(StateOf(Existing()), alarm);

@@ -138,6 +138,12 @@ private:
     static Ambrel::Intake::IntakeState* StateOf(const QSharedPointer<AlarmEventManager>& manager);
     static QSharedPointer<AlarmEventManager> Create();
 
+    /// Queue the list alarm that a report raised, under an id of its own: 1, 0 for a type outside the alarm module,
+    /// -1 when the source cannot be named or the manager is detached.
+    static int HandleBlacklistEvent(const JorvSdk::ADSReportAlarmMsg* report);
+    static int HandleStrangerEvent(const JorvSdk::ADSReportAlarmMsg* report);
+    static int HandleCarBlacklistEvent(const JorvSdk::ADSReportAlarmMsg* report);
+
     void Dispatch(const QList<AlarmEvent>& alarms, const QList<AlarmEvent>& ivsItems,
                   const QList<AlarmEvent>& accessEvents);
 

@@ -58,19 +58,19 @@ AlarmEventDBManager::AlarmEventDBManager(QObject* parent)
 AlarmEventDBManager::~AlarmEventDBManager()
 {
     UninitComponent();
-    // Confirmations whose rows exist must not be lost with the window that made them.
-    m_pHandling->Write(m_pDB);
-    if (m_pHandling->Count() > 0)
-        KALP_LOG(Warning, "%d confirmations of alarms without a row are dropped", m_pHandling->Count());
     ReleaseConnection();
 }
 
 void AlarmEventDBManager::ReleaseConnection()
 {
-    // Those who were handed the connection give it up before it closes; the host waits for its write in progress.
+    // Those who were handed the connection give it up before it closes; the host first stores the rows it queued.
     if (Retention())
         Retention()->SetAlarmLogDatabase(nullptr);
     ULVOModel::DataSearchDBManager::GetInstance()->SetAlarmLogDateBase(nullptr);
+    // Confirmations whose rows exist must not be lost with the window that made them.
+    m_pHandling->Write(m_pDB);
+    if (m_pHandling->Count() > 0)
+        KALP_LOG(Warning, "%d confirmations of alarms without a row are dropped", m_pHandling->Count());
     if (m_pWriterThread) {
         m_pWriterThread->RequestStop();
         m_pWriterThread->wait();

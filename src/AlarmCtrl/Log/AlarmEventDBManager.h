@@ -43,8 +43,8 @@ class AMBREL_EXPORT AlarmEventDBManager : public QObject, public IAlarmEventList
 
 public:
     explicit AlarmEventDBManager(QObject* parent = nullptr);
-    /// Writes the confirmations still pending, lets the path writer finish, takes the connection back from those it was
-    /// handed to and closes it.
+    /// Takes the connection back from those it was handed to (the host stores what it queued first), writes the
+    /// confirmations still pending, lets the path writer finish and closes the file.
     ~AlarmEventDBManager() override;
 
     /// Listens to the alarms of `events`. -1 if either is null.

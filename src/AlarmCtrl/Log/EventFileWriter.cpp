@@ -130,11 +130,11 @@ void EventFileWriter::WriteQueued()
         KALP_LOG(Trace, "strDir:[%s], iFreeSpace:[%lld]", qUtf8Printable(captureFolder), freeSpace);
         if (freeSpace <= 0)
             continue;
-        Write(*record, captureFolder);
+        Write(*record);
     }
 }
 
-void EventFileWriter::Write(const EventFileInfo& record, const QString&)
+void EventFileWriter::Write(const EventFileInfo& record)
 {
     const QByteArray& picture = record.baPicData;
     if (!record.bHasPicParts) {

@@ -15,6 +15,8 @@ struct __STRUCT_N_TIME_EX;
 /// Writes the pictures and IVS rule files of alarms under the capture folder. Producers on any thread queue a record;
 /// a timer thread calls WriteQueued. Every file goes to a path of its own: an existing file is never overwritten, and a
 /// path that is handed back is the file as written.
+///
+/// Teardown: Stop, then end the timer thread (waiting for a tick in progress), then destroy the writer.
 class EventFileWriter
 {
 public:
@@ -54,7 +56,7 @@ public:
                               qint64 length, __STRUCT_N_TIME_EX& time, int& extra);
 
 private:
-    void Write(const EventFileInfo& record, const QString& captureFolder);
+    void Write(const EventFileInfo& record);
     /// The folder below the capture folder, created; empty if it cannot be, or if `relative` would leave it.
     static QString MakeFolder(const QString& captureFolder, const QString& relative);
 

@@ -61,8 +61,9 @@ struct Layout
     Items items = Items::None;
     int itemCountAt = 0;
     int itemsAt = 0;
-    bool needsObject = false; ///< Written only when the object record's first field is set.
-    int extraAt = -1;         ///< The byte handed back by ParserRuleData.
+    bool needsObject = false;  ///< Written only when the object record's first field is set.
+    bool eventWriters = false; ///< Written by the event twins of the writers.
+    int extraAt = -1;          ///< The byte handed back by ParserRuleData.
 };
 
 constexpr Layout Lines(int type, Count count, int countAt, Direction direction, int directionAt, int pointCountAt,
@@ -111,6 +112,12 @@ constexpr Layout Objects(Layout layout)
     return layout;
 }
 
+constexpr Layout ByEventWriters(Layout layout)
+{
+    layout.eventWriters = true;
+    return layout;
+}
+
 constexpr Layout Crowd()
 {
     Layout layout = Plain(856, Count::Zero, 0, 60);
@@ -155,7 +162,7 @@ const Layout kLayouts[] = {
     Counted(Lines(314, C, 11660, K, 0, 11308, 11312), 184, 188),
     Plain(316),
     Plain(319, C, 500),
-    Objects(Plain(323)),
+    ByEventWriters(Objects(Plain(323))),
     WithObject(Lines(326, C, 1272, K, 0, 924, 928), kFaceByte),
     WithObject(NoCount(Lines(564, Z, 0, K, 0, 1668, 1672)), 1575),
     Lines(575, C, 1444, K, 0, 1044, 1048),
@@ -168,14 +175,14 @@ const Layout kLayouts[] = {
     Lines(597, Z, 0, K, 0, 924, 928),
     Plain(675),
     Plain(826),
-    Plain(833),
+    ByEventWriters(Plain(833)),
     Crowd(),
     Lines(886, Z, 0, K, 0, 876, 880),
     Extra(Lines(892, C, 1272, K, 0, 924, 928), kFaceByte),
     Extra(Lines(893, C, 1272, K, 0, 924, 928), kFaceByte),
     Extra(Lines(894, C, 1272, K, 0, 924, 928), kFaceByte),
     Plain(953, Z, 0, 8),
-    Objects(Plain(1003)),
+    ByEventWriters(Objects(Plain(1003))),
     Plain(1080, Z, 0, 8),
 };
 
@@ -341,6 +348,21 @@ int ParserFaceRecognition(const kalp::pugi::xml_node* parent, const STRUCT_N_PIC
     return 0;
 }
 
+bool ParserEventCount(const kalp::pugi::xml_node* parent, const char* ruleName, int count)
+{
+    return ParserCount(parent, ruleName, count) == 0;
+}
+
+bool ParserEventTime(const kalp::pugi::xml_node* parent, const __STRUCT_N_TIME_EX& time, double pts)
+{
+    return ParserTime(parent, time, pts) == 0;
+}
+
+bool ParserEventObjects(const kalp::pugi::xml_node* parent, int count, const char* objects)
+{
+    return ParserObjects(parent, count, objects) == 0;
+}
+
 std::optional<QByteArray> Build(int devType, int channel, int alarmType, const QByteArray& ruleData, int* extra)
 {
     const Layout* layout = FindLayout(alarmType);
@@ -367,10 +389,17 @@ std::optional<QByteArray> Build(int devType, int channel, int alarmType, const Q
 
     if (layout->count != Count::None) {
         const int count = layout->count == Count::AtOffset ? data.Read<int32_t>(layout->countAt).value_or(0) : 0;
-        ParserCount(&root, data.Text(layout->nameAt, kNameField).constData(), count);
+        const QByteArray name = data.Text(layout->nameAt, kNameField);
+        if (layout->eventWriters)
+            ParserEventCount(&root, name.constData(), count);
+        else
+            ParserCount(&root, name.constData(), count);
     }
     const double pts = layout->ptsAt >= 0 ? data.Read<double>(layout->ptsAt).value_or(0) : 0;
-    ParserTime(&root, ReadTime(data, layout->timeAt), pts);
+    if (layout->eventWriters)
+        ParserEventTime(&root, ReadTime(data, layout->timeAt), pts);
+    else
+        ParserTime(&root, ReadTime(data, layout->timeAt), pts);
 
     if (layout->direction != Direction::None) {
         const std::vector<STRUCT_N_POINT_INFO_INFO> points =
@@ -389,7 +418,11 @@ std::optional<QByteArray> Build(int devType, int channel, int alarmType, const Q
         break;
     case Items::OneObject: {
         const int count = Fitting(data, objectAt, Object::kSize, 1);
-        ParserObjects(&root, count, ruleData.constData() + (count ? objectAt : 0));
+        const char* objects = ruleData.constData() + (count ? objectAt : 0);
+        if (layout->eventWriters)
+            ParserEventObjects(&root, count, objects);
+        else
+            ParserObjects(&root, count, objects);
         break;
     }
     case Items::CountedObject: {

@@ -33,6 +33,11 @@ int ParserObjects(const kalp::pugi::xml_node* parent, int count, const char* obj
 int ParserFaceRecognition(const kalp::pugi::xml_node* parent, const STRUCT_N_PICTURE_INFORMATION& detected, int count,
                           const char* candidates);
 
+/// The same elements, for the layouts of vehicle speed, human detection and vehicle blocklists. Always true.
+bool ParserEventCount(const kalp::pugi::xml_node* parent, const char* ruleName, int count);
+bool ParserEventTime(const kalp::pugi::xml_node* parent, const __STRUCT_N_TIME_EX& time, double pts);
+bool ParserEventObjects(const kalp::pugi::xml_node* parent, int count, const char* objects);
+
 /// Direction 0 turns the code page of narrow text into UTF-8, 1 the reverse; both are UTF-8 here, so the text is
 /// copied, cut between two characters to leave at least one zero byte. False for null buffers.
 bool ConvertCharset(int direction, char* output, int outputSize, const char* input, int inputLength);

@@ -1,14 +1,15 @@
 #include "RealPlayCtrl/Controls/LiveViewCore.h"
 
 #include "Common/ClientLogCtrl.h"
+#include "Common/ModuleManager.h"
 #include "Common/Paths.h"
 #include "Common/qcommon.h"
 #include "RealPlayCtrl/Engine/MonitorPlayback.h"
 #include "RealPlayCtrl/Engine/QRealPlayFunction.h"
 #include "RealPlayCtrl/VideoWindow/QVideoPlayDlg.h"
 #include "System/qsystem.h"
-#include "VeskPluginAPI/SplitRecords.h"
 #include "ULVOLogic/Rights.h"
+#include "VeskPluginAPI/SplitRecords.h"
 #include "kalp/Log.h"
 
 #include <QDateTime>
@@ -308,9 +309,10 @@ void LiveViewCore::OpenInstantReplay(int cell, bool open)
             m_engine->ResetReOpenCrowdWndIndex(cell);
         return;
     }
-    // The bar greys the button too, but a caller can ask without it.
+    // The bar greys the button too, but a caller can ask without it. The cell keeps its live picture, so the
+    // refusal is a notice rather than a text over the video.
     if (!QCommon::CheckChannelRight(record->strCameraID.c_str(), ChannelRight::Playback)) {
-        WriteText(cell, tr("No power to operate!"));
+        g_ModuleManager.AddNotification(tr("Prompt"), tr("No power to operate!"), NotificationType::Text);
         return;
     }
     if (Ambrel::MonitorPlayback::GetInstance()->IsPlaybackUse(record->strCameraID))
@@ -509,7 +511,7 @@ void LiveViewCore::CheckCell(long cellIndex, long point)
         else
             m_engine->OutPutBtnDlgText(&*record, true);
         if (m_engine->IsTalkOpened()) {
-            int* dropped = record->nAudioOpen0 ? &record->nAudioOpen0
+            int* dropped = record->nAudioOpen0   ? &record->nAudioOpen0
                            : record->nAudioOpen1 ? &record->nAudioOpen1
                                                  : nullptr;
             if (dropped) {
@@ -578,8 +580,7 @@ void LiveViewCore::MouseWheel(int cell, int delta)
     const auto record = Record(cell);
     if (!record)
         return;
-    const bool zoomable =
-        m_variant.wheelNeedsZoom ? record->nEZoomOpen == 1 : record->nPlayState == PlayState::Playing;
+    const bool zoomable = m_variant.wheelNeedsZoom ? record->nEZoomOpen == 1 : record->nPlayState == PlayState::Playing;
     if (zoomable)
         m_engine->setDisplayRegionByMouseWheel(cell, delta, 1, true);
 }

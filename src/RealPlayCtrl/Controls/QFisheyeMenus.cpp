@@ -18,8 +18,8 @@ constexpr int kDisplayHeight = 166;
 constexpr int kInstallHeight = 48;
 
 /// Where each display mode's frames start on the sheet.
-constexpr QPoint kModeFrames[] = {{0, 151},   {0, 403},   {0, 193},   {0, 235},   {0, 319},   {168, 403},
-                                  {168, 361}, {168, 193}, {0, 445},   {168, 235}, {168, 277}, {0, 487}};
+constexpr QPoint kModeFrames[] = {{0, 151},   {0, 403},   {0, 193}, {0, 235},   {0, 319},   {168, 403},
+                                  {168, 361}, {168, 193}, {0, 445}, {168, 235}, {168, 277}, {0, 487}};
 constexpr int kCeilingModes[] = {0, 2, 3, 6, 4, 7, 9, 10};
 constexpr int kWallModes[] = {0, 1, 5, 8, 11};
 constexpr int kGroundModes[] = {0, 2, 3, 4, 7, 9, 10};
@@ -56,7 +56,7 @@ void QFisheyeDisplayMenu::Init()
     build(m_ceiling, kCeilingModes);
     build(m_wall, kWallModes);
     build(m_ground, kGroundModes);
-    m_layout = new QGridLayout;
+    m_layout = new QGridLayout(this);
     m_layout->setSpacing(2);
     m_layout->setContentsMargins(2, 2, 0, 2);
 }
@@ -79,9 +79,9 @@ void QFisheyeDisplayMenu::ChangeMode(Fisheye_FitMode mode)
 {
     m_installMode = mode;
     if (const auto* shown = Group(mode)) {
+        // Deleting an item leaves its button alone.
         while (QLayoutItem* item = m_layout->takeAt(0))
-            if (!item->widget())
-                delete item;
+            delete item;
         for (const auto* group : {&m_ceiling, &m_wall, &m_ground})
             for (const Button& entry : *group)
                 entry.button->setVisible(group == shown);
@@ -90,8 +90,6 @@ void QFisheyeDisplayMenu::ChangeMode(Fisheye_FitMode mode)
         if (shown == &m_wall)
             m_layout->addItem(new QSpacerItem(20, kButtonSize, QSizePolicy::Minimum, QSizePolicy::Fixed), 2, 0);
     }
-    if (layout() != m_layout)
-        setLayout(m_layout);
 }
 
 void QFisheyeDisplayMenu::SetFisheyeDisplayMode(Fisheye_DisplayMode mode)

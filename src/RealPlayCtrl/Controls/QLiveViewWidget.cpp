@@ -151,12 +151,11 @@ void QLiveViewWidget::SetParentDlg(QWidget* parent)
 
 // Opening and closing
 
-int QLiveViewWidget::OpenVideo(int nProvider, const char* szCameraId, int nStreamType, int nWndIndex,
-                               bool bSelectNext, bool bRecordFlag, bool bRequestIvsRule, int nStreamArg1,
-                               int nStreamArg2, bool bDrawIvs)
+int QLiveViewWidget::OpenVideo(int nProvider, const char* szCameraId, int nStreamType, int nWndIndex, bool bSelectNext,
+                               bool bRecordFlag, bool bRequestIvsRule, int nStreamArg1, int nStreamArg2, bool bDrawIvs)
 {
-    return m_core->OpenVideo(nProvider, szCameraId, nStreamType, nWndIndex, bSelectNext, bRecordFlag,
-                             bRequestIvsRule, nStreamArg1, nStreamArg2, bDrawIvs);
+    return m_core->OpenVideo(nProvider, szCameraId, nStreamType, nWndIndex, bSelectNext, bRecordFlag, bRequestIvsRule,
+                             nStreamArg1, nStreamArg2, bDrawIvs);
 }
 
 int QLiveViewWidget::OpenVTVideo(int nProvider, const char* szCameraId, int nStreamType, int nWndIndex)
@@ -186,8 +185,7 @@ int QLiveViewWidget::CloseVideoByWnd(int nWndIndex, bool bHideBtnBar)
 
 int QLiveViewWidget::CloseVideoById(const char* szCameraId, int nStreamType)
 {
-    return m_pRealPlayFunction ? m_pRealPlayFunction->CloseVideoById(szCameraId, nStreamType)
-                               : PlayError::Unavailable;
+    return m_pRealPlayFunction ? m_pRealPlayFunction->CloseVideoById(szCameraId, nStreamType) : PlayError::Unavailable;
 }
 
 int QLiveViewWidget::CloseAllWnd()
@@ -335,8 +333,7 @@ int QLiveViewWidget::GetWndInfo(int nWndIndex, Play_Wnd_Info* info)
 {
     if (!info || !m_pVideoPlayDlg || !m_pRealPlayFunction)
         return ResultCode::Failed;
-    return m_pRealPlayFunction->GetPlayWndInfoByWndIndex(nWndIndex, info) == 0 ? ResultCode::Ok
-                                                                                : ResultCode::Failed;
+    return m_pRealPlayFunction->GetPlayWndInfoByWndIndex(nWndIndex, info) == 0 ? ResultCode::Ok : ResultCode::Failed;
 }
 
 int QLiveViewWidget::GetSelectedWndInfo(Play_Wnd_Info* info)
@@ -708,9 +705,8 @@ void QLiveViewWidget::SetPaintRegionEnable_NOPTZ(int nWndIndex, bool bEnable)
 int QLiveViewWidget::SetIvsAlarmInfo(const char* szCameraId, int nValue, int nArg, const char* szText, char* data,
                                      int length)
 {
-    return m_pRealPlayFunction
-               ? m_pRealPlayFunction->SetIvsAlarmInfo(szCameraId, nValue, nArg, szText, data, length)
-               : ResultCode::Failed;
+    return m_pRealPlayFunction ? m_pRealPlayFunction->SetIvsAlarmInfo(szCameraId, nValue, nArg, szText, data, length)
+                               : ResultCode::Failed;
 }
 
 int QLiveViewWidget::SwitchIvsRuleShow(int nWndIndex, int nOn)

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kDialogFlags = 1;
 constexpr int kFirstUsablePort = 1;
 constexpr int kLabelWidth = 120;
 const QSize kSliderSize(200, 50);
@@ -66,7 +65,7 @@ struct CVideoColorAdjustCtrl::Form
 };
 
 CVideoColorAdjustCtrl::CVideoColorAdjustCtrl(KWX::IRenderComponent* pRender, int nPort, QWidget* parent)
-    : VeskCustomDialog(Ok | Cancel, parent, Qt::WindowFlags(kDialogFlags))
+    : VeskCustomDialog(Ok | Cancel, parent)
     , m_pUi(std::make_unique<Form>(GetCentralWidget()))
     , m_pSldBrightness(m_pUi->sliders[0])
     , m_pSldContrast(m_pUi->sliders[1])

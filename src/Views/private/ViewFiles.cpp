@@ -14,11 +14,6 @@ bool IsIntact(const QDataStream& stream)
     return stream.status() == QDataStream::Ok;
 }
 
-bool IsStorable(const tagSplitInfo& layout)
-{
-    return std::int64_t{layout.row} * layout.col <= tagSplitInfo::kMaxSlots && SplitLayout::IsWithinBounds(layout);
-}
-
 template <typename List, typename Decode>
 Read Load(const QString& path, List& list, Decode decode)
 {
@@ -37,6 +32,11 @@ Read Load(const QString& path, List& list, Decode decode)
 }
 
 } // namespace
+
+bool IsStorable(const tagSplitInfo& layout)
+{
+    return std::int64_t{layout.row} * layout.col <= tagSplitInfo::kMaxSlots && SplitLayout::IsWithinBounds(layout);
+}
 
 QByteArray EncodeViews(const ViewList& views)
 {

@@ -9,6 +9,9 @@
 /// The data-stream forms of "ViewItem.dat" (also that of the older "View.dat") and "ViewGroup.dat", without files.
 namespace ViewFiles {
 
+/// Whether a view's layout can be written so that it reads back: at most 64 slots, numbers within bounds.
+bool IsStorable(const tagSplitInfo& layout);
+
 QByteArray EncodeViews(const ViewList& views);
 /// Nothing for damaged data: an element that is cut short, a layout of more than 64 slots or one whose numbers
 /// would index outside its arrays.

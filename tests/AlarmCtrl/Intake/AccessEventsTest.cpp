@@ -131,6 +131,7 @@ TEST_F(AccessEvents, AnArmedEventIsStoredAtItsLocalTimeOutsideUtc)
     qputenv("TZ", "Asia/Shanghai");
     tzset();
     ASSERT_EQ(QDateTime(QDate(2024, 5, 1), QTime(8, 30, 15)).offsetFromUtc(), 8 * 3600);
+    EXPECT_EQ(AlarmEventManager::GetUTCTime(), 8 * 3600);
     SetScheme(Door(0), 108);
     host::AlarmModule::Report report = DoorReport(108);
     report.head.nAlarmTime = QDateTime(QDate(2024, 5, 1), QTime(8, 30, 15)).toSecsSinceEpoch();

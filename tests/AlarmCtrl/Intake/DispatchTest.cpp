@@ -18,9 +18,8 @@ TEST_F(Dispatch, AMotionAlarmReachesListenersAndTheLogAsItsSchemeSays)
         bool stored;
     };
     const Case cases[] = {
-        {"armed", Scheme::Armed, true, true},
-        {"store only", Scheme::StoreOnly, false, true},
-        {"disarmed", Scheme::Disarmed, false, false},
+        {"armed", Scheme::Armed, true, true},         {"store only", Scheme::StoreOnly, false, true},
+        {"disarmed", Scheme::Disarmed, false, false}, {"outside its hours", Scheme::OutsideItsHours, false, false},
         {"no scheme", std::nullopt, false, false},
     };
     for (const Case& c : cases) {
@@ -228,6 +227,35 @@ TEST_F(Dispatch, EveryInitMakesTheLinkageAgainAndDetachFreesIt)
     Manager().DetachComponent();
     EXPECT_EQ(alive, 0);
     AlarmEventManager::SetLinkageFactory({});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Dispatch, ADeletedDeviceLosesTheCodeItWasKnownBy)
+{
+    SetScheme(CameraSource(), kMotion);
+    const auto motion = [&](int sdkCode) {
+        host::AlarmModule::Report report = CameraReport(kMotion);
+        report.head.lSdkAlarmType = sdkCode;
+        return report;
+    };
+    Inject(motion(8591));
+    Inject(motion(8450)); // the other code of a device that uses 8591
+    ASSERT_TRUE(WaitUntil([&] { return !m_recorder.alarms.isEmpty(); }));
+    Settle();
+    EXPECT_EQ(m_recorder.alarms.size(), 1);
+
+    ASSERT_TRUE(m_host.Devices().Remove(kCamera));
+    m_host.Devices().Flush();
+    host::Device camera = host::Device::Camera("Gate camera");
+    camera.id = kCamera;
+    m_host.Devices().Add(camera);
+    m_host.Devices().Flush();
+    QTest::qWait(50); // the deletion reaches the manager through the GUI thread's queue
+    Inject(motion(8450));
+    ASSERT_TRUE(WaitUntil([&] { return m_recorder.alarms.size() == 2; }));
 }
 
 } // namespace

@@ -104,6 +104,29 @@ TEST_F(EventFiles, ABlocklistedFaceGivesOneBlocklistAlarmAndTheFaceRowKeepsItsPi
     EXPECT_EQ(Row(id, "ALARM_TYPE"), "579");
 }
 
+TEST_F(EventFiles, ASnapshotAlarmQueuesItsFilesUnderTheTimeOfArrival)
+{
+    SetScheme(CameraSource(), kLineCrossing);
+    host::AlarmModule::Report report = WithPicture(CameraReport(kLineCrossing), 1400);
+    report.head.nUniqueID = 41;
+    report.head.pPicData = report.picture.constData();
+    report.head.nPicLen = report.picture.size();
+    report.head.pDetail = report.detail.constData();
+    report.head.nDetailLen = report.detail.size();
+    const qint64 before = QDateTime::currentSecsSinceEpoch();
+    EXPECT_TRUE(AlarmEventManager::IsAlarmSnapFileAccept(&report.head));
+    ASSERT_TRUE(WaitUntil([&] { return IvsFiles().size() == 2; })) << IvsFiles().join(' ').toStdString();
+    const QString picture = IvsFiles().first();
+    EXPECT_TRUE(picture.startsWith("@7/") && picture.endsWith("_41.jpg")) << qPrintable(picture);
+    EXPECT_GE(picture.mid(3).section('_', 0, 0).toLongLong(), before);
+
+    report.head.nPicLen = 0;
+    EXPECT_TRUE(AlarmEventManager::IsAlarmSnapFileAccept(&report.head));
+    report.head.kivAlarmType = 303; // no scheme
+    EXPECT_FALSE(AlarmEventManager::IsAlarmSnapFileAccept(&report.head));
+    EXPECT_FALSE(AlarmEventManager::IsAlarmSnapFileAccept(nullptr));
+}
+
 TEST_F(EventFiles, AnAiAlarmGetsAPathForEachPictureThatFits)
 {
     SetScheme(CameraSource(), 4001);

@@ -72,13 +72,18 @@ protected:
     {
         Armed,
         StoreOnly,
-        Disarmed
+        Disarmed,
+        OutsideItsHours
     };
 
     static void SetScheme(const QString& source, int alarmType, Scheme kind = Scheme::Armed)
     {
         AlarmInfo scheme;
-        scheme.bOpen = kind == Scheme::Armed;
+        scheme.bOpen = kind == Scheme::Armed || kind == Scheme::OutsideItsHours;
+        if (kind == Scheme::OutsideItsHours) {
+            for (DefenceWindows& day : scheme.listDefenceTime)
+                day.clear();
+        }
         scheme.bOnlySave = kind == Scheme::StoreOnly;
         // A scheme that is not enabled can be kept only with all the others.
         AlarmSchemeMap schemes;
@@ -116,6 +121,7 @@ protected:
     {
         m_host.Sdk().Alarm().Flush();
         QTest::qWait(100);
+        m_host.AlarmLog().Flush();
     }
 
     /// The first column of every row.

@@ -66,7 +66,14 @@ TEST(Storm, AKilledClientKeepsAnIntactLogWithEveryAlarmDeliveredASecondBefore)
                 {"--gtest_also_run_disabled_tests", "--gtest_filter=StormChild.DISABLED_DeliversUntilKilled"});
     ASSERT_TRUE(child.waitForStarted());
     const QString deliveredPath = root + "/delivered.txt";
-    ASSERT_TRUE(WaitUntil([&] { return ReadFile(deliveredPath).count('\n') > 2000; }, 60000));
+    // Long enough into the storm that many alarms were delivered more than a second before the kill.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const QByteArray lines = ReadFile(deliveredPath);
+            const qint64 first = lines.left(lines.indexOf(' ')).toLongLong();
+            return lines.count('\n') > 2000 && first > 0 && QDateTime::currentMSecsSinceEpoch() - first > 2500;
+        },
+        60000));
     const qint64 killedAt = QDateTime::currentMSecsSinceEpoch();
     ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
     ASSERT_TRUE(child.waitForFinished());

@@ -138,7 +138,8 @@ TEST(IvsRuleFile, CountsAreCutToTheDataAndToWhatReadersTake)
 {
     // 1000 points claimed and 20 stored; 500 objects claimed, 18 in the data; 60 candidates claimed and 3 there.
     const RuleData wander = RuleData(12660 + 4 * 20 + 4).Put(12656, int32_t(1000)).Put(232, int32_t(500));
-    const pugi::xml_node wanderRoot = Parse(IvsRuleFile::Build(-1, 1, 307, wander.Bytes())).child("IvsRule");
+    const pugi::xml_document wanderDocument = Parse(IvsRuleFile::Build(-1, 1, 307, wander.Bytes()));
+    const pugi::xml_node wanderRoot = wanderDocument.child("IvsRule");
     EXPECT_EQ(wanderRoot.child("DetectLines").attribute("count").as_int(), 20);
     EXPECT_EQ(Children(wanderRoot.child("DetectLines")).size(), 20);
     EXPECT_EQ(wanderRoot.child("Objects").attribute("count").as_int(), 16);

@@ -288,6 +288,35 @@ TEST_F(LogDatabase, ClosingTakesTheConnectionBackFromThoseWhoShareIt)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), 1);
 }
 
+TEST_F(LogDatabase, QueuedRowsKeepTheirOrderAndWaitForTheLog)
+{
+    const auto enqueue = [this](int first, int count) {
+        for (int id = first; id < first + count; ++id) {
+            host::AlarmLogRow row;
+            row.deviceId = 7;
+            row.alarmType = 3;
+            row.alarmTime = Noon().addSecs(id);
+            row.uniqueId = id;
+            ASSERT_TRUE(m_host.AlarmLog().Enqueue(row));
+        }
+    };
+    enqueue(1, 100);
+    EXPECT_FALSE(m_host.AlarmLog().Flush()) << "no log yet";
+    Open();
+    enqueue(101, 900);
+    ASSERT_TRUE(WaitUntil([] { return Count("SELECT COUNT(*) FROM adm_log_alarm") == 1000; }));
+    // The last ones are written before the log closes, and so is the handling of one of them.
+    enqueue(1001, 500);
+    ASSERT_EQ(Log().ConfirmAlarmEvent(Handling(1500, Noon().addSecs(1500))), 0);
+    Close();
+    EXPECT_EQ(Count("SELECT HANDLE_STAT FROM adm_log_alarm WHERE UNIQUE_ID = 1500"), HandleState::Handled);
+    EXPECT_EQ(m_host.AlarmLog().QueuedCount(), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), 1500);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm a JOIN adm_log_alarm b ON a.ID < b.ID AND "
+                    "a.UNIQUE_ID > b.UNIQUE_ID"),
+              0);
+}
+
 TEST_F(LogDatabase, WithoutADatabaseEverythingFails)
 {
     ASSERT_TRUE(QDir().mkpath(Path())) << "a folder where the file would be";

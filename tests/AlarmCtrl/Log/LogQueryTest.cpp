@@ -1,6 +1,8 @@
 #include "JorvSdk/ADSAlarmInfo.h"
 #include "LogFixture.h"
 
+#include <ctime>
+
 namespace {
 
 /// 25 alarms of device 7 a minute apart from 08:00, then some of device 8 and one of another day.
@@ -128,6 +130,8 @@ TEST_F(LogQuery, RecordListsOfAHandlingState)
     EXPECT_EQ(rows[0].strSdkChannelID, CameraId(7, 1));
     EXPECT_EQ(rows[0].typeInfo.strEventSource, CameraId(7, 1));
     EXPECT_EQ(rows[0].nHandleStat, HandleState::NotHandled);
+    ASSERT_FALSE(rows[0].pixThumbnail.isNull());
+    EXPECT_TRUE(QSize(112, 82).expandedTo(rows[0].pixThumbnail.size()) == QSize(112, 82));
 
     rows.clear();
     ASSERT_EQ(Log().QueryLastTenAlarmData(Day(Noon()), HandleState::NotHandled, rows, -1), 0);
@@ -149,6 +153,40 @@ TEST_F(LogQuery, TheEndOfTheRangeIsInside)
     int count = 0;
     ASSERT_EQ(Log().QueryAlarmLogCount(condition, count), 0);
     EXPECT_EQ(count, 1);
+}
+
+TEST(LogTimes, AlarmsOnBothSidesOfASummerTimeChangeKeepTheirInstant)
+{
+    // Before the fixture, so that the whole process lives in that zone.
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    class Berlin : public LogFixture
+    {
+    public:
+        void TestBody() override {}
+        using LogFixture::Day;
+        using LogFixture::Log;
+        using LogFixture::Open;
+        using LogFixture::Store;
+    } log;
+    log.Open();
+    const qint64 winter = 1711845000; // 01:30 CET, 00:30 UTC
+    const qint64 summer = 1711848600; // 03:30 CEST, 01:30 UTC
+    ASSERT_TRUE(log.Store(7, 1, 3, QDateTime::fromSecsSinceEpoch(winter), 1));
+    ASSERT_TRUE(log.Store(7, 1, 3, QDateTime::fromSecsSinceEpoch(summer), 2));
+
+    AlarmQueryCondition condition = log.Day(QDateTime::fromSecsSinceEpoch(winter));
+    std::vector<JorvSdk::ADSAlarmInfo> found;
+    ASSERT_EQ(log.Log().QueryAlarmLog(condition, found), 0);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].nAlarmTime, summer);
+    EXPECT_EQ(found[1].nAlarmTime, winter);
+    QList<AlarmEventHandleInfo> rows;
+    ASSERT_EQ(log.Log().QueryAlarmCurDayDate(condition, HandleState::NotHandled, rows, 0, 10, -1), 0);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].nAlarmTime, summer);
+    EXPECT_EQ(rows[1].nAlarmTime, winter);
+    EXPECT_EQ(rows[1].dtAlarmTime.time(), QTime(1, 30));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "support/Wait.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -92,4 +93,25 @@ TEST(Archiver, NeedsTheRightPasswordAndTakesNamesLiterally)
     EXPECT_EQ(QDir(TempPath("out")).entryList(QDir::Files), QStringList("-a*; rm"));
     EXPECT_EQ(ReadFile(TempPath("out/-a*; rm")), "content");
     EXPECT_FALSE(Archiver().Add(TempPath("b.zip"), {TempPath("missing")}));
+}
+
+TEST(Archiver, NeverRunsAProgramOfTheWorkingFolder)
+{
+    const QString work = TempPath("work");
+    const QString marker = TempPath("impostor ran");
+    WriteFile(work + "/7z", "#!/bin/sh\ntouch '" + marker.toUtf8() + "'\n");
+    ASSERT_TRUE(QFile::setPermissions(work + "/7z", QFile::ReadOwner | QFile::ExeOwner));
+    WriteFile(TempPath("in.txt"), "content");
+
+    const QByteArray searchPath = qgetenv("PATH");
+    const QString before = QDir::currentPath();
+    qputenv("PATH", ".:" + searchPath);
+    const bool moved = QDir::setCurrent(work);
+    const Archiver::Result result = Archiver().Add(TempPath("out.zip"), {TempPath("in.txt")});
+    QDir::setCurrent(before);
+    qputenv("PATH", searchPath);
+
+    EXPECT_TRUE(moved && result);
+    EXPECT_FALSE(QFile::exists(marker));
+    EXPECT_TRUE(ReadFile(TempPath("out.zip")).startsWith("PK"));
 }

@@ -3,6 +3,9 @@
 
 #include <QDir>
 
+#include <future>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 TEST(Paths, AbsolutePathCreatesTheFoldersButNotTheLastStep)
@@ -40,4 +43,20 @@ TEST(Paths, JoiningLeavesOneSeparator)
     EXPECT_EQ(QCommon::PatchPath("", "x"), "x");
     EXPECT_EQ(QCommon::PatchPath("dir", "x"), QCommon::PatchPath("dir/", "x"));
     EXPECT_EQ(QReomveRedundantChar("a//b///c//", '/'), "a/b//c/");
+}
+
+TEST(Paths, AFolderThatAnotherThreadJustMadeCountsAsMade)
+{
+    const QString deep = TempPath("race/a/b/c/d/e/f/g/h");
+    std::vector<std::future<bool>> results;
+    for (int thread = 0; thread < 8; ++thread) {
+        results.push_back(std::async(std::launch::async, [&, thread] {
+            const QString file = deep + "/file";
+            return thread % 2 ? QCommon::MakeSureDirectoryExist(qUtf8Printable(file)) == 0
+                              : QGetAbsolutePath(file, TempPath()) == file;
+        }));
+    }
+    for (auto& result : results)
+        EXPECT_TRUE(result.get());
+    EXPECT_TRUE(QDir(deep).exists());
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 
 TEST(ThreadTimer, RestartsAndExitsDuringASlowTick)
 {
@@ -33,4 +34,21 @@ TEST(ThreadTimer, RestartsAndExitsDuringASlowTick)
     timer.ExitTimer();
     EXPECT_EQ(begun, ended);
     EXPECT_FALSE(onGuiThread);
+}
+
+TEST(ThreadTimer, DestructionWaitsForTheRunningTick)
+{
+    std::atomic<bool> begun{false}, ended{false};
+    auto timer = std::make_unique<ThreadTimer>();
+    QObject::connect(timer.get(), &ThreadTimer::SignalThreadRun, [&] {
+        begun = true;
+        QThread::msleep(300);
+        ended = true;
+    });
+    timer->InitTmer(1);
+    timer->Start();
+    ASSERT_TRUE(WaitUntil([&] { return begun.load(); }));
+
+    timer.reset();
+    EXPECT_TRUE(ended);
 }

@@ -1,14 +1,15 @@
+#include "Common/Paths.h"
 #include "KWX/RealStream.h"
 #include "RealPlayCtrl/Controls/QRealPlayCtrl.h"
 #include "RealPlayCtrl/Engine/QRealPlayFunction.h"
 #include "RealPlayCtrl/VideoWindow/QVideoPlayDlg.h"
-#include "Common/Paths.h"
 #include "System/qsystem.h"
+#include "Widgets/PixmapButtonEx.h"
 #include "host/media/RenderComponent.h"
 #include "host/media/StreamComponent.h"
-#include "Widgets/PixmapButtonEx.h"
 #include "support/Clips.h"
 #include "support/HostFixture.h"
+#include "support/Prompts.h"
 #include "support/Wait.h"
 
 #include <QFile>
@@ -197,8 +198,9 @@ TEST_F(LiveViewControl, InstantReplayAsksForThePlaybackRightAndReturnsToLive)
     ASSERT_TRUE(WaitUntil([&] { return Record(0).nPlayState == PlayState::Playing; }));
 
     const int logged = Logged("Start Play");
+    NoticeRecorder notices;
     m_ctrl.OpenInstantReplay(0, true);
-    EXPECT_EQ(Text(0), "No power to operate!");
+    EXPECT_EQ(notices.texts, QStringList{"No power to operate!"});
     EXPECT_EQ(Logged("Start Play"), logged) << "refused before the query";
 
     LogInAs("chief", host::Rights::Everything());
@@ -262,4 +264,161 @@ TEST_F(LiveViewControl, EscapeAsksForFullScreenOnlyWhileTheShortcutIsSet)
     m_ctrl.UninitShortCut();
     QTest::keyClick(&m_ctrl, Qt::Key_Escape);
     EXPECT_EQ(full.count(), 1);
+}
+
+TEST_F(LiveViewControl, HoveringAPlayingOrOpeningCellShowsItsButtonsAndTheirStates)
+{
+    const QString gate = AddCamera("Gate", "pattern:");
+    LogInAs("guard", {MenuRight::All, {{gate.toStdString(), ChannelRight::Live}}, ChannelRight::All});
+    ASSERT_EQ(Open(gate, 0, false), 0);
+    ASSERT_TRUE(WaitUntil([&] { return Record(0).nPlayState == PlayState::Playing; }));
+    QVideoPlayDlg* grid = m_ctrl.GetVideoPlayDlg();
+    const auto shown = [&] {
+        QStringList names;
+        for (auto* button : grid->findChildren<PixmapButtonEx*>())
+            if (button->isVisible())
+                names << button->toolTip();
+        names.sort();
+        return names;
+    };
+
+    const auto hover = [&](int cell) {
+        QWidget* surface = QWidget::find(grid->GetPlayCtrlHWNDByID(cell));
+        QCursor::setPos(m_ctrl.mapToGlobal(QPoint(-50, -50)));
+        QCoreApplication::processEvents();
+        QCursor::setPos(surface->mapToGlobal(surface->rect().center()));
+        QCoreApplication::processEvents();
+    };
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_ctrl));
+    hover(0);
+    ASSERT_TRUE(WaitUntil([&] { return grid->IsToolBarShow(); }));
+    EXPECT_EQ(shown(), (QStringList{"Audio", "Capture", "CloseVideo", "InstantReplay", "Local Record", "PtzSoundTalk",
+                                    "Zoom In"}));
+    EXPECT_TRUE(Button("Capture")->isEnabled());
+    EXPECT_FALSE(Button("InstantReplay")->isEnabled()) << "no playback right on the camera";
+
+    LogInAs("chief", host::Rights::Everything());
+    m_ctrl.OnCheckVideoWindow(0);
+    EXPECT_TRUE(Button("InstantReplay")->isEnabled());
+
+    // While another module steers the cells, the bar is left as it is.
+    m_ctrl.SetMasterSlaveMode(true);
+    grid->SetVideoBtnsEnabled(false, nullptr, 0);
+    m_ctrl.OnCheckVideoWindow(0);
+    EXPECT_FALSE(Button("Capture")->isEnabled());
+    m_ctrl.SetMasterSlaveMode(false);
+
+    ASSERT_EQ(Open(AddCamera("Away", "rtsp://127.0.0.1:9/none"), 1, false), 0);
+    ASSERT_EQ(Record(1).nPlayState, PlayState::Requesting);
+    m_ctrl.OnlyShowCloseBtn(true);
+    hover(1);
+    ASSERT_TRUE(WaitUntil([&] { return grid->IsToolBarShow() && grid->GetBtnDlgInWndIndex() == 1; }));
+    EXPECT_EQ(shown(), QStringList{"CloseVideo"});
+    EXPECT_TRUE(Button("CloseVideo")->isEnabled());
+}
+
+namespace {
+
+/// Reaches the native key handlers as the platform would.
+class NativeKeys : public QRealPlayCtrl
+{
+public:
+    using QRealPlayCtrl::QRealPlayCtrl;
+    bool Native(unsigned int message, quintptr key)
+    {
+        MSG msg;
+        msg.message = message;
+        msg.wParam = key;
+        long result = 0;
+        return nativeEvent("windows_generic_MSG", &msg, &result);
+    }
+    bool Win(unsigned int message, quintptr key)
+    {
+        MSG msg;
+        msg.message = message;
+        msg.wParam = key;
+        long result = 0;
+        return winEvent(&msg, &result);
+    }
+};
+
+} // namespace
+
+TEST_F(LiveViewControl, OnlyAltF4IsSwallowed)
+{
+    NativeKeys ctrl;
+    constexpr unsigned int keyDown = 0x100;
+    constexpr unsigned int sysKeyDown = 0x104;
+    constexpr quintptr f4 = 0x73;
+    EXPECT_TRUE(ctrl.Win(sysKeyDown, f4));
+    EXPECT_FALSE(ctrl.Win(keyDown, f4));
+    EXPECT_FALSE(ctrl.Win(sysKeyDown, 0x74));
+    EXPECT_FALSE(ctrl.Native(keyDown, f4)) << "F4 alone";
+    EXPECT_FALSE(ctrl.Native(sysKeyDown, f4)) << "the Alt key is up";
+}
+
+TEST_F(LiveViewControl, ASubWindowControlMarksTheFirstPictureAndADecodeFailureClosesTheCell)
+{
+    QRealPlayCtrl ctrl(nullptr, true, false);
+    ctrl.resize(640, 480);
+    ctrl.SplitVideoClient(4);
+    ctrl.show();
+    ctrl.SetStreamModule(&m_host.Media().Streams());
+    ctrl.SetRenderModule(&m_host.Media().Render());
+    QSignalSpy first(&ctrl, &QRealPlayCtrl::sgnFirstStreamOccur);
+    const QString gate = AddCamera("Gate", "pattern:");
+    ASSERT_EQ(ctrl.OpenVideo(0, gate.toUtf8().constData(), KWX::StreamMain, 2), 0);
+    Play_Wnd_Info record;
+    ctrl.GetWndInfoByIndex(2, &record);
+    EXPECT_EQ(record.hWnd, ctrl.GetVideoPlayDlg()->GetPlayCtrlHWNDByID(2, true)) << "the second surface";
+    ASSERT_TRUE(WaitUntil([&] { return first.count() == 1; }));
+    EXPECT_EQ(first[0][1].toInt(), 2);
+    EXPECT_EQ(ctrl.GetVideoPlayDlg()->GetOutPutWndText(2), "no car");
+
+    ctrl.OnDigitalSign(2);
+    ctrl.GetWndInfoByIndex(2, &record);
+    EXPECT_EQ(record.nPlayState, PlayState::Idle);
+    EXPECT_EQ(ctrl.GetVideoPlayDlg()->GetOutPutWndText(2), "Video decode failed!");
+}
+
+TEST_F(LiveViewControl, DigitalZoomByWheelAndRectanglePansAndCancels)
+{
+    ASSERT_EQ(Open(AddCamera("Gate", "pattern:"), 0, false), 0);
+    ASSERT_TRUE(WaitUntil([&] { return Record(0).nPlayState == PlayState::Playing; }));
+    m_ctrl.SetSelectWndByIndex(0);
+    QVideoPlayDlg* grid = m_ctrl.GetVideoPlayDlg();
+    QWidget* surface = QWidget::find(grid->GetPlayCtrlHWNDByID(0));
+    ASSERT_NE(surface, nullptr);
+    QCursor::setPos(surface->mapToGlobal(surface->rect().center()));
+    QSize picture;
+    const auto shown = [&] {
+        QRect region;
+        m_ctrl.GetZoomInfo(0, region, picture, 1);
+        return region;
+    };
+    const QRect whole = shown();
+
+    emit grid->sgnOnMouseWheel(0, 120);
+    EXPECT_EQ(shown(), whole) << "the wheel zooms only in zoom mode";
+    m_ctrl.UpdateLocalRecState(0, 17);
+    emit grid->sgnOnMouseWheel(0, 120);
+    const QRect wheeled = shown();
+    ASSERT_TRUE(wheeled.isValid());
+    EXPECT_LT(wheeled.width(), picture.width());
+
+    // Back to the whole picture, then a rectangle of the top-left quarter, dragged to the right.
+    ASSERT_EQ(m_ctrl.setDisplayRegionByMouseWheel(0, 1, 1, 1, 1, false, 1, true), 0);
+    QRect area;
+    grid->GetVideoPlayRect(0, area);
+    ASSERT_EQ(m_ctrl.setDisplayRegionByMouseWheel(0, 0, 0, area.width() / 2, area.height() / 2, false, 1, true), 0);
+    const QRect quarter = shown();
+    EXPECT_LE(quarter.width(), picture.width() / 2 + 2);
+    EXPECT_LE(quarter.left(), 2);
+    ASSERT_EQ(m_ctrl.setDisplayRegionByMouseMove(0, area.width() / 2, 10, area.width() / 4, 10), 0);
+    EXPECT_GT(shown().left(), quarter.left()) << "dragging left shows what lies to the right";
+    EXPECT_NEAR(shown().width(), quarter.width(), 1) << "a pan keeps the scale";
+
+    ASSERT_EQ(m_ctrl.setDisplayRegionByMouseWheel(0, 1, 1, 1, 1, false, 1, true), 0);
+    const QRect cancelled = shown();
+    EXPECT_TRUE(!cancelled.isValid() || cancelled.width() >= picture.width() - 1);
 }

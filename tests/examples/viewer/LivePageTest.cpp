@@ -1,6 +1,8 @@
 #include "LivePage.h"
 #include "Cameras.h"
+#include "RealPlayCtrl/Controls/QRealPlayCtrl.h"
 #include "RealPlayCtrl/VideoWindow/QVideoPlayDlg.h"
+#include "SplitLayout/QSplitControl.h"
 #include "support/HostFixture.h"
 #include "support/Wait.h"
 
@@ -89,6 +91,29 @@ TEST(LivePage, FitsTheFewestWindowsThatHoldEveryCamera)
     } cases[] = {{1, 1}, {2, 4}, {4, 4}, {5, 6}, {10, 13}, {64, 64}, {65, 0}};
     for (const auto& fit : cases)
         EXPECT_EQ(viewer::LivePage::FittingWindowCount(layouts, fit.cameras), fit.windows) << fit.cameras;
+}
+
+} // namespace
+
+namespace {
+
+class LivePageSplits : public HostFixture
+{
+};
+
+TEST_F(LivePageSplits, TheSplitSelectorLaysOutTheControlAndItsCamerasPlay)
+{
+    viewer::LivePage page(m_host.Modules());
+    page.resize(800, 600);
+    page.show();
+    ASSERT_TRUE(page.Split(4));
+    page.Open(viewer::AddCameras(m_host.Devices(), {}).mid(0, 2));
+    for (int cell = 0; cell < 2; ++cell)
+        EXPECT_TRUE(WaitUntil([&] { return m_host.Media().Painted(page.PortOf(cell)).frames > 0; })) << cell;
+
+    page.SplitSelector()->OnNormalSplit(9);
+    EXPECT_EQ(page.Control()->GetSmartWndSplitNum(), 9);
+    EXPECT_NE(page.PortOf(0), 0) << "a new layout keeps the cameras";
 }
 
 } // namespace

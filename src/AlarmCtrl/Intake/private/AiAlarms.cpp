@@ -56,7 +56,7 @@ bool HandleAiAlarm(IntakeState* state, JorvSdk::tagAiAlarmInfo* alarm)
     }
     if (!QCommon::CheckMenuRight(MenuRight::DataSearch))
         return false;
-    KALP_LOG(Info, "TransferChannelID:%s", qUtf8Printable(source));
+    KALP_LOG(Trace, "TransferChannelID:%s", qUtf8Printable(source));
     const AlarmTypeInfo key(source, alarm->aiAlarmType);
     const bool save = attached.schemes->IsAlarmTypeActive(key) || attached.schemes->IsAlarmTypeOnlySaveData(key);
 

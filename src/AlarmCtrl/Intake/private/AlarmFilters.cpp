@@ -74,17 +74,17 @@ void QueueIvsFiles(IntakeState& state, AlarmEvent item, const JorvSdk::ADSReport
 bool IsAlarmAccept(IntakeState* state, JorvSdk::ADSReportAlarmMsg* report, bool fillPath)
 {
     if (!report) {
-        KALP_LOG(Info, "[AlarmDiscard] IsAlarmAccept return=false: msg is null");
+        KALP_LOG(Trace, "[AlarmDiscard] IsAlarmAccept return=false: msg is null");
         return false;
     }
     const Attachment attached = state ? state->Attached() : Attachment();
     if (!attached.IsComplete()) {
-        KALP_LOG(Info, "[AlarmDiscard] IsAlarmAccept return=false: m_pJorvSdkAlarm or m_pAlarmSchemeManager is null");
+        KALP_LOG(Trace, "[AlarmDiscard] IsAlarmAccept return=false: m_pJorvSdkAlarm or m_pAlarmSchemeManager is null");
         return false;
     }
     const QString source = SourceOf(*report);
     if (source.isEmpty()) {
-        KALP_LOG(Info,
+        KALP_LOG(Trace,
                  "[AlarmDiscard] IsAlarmAccept return=false: TransferChannelID is empty. kivAlarmType=%d, "
                  "lSdkAlarmType=%d",
                  report->kivAlarmType, report->lSdkAlarmType);
@@ -94,12 +94,12 @@ bool IsAlarmAccept(IntakeState* state, JorvSdk::ADSReportAlarmMsg* report, bool 
     const bool codeChecked = state->codes.Check(DeviceIdOf(source), report->kivAlarmType, report->lSdkAlarmType);
     const SchemeAnswers scheme = Ask(attached, source, report->kivAlarmType);
     if (!HasAlarmRight()) {
-        KALP_LOG(Info, "[AlarmDiscard] IsAlarmAccept return=false: no ALARMMGR menu right. devID=%s, alarmType=%d",
+        KALP_LOG(Trace, "[AlarmDiscard] IsAlarmAccept return=false: no ALARMMGR menu right. devID=%s, alarmType=%d",
                  sourceText.constData(), report->kivAlarmType);
         return false;
     }
     if (!codeChecked || !scheme.Wanted()) {
-        KALP_LOG(Info,
+        KALP_LOG(Trace,
                  "[AlarmDiscard] IsAlarmAccept return=false: devID=%s, kivAlarmType=%d, lSdkAlarmType=%d, "
                  "bCheckRet=%d, bOnlySave=%d, bIsAlarmTypeActive=%d -> reason: %s",
                  sourceText.constData(), report->kivAlarmType, report->lSdkAlarmType, codeChecked, scheme.onlySave,
@@ -110,7 +110,7 @@ bool IsAlarmAccept(IntakeState* state, JorvSdk::ADSReportAlarmMsg* report, bool 
     }
     report->bOpenAlarmScheme = scheme.active;
     report->bOnlySaveData = scheme.onlySave;
-    KALP_LOG(Info,
+    KALP_LOG(Trace,
              "[AlarmAccept] accepted: devID=%s, kivAlarmType=%d, lSdkAlarmType=%d, bOnlySave=%d, "
              "bIsAlarmTypeActive=%d",
              sourceText.constData(), report->kivAlarmType, report->lSdkAlarmType, scheme.onlySave, scheme.active);

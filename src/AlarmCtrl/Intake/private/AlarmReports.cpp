@@ -49,20 +49,20 @@ int OnAlarmReport(IntakeState& state, JorvSdk::ADSReportAlarmMsg& report)
     const int deviceId = static_cast<int>(report.devID);
     const int deviceType = DeviceTypeOf(deviceId);
     if (deviceType == DeviceType::AlarmHost) {
-        KALP_LOG(Info,
+        KALP_LOG(Trace,
                  "[AlarmDiscard] fAlarmCallBack return=-1: device type ALARMHOST not handled here. devID=%d, "
                  "kivAlarmType=%d",
                  deviceId, report.kivAlarmType);
         return -1;
     }
     if (deviceType == DeviceType::SmartLock) {
-        KALP_LOG(Info,
+        KALP_LOG(Trace,
                  "[AlarmDiscard] fAlarmCallBack return=-1: device type SLASM not handled. devID=%d, kivAlarmType=%d",
                  deviceId, report.kivAlarmType);
         return -1;
     }
     if (!AlarmSchemeCommon::IsTypeBelongAlarmModule(report.kivAlarmType)) {
-        KALP_LOG(Info, "[AlarmDiscard] fAlarmCallBack return=0: kivAlarmType=%d not belong to alarm module",
+        KALP_LOG(Trace, "[AlarmDiscard] fAlarmCallBack return=0: kivAlarmType=%d not belong to alarm module",
                  report.kivAlarmType);
         return 0;
     }
@@ -71,12 +71,13 @@ int OnAlarmReport(IntakeState& state, JorvSdk::ADSReportAlarmMsg& report)
         return -1;
     const QString source = TransferChannelID(FieldText(report.szChannelID), report.kivAlarmType);
     if (source.isEmpty()) {
-        KALP_LOG(Info, "[AlarmDiscard] fAlarmCallBack return=-1: TransferChannelID is empty. devID=%d, kivAlarmType=%d",
+        KALP_LOG(Trace,
+                 "[AlarmDiscard] fAlarmCallBack return=-1: TransferChannelID is empty. devID=%d, kivAlarmType=%d",
                  deviceId, report.kivAlarmType);
         return -1;
     }
     if (source.section('$', 0, 0) == "0") {
-        KALP_LOG(Info,
+        KALP_LOG(Trace,
                  "[AlarmDiscard] fAlarmCallBack return=-1: deviceID parsed as 0. devID=%d, kivAlarmType=%d, "
                  "strUniqueID=%s",
                  deviceId, report.kivAlarmType, qUtf8Printable(source));
@@ -92,7 +93,7 @@ int OnAlarmReport(IntakeState& state, JorvSdk::ADSReportAlarmMsg& report)
     if (report.kivAlarmType == AlarmCode::TargetRecognition)
         AppendRecognisedPerson(report);
     if (!FilterAlarmAndSaveToDB(state, &report)) {
-        KALP_LOG(Info,
+        KALP_LOG(Trace,
                  "[AlarmDiscard] fAlarmCallBack return=0: alarm filtered (not triggered/saved). devID=%s, "
                  "kivAlarmType=%d, bOpenAlarmScheme=%d, bOnlySaveData=%d",
                  qUtf8Printable(TransferChannelID(FieldText(report.szChannelID), report.kivAlarmType)),

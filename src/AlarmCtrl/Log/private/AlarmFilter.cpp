@@ -20,9 +20,11 @@ std::optional<QStringList> ParseIdList(const std::string& text)
     static const QRegularExpression item(QStringLiteral("^\\s*('?)(-?\\d{1,19})\\1\\s*$"));
     for (const QString& part : inner.split(',')) {
         const QRegularExpressionMatch match = item.match(part);
-        if (!match.hasMatch())
+        bool isNumber = false;
+        const qint64 value = match.captured(2).toLongLong(&isNumber);
+        if (!match.hasMatch() || !isNumber)
             return std::nullopt;
-        items << QString::number(match.captured(2).toLongLong());
+        items << QString::number(value);
     }
     return items;
 }

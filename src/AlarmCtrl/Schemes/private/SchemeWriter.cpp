@@ -56,7 +56,7 @@ qint64 SchemeWriter::FindOrAdd(const char* select, const char* insert, const Val
     return id.value_or(0);
 }
 
-qint64 SchemeWriter::SchemeId(const AlarmTypeInfo& key)
+qint64 SchemeWriter::GetAlarmUniqueID(const AlarmTypeInfo& key)
 {
     if (m_current && m_current->key == key)
         return m_current->id;
@@ -74,12 +74,29 @@ qint64 SchemeWriter::SchemeId(const AlarmTypeInfo& key)
 
 qint64 SchemeWriter::BaseRowId(const AlarmTypeInfo& key)
 {
-    const qint64 id = SchemeId(key);
+    const qint64 id = GetAlarmUniqueID(key);
     if (!m_current->baseRowId) {
         m_current->baseRowId = FindOrAdd("select id from AlarmBaseInfo where AlarmUniqueID = ? order by id",
                                          "insert into AlarmBaseInfo(AlarmUniqueID) values(?)", id);
     }
     return *m_current->baseRowId;
+}
+
+qint64 SchemeWriter::GetLinkVideoID(const QString& camera)
+{
+    return FindOrAdd("select AlarmLinkVideoID from AlarmLinkVideoID where strLinkDevID = ?",
+                     "insert into AlarmLinkVideoID(strLinkDevID) values(?)", camera);
+}
+
+qint64 SchemeWriter::GetLinkAlarmOutID(const QString& output)
+{
+    return FindOrAdd("select AlarmLinkAlarmOutID from AlarmLinkAlarmOutID where strLinkAlarmID = ?",
+                     "insert into AlarmLinkAlarmOutID(strLinkAlarmID) values(?)", output);
+}
+
+void SchemeWriter::UpdateModifyTime()
+{
+    Run("update BaseInfo set ModifyTime = ?", QDateTime::currentDateTime().toString("yyyy/M/d hh:mm:ss"));
 }
 
 void SchemeWriter::CountSchemes(int count)
@@ -107,11 +124,10 @@ void SchemeWriter::WriteNotify(const AlarmTypeInfo& key, const AlarmNotify& noti
 
 void SchemeWriter::WriteWndVideo(const AlarmTypeInfo& key, const QMap<int, AlarmVideoWndInfo>& windows)
 {
-    const qint64 id = SchemeId(key);
+    const qint64 id = GetAlarmUniqueID(key);
     Run("delete from AlarmLinkVideoInfo where AlarmUniqueID = ?", id);
     for (auto window = windows.begin(); window != windows.end(); ++window) {
-        const qint64 camera = FindOrAdd("select AlarmLinkVideoID from AlarmLinkVideoID where strLinkDevID = ?",
-                                        "insert into AlarmLinkVideoID(strLinkDevID) values(?)", window->strLinkDevID);
+        const qint64 camera = GetLinkVideoID(window->strLinkDevID);
         Run("insert into AlarmLinkVideoInfo(AlarmUniqueID, AlarmLinkVideoID, WindowID, bOpen, bRecord, Preposition, "
             "StreamType, Time) values(?, ?, ?, ?, ?, ?, ?, ?)",
             id, camera, window.key(), window->bOpenVideo, window->bRecord, window->Preposition, window->StreamType,
@@ -124,7 +140,7 @@ void SchemeWriter::WriteSplitInfo(const AlarmTypeInfo& key, const tagSplitInfo& 
     Run("update AlarmBaseInfo set SplitRow = ?, SplitCloum = ?, SplitCount = ? where id = ?", layout.row, layout.col,
         layout.count, BaseRowId(key));
 
-    const qint64 id = SchemeId(key);
+    const qint64 id = GetAlarmUniqueID(key);
     QHash<qint64, qint64> rowOfSlot;
     Query(
         "select windowID, id from AlarmSplitInfo where AlarmUniqueID = ? order by id",
@@ -145,7 +161,7 @@ void SchemeWriter::WriteSplitInfo(const AlarmTypeInfo& key, const tagSplitInfo& 
 
 void SchemeWriter::WriteDoors(const AlarmTypeInfo& key, const std::list<AlarmDoorInfo>& doors)
 {
-    const qint64 id = SchemeId(key);
+    const qint64 id = GetAlarmUniqueID(key);
     Run("delete from AlarmLinkDoorInfo where AlarmUniqueID = ?", id);
     for (const AlarmDoorInfo& door : doors) {
         const qint64 row = FindOrAdd("select id from AlarmLinkDoorInfo where AlarmUniqueID = ? and AlarmLinkDoorID = ?",
@@ -157,12 +173,10 @@ void SchemeWriter::WriteDoors(const AlarmTypeInfo& key, const std::list<AlarmDoo
 
 void SchemeWriter::WriteOutputs(const AlarmTypeInfo& key, const QList<AlarmOutInfo>& outputs)
 {
-    const qint64 id = SchemeId(key);
+    const qint64 id = GetAlarmUniqueID(key);
     Run("delete from AlarmLinkAlarmOutInfo where AlarmUniqueID = ?", id);
     for (const AlarmOutInfo& output : outputs) {
-        const qint64 outputId =
-            FindOrAdd("select AlarmLinkAlarmOutID from AlarmLinkAlarmOutID where strLinkAlarmID = ?",
-                      "insert into AlarmLinkAlarmOutID(strLinkAlarmID) values(?)", output.strLinkAlarmID);
+        const qint64 outputId = GetLinkAlarmOutID(output.strLinkAlarmID);
         const qint64 row = FindOrAdd(
             "select id from AlarmLinkAlarmOutInfo where AlarmUniqueID = ? and AlarmLinkAlarmOutID = ?",
             "insert into AlarmLinkAlarmOutInfo(AlarmUniqueID, AlarmLinkAlarmOutID) values(?, ?)", id, outputId);
@@ -173,7 +187,7 @@ void SchemeWriter::WriteOutputs(const AlarmTypeInfo& key, const QList<AlarmOutIn
 
 void SchemeWriter::WriteDefenceTime(const AlarmTypeInfo& key, const DefenceWindows* days)
 {
-    const qint64 id = SchemeId(key);
+    const qint64 id = GetAlarmUniqueID(key);
     Run("delete from AlarmDefenceTimeInfo where AlarmUniqueID = ?", id);
     for (int day = 0; day < AlarmInfo::kDays; ++day) {
         for (const auto& [begin, end] : days[day]) {
@@ -203,7 +217,7 @@ void SchemeWriter::Delete(Selection selection, const QList<AlarmTypeInfo>& keys)
 bool SchemeWriter::Commit()
 {
     if (m_schemeCount > 0)
-        Run("update BaseInfo set ModifyTime = ?", QDateTime::currentDateTime().toString("yyyy/M/d hh:mm:ss"));
+        UpdateModifyTime();
     return !m_failed && (!m_indexed || SchemeSchema::DropWorkingIndexes(m_database)) && m_transaction.Commit();
 }
 

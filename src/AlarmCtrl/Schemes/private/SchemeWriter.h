@@ -46,7 +46,12 @@ private:
     qint64 FindOrAdd(const char* select, const char* insert, const Values&... values);
 
     /// The id of the key's row, which is added if missing.
-    qint64 SchemeId(const AlarmTypeInfo& key);
+    qint64 GetAlarmUniqueID(const AlarmTypeInfo& key);
+    /// The ids of a linked camera and of a linked output in their tables, likewise.
+    qint64 GetLinkVideoID(const QString& camera);
+    qint64 GetLinkAlarmOutID(const QString& output);
+    /// Once per transaction that changed a scheme.
+    void UpdateModifyTime();
     /// The id of the key's row in AlarmBaseInfo, likewise.
     qint64 BaseRowId(const AlarmTypeInfo& key);
     void CountSchemes(int count);

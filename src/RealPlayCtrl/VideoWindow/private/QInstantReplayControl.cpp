@@ -88,7 +88,7 @@ void QInstantReplayControl::paintEvent(QPaintEvent*)
     }
 
     const int current = PositionOf(m_nCurrentBack);
-    painter.setPen(Qt::red);
+    painter.setPen(m_clrCurrent);
     painter.drawLine(current, m_rcTime.top(), current, m_rcTime.bottom());
 }
 

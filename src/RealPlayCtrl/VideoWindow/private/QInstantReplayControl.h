@@ -2,6 +2,7 @@
 
 #include "RealPlayCtrl/VideoWindow/GridTypes.h"
 
+#include <QColor>
 #include <QPixmap>
 #include <QWidget>
 
@@ -57,6 +58,7 @@ private:
     PixmapButtonEx* m_pBtnPause;
     PixmapButtonEx* m_pBtnClose;
     const QPixmap m_pixRecord;
+    QColor m_clrCurrent{255, 0, 0}; ///< of the line at the position played
     QRect m_rcTime;
     int m_nWndId = 0;
     quint64 m_tInstant = 0;

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr QRgb kGridLine = qRgb(72, 80, 96);
-constexpr QRgb kSelectionFrame = qRgb(212, 212, 212);
 constexpr QMargins kFrame(1, 1, 1, 1);
 constexpr int kAllCells = -1;
 constexpr int kReplayStrip = QInstantReplayControl::kHeight;
@@ -34,38 +33,38 @@ void* AsPointer(std::intptr_t number)
 
 QRect QWndManager::Pane::Area() const
 {
-    return cell->geometry().adjusted(0, 0, 0, replayShown ? kReplayStrip : 0);
+    return m_pWnd->geometry().adjusted(0, 0, 0, m_bReplayShown ? kReplayStrip : 0);
 }
 
 void QWndManager::Pane::Place(const QRect& area) const
 {
-    cell->Place(area.adjusted(0, 0, 0, replayShown ? -kReplayStrip : 0));
-    if (replayShown)
+    m_pWnd->Place(area.adjusted(0, 0, 0, m_bReplayShown ? -kReplayStrip : 0));
+    if (m_bReplayShown)
         PlaceReplayBar();
     else
-        cell->ResizeWideView();
-    cell->ArrangeChildren();
+        m_pWnd->ResizeWideView();
+    m_pWnd->ArrangeChildren();
 }
 
 void QWndManager::Pane::PlaceReplayBar() const
 {
-    replayBar->setGeometry(cell->x(), cell->y() + cell->height(), cell->width(), kReplayStrip);
+    m_pReplayCtrl->setGeometry(m_pWnd->x(), m_pWnd->y() + m_pWnd->height(), m_pWnd->width(), kReplayStrip);
 }
 
 void QWndManager::Pane::Show(const QRect& area) const
 {
     Place(area);
-    cell->show();
-    if (replayShown)
-        replayBar->show();
+    m_pWnd->show();
+    if (m_bReplayShown)
+        m_pReplayCtrl->show();
 }
 
 void QWndManager::Pane::Hide() const
 {
-    if (cell)
-        cell->hide();
-    if (replayBar)
-        replayBar->hide();
+    if (m_pWnd)
+        m_pWnd->hide();
+    if (m_pReplayCtrl)
+        m_pReplayCtrl->hide();
 }
 
 QWndManager::QWndManager(QVideoWindow* pVideoWindow, int nWndNum, const tagSplitInfo& layout, bool bSecondSurface,
@@ -84,7 +83,7 @@ QSinglePlayMnger* QWndManager::Cell(int index)
     if (!IsGridCell(index))
         return nullptr;
 
-    QSinglePlayMnger*& cell = m_panes[index].cell;
+    QSinglePlayMnger*& cell = m_panes[index].m_pWnd;
     if (!cell) {
         cell = new QSinglePlayMnger(m_pVideoWindow, index, m_bSecondSurface, m_bExtraMessage);
         cell->hide();
@@ -99,7 +98,7 @@ QInstantReplayControl* QWndManager::ReplayBar(int index)
     if (!IsGridCell(index))
         return nullptr;
 
-    QInstantReplayControl*& bar = m_panes[index].replayBar;
+    QInstantReplayControl*& bar = m_panes[index].m_pReplayCtrl;
     if (!bar) {
         bar = new QInstantReplayControl(m_pVideoWindow);
         bar->SetWndId(index);
@@ -141,7 +140,7 @@ void QWndManager::ResizeWnds()
 void QWndManager::PaintGrid(QPainter& painter) const
 {
     painter.fillRect(m_pVideoWindow->rect(), QPlayWnd::kBackground);
-    if (!IsInUse(m_nSelWnd) || !m_panes[m_nSelWnd].cell->IsSelected())
+    if (!IsInUse(m_nSelWnd) || !m_panes[m_nSelWnd].m_pWnd->IsSelected())
         return;
 
     const auto drawFrame = [&](int index, const QColor& colour) {
@@ -150,7 +149,7 @@ void QWndManager::PaintGrid(QPainter& painter) const
     };
     for (int index = 0; m_bMultiWindow && index < m_nWndNum; ++index)
         drawFrame(index, kGridLine);
-    drawFrame(m_nSelWnd, kSelectionFrame);
+    drawFrame(m_nSelWnd, m_clrSelFrame);
     if (m_bMultiWindow && IsInUse(m_nRegionWnd))
         drawFrame(m_nRegionWnd, m_clrRegion);
 }
@@ -164,10 +163,10 @@ int QWndManager::SwapWndPos(int source, int destination)
     const QRect destinationArea = m_panes[destination].Area();
     std::swap(m_panes[source], m_panes[destination]);
     for (const int index : {source, destination}) {
-        m_panes[index].cell->SetIndex(index);
-        m_panes[index].cell->SetSelected(false);
-        if (m_panes[index].replayBar)
-            m_panes[index].replayBar->SetWndId(index);
+        m_panes[index].m_pWnd->SetIndex(index);
+        m_panes[index].m_pWnd->SetSelected(false);
+        if (m_panes[index].m_pReplayCtrl)
+            m_panes[index].m_pReplayCtrl->SetWndId(index);
     }
 
     if (m_bMultiWindow) {
@@ -190,19 +189,19 @@ void QWndManager::ShowInstantReplayControl(int index, bool bShow)
     Pane& pane = m_panes[index];
     if (bShow)
         ReplayBar(index)->ResetPlayState();
-    if (std::exchange(pane.replayShown, bShow) == bShow)
+    if (std::exchange(pane.m_bReplayShown, bShow) == bShow)
         return;
 
     QSinglePlayMnger* cell = Cell(index);
     if (IsInUse(index))
         cell->Place(cell->geometry().adjusted(0, 0, 0, bShow ? -kFreshReplayStrip : kFreshReplayStrip));
     pane.PlaceReplayBar();
-    pane.replayBar->setVisible(bShow && !cell->isHidden());
+    pane.m_pReplayCtrl->setVisible(bShow && !cell->isHidden());
 }
 
 bool QWndManager::GetVideoWndRect(int index, QRect& rect) const
 {
-    rect = IsInUse(index) ? m_panes[index].cell->geometry() : QRect();
+    rect = IsInUse(index) ? m_panes[index].m_pWnd->geometry() : QRect();
     return IsInUse(index);
 }
 
@@ -210,7 +209,7 @@ bool QWndManager::GetVideoPlayRect(int index, QRect& rect) const
 {
     if (!GetVideoWndRect(index, rect))
         return false;
-    rect.setSize(m_panes[index].cell->GetPlayWnd()->size());
+    rect.setSize(m_panes[index].m_pWnd->GetPlayWnd()->size());
     return true;
 }
 

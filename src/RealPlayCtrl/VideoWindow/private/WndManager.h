@@ -88,9 +88,9 @@ private:
     /// A cell and the replay bar that travels with it. Both are children of the grid widget.
     struct Pane
     {
-        QSinglePlayMnger* cell = nullptr;
-        QInstantReplayControl* replayBar = nullptr;
-        bool replayShown = false;
+        QSinglePlayMnger* m_pWnd = nullptr;
+        QInstantReplayControl* m_pReplayCtrl = nullptr; ///< made on first use
+        bool m_bReplayShown = false;
 
         /// The cell with the strip of its replay bar.
         QRect Area() const;
@@ -115,6 +115,7 @@ private:
     int m_nWndNum = 0;
     int m_nSelWnd = kNone;
     int m_nRegionWnd = kNone;
+    QColor m_clrSelFrame{212, 212, 212};
     QColor m_clrRegion;
     bool m_bMultiWindow = true;
     bool m_bDBClkAutoSwitch = true;

@@ -1,0 +1,298 @@
+// Alarm intake under a storm: 5,000 alarms a second for 20 s from four threads over 1,000 cameras with their schemes,
+// each stored and delivered. Then the highest rate that the intake holds, beside bare SQLite inserts of such rows.
+
+#include "AlarmCtrl/Intake/AlarmEventManager.h"
+#include "AlarmCtrl/Schemes/AlarmSchemeManager.h"
+#include "Common/DeviceLookup.h"
+#include "Common/Paths.h"
+#include "Common/Sqlite.h"
+#include "System/qsystem.h"
+#include "host/Host.h"
+#include "support/Files.h"
+#include "support/Sandbox.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+constexpr int kCameras = 1000;
+constexpr int kThreads = 4;
+constexpr int kMotion = 3;
+constexpr int kMostInFlight = 2000;
+
+qint64 NowUs()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+long ResidentKiB()
+{
+    QFile status("/proc/self/statm");
+    status.open(QIODevice::ReadOnly);
+    return status.readAll().split(' ').value(1).toLong() * 4;
+}
+
+host::AlarmModule::Report Report(qint64 camera, qint64 time)
+{
+    host::AlarmModule::Report report;
+    qstrcpy(report.head.szChannelID, qPrintable(QString("%1$1$0$0").arg(camera)));
+    report.head.devID = camera;
+    report.head.kivAlarmType = kMotion;
+    report.head.lSdkAlarmType = kMotion;
+    report.head.nAlarmState = 1;
+    report.head.nAlarmTime = time;
+    qstrcpy(report.head.szRemark, "storm");
+    return report;
+}
+
+/// Receives on the GUI thread; checks the order per camera. Its tables are made before a run, so that the memory
+/// figure is the intake's alone. Unique ids are handed out in sequence, so an id's place is its distance from the
+/// first of the run.
+struct Receiver : IAlarmEventListener
+{
+    void Prepare(int firstId, std::size_t expected)
+    {
+        const std::lock_guard lock(mutex);
+        base = firstId;
+        at.assign(expected, 0);
+        count = 0;
+    }
+
+    int OnEventOccur(const AlarmEvent& event) override
+    {
+        const qint64 now = NowUs();
+        const qint64 camera = event.typeInfo.strEventSource.section('$', 0, 0).toLongLong();
+        const std::lock_guard lock(mutex);
+        int& last = lastId[static_cast<std::size_t>(camera)];
+        if (event.nUniqueID <= last)
+            ++outOfOrder;
+        last = event.nUniqueID;
+        const qint64 place = event.nUniqueID - base;
+        if (place >= 0 && place < static_cast<qint64>(at.size()) && at[place] == 0) {
+            at[place] = now;
+            ++count;
+        }
+        return 0;
+    }
+    int OnEventDisappear(const AlarmEvent& event) override { return OnEventOccur(event); }
+
+    /// When the alarm arrived; 0 if it did not.
+    qint64 ArrivalOf(int id) const
+    {
+        const qint64 place = id - base;
+        return place >= 0 && place < static_cast<qint64>(at.size()) ? at[place] : 0;
+    }
+
+    std::mutex mutex;
+    int base = 0;
+    std::vector<qint64> at;
+    int count = 0;
+    std::vector<int> lastId = std::vector<int>(kCameras + 1, 0);
+    int outOfOrder = 0;
+};
+
+struct Run
+{
+    int sent = 0;
+    int delivered = 0;
+    int duplicates = 0;
+    double seconds = 0;
+    double p99Ms = 0;
+    double maxStallMs = 0;
+    long memoryGrowthKiB = 0; ///< From a quarter of the run to its end.
+};
+
+/// Injects at `rate` alarms a second (0: as fast as the threads can) for `seconds`, then waits for the rest.
+Run Storm(host::Host& host, Receiver& receiver, double rate, double seconds)
+{
+    // The bookkeeping is made large enough first, so that the memory figure is the intake's.
+    const std::size_t expected = rate > 0 ? static_cast<std::size_t>(rate * seconds * 1.2) : 1000000;
+    receiver.Prepare(host.Sdk().Alarm().GetNewUniqueId() + 1, expected);
+    std::vector<std::vector<std::pair<int, qint64>>> sent(kThreads);
+    for (auto& each : sent) {
+        each.resize(expected / kThreads);
+        each.clear();
+    }
+    std::atomic<bool> stop = false;
+    std::atomic<int> injected = 0;
+    const auto inFlight = [&] {
+        const std::lock_guard lock(receiver.mutex);
+        return injected - receiver.count;
+    };
+    std::vector<std::thread> threads;
+    const qint64 start = NowUs();
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            const double perThread = rate / kThreads;
+            for (qint64 n = 0; !stop; ++n) {
+                if (rate > 0) {
+                    const qint64 due = start + static_cast<qint64>(n * 1e6 / perThread);
+                    while (NowUs() < due && !stop)
+                        std::this_thread::sleep_for(std::chrono::microseconds(200));
+                } else {
+                    // As fast as the intake takes them: a bounded backlog.
+                    while (inFlight() > kMostInFlight && !stop)
+                        std::this_thread::sleep_for(std::chrono::microseconds(200));
+                }
+                ++injected;
+                // Each thread has cameras of its own, so that the order per source is that of injection.
+                const qint64 camera = 1 + t + (n % (kCameras / kThreads)) * kThreads;
+                const qint64 at = NowUs();
+                sent[t].emplace_back(host.Sdk().Alarm().Inject(Report(camera, QDateTime::currentSecsSinceEpoch())), at);
+            }
+        });
+    }
+    // The GUI thread's longest pause, seen by a 5 ms timer.
+    double maxStall = 0;
+    qint64 lastTick = NowUs();
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const qint64 now = NowUs();
+        maxStall = std::max(maxStall, (now - lastTick) / 1000.0 - 5);
+        lastTick = now;
+    });
+    probe.start(5);
+    QElapsedTimer clock;
+    clock.start();
+    long memoryAtQuarter = 0;
+    while (clock.elapsed() < seconds * 1000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (memoryAtQuarter == 0 && clock.elapsed() > seconds * 250)
+            memoryAtQuarter = ResidentKiB();
+    }
+    const long memoryAtEnd = ResidentKiB();
+    stop = true;
+    for (std::thread& thread : threads)
+        thread.join();
+    int total = 0;
+    for (const auto& each : sent)
+        total += static_cast<int>(each.size());
+    const auto delivered = [&] {
+        const std::lock_guard lock(receiver.mutex);
+        return receiver.count;
+    };
+    // The backlog drains; a rate that cannot be held shows in the time it takes.
+    QElapsedTimer drain;
+    drain.start();
+    while (delivered() < total && drain.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    Run run;
+    run.sent = total;
+    run.seconds = (NowUs() - start) / 1e6;
+    run.maxStallMs = maxStall;
+    run.memoryGrowthKiB = memoryAtEnd - memoryAtQuarter;
+    std::vector<double> latencies;
+    const std::lock_guard lock(receiver.mutex);
+    run.delivered = receiver.count;
+    latencies.reserve(static_cast<std::size_t>(total));
+    for (const auto& each : sent) {
+        for (const auto& [id, at] : each) {
+            if (const qint64 arrived = receiver.ArrivalOf(id))
+                latencies.push_back((arrived - at) / 1000.0);
+        }
+    }
+    std::sort(latencies.begin(), latencies.end());
+    run.p99Ms = latencies.empty() ? 0 : latencies[latencies.size() * 99 / 100];
+    return run;
+}
+
+int StoredRows()
+{
+    const Common::SqliteConnection log = Common::OpenSqlite(QGetDatabaseDirPath() + "adm_log_alarm.db");
+    Common::SqliteStatement count(log.get(), "SELECT COUNT(*) FROM adm_log_alarm");
+    return count.Next() ? count.Int(0) : -1;
+}
+
+/// Rows a second that SQLite alone takes, one transaction each, into a table of the alarm log's form.
+double BareInserts(int rows)
+{
+    const Common::SqliteConnection db = Common::OpenSqlite(TempPath("bare.db"));
+    Common::SqliteExecute(db.get(), "CREATE TABLE adm_log_alarm(ID INTEGER PRIMARY KEY AUTOINCREMENT, DEVICE_CODE "
+                                    "varchar(50) NOT NULL, UNIT_TYPE, UNIT_SEQ, CHANNEL_SEQ, CHANNEL_NAME, ALARM_STAT "
+                                    "NOT NULL, ALARM_TYPE NOT NULL, ALARM_DATE NOT NULL, ALARM_GRADE, HANDLE_MESSAGE, "
+                                    "HANDLE_STAT, ALARM_CODE, DEV_TYPE, PIC_PATH, RULE_PATH, REMARK, UNIQUE_ID int);"
+                                    "CREATE UNIQUE INDEX u ON adm_log_alarm(UNIQUE_ID);"
+                                    "CREATE INDEX d ON adm_log_alarm(ALARM_DATE)");
+    Common::SqliteStatement insert(db.get(),
+                                   "REPLACE INTO adm_log_alarm (DEVICE_CODE, UNIT_TYPE, UNIT_SEQ, "
+                                   "CHANNEL_SEQ, CHANNEL_NAME, ALARM_STAT, ALARM_TYPE, ALARM_DATE, "
+                                   "ALARM_GRADE, HANDLE_MESSAGE, HANDLE_STAT, ALARM_CODE, DEV_TYPE, PIC_PATH, "
+                                   "RULE_PATH, REMARK, UNIQUE_ID) VALUES (?, 1, 0, 0, '', 1, 3, ?, 1, '', 16, "
+                                   "'3', 0, '', '', 'storm', ?)");
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < rows; ++i) {
+        Common::SqliteTransaction transaction(db.get());
+        insert.Bind(QString::number(1 + i % kCameras), QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss"), i)
+            .Execute();
+        if (!transaction.Commit())
+            return -1;
+    }
+    return rows / (clock.nsecsElapsed() / 1e9);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const Sandbox sandbox;
+    const QApplication application(argc, argv);
+    host::Host host;
+    host.Users().LogIn(host::UserStore::kAdministrator);
+    QSystem::GetInstance()->InitAmbrel(host.Modules());
+
+    AlarmSchemeMap schemes;
+    for (int i = 1; i <= kCameras; ++i) {
+        host::Device camera = host::Device::Camera("Camera");
+        camera.id = i;
+        host.Devices().Add(camera);
+        AlarmInfo scheme;
+        scheme.bOpen = true;
+        schemes.insert(AlarmTypeInfo(Ambrel::MakeChannelId(i, UnitType::Video, 0, 0), kMotion), scheme);
+    }
+    host.Devices().Flush();
+    AlarmSchemeManager::Instance()->ModifyAlarmScheme(schemes, true);
+    AlarmEventManager::Instance()->Init(&host.Sdk());
+    Receiver receiver;
+    AlarmEventManager::Instance()->AddListener(&receiver);
+
+    const double rate = argc > 1 ? std::atof(argv[1]) : 5000;
+    const double seconds = argc > 2 ? std::atof(argv[2]) : 20;
+    Storm(host, receiver, rate, 2); // warm-up
+    host.Sdk().Alarm().Flush();
+    host.AlarmLog().Flush();
+    const int storedBefore = StoredRows();
+    const Run storm = Storm(host, receiver, rate, seconds);
+    host.Sdk().Alarm().Flush();
+    host.AlarmLog().Flush();
+    const int stored = StoredRows() - storedBefore;
+    std::printf("alarms_sent=%d\n", storm.sent);
+    std::printf("alarms_per_s=%.0f\n", storm.delivered / storm.seconds);
+    std::printf("lost=%d\n", storm.sent - storm.delivered);
+    std::printf("not_stored=%d\n", storm.sent - stored);
+    std::printf("out_of_order=%d\n", receiver.outOfOrder);
+    std::printf("p99_ms=%.1f\n", storm.p99Ms);
+    std::printf("gui_stall_max_ms=%.1f\n", storm.maxStallMs);
+    std::printf("memory_growth_kib=%ld\n", storm.memoryGrowthKiB);
+
+    const Run flat = Storm(host, receiver, 0, 5);
+    std::printf("highest_rate_held_per_s=%.0f\n", flat.delivered / flat.seconds);
+    std::printf("bare_sqlite_inserts_per_s=%.0f\n", BareInserts(5000));
+
+    AlarmEventManager::FreeInstance();
+    AlarmSchemeManager::FreeInstance();
+    QSystem::DelInstance();
+    return 0;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QRectF>
+
+class QGraphicsItem;
+class QGraphicsView;
+
+namespace VeskGUI {
+
+/// Places the items of a graphics view's scene. The base keeps the spacings and margins; a derived layout decides
+/// where the items go. GUI thread only.
+class VeskGraphicsLayout : public QObject
+{
+    Q_OBJECT
+public:
+    /// The view, whose scene the layout fills, outlives it.
+    explicit VeskGraphicsLayout(QGraphicsView* view, QObject* parent = nullptr);
+
+    virtual int AddItem(QGraphicsItem* item) = 0;
+    virtual int InsertItem(int index, QGraphicsItem* item) = 0;
+    virtual QGraphicsItem* ItemAt(int index) const = 0;
+    virtual QGraphicsItem* RemoveAt(int index) = 0;
+    virtual int IndexOf(QGraphicsItem* item) const = 0;
+    virtual int Count() const = 0;
+    virtual QList<QGraphicsItem*> Items() const = 0;
+    virtual bool SwapItems(int first, int second) = 0;
+    virtual QRectF ItemRect(int index) const = 0;
+    virtual void UpdateLayout() = 0;
+    virtual QGraphicsItem* ItemAtPos(const QPointF& scenePos) const = 0;
+
+    void SetHorizontalSpacing(int spacing) { m_horizontalSpacing = spacing; }
+    void SetVerticalSpacing(int spacing) { m_verticalSpacing = spacing; }
+    int HorizontalSpacing() const { return m_horizontalSpacing; }
+    int VerticalSpacing() const { return m_verticalSpacing; }
+    /// Left, top, right and bottom, in scene pixels.
+    void SetScenceMargins(int left, int top, int right, int bottom);
+    int LeftMargin() const { return m_margins[0]; }
+    int TopMargin() const { return m_margins[1]; }
+    int RightMargin() const { return m_margins[2]; }
+    int BottomMargin() const { return m_margins[3]; }
+
+protected:
+    QGraphicsView* View() const { return m_view; }
+
+private:
+    QGraphicsView* m_view;
+    int m_horizontalSpacing = 0;
+    int m_verticalSpacing = 0;
+    int m_margins[4] = {};
+};
+
+} // namespace VeskGUI
