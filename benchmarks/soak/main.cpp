@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <malloc.h>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,7 @@ enum Second
 struct Usage
 {
     qint64 memoryKb = 0;
+    qint64 heapKb = 0; ///< What the allocator has handed out and not been given back.
     qint64 threads = 0;
     qint64 descriptors = 0;
 };
@@ -63,7 +65,9 @@ Usage Measure()
     const auto entries = [](const char* folder) {
         return qint64(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size());
     };
-    return {ResidentKb(), entries("/proc/self/task"), entries("/proc/self/fd")};
+    const struct mallinfo2 heap = mallinfo2();
+    return {ResidentKb(), qint64((heap.uordblks + heap.hblkhd) / 1024), entries("/proc/self/task"),
+            entries("/proc/self/fd")};
 }
 
 double Growth(qint64 first, qint64 last)
@@ -135,8 +139,7 @@ int main(int argc, char** argv)
                 showLayout(kFullLayout);
                 break;
             case kSample:
-                if (minute == 0 || minute == minutes - 1)
-                    samples.push_back(Measure());
+                samples.push_back(Measure());
                 if (minute == minutes - 1)
                     QCoreApplication::quit();
                 break;
@@ -158,6 +161,9 @@ int main(int argc, char** argv)
                                  Growth(first.descriptors, last.descriptors)};
         std::printf("minutes=%d\ncameras_dropped=%d\ncells_painting_at_end=%d\n", minutes, dropped * kCamerasPerServer,
                     painting);
+        for (std::size_t minute = 0; minute < samples.size(); ++minute)
+            std::printf("memory_kb_minute_%zu=%lld\nheap_kb_minute_%zu=%lld\n", minute + 1, samples[minute].memoryKb,
+                        minute + 1, samples[minute].heapKb);
         std::printf("memory_kb_first_minute=%lld\nmemory_kb_last_minute=%lld\nmemory_growth_percent=%.1f\n",
                     first.memoryKb, last.memoryKb, growth[0]);
         std::printf("threads_first_minute=%lld\nthreads_last_minute=%lld\n", first.threads, last.threads);

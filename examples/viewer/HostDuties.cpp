@@ -1,5 +1,7 @@
 #include "HostDuties.h"
 
+#include "Allocator.h"
+
 #include "Common/ClientLogCtrl.h"
 #include "Common/DebugLog.h"
 #include "Common/ExceptionHandling.h"
@@ -47,6 +49,7 @@ void FillModuleTables()
 
 std::unique_ptr<HostDuties> HostDuties::Start(const QString& dataFolder, QString& error)
 {
+    KeepFewAllocatorArenas();
     // Without a folder of its own the client uses the user's data folder, which must be writable all the same.
     const std::string root =
         dataFolder.isEmpty() ? Common::DataCenter().GetCurrentDirPath() : QDir::cleanPath(dataFolder).toStdString();

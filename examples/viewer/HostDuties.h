@@ -15,7 +15,8 @@ namespace viewer {
 class HostDuties
 {
 public:
-    /// Null, with the reason in one line, if the data folder cannot be used.
+    /// Null, with the reason in one line, if the data folder cannot be used. Call it before starting threads of your
+    /// own.
     static std::unique_ptr<HostDuties> Start(const QString& dataFolder, QString& error);
     ~HostDuties();
     Q_DISABLE_COPY(HostDuties)

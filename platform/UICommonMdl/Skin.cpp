@@ -6,6 +6,7 @@
 #include "kalp/Log.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QHash>
 #include <QPalette>
 #include <QWidget>
@@ -14,6 +15,9 @@
 
 namespace UICommonMdl::Skin {
 namespace {
+
+/// Installed with the skins (packages.txt); it covers the CJK and full-width forms.
+constexpr char kTextFallback[] = "WenQuanYi Micro Hei";
 
 constexpr char kGeneralModule[] = "General";
 
@@ -85,6 +89,11 @@ void Apply(const QString& name)
     }
     QApplication::setPalette(palette);
     qApp->setStyleSheet(sheet);
+
+    // The Latin faces lack the full-width punctuation of the translated captions (such as U+FF1A).
+    const QString family = QApplication::font().family();
+    if (!QFont::substitutes(family).contains(QLatin1String(kTextFallback)))
+        QFont::insertSubstitution(family, kTextFallback);
 }
 
 bool IsLight()

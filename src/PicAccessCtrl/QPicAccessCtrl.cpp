@@ -71,12 +71,12 @@ bool IsRefusedRemarkKey(int key)
 
 QString SnapshotFolder()
 {
-    return PictureNames::NormalFolder(QGetUserConfDirPath()) + QStringLiteral("/Capture");
+    return PictureNames::NormalFolder(QGetUserConfDirPath()) + QStringLiteral("/Capture/");
 }
 
 QString SnapshotPath()
 {
-    return SnapshotFolder() + QStringLiteral("/temp.jpg");
+    return PictureNames::NormalFolder(QGetUserConfDirPath()) + QStringLiteral("/Capture/temp.jpg");
 }
 
 void Register(const QString& path, const char* operation)

@@ -144,15 +144,26 @@ void PicLoadThread::OnPicLoaded(QString path, QSharedPointer<QImage> image, bool
     const auto found = m_waiting.find(path);
     if (found == m_waiting.end())
         return;
+    // Qt's debug output is switched off in the product; these are for a developer's build.
+    if (!loaded)
+        qDebug("PicLoadThread::OnPicLoaded  Load file failed.");
+    if (!image || image->isNull())
+        qDebug("PicLoadThread::OnPicLoaded  Pic files is null!");
     const bool usable = image && !image->isNull() && loaded;
     const QPixmap picture = usable ? QPixmap::fromImage(*image) : QPixmap();
     const QList<QGraphicsDelayLoadPicItem*> items = *found;
     m_waiting.erase(found);
     for (QGraphicsDelayLoadPicItem* item : items) {
-        if (!item)
+        if (!item) {
+            qDebug("PicLoadThread::OnPicLoaded  Null item!");
             continue;
+        }
         disconnect(item, &QGraphicsDelayLoadPicItem::SignalDestroyed, this, &PicLoadThread::OnItemDestroyed);
-        if (item->PicFile() == path && usable)
+        if (item->PicFile() != path) {
+            qDebug("PicLoadThread::OnPicLoaded  Pic files are not same!");
+            continue;
+        }
+        if (usable)
             item->SetLoadedPixmap(picture);
     }
 }

@@ -205,6 +205,7 @@ int QRecordPlayer::PlaybackDevRecord(QString cameraId, QDateTime start, QDateTim
     }
     m_port = port;
     m_session = session;
+    m_playingSession = session;
     m_start = startSeconds;
     m_end = endSeconds;
     m_playing = true;
@@ -252,6 +253,7 @@ int QRecordPlayer::StopPlayback()
     }
     m_port = -1;
     m_session = -1;
+    m_playingSession = -1;
     m_playing = false;
     m_paused = false;
     emit SignalPlayPause(true);
@@ -447,11 +449,14 @@ long QRecordPlayer::OnPlayBackFailed(unsigned int error, int, unsigned int, quin
 {
     if (error == 0 || listener != this)
         return 0;
-    // A download reports its failures here too, under its own id.
-    if (const auto failed = m_download->Fail(static_cast<int>(session))) {
-        QMetaObject::invokeMethod(
-            this, [this, path = *failed] { DownloadFailed(path, std::nullopt); }, Qt::QueuedConnection);
-        return 0;
+    if (session != quint64(m_playingSession.load())) {
+        // A download reports its failures here too, under its own id.
+        const RecordDownload::Failure failure = m_download->Fail(static_cast<int>(session));
+        if (failure.claim == RecordDownload::Failure::Ended)
+            QMetaObject::invokeMethod(
+                this, [this, path = failure.path] { DownloadFailed(path, std::nullopt); }, Qt::QueuedConnection);
+        if (failure.claim != RecordDownload::Failure::NotOurs)
+            return 0;
     }
     emit SignalStopPlay();
     return 0;
@@ -575,8 +580,7 @@ void QRecordPlayer::OnDownloadRecord()
     // Data may arrive before the id does; the download takes it as its own.
     const int id = m_playback->DownloadByTime(ComponentChannel().toUtf8().constData(), kDownloadAllTypes, m_start,
                                               m_end + kEndMargin, RealDataCallback, this, this, kRecordKind, 0, 0, 0);
-    m_download->SetId(id);
-    if (id < 0)
+    if (m_download->SetId(id))
         DownloadFailed(path, std::nullopt);
 }
 

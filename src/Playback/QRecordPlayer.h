@@ -146,6 +146,8 @@ private:
     bool m_finished = false;
     int m_port = 0;
     int m_session = 0;
+    /// `m_session` for the media threads, which tell its failures from those of a download.
+    std::atomic<int> m_playingSession{-1};
     quint64 m_start = 0;
     quint64 m_end = 0;
     QString m_currentChannel;

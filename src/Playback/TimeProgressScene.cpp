@@ -1,5 +1,7 @@
 #include "Playback/TimeProgressScene.h"
 
+#include "Common/FontFit.h"
+
 #include "Playback/private/TimeLineMath.h"
 #include "UICommonMdl/CommonFun.h"
 #include "VeskGUI/VeskSkin.h"
@@ -18,6 +20,7 @@ constexpr int kBandTop = 27;
 constexpr int kTopStrip = 5;
 constexpr int kBubbleWidth = 130;
 constexpr int kBubbleHeight = 15;
+constexpr int kBubbleRadius = 8;
 constexpr int kTipWidth = 165;
 constexpr int kHandle = 6;
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
@@ -463,11 +466,13 @@ void TimeProgressScene::PaintPlayLayer(QPainter& painter, const TimeLine::View& 
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(Qt::black);
     painter.setBrush(kGrey);
-    painter.drawRoundedRect(m_bubbleArea, 8, 8);
+    painter.drawRoundedRect(m_bubbleArea, kBubbleRadius, kBubbleRadius);
     QFont font = painter.font();
     font.setBold(false);
-    painter.setFont(font);
-    painter.drawText(m_bubbleArea, Qt::AlignCenter, LocalText(ToRealTime(m_playPos)));
+    const QString text = LocalText(ToRealTime(m_playPos));
+    // The bubble keeps its size, which the gestures rely on; the text shrinks into it, clear of the round ends.
+    painter.setFont(Common::FontFitting(font, {text}, kBubbleWidth - kBubbleRadius));
+    painter.drawText(m_bubbleArea, Qt::AlignCenter, text);
     painter.setPen(Qt::NoPen);
     const QPointF pointer[] = {QPointF(x0 + 62, 14), QPointF(x0 + 65, 18), QPointF(x0 + 68, 14)};
     painter.drawPolygon(pointer, 3);

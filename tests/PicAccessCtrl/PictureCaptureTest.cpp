@@ -9,7 +9,9 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QFontDatabase>
 #include <QLabel>
+#include <QRawFont>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -226,6 +228,39 @@ TEST_F(PictureCapture, FormShowsTheCaptureInEverySkin)
         EXPECT_TRUE(LooksLike(shown.pixelColor(255, 240), Qt::green));
         EXPECT_EQ(control.findChild<QLabel*>("m_editCaptureDate")->text(), "2024-03-17");
         EXPECT_EQ(control.findChild<QLabel*>("m_editDevName")->text(), "Gate");
+    });
+}
+
+TEST_F(PictureCapture, CaptionsShowWholeWithTheirFullWidthColons)
+{
+    ForEachSkin([] {
+        QPicAccessCtrl control;
+        control.show();
+        const std::pair<const char*, QString> captions[] = {
+            {"label", QString("Device Name") + QChar(0xFF1A)},
+            {"label_2", QString("Channel Name") + QChar(0xFF1A)},
+            {"label_3", "Capture Date:"},
+            {"label_7", "Capture Time:"},
+            {"label_4", QString("Size") + QChar(0xFF1A)},
+            {"label_6", QString("Reason") + QChar(0xFF1A)},
+            {"label_5", QString("Operator") + QChar(0xFF1A)},
+            {"label_8", QString("Remark") + QChar(0xFF1A)},
+        };
+        for (const auto& [name, text] : captions) {
+            const auto* caption = control.findChild<QLabel*>(name);
+            ASSERT_TRUE(caption) << name;
+            EXPECT_EQ(caption->text(), text);
+            EXPECT_EQ(caption->width(), 109) << name;
+            EXPECT_LE(QFontMetrics(caption->font()).horizontalAdvance(text), caption->width()) << name;
+        }
+        // Some installed face draws the colon, and the skin names it as the fallback of the text font.
+        const QString family = control.findChild<QLabel*>("label")->font().family();
+        QStringList faces = QFont::substitutes(family);
+        faces.append(family);
+        bool drawn = false;
+        for (const QString& face : faces)
+            drawn = drawn || QRawFont::fromFont(QFont(face)).supportsCharacter(0xFF1A);
+        EXPECT_TRUE(drawn) << "no installed font has U+FF1A";
     });
 }
 

@@ -353,6 +353,10 @@ public:
     {
         if (refuse)
             return -3;
+        if (failBeforeReturning) {
+            m_listener->OnPlayBackFailed(20, 0, 0, kBrokenId, requester);
+            return kBrokenId;
+        }
         // The failure is reported from the component's own thread, as a broken connection would be.
         m_breaker = std::thread([this, requester] { m_listener->OnPlayBackFailed(20, 0, 0, kBrokenId, requester); });
         return kBrokenId;
@@ -365,6 +369,7 @@ public:
 
     static constexpr int kBrokenId = 77;
     bool refuse = true;
+    bool failBeforeReturning = false;
     QList<int> stopped;
 
 private:
@@ -393,6 +398,16 @@ TEST_F(RecordPlayer, DownloadThatTheComponentRefusesOrBreaksEndsWithAMessage)
     Download(*player, folder);
     ASSERT_TRUE(WaitUntil([&] { return m_notices.texts.contains("Download failed!"); }));
     EXPECT_FALSE(player->GetDownloadState());
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(WaitUntil([&] { return Bar(*player)->isEnabled(); }));
+
+    // A failure reported before the component has even given the download its id.
+    downloads.failBeforeReturning = true;
+    m_notices.texts.clear();
+    Download(*player, folder);
+    ASSERT_TRUE(WaitUntil([&] { return m_notices.texts.contains("Download failed!"); }));
+    EXPECT_FALSE(player->GetDownloadState());
+    EXPECT_FALSE(m_notices.texts.contains("No record now")) << "the playback goes on";
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(WaitUntil([&] { return Bar(*player)->isEnabled(); }));
     player.reset();

@@ -1,5 +1,6 @@
 #include "PicAccessCtrl/private/Ui_QPicAccessCtrl.h"
 
+#include "Common/FontFit.h"
 #include "Widgets/PixmapButtonEx.h"
 #include "Widgets/QSkinCombox.h"
 #include "Widgets/QTextEditEx.h"
@@ -102,14 +103,22 @@ void Ui_QPicAccessCtrl::setupUi(QDialog* dialog)
 void Ui_QPicAccessCtrl::retranslateUi(QDialog*)
 {
     const auto tr = [](const char* text) { return QCoreApplication::translate("QPicAccessCtrl", text); };
-    label->setText(tr("Device Name\uFF1A"));
-    label_2->setText(tr("Channel Name\uFF1A"));
+    label->setText(tr("Device Name："));
+    label_2->setText(tr("Channel Name："));
     label_3->setText(tr("Capture Date:"));
     label_7->setText(tr("Capture Time:"));
-    label_4->setText(tr("Size\uFF1A"));
-    label_6->setText(tr("Reason\uFF1A"));
-    label_5->setText(tr("Operator\uFF1A"));
-    label_8->setText(tr("Remark\uFF1A"));
+    label_4->setText(tr("Size："));
+    label_6->setText(tr("Reason："));
+    label_5->setText(tr("Operator："));
+    label_8->setText(tr("Remark："));
+    // One size for all captions, so that the column reads evenly; translations are often longer.
+    const QList<QLabel*> captions{label, label_2, label_3, label_7, label_4, label_6, label_5, label_8};
+    QStringList texts;
+    for (const QLabel* caption : captions)
+        texts << caption->text();
+    const QFont font = Common::FontFitting(label->font(), texts, kCaptionWidth);
+    for (QLabel* caption : captions)
+        caption->setFont(font);
     m_btnSave->setText(tr("Save"));
     m_btnCancel->setText(tr("Cancel"));
 }

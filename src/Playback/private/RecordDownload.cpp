@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <ctime>
+#include <utility>
 
 namespace Ambrel {
 
@@ -64,19 +66,23 @@ bool RecordDownload::Begin(const QString& path)
         return false;
     m_state = Downloading;
     m_id.reset();
+    m_earlyFailures.clear();
     m_downloaded = 0;
     m_lastPercent = 0;
     return true;
 }
 
-void RecordDownload::SetId(int id)
+bool RecordDownload::SetId(int id)
 {
     const QMutexLocker lock(&m_mutex);
+    const std::vector<int> early = std::exchange(m_earlyFailures, {});
     if (m_state != Downloading)
-        return;
+        return false;
     m_id = id;
-    if (id < 0)
-        EndFailed();
+    if (id >= 0 && std::find(early.begin(), early.end(), id) == early.end())
+        return false;
+    EndFailed();
+    return true;
 }
 
 RecordDownload::Progress RecordDownload::Chunk(std::optional<int> id, const char* data, int length)
@@ -120,13 +126,20 @@ RecordDownload::Progress RecordDownload::Chunk(std::optional<int> id, const char
     return progress;
 }
 
-std::optional<QString> RecordDownload::Fail(int id)
+RecordDownload::Failure RecordDownload::Fail(int id)
 {
     const QMutexLocker lock(&m_mutex);
-    if (m_state != Downloading || !m_id || *m_id != id)
-        return std::nullopt;
+    if (m_state != Downloading)
+        return {};
+    if (!m_id) {
+        // The component may fail the download before DownloadByTime has returned its id.
+        m_earlyFailures.push_back(id);
+        return {Failure::Deferred, {}};
+    }
+    if (*m_id != id)
+        return {};
     EndFailed();
-    return m_file.fileName();
+    return {Failure::Ended, m_file.fileName()};
 }
 
 std::optional<int> RecordDownload::Stop(State next)

@@ -47,13 +47,25 @@ public:
     /// Creates the file, replacing one of that path, and starts counting. False, with nothing started, if the file
     /// cannot be written or a download runs.
     bool Begin(const QString& path);
-    /// The component's id for the download begun; chunks of other ids are dropped. A negative id ends it as failed.
-    void SetId(int id);
+    /// The component's id for the download begun; chunks of other ids are dropped. A negative id, or one whose
+    /// failure was reported before it was known, ends it as failed: then true.
+    bool SetId(int id);
     /// Writes a chunk of the download `id`, or of the running one; length 0 ends it. A write that fails ends it
     /// as failed.
     Progress Chunk(std::optional<int> id, const char* data, int length);
-    /// Ends the running download as failed, if `id` is its own. The path of the failed file, else nothing.
-    std::optional<QString> Fail(int id);
+    /// What a reported failure meant for the download.
+    struct Failure
+    {
+        enum Claim
+        {
+            NotOurs,  ///< another id, or no download runs
+            Ended,    ///< the running download failed; `path` is its file
+            Deferred, ///< the download's id is not known yet; `SetId` tells whether it was this one
+        } claim = NotOurs;
+        QString path;
+    };
+    /// Ends the running download as failed, if `id` is its own.
+    Failure Fail(int id);
     /// Ends the running download, if any, removes its incomplete file and gives its id for the component to stop.
     /// Later chunks are dropped.
     std::optional<int> Stop(State next = None);
@@ -70,7 +82,8 @@ private:
     mutable QMutex m_mutex;
     State m_state = None;
     QFile m_file;
-    std::optional<int> m_id; ///< unknown until DownloadByTime returns
+    std::optional<int> m_id;          ///< unknown until DownloadByTime returns
+    std::vector<int> m_earlyFailures; ///< ids reported failed while `m_id` was unknown
     quint64 m_estimateKB = 0;
     quint64 m_downloaded = 0;
     int m_lastPercent = -1;
