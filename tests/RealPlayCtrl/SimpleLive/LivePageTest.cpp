@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <memory>
@@ -273,4 +274,58 @@ TEST_F(LivePage, ASecondClickBeforeTheFirstFrameStopsTheRequestedRecording)
 
     m_page->HandleRecord(0);
     EXPECT_TRUE(WaitUntil([&] { return Record(0).nLocalRecord == 1; }));
+}
+
+namespace {
+
+/// A map with a task view and doors, some open; it counts what the menu asks of it.
+class DoorMap : public Ambrel::EmapCellView
+{
+public:
+    using EmapCellView::EmapCellView;
+
+    void loadMap(qint64) override {}
+    void loadMap(const QString&) override {}
+    qint64 getParentMap() const override { return kNoMap; }
+    void onGotoMap(qint64) override {}
+    void WindowMinimumorRestore(bool) override {}
+    bool tvWallOpened() const override { return false; }
+    void OnTVWallForMapShow(bool) override {}
+    bool taskViewOpened() const override { return true; }
+    void checkAction(bool& openAll, bool& closeAll) override
+    {
+        openAll = false;
+        closeAll = true;
+    }
+    void onCloseTaskView() override { ++taskViewsClosed; }
+
+    int taskViewsClosed = 0;
+};
+
+} // namespace
+
+TEST_F(LivePage, AMapCellOffersWhatItsMapViewHas)
+{
+    QPointer<DoorMap> map;
+    Ambrel::EmapCellView::SetFactory([&](QWidget* parent) { return map = new DoorMap(parent); });
+    const auto unset = qScopeGuard([] { Ambrel::EmapCellView::SetFactory({}); });
+    ASSERT_EQ(m_ctrl.OpenEmap(qint64(7), 3, false), 0);
+    ASSERT_TRUE(WaitUntil([&] { return Record(3).nPlayState == PlayState::Emap && map; }));
+
+    const QMap<QString, bool> entries = MenuOf(3);
+    EXPECT_EQ(entries.keys(), (QStringList{"Close All Channels", "Close All Door", "Close All Video", "Close Video",
+                                           "Full Screen", "TV Wall"}));
+
+    // Choosing an entry of the map calls its view.
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        for (QAction* action : menu->actions()) {
+            if (action->text() == "Close All Channels")
+                menu->setActiveAction(action);
+        }
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    m_page->OnRClick(3, 10, 10, nullptr);
+    EXPECT_EQ(map->taskViewsClosed, 1);
 }
