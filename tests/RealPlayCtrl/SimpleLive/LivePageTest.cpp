@@ -7,6 +7,7 @@
 #include "support/Files.h"
 #include "support/HostFixture.h"
 #include "support/Prompts.h"
+#include "support/Skins.h"
 #include "support/Wait.h"
 
 #include <QApplication>
@@ -81,15 +82,23 @@ protected:
     }
 
     /// The entries of the menu that the next right click opens, by text, with their enabled state.
-    QMap<QString, bool> MenuOf(int cell)
+    QMap<QString, bool> MenuOf(int cell, const QString& shot = {})
     {
         QMap<QString, bool> entries;
         QTimer::singleShot(0, [&] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (!menu)
                 return;
-            for (QAction* action : menu->actions())
+            for (QAction* action : menu->actions()) {
                 entries.insert(action->text(), action->isEnabled());
+                // Close, close all, capture and record carry their pictures.
+                const int code = action->data().toInt();
+                if (code >= 1 && code <= 5) {
+                    EXPECT_FALSE(action->icon().isNull()) << qPrintable(action->text());
+                }
+            }
+            if (!shot.isEmpty())
+                Snapshot(*menu, shot);
             menu->close();
         });
         m_ctrl.SetSelectWndByIndex(cell);
@@ -187,7 +196,7 @@ TEST_F(LivePage, TheMenuFollowsTheCell)
     ASSERT_TRUE(Playing(1));
     m_page->HandleRecord(1);
     ASSERT_TRUE(WaitUntil([&] { return Record(1).nLocalRecord == 1; }));
-    const QMap<QString, bool> recording = MenuOf(1);
+    const QMap<QString, bool> recording = MenuOf(1, "menu-recording");
     EXPECT_TRUE(recording.value("Stop Record"));
     EXPECT_TRUE(recording.value("Close All Video"));
     EXPECT_FALSE(recording.contains("Start Record"));
