@@ -2,6 +2,7 @@
 
 #include "Common/ModuleManager.h"
 #include "RealPlayCtrl/TaskPlans/QChnlModel.h"
+#include "UICommonMdl/Skin.h"
 #include "Widgets/QTableOperateWidget.h"
 
 #include <QComboBox>
@@ -52,6 +53,8 @@ void QChnlView::OnModelRowCountChanged(int rowCount)
             button->setObjectName(name);
             button->setFixedSize(kButtonSize, kButtonSize);
             button->setFocusPolicy(Qt::NoFocus);
+            button->setFlat(true);
+            button->setIcon(UICommonMdl::Skin::Picture(QStringLiteral("TaskPlan/%1.png").arg(name)));
             connect(button, &QPushButton::clicked, this, &QChnlView::OnBtnClicked);
             buttons->AddItem(button);
         }

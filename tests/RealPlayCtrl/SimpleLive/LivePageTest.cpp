@@ -7,17 +7,29 @@
 #include "support/Files.h"
 #include "support/HostFixture.h"
 #include "support/Prompts.h"
+#include "support/Skins.h"
 #include "support/Wait.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QMenu>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <memory>
 
 namespace {
+
+/// The frames that ffprobe decodes from the file's video.
+int DecodedFrames(const QString& path)
+{
+    QProcess probe;
+    probe.start("ffprobe", {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                            "stream=nb_read_frames", "-of", "csv=p=0", path});
+    return probe.waitForFinished(60000) ? probe.readAllStandardOutput().trimmed().toInt() : -1;
+}
 
 /// The simple live page over a live-view control, on the host's media components.
 class LivePage : public HostFixture
@@ -36,6 +48,14 @@ protected:
     int Open(const QString& camera, int cell)
     {
         return m_ctrl.OpenVideo(0, camera.toUtf8().constData(), KWX::StreamMain, cell, false);
+    }
+
+    /// Lets the cell paint some more frames, so that a recording of its camera has some too.
+    bool PaintsOn(int cell, int frames = 15)
+    {
+        const int port = Record(cell).nPort;
+        const int start = m_host.Media().Painted(port).frames;
+        return WaitUntil([&] { return m_host.Media().Painted(port).frames > start + frames; });
     }
 
     Play_Wnd_Info Record(int cell)
@@ -62,15 +82,23 @@ protected:
     }
 
     /// The entries of the menu that the next right click opens, by text, with their enabled state.
-    QMap<QString, bool> MenuOf(int cell)
+    QMap<QString, bool> MenuOf(int cell, const QString& shot = {})
     {
         QMap<QString, bool> entries;
         QTimer::singleShot(0, [&] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (!menu)
                 return;
-            for (QAction* action : menu->actions())
+            for (QAction* action : menu->actions()) {
                 entries.insert(action->text(), action->isEnabled());
+                // Close, close all, capture and record carry their pictures.
+                const int code = action->data().toInt();
+                if (code >= 1 && code <= 5) {
+                    EXPECT_FALSE(action->icon().isNull()) << qPrintable(action->text());
+                }
+            }
+            if (!shot.isEmpty())
+                Snapshot(*menu, shot);
             menu->close();
         });
         m_ctrl.SetSelectWndByIndex(cell);
@@ -95,6 +123,7 @@ TEST_F(LivePage, ARecordingFollowsItsCellAndLeavesAFileInTheDeviceFolder)
     m_page->OnBtnClick(2, CellButton::LocalRecord, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return Record(2).nLocalRecord == 1; }));
     EXPECT_TRUE(notices.texts.contains("Window3 local record start."));
+    ASSERT_TRUE(PaintsOn(2));
 
     // Dragged to another cell, the recording goes with it, and that cell's button stops it.
     // As a drop of one cell on another reports it.
@@ -107,7 +136,7 @@ TEST_F(LivePage, ARecordingFollowsItsCellAndLeavesAFileInTheDeviceFolder)
 
     const QFileInfoList files = QDir(DayFolder(camera)).entryInfoList(QDir::Files);
     ASSERT_EQ(files.size(), 1) << qPrintable(DayFolder(camera));
-    EXPECT_GT(files[0].size(), 0);
+    EXPECT_GT(DecodedFrames(files[0].absoluteFilePath()), 5);
     EXPECT_TRUE(WaitUntil([&] { return notices.texts.contains(files[0].absoluteFilePath()); }))
         << qPrintable(notices.texts.join(" | "));
 
@@ -125,12 +154,13 @@ TEST_F(LivePage, DestroyedWhileRecordingItFinishesTheFileAndClearsTheMark)
     ASSERT_TRUE(Playing(0));
     m_page->HandleRecord(0);
     ASSERT_TRUE(WaitUntil([&] { return Record(0).nLocalRecord == 1; }));
+    ASSERT_TRUE(PaintsOn(0));
 
     m_page.reset();
     EXPECT_EQ(Record(0).nLocalRecord, 0);
     const QFileInfoList files = QDir(DayFolder(camera)).entryInfoList(QDir::Files);
     ASSERT_EQ(files.size(), 1);
-    EXPECT_GT(files[0].size(), 0);
+    EXPECT_GT(DecodedFrames(files[0].absoluteFilePath()), 5);
     // The cell itself plays on.
     EXPECT_EQ(Record(0).nPlayState, PlayState::Playing);
 }
@@ -166,7 +196,7 @@ TEST_F(LivePage, TheMenuFollowsTheCell)
     ASSERT_TRUE(Playing(1));
     m_page->HandleRecord(1);
     ASSERT_TRUE(WaitUntil([&] { return Record(1).nLocalRecord == 1; }));
-    const QMap<QString, bool> recording = MenuOf(1);
+    const QMap<QString, bool> recording = MenuOf(1, "menu-recording");
     EXPECT_TRUE(recording.value("Stop Record"));
     EXPECT_TRUE(recording.value("Close All Video"));
     EXPECT_FALSE(recording.contains("Start Record"));
@@ -222,8 +252,10 @@ TEST_F(LivePage, SmallCasesOfTheListener)
     m_page->OnFullScreen();
     EXPECT_TRUE(m_page->IsFullScreen());
     EXPECT_TRUE(m_ctrl.isFullScreen());
-    m_page->OnKeyPressed(&escape);
-    EXPECT_FALSE(m_page->IsFullScreen());
+    m_ctrl.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_ctrl));
+    QTest::keyClick(&m_ctrl, Qt::Key_Escape);
+    EXPECT_TRUE(WaitUntil([&] { return !m_page->IsFullScreen(); }));
     EXPECT_FALSE(m_ctrl.isFullScreen());
 
     m_page->OnNormalSplit(13);
@@ -237,4 +269,72 @@ TEST_F(LivePage, SmallCasesOfTheListener)
     m_page->DoMenuAction(0, 2);
     EXPECT_EQ(cancel.texts, QStringList{"Are you sure to close all video windows?"});
     EXPECT_TRUE(m_ctrl.CheckHaseVideoAllWnd());
+}
+
+TEST_F(LivePage, ASecondClickBeforeTheFirstFrameStopsTheRequestedRecording)
+{
+    const QString camera = AddCamera("Gate", "pattern:");
+    ASSERT_EQ(Open(camera, 0), 0);
+    ASSERT_TRUE(Playing(0));
+    m_page->HandleRecord(0);
+    m_page->HandleRecord(0);
+    ASSERT_TRUE(PaintsOn(0, 25));
+    EXPECT_EQ(Record(0).nLocalRecord, 0);
+
+    m_page->HandleRecord(0);
+    EXPECT_TRUE(WaitUntil([&] { return Record(0).nLocalRecord == 1; }));
+}
+
+namespace {
+
+/// A map with a task view and doors, some open; it counts what the menu asks of it.
+class DoorMap : public Ambrel::EmapCellView
+{
+public:
+    using EmapCellView::EmapCellView;
+
+    void loadMap(qint64) override {}
+    void loadMap(const QString&) override {}
+    qint64 getParentMap() const override { return kNoMap; }
+    void onGotoMap(qint64) override {}
+    void WindowMinimumorRestore(bool) override {}
+    bool tvWallOpened() const override { return false; }
+    void OnTVWallForMapShow(bool) override {}
+    bool taskViewOpened() const override { return true; }
+    void checkAction(bool& openAll, bool& closeAll) override
+    {
+        openAll = false;
+        closeAll = true;
+    }
+    void onCloseTaskView() override { ++taskViewsClosed; }
+
+    int taskViewsClosed = 0;
+};
+
+} // namespace
+
+TEST_F(LivePage, AMapCellOffersWhatItsMapViewHas)
+{
+    QPointer<DoorMap> map;
+    Ambrel::EmapCellView::SetFactory([&](QWidget* parent) { return map = new DoorMap(parent); });
+    const auto unset = qScopeGuard([] { Ambrel::EmapCellView::SetFactory({}); });
+    ASSERT_EQ(m_ctrl.OpenEmap(qint64(7), 3, false), 0);
+    ASSERT_TRUE(WaitUntil([&] { return Record(3).nPlayState == PlayState::Emap && map; }));
+
+    const QMap<QString, bool> entries = MenuOf(3);
+    EXPECT_EQ(entries.keys(), (QStringList{"Close All Channels", "Close All Door", "Close All Video", "Close Video",
+                                           "Full Screen", "TV Wall"}));
+
+    // Choosing an entry of the map calls its view.
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        for (QAction* action : menu->actions()) {
+            if (action->text() == "Close All Channels")
+                menu->setActiveAction(action);
+        }
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    m_page->OnRClick(3, 10, 10, nullptr);
+    EXPECT_EQ(map->taskViewsClosed, 1);
 }

@@ -1,7 +1,9 @@
 #include "Common/ModuleManager.h"
 #include "RealPlayCtrl/TaskPlans/QChnlModel.h"
 #include "RealPlayCtrl/TaskPlans/QChnlView.h"
+#include "UICommonMdl/Skin.h"
 #include "support/HostFixture.h"
+#include "support/Skins.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -209,4 +211,26 @@ TEST_F(ChannelEditor, ADwellTimeOutsideItsRangeNamesTheRange)
     EXPECT_EQ(spin->toolTip(), "5 - 43200S");
     EXPECT_TRUE(
         qobject_cast<QComboBox*>(delegate.createEditor(&parent, {}, m_model.index(0, QChnlModel::StreamColumn))));
+}
+
+TEST_F(ChannelEditor, TheRowButtonsShowTheirPicturesInEverySkin)
+{
+    const qint64 camera = AddDevice("Gate", DeviceType::Camera);
+    m_rows = {Row(CameraId(camera, 0), 1, 4, 30), Row(CameraId(camera, 1), 2)};
+    m_model.InitData(&m_rows);
+    ForEachSkin([&] {
+        QChnlView view;
+        view.setModel(&m_model);
+        view.resize(700, 160);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        for (const char* name : {"btnPlay", "btnUp", "btnDown", "btnDel"}) {
+            auto* button =
+                view.indexWidget(m_model.index(1, QChnlModel::OperationColumn))->findChild<QPushButton*>(name);
+            ASSERT_TRUE(button);
+            EXPECT_FALSE(button->icon().isNull()) << name;
+        }
+        Snapshot(view, "channel-table");
+    });
+    EXPECT_TRUE(UICommonMdl::Skin::TakeMissingPictures().isEmpty());
 }
