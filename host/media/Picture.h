@@ -42,9 +42,19 @@ public:
     QImage Compose(const AVFrame& frame, const View& view, const QSize& size);
 
 private:
-    QImage Scale(size_t pane, const AVFrame& frame, const QRect& region, const QSize& size);
+    /// The scalers of one pane of the picture.
+    struct Pane
+    {
+        AvPtr<SwsContext> resizer;   ///< Source to `resized`, in the source's own format.
+        AvPtr<SwsContext> converter; ///< To the image's format, at the image's size.
+        AvPtr<AVFrame> resized;
+    };
 
-    std::vector<AvPtr<SwsContext>> m_scalers;
+    QImage Scale(size_t pane, const AVFrame& frame, const QRect& region, const QSize& size);
+    /// The frame at that size in its own format, or null where resizing first would not pay.
+    const AVFrame* Resize(Pane& pane, const AVFrame& frame, const QSize& size);
+
+    std::vector<Pane> m_panes;
 };
 
 /// A whole picture file; empty on failure.
