@@ -150,53 +150,35 @@ QImage Composer::Scale(size_t pane, const AVFrame& frame, const QRect& region, c
         av_frame_apply_cropping(part.get(), AV_FRAME_CROP_UNALIGNED);
     }
 
-    m_panes.resize(std::max(m_panes.size(), pane + 1));
-    Pane& scalers = m_panes[pane];
-    const AVFrame* source = Resize(scalers, *part, size);
-    if (!source)
-        source = part.get();
-    scalers.converter.reset(sws_getCachedContext(
-        scalers.converter.release(), source->width, source->height, static_cast<AVPixelFormat>(source->format),
-        size.width(), size.height(), AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr));
+    m_scalers.resize(std::max(m_scalers.size(), pane + 1));
+    // For an odd width the scaler falls back to its slowest colour path, at five times the cost, so a resized
+    // picture fills one column more, which the image's padding holds, and the image keeps its width.
+    const bool isResized = size != QSize(part->width, part->height);
+    const QSize scaled(size.width() + (isResized ? size.width() & 1 : 0), size.height());
+    SwsContext* scaler = m_scalers[pane].For({part->width, part->height}, part->format, scaled, AV_PIX_FMT_RGB32);
     QImage image = PaddedImage(size);
-    if (!scalers.converter || image.isNull())
+    if (!scaler || image.isNull())
         return {};
 
     uint8_t* const planes[4] = {image.bits()};
     const int strides[4] = {image.bytesPerLine()};
-    return sws_scale(scalers.converter.get(), source->data, source->linesize, 0, source->height, planes, strides) > 0
-               ? image
-               : QImage();
+    return sws_scale(scaler, part->data, part->linesize, 0, part->height, planes, strides) > 0 ? image : QImage();
 }
 
-const AVFrame* Composer::Resize(Pane& pane, const AVFrame& frame, const QSize& size)
+SwsContext* Composer::Scaler::For(const QSize& from, int fromFormat, const QSize& to, int toFormat)
 {
-    // Scaling straight to RGB takes the scaler's slow general path; scaling the planes first and then converting at
-    // the new size takes its fast one, at a third of the time for a camera picture in a grid cell.
-    const auto format = static_cast<AVPixelFormat>(frame.format);
-    const AVPixFmtDescriptor* description = av_pix_fmt_desc_get(format);
-    const bool isPlanarYuv = description && (description->flags & AV_PIX_FMT_FLAG_PLANAR) &&
-                             !(description->flags & AV_PIX_FMT_FLAG_RGB) && description->nb_components >= 3;
-    if (!isPlanarYuv || QSize(frame.width, frame.height) == size)
-        return nullptr;
-
-    AvPtr<AVFrame>& resized = pane.resized;
-    if (!resized || resized->width != size.width() || resized->height != size.height() || resized->format != format) {
-        resized = Own(av_frame_alloc());
-        resized->width = size.width();
-        resized->height = size.height();
-        resized->format = format;
-        if (av_frame_get_buffer(resized.get(), 0) < 0) {
-            resized.reset();
-            return nullptr;
-        }
-    }
-    pane.resizer.reset(sws_getCachedContext(pane.resizer.release(), frame.width, frame.height, format, size.width(),
-                                            size.height(), format, SWS_BILINEAR, nullptr, nullptr, nullptr));
-    if (!pane.resizer || sws_scale(pane.resizer.get(), frame.data, frame.linesize, 0, frame.height, resized->data,
-                                   resized->linesize) <= 0)
-        return nullptr;
-    return resized.get();
+    // FFmpeg's own cache compares against flags that it may have changed itself, and would then build a new scaler
+    // for every frame.
+    if (m_context && from == m_from && to == m_to && fromFormat == m_fromFormat && toFormat == m_toFormat)
+        return m_context.get();
+    m_context.reset(sws_getContext(from.width(), from.height(), static_cast<AVPixelFormat>(fromFormat), to.width(),
+                                   to.height(), static_cast<AVPixelFormat>(toFormat), SWS_BILINEAR, nullptr, nullptr,
+                                   nullptr));
+    m_from = from;
+    m_to = to;
+    m_fromFormat = fromFormat;
+    m_toFormat = toFormat;
+    return m_context.get();
 }
 
 QByteArray Encode(const QImage& image, int format, int quality)

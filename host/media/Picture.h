@@ -42,19 +42,24 @@ public:
     QImage Compose(const AVFrame& frame, const View& view, const QSize& size);
 
 private:
-    /// The scalers of one pane of the picture.
-    struct Pane
+    /// A scaler that is made again only when what it converts changes.
+    class Scaler
     {
-        AvPtr<SwsContext> resizer;   ///< Source to `resized`, in the source's own format.
-        AvPtr<SwsContext> converter; ///< To the image's format, at the image's size.
-        AvPtr<AVFrame> resized;
+    public:
+        /// Null if FFmpeg cannot convert between the two.
+        SwsContext* For(const QSize& from, int fromFormat, const QSize& to, int toFormat);
+
+    private:
+        AvPtr<SwsContext> m_context;
+        QSize m_from;
+        QSize m_to;
+        int m_fromFormat = -1;
+        int m_toFormat = -1;
     };
 
     QImage Scale(size_t pane, const AVFrame& frame, const QRect& region, const QSize& size);
-    /// The frame at that size in its own format, or null where resizing first would not pay.
-    const AVFrame* Resize(Pane& pane, const AVFrame& frame, const QSize& size);
 
-    std::vector<Pane> m_panes;
+    std::vector<Scaler> m_scalers; ///< One for each pane.
 };
 
 /// A whole picture file; empty on failure.
