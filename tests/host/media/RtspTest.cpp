@@ -103,6 +103,9 @@ TEST_F(MediaRtsp, PasswordsReachNeitherTheLogNorStandardError)
     server.Kill();
     const bool offline = m_reports.Await("got", Request(AddAccountCamera(server, password)), KWX::StreamDeviceOffline);
 
+    constexpr char kMark[] = "standard error is caught";
+    std::fputs(kMark, stderr);
+    std::fflush(stderr);
     dup2(savedError, STDERR_FILENO);
     close(savedError);
     log.SetFile(nullptr);
@@ -115,7 +118,9 @@ TEST_F(MediaRtsp, PasswordsReachNeitherTheLogNorStandardError)
     EXPECT_TRUE(logged.contains("No video from camera")) << logged.toStdString();
     QFile errorFile(errorPath);
     ASSERT_TRUE(errorFile.open(QIODevice::ReadOnly));
-    for (const QByteArray& text : {logged, errorFile.readAll()})
+    const QByteArray printed = errorFile.readAll();
+    EXPECT_TRUE(printed.contains(kMark));
+    for (const QByteArray& text : {logged, printed})
         EXPECT_FALSE(text.contains(password.c_str())) << text.toStdString();
 }
 
