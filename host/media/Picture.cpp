@@ -151,17 +151,34 @@ QImage Composer::Scale(size_t pane, const AVFrame& frame, const QRect& region, c
     }
 
     m_scalers.resize(std::max(m_scalers.size(), pane + 1));
-    AvPtr<SwsContext>& scaler = m_scalers[pane];
-    scaler.reset(sws_getCachedContext(scaler.release(), part->width, part->height,
-                                      static_cast<AVPixelFormat>(part->format), size.width(), size.height(),
-                                      AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr));
+    // For an odd width the scaler falls back to its slowest colour path, at five times the cost, so a resized
+    // picture fills one column more, which the image's padding holds, and the image keeps its width.
+    const bool isResized = size != QSize(part->width, part->height);
+    const QSize scaled(size.width() + (isResized ? size.width() & 1 : 0), size.height());
+    SwsContext* scaler = m_scalers[pane].For({part->width, part->height}, part->format, scaled, AV_PIX_FMT_RGB32);
     QImage image = PaddedImage(size);
     if (!scaler || image.isNull())
         return {};
 
     uint8_t* const planes[4] = {image.bits()};
     const int strides[4] = {image.bytesPerLine()};
-    return sws_scale(scaler.get(), part->data, part->linesize, 0, part->height, planes, strides) > 0 ? image : QImage();
+    return sws_scale(scaler, part->data, part->linesize, 0, part->height, planes, strides) > 0 ? image : QImage();
+}
+
+SwsContext* Composer::Scaler::For(const QSize& from, int fromFormat, const QSize& to, int toFormat)
+{
+    // FFmpeg's own cache compares against flags that it may have changed itself, and would then build a new scaler
+    // for every frame.
+    if (m_context && from == m_from && to == m_to && fromFormat == m_fromFormat && toFormat == m_toFormat)
+        return m_context.get();
+    m_context.reset(sws_getContext(from.width(), from.height(), static_cast<AVPixelFormat>(fromFormat), to.width(),
+                                   to.height(), static_cast<AVPixelFormat>(toFormat), SWS_BILINEAR, nullptr, nullptr,
+                                   nullptr));
+    m_from = from;
+    m_to = to;
+    m_fromFormat = fromFormat;
+    m_toFormat = toFormat;
+    return m_context.get();
 }
 
 QByteArray Encode(const QImage& image, int format, int quality)

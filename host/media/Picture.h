@@ -42,9 +42,24 @@ public:
     QImage Compose(const AVFrame& frame, const View& view, const QSize& size);
 
 private:
+    /// A scaler that is made again only when what it converts changes.
+    class Scaler
+    {
+    public:
+        /// Null if FFmpeg cannot convert between the two.
+        SwsContext* For(const QSize& from, int fromFormat, const QSize& to, int toFormat);
+
+    private:
+        AvPtr<SwsContext> m_context;
+        QSize m_from;
+        QSize m_to;
+        int m_fromFormat = -1;
+        int m_toFormat = -1;
+    };
+
     QImage Scale(size_t pane, const AVFrame& frame, const QRect& region, const QSize& size);
 
-    std::vector<AvPtr<SwsContext>> m_scalers;
+    std::vector<Scaler> m_scalers; ///< One for each pane.
 };
 
 /// A whole picture file; empty on failure.

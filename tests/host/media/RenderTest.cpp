@@ -44,6 +44,16 @@ TEST_F(MediaRender, LoopedFileCoversTheWindowUntilThePortIsFreed)
     EXPECT_EQ(m_reports.Count("dropped", m_session) + m_reports.Count("over", m_port, 1), 0);
 }
 
+TEST_F(MediaRender, CellOfOddSizeShowsThePictureToItsEdges)
+{
+    m_window.resize(301, 151);
+    Play(TwoColours());
+    EXPECT_TRUE(Shows(Qt::red, {0, 75}));
+    EXPECT_TRUE(Shows(Qt::red, {145, 150}));
+    EXPECT_TRUE(Shows(Qt::blue, {156, 0}));
+    EXPECT_TRUE(Shows(Qt::blue, {300, 75}));
+}
+
 TEST_F(MediaRender, RequestsThatCannotBeMetGiveTheirCodes)
 {
     host::Device offline = host::Device::Camera("Yard", "pattern:");

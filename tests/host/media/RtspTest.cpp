@@ -1,9 +1,18 @@
 #include "MediaFixture.h"
 
+#include "kalp/DPrintLog.h"
+
 #include <QDir>
+#include <QFile>
 #include <QTcpServer>
 
 #include <random>
+
+#include <unistd.h>
+
+extern "C" {
+#include <libavutil/log.h>
+}
 
 namespace {
 
@@ -69,6 +78,50 @@ TEST_F(MediaRtsp, WrongPasswordAndDeadOrSilentAddressGiveTheirCodes)
     Request(AddCamera("Mute", QStringLiteral("rtsp://127.0.0.1:%1/").arg(silent.serverPort())));
     EXPECT_TRUE(m_reports.Await("got", m_session, KWX::StreamDeviceOffline));
     EXPECT_EQ(m_reports.Count("timeout", m_session), 1);
+}
+
+TEST_F(MediaRtsp, PasswordsReachNeitherTheLogNorStandardError)
+{
+    const std::string password = "S3cret-of-the-gate";
+    const QString logPath = TempPath("media");
+    kalp::DPrintLog& log = *kalp::DPrintLog::instance();
+    ASSERT_TRUE(log.SetFile(qPrintable(logPath)));
+    log.SetLevel(kalp::LogTrace);
+    // At its most talkative FFmpeg quotes whole addresses, the account in them included.
+    av_log_set_level(AV_LOG_TRACE);
+    // FFmpeg writes its own messages, with the addresses it quotes, to standard error.
+    const QString errorPath = TempPath("stderr.txt");
+    const int savedError = dup(STDERR_FILENO);
+    QFile error(errorPath);
+    ASSERT_TRUE(error.open(QIODevice::WriteOnly));
+    ASSERT_GE(dup2(error.handle(), STDERR_FILENO), 0);
+
+    RtspServer server("h264", MakeClip(), {"guard", "right"});
+    const bool started = server.Start();
+    const bool refused =
+        started && m_reports.Await("got", Request(AddAccountCamera(server, password)), KWX::StreamBadPassword);
+    server.Kill();
+    const bool offline = m_reports.Await("got", Request(AddAccountCamera(server, password)), KWX::StreamDeviceOffline);
+
+    constexpr char kMark[] = "standard error is caught";
+    std::fputs(kMark, stderr);
+    std::fflush(stderr);
+    dup2(savedError, STDERR_FILENO);
+    close(savedError);
+    log.SetFile(nullptr);
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(offline);
+    QFile logFile(logPath + ".log");
+    ASSERT_TRUE(logFile.open(QIODevice::ReadOnly));
+    const QByteArray logged = logFile.readAll();
+    EXPECT_TRUE(logged.contains("No video from camera")) << logged.toStdString();
+    QFile errorFile(errorPath);
+    ASSERT_TRUE(errorFile.open(QIODevice::ReadOnly));
+    const QByteArray printed = errorFile.readAll();
+    EXPECT_TRUE(printed.contains(kMark));
+    for (const QByteArray& text : {logged, printed})
+        EXPECT_FALSE(text.contains(password.c_str())) << text.toStdString();
 }
 
 TEST_F(MediaRtsp, KilledServerClearsThePictureAndItsRestartResumesPictureAndRecording)
