@@ -51,7 +51,8 @@ struct WndSplitInfo
 
     /// Replaces the table with the file's. False, with the table unchanged, for a missing or unreadable file.
     [[gnu::visibility("default")]] bool Load(const char* path);
-    /// Writes the file atomically; a damaged file in its place is set aside first. False when nothing was written.
+    /// Writes the file atomically; a damaged file in its place is set aside first, and a layout out of bounds goes as
+    /// the empty one. False when nothing was written.
     [[gnu::visibility("default")]] bool Save(const char* path) const;
 
     std::int32_t normalCount = 0;

@@ -1,5 +1,6 @@
 #include "Common/XmlFile.h"
 #include "SplitLayout/SplitXml.h"
+#include "kalp/Log.h"
 
 #include <QFile>
 
@@ -12,11 +13,13 @@ using kalp::pugi::xml_node;
 
 constexpr char kRootElement[] = "WndSplit";
 
+using Layouts = std::array<tagSplitInfo, WndSplitInfo::kMaxLayouts>;
+
 struct Section
 {
     const char* element;
     std::int32_t WndSplitInfo::*count;
-    std::array<tagSplitInfo, WndSplitInfo::kMaxLayouts> WndSplitInfo::*layouts;
+    Layouts WndSplitInfo::*layouts;
 };
 
 constexpr Section kSections[] = {{"NormalSplit", &WndSplitInfo::normalCount, &WndSplitInfo::normal},
@@ -35,6 +38,20 @@ bool IsIntactFile(const char* path)
                const auto& layouts = stored.*section.layouts;
                return std::all_of(layouts.begin(), layouts.end(), SplitLayout::IsWithinBounds);
            });
+}
+
+/// The layouts to write. One that is out of bounds goes as the empty layout: its original stays in the damaged
+/// file set aside, and a file written here must not be judged damaged, and set aside, at every later save.
+Layouts Writable(const Layouts& layouts, int count, const char* element)
+{
+    Layouts writable = layouts;
+    for (int index = 0; index < count; ++index) {
+        if (!SplitLayout::IsWithinBounds(writable[index])) {
+            KALP_LOG(Warning, "Saving the out-of-bounds layout %d of %s as an empty one", index, element);
+            writable[index] = tagSplitInfo::Zeroed();
+        }
+    }
+    return writable;
 }
 
 } // namespace
@@ -66,7 +83,7 @@ bool WndSplitInfo::Save(const char* path) const
         const int count = ClampedCount(this->*section.count);
         xml_node element = root.append_child(section.element);
         element.append_attribute("count") = count;
-        SaveSplitInfoXML(element, (this->*section.layouts).data(), count);
+        SaveSplitInfoXML(element, Writable(this->*section.layouts, count, section.element).data(), count);
     }
 
     const QString fileName = QFile::decodeName(path);

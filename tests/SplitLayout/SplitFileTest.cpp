@@ -90,8 +90,11 @@ TEST(SplitFile, ReadingAndWritingStayInsideTheArrays)
     EXPECT_EQ(table.custom[0].row, 0);
 
     table.normalCount = INT_MAX;
+    table.normal[0] = {8, 8, 64, {}};
     ASSERT_TRUE(table.Save(Path()));
-    EXPECT_EQ(ReadFile(Path()).count("<Wnd "), 12 * 64);
+    EXPECT_EQ(ReadFile(Path()).count("<Split "), 12);
+    // The other eleven are out of bounds and go as empty layouts.
+    EXPECT_EQ(ReadFile(Path()).count("<Wnd "), 64);
 }
 
 TEST(SplitFile, ParentWithoutALayoutGivesTheZeroLayout)
@@ -119,6 +122,26 @@ TEST(SplitFile, DamagedFileGivesTheUsualLayoutsAndIsKeptAside)
         EXPECT_EQ(ReadFile(Path() + ".damaged"), damaged);
         QFile::remove(Path() + ".damaged");
     }
+}
+
+TEST(SplitFile, OutOfBoundsLayoutIsKeptAsideOnceAndThenSavedEmpty)
+{
+    const auto usual = host::DefaultSplitTable();
+    ASSERT_TRUE(usual->Save(Path()));
+    QByteArray damaged = ReadFile(Path());
+    const int custom = damaged.indexOf("<CustomSplit");
+    damaged.replace(damaged.indexOf("x2=\"1\"", custom), 6, "x2=\"92\"");
+    WriteFile(Path(), damaged);
+
+    const auto table = host::LoadSplitTable(Path());
+    for (int save = 0; save < 3; ++save)
+        ASSERT_TRUE(table->Save(Path()));
+
+    EXPECT_EQ(ReadFile(Path() + ".damaged"), damaged);
+    EXPECT_FALSE(QFile::exists(Path() + ".damaged_1"));
+    const auto reloaded = host::LoadSplitTable(Path());
+    EXPECT_EQ(reloaded->custom[0].count, 0);
+    EXPECT_TRUE(IsSame(reloaded->custom[1], usual->custom[1]));
 }
 
 TEST(SplitFile, FailedSaveIsReported)

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QSignalSpy>
 
+#include <random>
+
 namespace {
 
 class GridLayout : public GridFixture
@@ -62,6 +64,34 @@ TEST_F(GridLayout, IgnoresALayoutOutOfBoundsButTakesOneWithoutRows)
     layout = {0, 0, 1, {}};
     m_grid->SetWndSplitInfo(&layout);
     ExpectTiling(1);
+}
+
+TEST_F(GridLayout, AnyLayoutThatPassesTheBoundsCheckKeepsItsCellsInsideTheGrid)
+{
+    std::mt19937 random(7);
+    const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    int applied = 0;
+    for (int round = 0; round < 500; ++round) {
+        tagSplitInfo layout = {pick(-1, 8), pick(-1, 8), pick(0, 64), {}};
+        for (tagCustomWnd& slot : layout.wnd) {
+            const int cells = std::max(layout.row * layout.col, 1);
+            slot = {pick(0, 1) == 1,
+                    pick(0, cells - 1),
+                    pick(0, std::max(layout.col, 0)),
+                    pick(0, std::max(layout.row, 0)),
+                    pick(0, std::max(layout.col, 0)),
+                    pick(0, std::max(layout.row, 0))};
+        }
+        applied += SplitLayout::IsWithinBounds(layout);
+        m_grid->SetWndSplitInfo(&layout);
+        m_grid->resize(pick(1, 900), pick(1, 700));
+        const int count = m_grid->GetCurrentSplitNum();
+        m_grid->SwapWndPos(pick(0, count), pick(0, count));
+        m_grid->ShowInstantReplayControl(pick(0, 63), pick(0, 1) == 1);
+        for (int cell = 0; cell < count; ++cell)
+            ASSERT_TRUE(Rect(cell).isEmpty() || m_grid->rect().contains(Rect(cell))) << round << ' ' << cell;
+    }
+    EXPECT_GT(applied, 250);
 }
 
 TEST_F(GridLayout, SameLayoutIsAppliedOnlyIfTheCountDiffers)
