@@ -57,6 +57,8 @@ QLiveViewWidget::QLiveViewWidget(QWidget* parent, bool bSubWnd, bool bFlag2, con
             Qt::QueuedConnection);
     connect(engine, &QRealPlayFunction::sgnPlaybackFailed, this, &QLiveViewWidget::OnPlaybackFailed);
     connect(engine, &QRealPlayFunction::sgnFirstIFrameOccur, this, &QLiveViewWidget::sgnFirstIFrameOccur);
+    // A talk that starts or ends changes which of the cell's buttons apply.
+    connect(engine, &QRealPlayFunction::sgnCheckVideoWindow, this, &QLiveViewWidget::OnCheckVideoWindow);
     connect(grid, &QVideoPlayDlg::sgnDevCfgMove, this, &QLiveViewWidget::sgnDevCfgMove);
     connect(grid, &QVideoPlayDlg::sgnDevCfgPress, this, &QLiveViewWidget::sgnDevCfgPress);
     connect(grid, &QVideoPlayDlg::sgnDevCfgRelease, this, &QLiveViewWidget::sgnDevCfgRelease);

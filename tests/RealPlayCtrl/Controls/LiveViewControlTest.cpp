@@ -297,8 +297,9 @@ TEST_F(LiveViewControl, HoveringAPlayingOrOpeningCellShowsItsButtonsAndTheirStat
     EXPECT_TRUE(Button("Capture")->isEnabled());
     EXPECT_FALSE(Button("InstantReplay")->isEnabled()) << "no playback right on the camera";
 
+    // The engine asks for the refresh when a talk starts or ends.
     LogInAs("chief", host::Rights::Everything());
-    m_ctrl.OnCheckVideoWindow(0);
+    emit m_ctrl.findChild<QRealPlayFunction*>()->sgnCheckVideoWindow(0);
     EXPECT_TRUE(Button("InstantReplay")->isEnabled());
 
     // While another module steers the cells, the bar is left as it is.
