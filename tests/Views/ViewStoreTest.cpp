@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 
@@ -219,9 +220,16 @@ TEST_F(ViewStore, TwoTreesFollowRenamesAndMovesAndTheFilesKeepThem)
     second->MoveViewItem(0, 1, 0);           // A to the end of "late night"
     const QStringList expected{"Default Group", "  B2", "late night", "  C", "  x", "  A", "New Group"};
     EXPECT_EQ(Shown(*first), expected);
-    first->expandAll();
-    first->resize(240, 220);
-    EXPECT_FALSE(Snapshot(*first, "views-tree").isNull());
+    QSet<QRgb> backgrounds;
+    ForEachSkin([&] {
+        // A tree takes the skin's colours when it is made, as trees are made after the skin is chosen.
+        QViewListCtrl* shown = Tree();
+        shown->expandAll();
+        shown->resize(240, 220);
+        backgrounds.insert(Snapshot(*shown, "views-tree").pixel(200, 215));
+        QViewCtrlManager::Instance()->ReleaseView(shown);
+    });
+    EXPECT_EQ(backgrounds.size(), 2) << "each skin has its own tree background";
     EXPECT_EQ(Shown(*Restart()), expected);
 }
 
