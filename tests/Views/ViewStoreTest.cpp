@@ -176,6 +176,23 @@ TEST_F(ViewStore, DamagedViewFilesAreSetAsideBeforeTheNextChange)
     }
 }
 
+TEST_F(ViewStore, ALayoutOfTwoNegativeSizesStreamsTheSlotsOfTheirProduct)
+{
+    // Other clients stream rows x columns slots, which is six here.
+    WriteFile(UserFile("ViewItem.dat"), ViewsFile({{0, "hall", -2, -3, 0}, {1, "gate"}}));
+    WriteFile(UserFile("ViewGroup.dat"), GroupsFile({{0, "Default Group", {0, 1}}}));
+    const QByteArray written = ReadFile(UserFile("ViewItem.dat"));
+    QViewListCtrl* tree = Tree();
+    EXPECT_EQ(Shown(*tree), (QStringList{"Default Group", "  hall", "  gate", "New Group"}));
+    ViewItemData hall;
+    ASSERT_TRUE(tree->GetViewItemInfoById(0, hall));
+    EXPECT_EQ(hall.layout.row, -2);
+    EXPECT_EQ(hall.layout.wnd[5].y2, qint32(5 / -3 + 1));
+    tree->ViewItem_Rename(0, 1, "gate 2");
+    EXPECT_EQ(ReadFile(UserFile("ViewItem.dat")).size(), written.size() + 4);
+    EXPECT_FALSE(QFile::exists(UserFile("ViewItem.dat.damaged")));
+}
+
 TEST_F(ViewStore, AddingTrimsTheNameAndRefusesTakenNamesAFullStoreAndFailedWrites)
 {
     QViewListCtrl* tree = Tree();
