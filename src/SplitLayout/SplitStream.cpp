@@ -8,9 +8,10 @@ namespace SplitLayout {
 
 int StreamedSlots(std::int32_t rows, std::int32_t columns)
 {
-    if (rows < 1 || columns < 1)
-        return 0;
-    return static_cast<int>(std::min<std::int64_t>(std::int64_t{rows} * columns, tagSplitInfo::kMaxSlots));
+    // The product wraps at 32 bits, as in the files other clients write, so two negative sizes still stream slots.
+    const auto cells =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(rows) * static_cast<std::uint32_t>(columns));
+    return cells < 1 ? 0 : std::min<int>(cells, tagSplitInfo::kMaxSlots);
 }
 
 void WriteLayout(QDataStream& stream, const tagSplitInfo& layout, const SlotExtra& extra)

@@ -14,7 +14,8 @@ namespace SplitLayout {
 /// Called after each slot, to write or read what a record keeps beside it.
 using SlotExtra = std::function<void(QDataStream& stream, int slot)>;
 
-/// The slots that the stream holds for a grid: rows x columns, none when either is below 1, never more than 64.
+/// The slots that the stream holds for a grid: the 32-bit product rows x columns, none when it is below 1, never
+/// more than 64.
 int StreamedSlots(std::int32_t rows, std::int32_t columns);
 
 void WriteLayout(QDataStream& stream, const tagSplitInfo& layout, const SlotExtra& extra = {});

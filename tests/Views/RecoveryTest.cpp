@@ -99,6 +99,27 @@ TEST(RecoveryRecords, ALayoutIsWrittenColumnsFirstAndAtMost64Slots)
     EXPECT_EQ(Saved(record).size(), 4 + 4 + 18 + 4 + 1 + 12 + 6 * 25 + 1 + 4);
     record.m_layout = Grid(9, 9);
     EXPECT_EQ(Saved(record).size(), 4 + 4 + 18 + 4 + 1 + 12 + 64 * 25 + 1 + 4);
+
+    // The slot count is the 32-bit product, which other writers of this form use too.
+    const struct
+    {
+        qint32 rows;
+        qint32 columns;
+        int streamed;
+    } sizes[] = {{-2, -3, 6}, {-2, 3, 0}, {0, 5, 0}, {65536, 65536, 0}, {65537, 65537, 64}};
+    for (const auto& size : sizes) {
+        record.m_layout.row = size.rows;
+        record.m_layout.col = size.columns;
+        const QByteArray bytes = Saved(record);
+        EXPECT_EQ(bytes.size(), 4 + 4 + 18 + 4 + 1 + 12 + size.streamed * 25 + 1 + 4)
+            << size.rows << " x " << size.columns;
+        QRecoverSubWndReal read;
+        read.SetVersion(QRecoverSubWndReal::kCurrentVersion);
+        QDataStream in(bytes);
+        read.load(in);
+        EXPECT_EQ(in.status(), QDataStream::Ok);
+        EXPECT_TRUE(in.atEnd()) << size.rows << " x " << size.columns;
+    }
 }
 
 TEST(RecoveryRecords, ALiveViewRecordReadsTheCurrentFormOnlyWhenToldSo)

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 
@@ -175,6 +176,23 @@ TEST_F(ViewStore, DamagedViewFilesAreSetAsideBeforeTheNextChange)
     }
 }
 
+TEST_F(ViewStore, ALayoutOfTwoNegativeSizesStreamsTheSlotsOfTheirProduct)
+{
+    // Other clients stream rows x columns slots, which is six here.
+    WriteFile(UserFile("ViewItem.dat"), ViewsFile({{0, "hall", -2, -3, 0}, {1, "gate"}}));
+    WriteFile(UserFile("ViewGroup.dat"), GroupsFile({{0, "Default Group", {0, 1}}}));
+    const QByteArray written = ReadFile(UserFile("ViewItem.dat"));
+    QViewListCtrl* tree = Tree();
+    EXPECT_EQ(Shown(*tree), (QStringList{"Default Group", "  hall", "  gate", "New Group"}));
+    ViewItemData hall;
+    ASSERT_TRUE(tree->GetViewItemInfoById(0, hall));
+    EXPECT_EQ(hall.layout.row, -2);
+    EXPECT_EQ(hall.layout.wnd[5].y2, qint32(5 / -3 + 1));
+    tree->ViewItem_Rename(0, 1, "gate 2");
+    EXPECT_EQ(ReadFile(UserFile("ViewItem.dat")).size(), written.size() + 4);
+    EXPECT_FALSE(QFile::exists(UserFile("ViewItem.dat.damaged")));
+}
+
 TEST_F(ViewStore, AddingTrimsTheNameAndRefusesTakenNamesAFullStoreAndFailedWrites)
 {
     QViewListCtrl* tree = Tree();
@@ -219,9 +237,16 @@ TEST_F(ViewStore, TwoTreesFollowRenamesAndMovesAndTheFilesKeepThem)
     second->MoveViewItem(0, 1, 0);           // A to the end of "late night"
     const QStringList expected{"Default Group", "  B2", "late night", "  C", "  x", "  A", "New Group"};
     EXPECT_EQ(Shown(*first), expected);
-    first->expandAll();
-    first->resize(240, 220);
-    EXPECT_FALSE(Snapshot(*first, "views-tree").isNull());
+    QSet<QRgb> backgrounds;
+    ForEachSkin([&] {
+        // A tree takes the skin's colours when it is made, as trees are made after the skin is chosen.
+        QViewListCtrl* shown = Tree();
+        shown->expandAll();
+        shown->resize(240, 220);
+        backgrounds.insert(Snapshot(*shown, "views-tree").pixel(200, 215));
+        QViewCtrlManager::Instance()->ReleaseView(shown);
+    });
+    EXPECT_EQ(backgrounds.size(), 2) << "each skin has its own tree background";
     EXPECT_EQ(Shown(*Restart()), expected);
 }
 
