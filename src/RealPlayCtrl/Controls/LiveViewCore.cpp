@@ -67,7 +67,7 @@ LiveViewCore::LiveViewCore(QWidget* owner, QRealPlayFunction* engine, QVideoPlay
     , m_grid(grid)
     , m_subWindow(subWindow)
     , m_variant(variant)
-    , m_fishStatus(new QFile(QGetUserConfDirPath() + "/FishStatus.txt", this))
+    , m_pFishStatusFile(new QFile(QGetUserConfDirPath() + "/FishStatus.txt", this))
 {}
 
 LiveViewCore::~LiveViewCore() = default;
@@ -130,22 +130,23 @@ void LiveViewCore::SelectNextAfter(int cell)
     int next = -1;
     if (m_engine->SetNextSelWindow(cell + 1, &next) == 0)
         m_grid->SetSelectWnd(next);
-    m_lastWindow = next == cell;
+    m_bTheLastWnd = next == cell;
 }
 
 int LiveViewCore::OpenVideo(int provider, const char* cameraId, int streamType, int index, bool selectNext,
                             bool recordFlag, bool ivsRule, int streamArg1, int streamArg2, bool drawIvs)
 {
-    KALP_LOG(Trace, "OpenVideo nIndex = %d", index);
+    KALP_LOG(Trace, "AlarmLinkVideo::OpenVideo nIndex = %d", index);
     if (!m_engine || !m_grid)
         return PlayError::Unavailable;
     const auto target = Resolve(index, m_subWindow);
     if (!target)
         return PlayError::NoWindow;
-    KALP_LOG(Trace, "OpenVideo hWnd = %llu", static_cast<unsigned long long>(target->window));
+    KALP_LOG(Trace, "AlarmLinkVideo::OpenVideo hWnd = %llu", static_cast<unsigned long long>(target->window));
 
     int result = 0;
     if (MayOpen(cameraId, *target, result)) {
+        KALP_LOG(Trace, "AlarmLinkVideo::OpenVideo OpenVideo = %llu", static_cast<unsigned long long>(target->window));
         const bool selected = m_variant.tellEngineSelected && index == -1;
         result = m_engine->OpenVideo(provider, cameraId, streamType, target->cell, target->window, recordFlag, ivsRule,
                                      streamArg1, streamArg2, drawIvs, selected);
@@ -426,7 +427,7 @@ void LiveViewCore::InstallSet(const int* types, int count)
 
 void LiveViewCore::EnterCell(int cell)
 {
-    if (m_flags.masterSlave || !m_grid || !m_engine || !IsLive(cell))
+    if (m_flags.m_bMasterSlaveMode || !m_grid || !m_engine || !IsLive(cell))
         return;
     const auto record = Record(cell);
     if (!record || record->nPlayState == PlayState::Idle)
@@ -435,13 +436,13 @@ void LiveViewCore::EnterCell(int cell)
     int defaultCount = 0;
     const int* defaultSet = DefaultSet(defaultCount);
     const auto controlSet = [&](const int*& set, int& count) {
-        if (m_flags.fishLink && cell == 0) {
+        if (m_flags.m_bFishLinkMode && cell == 0) {
             set = kFishLinkFirstSet;
             count = int(std::size(kFishLinkFirstSet));
-        } else if (m_flags.fishLink) {
+        } else if (m_flags.m_bFishLinkMode) {
             set = kFishLinkOtherSet;
             count = int(std::size(kFishLinkOtherSet));
-        } else if (m_flags.onlyClose) {
+        } else if (m_flags.m_bOnlyShowCloseBtn) {
             set = kCloseOnlySet;
             count = int(std::size(kCloseOnlySet));
         } else {
@@ -452,7 +453,7 @@ void LiveViewCore::EnterCell(int cell)
 
     const int* set = nullptr;
     int count = 0;
-    if (m_flags.autoAdjust) {
+    if (m_flags.m_bAutoAdjustBtns) {
         int deviceId = -1;
         int channel = -1;
         const bool parsed = QCommon::GetDevIdAndChannelId(record->strCameraID.c_str(), deviceId, channel) >= 0 &&
@@ -476,10 +477,10 @@ void LiveViewCore::EnterCell(int cell)
             set = kZoomSet;
             count = int(std::size(kZoomSet));
         }
-    } else if (m_flags.videoTalk) {
+    } else if (m_flags.m_bAutoVideoTalkBtns) {
         set = record->bDevType10 ? kDoorSet : kLiveSet;
         count = record->bDevType10 ? int(std::size(kDoorSet)) : int(std::size(kLiveSet));
-    } else if (m_flags.acs) {
+    } else if (m_flags.m_bAutoACSBtns) {
         set = record->nPlayState == PlayState::Emap ? kEmapSet : kLiveSet;
         count = record->nPlayState == PlayState::Emap ? int(std::size(kEmapSet)) : int(std::size(kLiveSet));
     }
@@ -491,7 +492,7 @@ void LiveViewCore::EnterCell(int cell)
 
 void LiveViewCore::CheckCell(long cellIndex, long point)
 {
-    if (m_flags.masterSlave || !m_engine || !m_grid)
+    if (m_flags.m_bMasterSlaveMode || !m_engine || !m_grid)
         return;
     const int cell = int(cellIndex);
     auto record = Record(cell);
@@ -506,7 +507,7 @@ void LiveViewCore::CheckCell(long cellIndex, long point)
             enable(LocalRecord, false);
         else
             enable(LocalRecord, true);
-        if (m_flags.onlyClose)
+        if (m_flags.m_bOnlyShowCloseBtn)
             m_engine->OutPutBtnDlgBitRateInfo(&*record, true);
         else
             m_engine->OutPutBtnDlgText(&*record, true);
@@ -561,7 +562,7 @@ void LiveViewCore::LeaveCell(int cell)
     if (!m_grid)
         return;
     m_grid->ShowBtnDlg(false, cell);
-    if (m_flags.leaveHide && m_owner)
+    if (m_flags.m_bLeaveHide && m_owner)
         m_owner->hide();
 }
 
@@ -575,7 +576,7 @@ void LiveViewCore::RefreshBar()
 
 void LiveViewCore::MouseWheel(int cell, int delta)
 {
-    if (m_flags.masterSlave || !m_engine || !m_grid || !IsLive(cell))
+    if (m_flags.m_bMasterSlaveMode || !m_engine || !m_grid || !IsLive(cell))
         return;
     const auto record = Record(cell);
     if (!record)
@@ -660,13 +661,13 @@ void LiveViewCore::MoveByDirection(int direction)
 void LiveViewCore::WriteFishStatus(const std::string& cameraId, int first, int second)
 {
     emit sgnUpdateFishStatus(cameraId);
-    if (!m_fishStatus->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
-        KALP_LOG(Warning, "Cannot open %s", qUtf8Printable(m_fishStatus->fileName()));
+    if (!m_pFishStatusFile->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+        KALP_LOG(Warning, "Cannot open %s", qUtf8Printable(m_pFishStatusFile->fileName()));
         return;
     }
-    m_fishStatus->write(cameraId.data(), qint64(cameraId.size()));
-    m_fishStatus->write("," + QByteArray::number(first) + "," + QByteArray::number(second) + "\n");
-    m_fishStatus->close();
+    m_pFishStatusFile->write(cameraId.data(), qint64(cameraId.size()));
+    m_pFishStatusFile->write("," + QByteArray::number(first) + "," + QByteArray::number(second) + "\n");
+    m_pFishStatusFile->close();
 }
 
 } // namespace LiveControls

@@ -33,13 +33,13 @@ struct Variant
 /// What the bar offers and how it follows the cell, as the owner sets it.
 struct BarFlags
 {
-    bool autoAdjust = true;
-    bool videoTalk = false;
-    bool acs = false;
-    bool onlyClose = false;
-    bool leaveHide = false;
-    bool fishLink = false;
-    bool masterSlave = false;
+    bool m_bAutoAdjustBtns = true;
+    bool m_bAutoVideoTalkBtns = false;
+    bool m_bAutoACSBtns = false;
+    bool m_bOnlyShowCloseBtn = false;
+    bool m_bLeaveHide = false;
+    bool m_bFishLinkMode = false;
+    bool m_bMasterSlaveMode = false;
 };
 
 /// The behaviour shared by `QRealPlayCtrl` and `QLiveAndPlaybackCtrl`: the road from a request to the engine and the
@@ -57,7 +57,7 @@ public:
     ~LiveViewCore() override;
 
     BarFlags& Flags() { return m_flags; }
-    bool LastWindow() const { return m_lastWindow; }
+    bool LastWindow() const { return m_bTheLastWnd; }
 
     std::optional<Play_Wnd_Info> Record(int cell) const;
     /// The selected cell, if any.
@@ -139,8 +139,8 @@ private:
     bool m_subWindow;
     Variant m_variant;
     BarFlags m_flags;
-    bool m_lastWindow = false;
-    QFile* m_fishStatus;
+    bool m_bTheLastWnd = false;
+    QFile* m_pFishStatusFile;
 };
 
 } // namespace LiveControls

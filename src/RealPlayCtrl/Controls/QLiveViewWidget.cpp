@@ -418,37 +418,37 @@ void QLiveViewWidget::SetNeedPlayBar(bool bNeed)
 
 void QLiveViewWidget::AutoAdjustBtns(bool bOn)
 {
-    m_core->Flags().autoAdjust = bOn;
+    m_core->Flags().m_bAutoAdjustBtns = bOn;
 }
 
 void QLiveViewWidget::AutoVideoTalkBtns(bool bOn)
 {
-    m_core->Flags().videoTalk = bOn;
+    m_core->Flags().m_bAutoVideoTalkBtns = bOn;
 }
 
 void QLiveViewWidget::AutoACSBtns(bool bOn)
 {
-    m_core->Flags().acs = bOn;
+    m_core->Flags().m_bAutoACSBtns = bOn;
 }
 
 void QLiveViewWidget::OnlyShowCloseBtn(bool bOn)
 {
-    m_core->Flags().onlyClose = bOn;
+    m_core->Flags().m_bOnlyShowCloseBtn = bOn;
 }
 
 void QLiveViewWidget::SetLeaveHideEnable(bool bOn)
 {
-    m_core->Flags().leaveHide = bOn;
+    m_core->Flags().m_bLeaveHide = bOn;
 }
 
 void QLiveViewWidget::SetFishLinkMode(bool bOn)
 {
-    m_core->Flags().fishLink = bOn;
+    m_core->Flags().m_bFishLinkMode = bOn;
 }
 
 void QLiveViewWidget::SetMasterSlaveMode(bool bOn)
 {
-    m_core->Flags().masterSlave = bOn;
+    m_core->Flags().m_bMasterSlaveMode = bOn;
 }
 
 void QLiveViewWidget::LoadBtnConfig(int* types, int* count)

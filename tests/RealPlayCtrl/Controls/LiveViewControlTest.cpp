@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -422,4 +423,47 @@ TEST_F(LiveViewControl, DigitalZoomByWheelAndRectanglePansAndCancels)
     ASSERT_EQ(m_ctrl.setDisplayRegionByMouseWheel(0, 1, 1, 1, 1, false, 1, true), 0);
     const QRect cancelled = shown();
     EXPECT_TRUE(!cancelled.isValid() || cancelled.width() >= picture.width() - 1);
+}
+
+TEST_F(LiveViewControl, TheBarModesChooseTheButtonSetOfEachCell)
+{
+    ASSERT_EQ(Open(AddCamera("Gate", "pattern:"), 0, false), 0);
+    ASSERT_EQ(Open(AddCamera("Yard", "pattern:"), 1, false), 0);
+    for (int cell = 0; cell < 2; ++cell)
+        ASSERT_TRUE(WaitUntil([&] { return Record(cell).nPlayState == PlayState::Playing; })) << cell;
+    QVideoPlayDlg* grid = m_ctrl.GetVideoPlayDlg();
+    const auto enter = [&](int cell) {
+        emit grid->sgnEnterEvent(cell);
+        EXPECT_TRUE(WaitUntil([&] { return grid->IsToolBarShow() && grid->GetBtnDlgInWndIndex() == cell; }));
+        QStringList names;
+        for (auto* button : grid->findChildren<PixmapButtonEx*>())
+            if (button->isVisible())
+                names << button->toolTip();
+        names.sort();
+        return names;
+    };
+    const auto change = [&](int cell, const std::function<void(Play_Wnd_Info&)>& edit) {
+        Play_Wnd_Info record = Record(cell);
+        edit(record);
+        ASSERT_EQ(m_ctrl.SetWndInfoMapByhWndIndex(cell, record), 0);
+    };
+
+    m_ctrl.SetFishLinkMode(true);
+    EXPECT_EQ(enter(0), (QStringList{"Audio", "Capture", "Local Record", "PtzSoundTalk"}));
+    EXPECT_EQ(enter(1), (QStringList{"Audio", "Capture", "Local Record", "PtzSoundTalk", "Zoom In"}));
+    m_ctrl.SetFishLinkMode(false);
+
+    change(1, [](Play_Wnd_Info& record) { record.nStreamType = 0; });
+    EXPECT_EQ(enter(1), (QStringList{"CloseVideo", "Zoom In"}));
+
+    m_ctrl.AutoAdjustBtns(false);
+    m_ctrl.AutoVideoTalkBtns(true);
+    change(0, [](Play_Wnd_Info& record) { record.bDevType10 = true; });
+    EXPECT_EQ(enter(0), (QStringList{"Capture", "CloseVideo", "Local Record", "Shout", "Unlock"}));
+    EXPECT_EQ(enter(1), (QStringList{"Audio", "Capture", "CloseVideo", "Local Record", "PtzSoundTalk", "Zoom In"}));
+
+    m_ctrl.SetLeaveHideEnable(true);
+    emit grid->sgnLeaveEvent(1);
+    EXPECT_FALSE(grid->IsToolBarShow());
+    EXPECT_FALSE(m_ctrl.isVisible());
 }
