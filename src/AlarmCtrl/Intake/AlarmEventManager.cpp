@@ -15,12 +15,12 @@
 #include "AlarmCtrl/Status/AlarmEventStatusManager.h"
 #include "Common/DeviceLookup.h"
 #include "Common/ModuleManager.h"
+#include "Common/OwnThreadDeleter.h"
 #include "Common/ThreadTimer.h"
 #include "JorvSdk/IJORVSDKAlarm.h"
 #include "JorvSdk/IJORVSDKDevManager.h"
 #include "ULVOLogic/ILogicModule.h"
 
-#include <QThread>
 #include <QTimer>
 
 #include <mutex>
@@ -83,12 +83,7 @@ bool IsOccurringOrDisappearing(const AlarmEvent& event)
 QSharedPointer<AlarmEventManager> AlarmEventManager::Create()
 {
     // A callback on an SDK thread may hold the last reference; the manager's timers belong to the GUI thread.
-    return QSharedPointer<AlarmEventManager>(new AlarmEventManager, [](AlarmEventManager* manager) {
-        if (QThread::currentThread() == manager->thread())
-            delete manager;
-        else
-            manager->deleteLater();
-    });
+    return QSharedPointer<AlarmEventManager>(new AlarmEventManager, Common::OwnThreadDeleter());
 }
 
 void AlarmEventManager::CreateInstance()

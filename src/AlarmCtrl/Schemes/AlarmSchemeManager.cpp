@@ -7,6 +7,7 @@
 #include "AlarmCtrl/Schemes/private/SchemeChanges.h"
 #include "AlarmCtrl/Schemes/private/SchemeLookups.h"
 #include "Common/DeviceLookup.h"
+#include "Common/OwnThreadDeleter.h"
 #include "Common/ResultCodes.h"
 #include "JorvSdk/IJORVSDKAlarm.h"
 #include "kalp/Log.h"
@@ -43,8 +44,10 @@ QSharedPointer<AlarmSchemeManager> AlarmSchemeManager::Instance()
         return pAlarmSchemeManager;
 
     const QWriteLocker lock(&mtxStatic);
+    // The last holder may be a callback on an SDK or logic thread; the manager and its save thread live on the GUI
+    // thread.
     if (!pAlarmSchemeManager)
-        pAlarmSchemeManager.reset(new AlarmSchemeManager);
+        pAlarmSchemeManager.reset(new AlarmSchemeManager, Common::OwnThreadDeleter());
     return pAlarmSchemeManager;
 }
 

@@ -13,15 +13,32 @@ using Ambrel::Intake::EventCodeMemory;
 TEST(EventCodes, TheFirstCodeOfADeviceHoldsUntilALaterOneOfTheListTakesOver)
 {
     EventCodeMemory memory;
-    constexpr qint64 A = 1, B = 2;
+    constexpr qint64 A = 1, B = 2, C = 3;
     const struct
     {
         qint64 device, type, code;
         bool passes;
     } steps[] = {
-        {A, 3, 8591, true},  {A, 3, 8450, false},  {A, 3, 8591, true},   {B, 3, 8450, true},
-        {B, 3, 8591, false}, {B, 3, 8591, true},   {B, 3, 8450, false},  {A, 7, 1, true},
-        {A, 7, 2, true},     {B, 12, 12647, true}, {B, 12, 8579, false},
+        {A, 3, 8591, true},
+        {A, 3, 8450, false},
+        {A, 3, 8591, true},
+        {B, 3, 8450, true},
+        {B, 3, 8591, false},
+        {B, 3, 8591, true},
+        {B, 3, 8450, false},
+        {A, 7, 1, true},
+        {A, 7, 2, true},
+        {B, 12, 12647, true},
+        {B, 12, 8579, false},
+        // Codes outside the list stand level with each other, so each switch is remembered.
+        {C, 3, 9001, true},
+        {C, 3, 9002, false},
+        {C, 3, 9002, true},
+        {C, 3, 9001, false},
+        {C, 3, 8450, false},
+        {C, 3, 8450, true},
+        {C, 3, 9001, false},
+        {C, 3, 8450, true},
     };
     for (const auto& step : steps)
         EXPECT_EQ(memory.Check(step.device, step.type, step.code), step.passes)

@@ -2,6 +2,9 @@
 #include "SchemeFixture.h"
 #include "support/Wait.h"
 
+#include <QThread>
+
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -150,6 +153,17 @@ TEST_F(SchemeLookup, AnUpdatedRecorderTellsTheListenersEvenIfAnotherThreadMadeTh
     EXPECT_TRUE(WaitUntil([&] { return listener.calls > 0; }));
     EXPECT_EQ(listener.calls, 1);
     EXPECT_EQ(Listing(), "7$1$0$0:302=20");
+}
+
+TEST_F(SchemeLookup, AManagerLastHeldOnAnotherThreadIsDestroyedOnItsOwn)
+{
+    QSharedPointer<AlarmSchemeManager> held = AlarmSchemeManager::Instance();
+    std::atomic<QThread*> destroyedOn = nullptr;
+    QObject::connect(held.data(), &QObject::destroyed, [&] { destroyedOn = QThread::currentThread(); });
+    AlarmSchemeManager::FreeInstance();
+    std::thread([last = std::move(held)]() mutable { last.reset(); }).join();
+    ASSERT_TRUE(WaitUntil([&] { return destroyedOn != nullptr; }));
+    EXPECT_EQ(destroyedOn, QThread::currentThread());
 }
 
 TEST_F(SchemeLookup, AnArmedSchemeStaysActiveWhileOthersChange)

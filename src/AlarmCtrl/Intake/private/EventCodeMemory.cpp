@@ -44,7 +44,8 @@ bool EventCodeMemory::Check(qint64 deviceId, qint64 alarmType, qint64 sdkAlarmTy
     }
     if (*remembered == sdkAlarmType)
         return true;
-    if (alternatives->codes.indexOf(sdkAlarmType) > alternatives->codes.indexOf(*remembered))
+    // Only an earlier code of the list is refused without taking over; codes outside it stand level.
+    if (alternatives->codes.indexOf(sdkAlarmType) >= alternatives->codes.indexOf(*remembered))
         *remembered = sdkAlarmType;
     return false;
 }
