@@ -317,7 +317,9 @@ void QViewListCtrl::OnItemClicked(QTreeWidgetItem* item, int)
 
 void QViewListCtrl::OnNewGroup(QString name)
 {
-    Store()->OnAddGroup(GetFormatString(name));
+    // The dialog closes as if the group were made, so a refusal must be said here.
+    if (!Store()->OnAddGroup(GetFormatString(name)))
+        VeskMessageBox::ShowInformation(this, tr("Prompt"), tr("No more groups can be added!"), VeskCustomDialog::Ok);
 }
 
 void QViewListCtrl::OnMenu(const QPoint& position)

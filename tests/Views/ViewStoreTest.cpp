@@ -299,10 +299,13 @@ TEST_F(ViewStore, EveryViewStaysInAGroup)
 TEST_F(ViewStore, GroupsStopAtEightyAndNamesAreChecked)
 {
     QViewListCtrl* tree = Tree();
+    MessageBoxAnswerer answerer;
     for (int index = 1; index < QViewCtrlManager::kMaxGroups; ++index)
         NewGroup(tree, QString("group %1").arg(index));
+    EXPECT_TRUE(answerer.texts.isEmpty());
     NewGroup(tree, "one too many");
     EXPECT_EQ(tree->GetViewGroupNames().size(), QViewCtrlManager::kMaxGroups);
+    EXPECT_EQ(answerer.texts, QStringList{"No more groups can be added!"}) << "a refusal is not silent";
     EXPECT_EQ(QViewCtrlManager::Instance()->CheckGroupName("group 5", 5), -2);
     EXPECT_EQ(QViewCtrlManager::Instance()->CheckGroupName(" group 6 ", 5), -1);
     EXPECT_EQ(QViewCtrlManager::Instance()->CheckGroupName("Group 5", 5), 0);
