@@ -70,6 +70,8 @@ std::variant<Options, QString> ParseOptions(const QStringList& arguments)
             }
         } else if (argument == "--") {
             onlySources = true;
+        } else if (argument == "--alarm") {
+            options.alarm = true;
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
         } else if (const auto data = parser.Value("--data")) {
@@ -103,7 +105,7 @@ std::variant<Options, QString> ParseOptions(const QStringList& arguments)
 QString Usage()
 {
     return QStringLiteral(
-        "Usage: ambrel-viewer [--data DIR] [--split N] [--seconds S] [--screenshot FILE] [SOURCE...]\n"
+        "Usage: ambrel-viewer [--data DIR] [--split N] [--seconds S] [--screenshot FILE] [--alarm] [SOURCE...]\n"
         "\n"
         "Shows live video from each SOURCE, a video file or an rtsp:// address, in a cell of its own.\n"
         "Without a source it shows four generated cameras.\n"
@@ -115,6 +117,8 @@ QString Usage()
         "                     cell=N frames=F first_frame_ms=T: the frames really painted, and the time\n"
         "                     from the request for its video to its first painted frame\n"
         "  --screenshot FILE  save a picture of the window as it is when the viewer stops\n"
+        "  --alarm            have the first camera report a motion alarm a second after the start; it\n"
+        "                     shows in the alarm panel and is written into the alarm log\n"
         "  --help             print this and exit\n"
         "\n"
         "SIGTERM, SIGINT or closing the window stops it in order.\n");

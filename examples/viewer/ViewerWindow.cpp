@@ -1,6 +1,7 @@
 #include "ViewerWindow.h"
 
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStackedWidget>
@@ -19,6 +20,16 @@ ViewerWindow::ViewerWindow(QWidget* parent)
 void ViewerWindow::AddPage(QWidget* page)
 {
     m_pages->addWidget(page);
+}
+
+void ViewerWindow::AddBottomPanel(QWidget* panel, const QString& title)
+{
+    auto* dock = new QDockWidget(title, this);
+    dock->setObjectName(panel->objectName() + "Dock");
+    // The pages are the window's point; the panel may not float away or be closed for good.
+    dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    dock->setWidget(panel);
+    addDockWidget(Qt::BottomDockWidgetArea, dock);
 }
 
 void ViewerWindow::ShowFilled()

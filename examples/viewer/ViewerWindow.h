@@ -16,6 +16,8 @@ public:
 
     /// The window takes the page; the first one added is shown.
     void AddPage(QWidget* page);
+    /// The window takes the panel and keeps it under the pages.
+    void AddBottomPanel(QWidget* panel, const QString& title);
     /// Shows the window over the whole available part of its screen.
     void ShowFilled();
 

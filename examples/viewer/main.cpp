@@ -1,3 +1,4 @@
+#include "AlarmPanel.h"
 #include "Cameras.h"
 #include "HostDuties.h"
 #include "LivePage.h"
@@ -10,6 +11,7 @@
 #include "kalp/Log.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QTimer>
 
 #include <cstdio>
@@ -22,6 +24,23 @@ enum ExitCode
     kExitFailure = 1,
     kExitBadOptions = 2,
 };
+
+constexpr int kMotionDetection = 3;
+constexpr std::chrono::seconds kAlarmDelay(1);
+
+/// A motion alarm from the camera, as its device would send it.
+void ReportMotion(host::Host& host, const QString& cameraId)
+{
+    host::AlarmModule::Report report;
+    qstrncpy(report.head.szChannelID, qPrintable(cameraId), sizeof report.head.szChannelID);
+    report.head.devID = cameraId.section('$', 0, 0).toLongLong();
+    report.head.kivAlarmType = kMotionDetection;
+    report.head.lSdkAlarmType = kMotionDetection;
+    report.head.nAlarmState = 1;
+    report.head.nAlarmTime = QDateTime::currentSecsSinceEpoch();
+    const int id = host.Sdk().Alarm().Inject(std::move(report));
+    KALP_LOG(Info, "Camera %s reported motion, alarm %d", qUtf8Printable(cameraId), id);
+}
 
 int Fail(const QString& reason, int code)
 {
@@ -61,6 +80,10 @@ int Run(const viewer::Options& options, viewer::HostDuties& duties)
     viewer::ViewerWindow window;
     auto* live = new viewer::LivePage(host.Modules());
     window.AddPage(live);
+    auto* alarms = new viewer::AlarmPanel;
+    window.AddBottomPanel(alarms, QCoreApplication::translate("Viewer", "Alarms"));
+    if (!alarms->Listen(host.Sdk(), host.Devices(), cameras))
+        return Fail("the alarm intake cannot start", kExitFailure);
     if (!live->Split(windowCount))
         return Fail(QStringLiteral("no layout has %1 windows; try --help").arg(windowCount), kExitBadOptions);
 
@@ -75,6 +98,8 @@ int Run(const viewer::Options& options, viewer::HostDuties& duties)
 
     window.ShowFilled();
     live->Open(cameras);
+    if (options.alarm && !cameras.isEmpty())
+        QTimer::singleShot(kAlarmDelay, qApp, [&host, camera = cameras.first()] { ReportMotion(host, camera); });
     QCoreApplication::exec();
 
     int result = kExitOk;
