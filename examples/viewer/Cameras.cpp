@@ -2,6 +2,7 @@
 
 #include "host/devices/DeviceManager.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -20,25 +21,38 @@ constexpr const char* kGeneratedSources[] = {
     "pattern:704x576:#7a4f94",
 };
 
-QString AddCamera(host::DeviceManager& devices, const QString& name, const QString& source)
+QString AddCamera(host::DeviceManager& devices, const QString& name, const QString& source, const QString& recordings)
 {
-    const qint64 deviceId = devices.Add(host::Device::Camera(name.toStdString(), source.toStdString()));
+    host::Device camera = host::Device::Camera(name.toStdString(), source.toStdString());
+    if (!recordings.isEmpty() && QFileInfo(recordings + '/' + name).isDir())
+        camera.channels.front().recordings = QDir(recordings).filePath(name).toStdString();
+    const qint64 deviceId = devices.Add(camera);
     return QString::asprintf(kCameraIdFormat, deviceId, 0);
 }
 
 } // namespace
 
-QStringList AddCameras(host::DeviceManager& devices, const QStringList& sources)
+QStringList AddCameras(host::DeviceManager& devices, const QStringList& sources, const QString& recordingsFolder)
 {
     QStringList cameras;
     if (sources.isEmpty()) {
         int number = 0;
         for (const char* source : kGeneratedSources)
-            cameras << AddCamera(devices, QStringLiteral("Camera %1").arg(++number), source);
+            cameras << AddCamera(devices, QStringLiteral("Camera %1").arg(++number), source, recordingsFolder);
     }
     for (const QString& source : sources)
-        cameras << AddCamera(devices, CameraName(source), source);
+        cameras << AddCamera(devices, CameraName(source), source, recordingsFolder);
     return cameras;
+}
+
+QStringList CameraNames(const host::DeviceManager& devices, const QStringList& cameraIds)
+{
+    QStringList names;
+    for (const QString& camera : cameraIds) {
+        const auto device = devices.Find(camera.section('$', 0, 0).toLongLong());
+        names << (device ? QString::fromStdString(device->name) : camera);
+    }
+    return names;
 }
 
 QString CameraName(const QString& source)

@@ -10,8 +10,12 @@ class DeviceManager;
 namespace viewer {
 
 /// Adds one online camera per source to the host, or four generated ones if there is none, and returns their camera
-/// ids in the same order.
-QStringList AddCameras(host::DeviceManager& devices, const QStringList& sources);
+/// ids in the same order. A camera's recordings are the video files in the folder of its name inside
+/// `recordingsFolder`, named by their local start time, yyyyMMddhhmmss.
+QStringList AddCameras(host::DeviceManager& devices, const QStringList& sources, const QString& recordingsFolder = {});
+
+/// The names of the cameras, in the same order.
+QStringList CameraNames(const host::DeviceManager& devices, const QStringList& cameraIds);
 
 /// The name under which a source's camera appears: a file's base name, an address's host.
 QString CameraName(const QString& source);

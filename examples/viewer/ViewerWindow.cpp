@@ -4,22 +4,29 @@
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QStackedWidget>
+#include <QTabWidget>
 
 namespace viewer {
 
 ViewerWindow::ViewerWindow(QWidget* parent)
     : QMainWindow(parent)
-    , m_pages(new QStackedWidget(this))
+    , m_pages(new QTabWidget(this))
 {
     setObjectName("ViewerWindow");
     setWindowTitle(tr("Ambrel Viewer"));
+    m_pages->setObjectName("Pages");
+    m_pages->setDocumentMode(true);
     setCentralWidget(m_pages);
 }
 
-void ViewerWindow::AddPage(QWidget* page)
+void ViewerWindow::AddPage(QWidget* page, const QString& title)
 {
-    m_pages->addWidget(page);
+    m_pages->addTab(page, title);
+}
+
+void ViewerWindow::ShowPage(QWidget* page)
+{
+    m_pages->setCurrentWidget(page);
 }
 
 void ViewerWindow::AddBottomPanel(QWidget* panel, const QString& title)

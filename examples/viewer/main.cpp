@@ -3,6 +3,7 @@
 #include "HostDuties.h"
 #include "LivePage.h"
 #include "Options.h"
+#include "PlaybackPage.h"
 #include "StopSignals.h"
 #include "ViewerWindow.h"
 
@@ -69,7 +70,7 @@ int Run(const viewer::Options& options, viewer::HostDuties& duties)
     UICommonMdl::Skin::Apply(QSystem::GetInstance()->m_stProductSettings.m_strSkin);
 
     host::Host& host = duties.Host();
-    const QStringList cameras = viewer::AddCameras(host.Devices(), options.sources);
+    const QStringList cameras = viewer::AddCameras(host.Devices(), options.sources, options.recordings);
     const WndSplitInfo* layouts = host.Modules().pSplitInfo;
     const int windowCount =
         options.windowCount.value_or(layouts ? viewer::LivePage::FittingWindowCount(*layouts, cameras.size()) : 0);
@@ -79,7 +80,10 @@ int Run(const viewer::Options& options, viewer::HostDuties& duties)
 
     viewer::ViewerWindow window;
     auto* live = new viewer::LivePage(host.Modules());
-    window.AddPage(live);
+    window.AddPage(live, QCoreApplication::translate("Viewer", "Live"));
+    auto* playback = new viewer::PlaybackPage(host.Modules().pJorvSdk);
+    window.AddPage(playback, QCoreApplication::translate("Viewer", "Playback"));
+    playback->SetCameras(cameras, viewer::CameraNames(host.Devices(), cameras));
     auto* alarms = new viewer::AlarmPanel;
     window.AddBottomPanel(alarms, QCoreApplication::translate("Viewer", "Alarms"));
     if (!alarms->Listen(host.Sdk(), host.Devices(), cameras))
