@@ -1,7 +1,9 @@
 #include "Cameras.h"
 
-#include "host/devices/DeviceManager.h"
+#include "host/Host.h"
+#include "kalp/Log.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
@@ -9,6 +11,8 @@
 namespace viewer {
 
 namespace {
+
+constexpr int kMotionDetection = 3;
 
 /// How hosts name the first video channel of a device to the library.
 constexpr char kCameraIdFormat[] = "%lld$1$0$%d";
@@ -53,6 +57,20 @@ QStringList CameraNames(const host::DeviceManager& devices, const QStringList& c
         names << (device ? QString::fromStdString(device->name) : camera);
     }
     return names;
+}
+
+int ReportMotion(host::Host& host, const QString& cameraId)
+{
+    host::AlarmModule::Report report;
+    qstrncpy(report.head.szChannelID, qPrintable(cameraId), sizeof report.head.szChannelID);
+    report.head.devID = cameraId.section('$', 0, 0).toLongLong();
+    report.head.kivAlarmType = kMotionDetection;
+    report.head.lSdkAlarmType = kMotionDetection;
+    report.head.nAlarmState = 1;
+    report.head.nAlarmTime = QDateTime::currentSecsSinceEpoch();
+    const int id = host.Sdk().Alarm().Inject(std::move(report));
+    KALP_LOG(Info, "Camera %s reported motion, alarm %d", qUtf8Printable(cameraId), id);
+    return id;
 }
 
 QString CameraName(const QString& source)

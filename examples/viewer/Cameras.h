@@ -5,7 +5,8 @@
 
 namespace host {
 class DeviceManager;
-}
+class Host;
+} // namespace host
 
 namespace viewer {
 
@@ -16,6 +17,9 @@ QStringList AddCameras(host::DeviceManager& devices, const QStringList& sources,
 
 /// The names of the cameras, in the same order.
 QStringList CameraNames(const host::DeviceManager& devices, const QStringList& cameraIds);
+
+/// Has the camera report a motion alarm, as its device would; returns the alarm's unique id.
+int ReportMotion(host::Host& host, const QString& cameraId);
 
 /// The name under which a source's camera appears: a file's base name, an address's host.
 QString CameraName(const QString& source);

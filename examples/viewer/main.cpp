@@ -12,7 +12,6 @@
 #include "kalp/Log.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QTimer>
 
 #include <cstdio>
@@ -26,22 +25,7 @@ enum ExitCode
     kExitBadOptions = 2,
 };
 
-constexpr int kMotionDetection = 3;
 constexpr std::chrono::seconds kAlarmDelay(1);
-
-/// A motion alarm from the camera, as its device would send it.
-void ReportMotion(host::Host& host, const QString& cameraId)
-{
-    host::AlarmModule::Report report;
-    qstrncpy(report.head.szChannelID, qPrintable(cameraId), sizeof report.head.szChannelID);
-    report.head.devID = cameraId.section('$', 0, 0).toLongLong();
-    report.head.kivAlarmType = kMotionDetection;
-    report.head.lSdkAlarmType = kMotionDetection;
-    report.head.nAlarmState = 1;
-    report.head.nAlarmTime = QDateTime::currentSecsSinceEpoch();
-    const int id = host.Sdk().Alarm().Inject(std::move(report));
-    KALP_LOG(Info, "Camera %s reported motion, alarm %d", qUtf8Printable(cameraId), id);
-}
 
 int Fail(const QString& reason, int code)
 {
@@ -103,7 +87,8 @@ int Run(const viewer::Options& options, viewer::HostDuties& duties)
     window.ShowFilled();
     live->Open(cameras);
     if (options.alarm && !cameras.isEmpty())
-        QTimer::singleShot(kAlarmDelay, qApp, [&host, camera = cameras.first()] { ReportMotion(host, camera); });
+        QTimer::singleShot(kAlarmDelay, qApp,
+                           [&host, camera = cameras.first()] { viewer::ReportMotion(host, camera); });
     QCoreApplication::exec();
 
     int result = kExitOk;
