@@ -1,8 +1,10 @@
-// A long run of the viewer's live page: 16 RTSP cameras that drop and return, and a layout that shrinks and grows
-// back, every minute alike. It compares the memory, threads and descriptors at the end of the first minute with those
-// at the end of the last, and fails if any has grown by more than 5 %.
-// usage: bench_soak [MINUTES], 10 by default
+// A long run of the viewer's live page: 16 RTSP cameras that drop and return, a layout that shrinks and grows back,
+// and alarms that arrive, every minute alike. It compares the memory, threads and descriptors at the end of the first
+// minute with those at the end of the last, and fails if any has grown by more than 5 %. usage: bench_soak [MINUTES],
+// 10 by default
 
+#include "AlarmPanel.h"
+#include "Cameras.h"
 #include "HostDuties.h"
 #include "LivePage.h"
 #include "ViewerWindow.h"
@@ -12,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 
@@ -39,6 +42,10 @@ enum Second
     kReturnSecond = 45,
     kSample = 59,
 };
+
+/// A camera reports motion every few seconds, one camera after the other.
+constexpr int kAlarmEverySeconds = 5;
+constexpr int kMostAlarmWaitMs = 2000;
 
 struct Usage
 {
@@ -107,7 +114,11 @@ int main(int argc, char** argv)
     {
         viewer::ViewerWindow window;
         auto* live = new viewer::LivePage(host.Modules());
-        window.AddPage(live);
+        window.AddPage(live, "Live");
+        auto* alarms = new viewer::AlarmPanel;
+        window.AddBottomPanel(alarms, "Alarms");
+        if (!alarms->Listen(host.Sdk(), host.Devices(), cameras))
+            qFatal("The alarm intake did not start");
         window.ShowFilled();
         const auto showLayout = [&](int windows) {
             live->CloseAll();
@@ -119,9 +130,12 @@ int main(int argc, char** argv)
         std::vector<Usage> samples;
         int elapsed = 0;
         int dropped = 0;
+        int alarmsSent = 0;
         QTimer clock;
         clock.callOnTimeout([&] {
             const int minute = elapsed / 60;
+            if (elapsed % kAlarmEverySeconds == 0)
+                viewer::ReportMotion(host, cameras.at(alarmsSent++ % cameras.size()));
             switch (++elapsed % 60) {
             case kDropFirst:
             case kDropSecond:
@@ -154,6 +168,13 @@ int main(int argc, char** argv)
         for (const auto& [cell, requested] : live->OpenedCells())
             painting += host.Media().Painted(live->PortOf(cell)).frames > 0;
         live->CloseAll();
+        // What is still on its way arrives first.
+        host.Sdk().Alarm().Flush();
+        QElapsedTimer waiting;
+        waiting.start();
+        while (alarms->count() < alarmsSent && waiting.elapsed() < kMostAlarmWaitMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, kMostAlarmWaitMs);
+        const int alarmsShown = alarms->count();
 
         const Usage& first = samples.front();
         const Usage& last = samples.back();
@@ -171,8 +192,9 @@ int main(int argc, char** argv)
                     last.descriptors);
         const bool steady = std::all_of(std::begin(growth), std::end(growth),
                                         [](double percent) { return percent <= kMostGrowthPercent; });
+        std::printf("alarms_sent=%d\nalarms_shown=%d\n", alarmsSent, alarmsShown);
         std::printf("steady=%d\n", steady);
-        if (!steady || painting != kFullLayout)
+        if (!steady || painting != kFullLayout || alarmsShown != alarmsSent)
             return 1;
     }
     return 0;

@@ -288,7 +288,7 @@ int main(int argc, char** argv)
     {
         viewer::ViewerWindow window;
         auto* live = new viewer::LivePage(host.Modules());
-        window.AddPage(live);
+        window.AddPage(live, QStringLiteral("Live"));
         window.ShowFilled();
         Wall wall(host, *live, cameras);
         live->Split(16);

@@ -1,13 +1,18 @@
 #include "Cameras.h"
 
-#include "host/devices/DeviceManager.h"
+#include "host/Host.h"
+#include "kalp/Log.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
 namespace viewer {
 
 namespace {
+
+constexpr int kMotionDetection = 3;
 
 /// How hosts name the first video channel of a device to the library.
 constexpr char kCameraIdFormat[] = "%lld$1$0$%d";
@@ -20,25 +25,52 @@ constexpr const char* kGeneratedSources[] = {
     "pattern:704x576:#7a4f94",
 };
 
-QString AddCamera(host::DeviceManager& devices, const QString& name, const QString& source)
+QString AddCamera(host::DeviceManager& devices, const QString& name, const QString& source, const QString& recordings)
 {
-    const qint64 deviceId = devices.Add(host::Device::Camera(name.toStdString(), source.toStdString()));
+    host::Device camera = host::Device::Camera(name.toStdString(), source.toStdString());
+    if (!recordings.isEmpty() && QFileInfo(recordings + '/' + name).isDir())
+        camera.channels.front().recordings = QDir(recordings).filePath(name).toStdString();
+    const qint64 deviceId = devices.Add(camera);
     return QString::asprintf(kCameraIdFormat, deviceId, 0);
 }
 
 } // namespace
 
-QStringList AddCameras(host::DeviceManager& devices, const QStringList& sources)
+QStringList AddCameras(host::DeviceManager& devices, const QStringList& sources, const QString& recordingsFolder)
 {
     QStringList cameras;
     if (sources.isEmpty()) {
         int number = 0;
         for (const char* source : kGeneratedSources)
-            cameras << AddCamera(devices, QStringLiteral("Camera %1").arg(++number), source);
+            cameras << AddCamera(devices, QStringLiteral("Camera %1").arg(++number), source, recordingsFolder);
     }
     for (const QString& source : sources)
-        cameras << AddCamera(devices, CameraName(source), source);
+        cameras << AddCamera(devices, CameraName(source), source, recordingsFolder);
     return cameras;
+}
+
+QStringList CameraNames(const host::DeviceManager& devices, const QStringList& cameraIds)
+{
+    QStringList names;
+    for (const QString& camera : cameraIds) {
+        const auto device = devices.Find(camera.section('$', 0, 0).toLongLong());
+        names << (device ? QString::fromStdString(device->name) : camera);
+    }
+    return names;
+}
+
+int ReportMotion(host::Host& host, const QString& cameraId)
+{
+    host::AlarmModule::Report report;
+    qstrncpy(report.head.szChannelID, qPrintable(cameraId), sizeof report.head.szChannelID);
+    report.head.devID = cameraId.section('$', 0, 0).toLongLong();
+    report.head.kivAlarmType = kMotionDetection;
+    report.head.lSdkAlarmType = kMotionDetection;
+    report.head.nAlarmState = 1;
+    report.head.nAlarmTime = QDateTime::currentSecsSinceEpoch();
+    const int id = host.Sdk().Alarm().Inject(std::move(report));
+    KALP_LOG(Info, "Camera %s reported motion, alarm %d", qUtf8Printable(cameraId), id);
+    return id;
 }
 
 QString CameraName(const QString& source)

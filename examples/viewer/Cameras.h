@@ -5,13 +5,21 @@
 
 namespace host {
 class DeviceManager;
-}
+class Host;
+} // namespace host
 
 namespace viewer {
 
 /// Adds one online camera per source to the host, or four generated ones if there is none, and returns their camera
-/// ids in the same order.
-QStringList AddCameras(host::DeviceManager& devices, const QStringList& sources);
+/// ids in the same order. A camera's recordings are the video files in the folder of its name inside
+/// `recordingsFolder`, named by their local start time, yyyyMMddhhmmss.
+QStringList AddCameras(host::DeviceManager& devices, const QStringList& sources, const QString& recordingsFolder = {});
+
+/// The names of the cameras, in the same order.
+QStringList CameraNames(const host::DeviceManager& devices, const QStringList& cameraIds);
+
+/// Has the camera report a motion alarm, as its device would; returns the alarm's unique id.
+int ReportMotion(host::Host& host, const QString& cameraId);
 
 /// The name under which a source's camera appears: a file's base name, an address's host.
 QString CameraName(const QString& source);

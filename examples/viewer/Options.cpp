@@ -70,6 +70,8 @@ std::variant<Options, QString> ParseOptions(const QStringList& arguments)
             }
         } else if (argument == "--") {
             onlySources = true;
+        } else if (argument == "--alarm") {
+            options.alarm = true;
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
         } else if (const auto data = parser.Value("--data")) {
@@ -82,6 +84,10 @@ std::variant<Options, QString> ParseOptions(const QStringList& arguments)
         } else if (const auto seconds = parser.Value("--seconds")) {
             if (parser.error.isEmpty())
                 options.seconds = parser.Number("--seconds", *seconds, 1, kMaxSeconds);
+        } else if (const auto recordings = parser.Value("--recordings")) {
+            if (parser.error.isEmpty() && !QFileInfo(*recordings).isDir())
+                parser.error = QStringLiteral("--recordings needs a folder, not \"%1\"").arg(*recordings);
+            options.recordings = QFileInfo(*recordings).absoluteFilePath();
         } else if (const auto screenshot = parser.Value("--screenshot")) {
             options.screenshot = screenshot->isEmpty() ? QString() : QFileInfo(*screenshot).absoluteFilePath();
             if (screenshot->isEmpty() && parser.error.isEmpty())
@@ -103,7 +109,8 @@ std::variant<Options, QString> ParseOptions(const QStringList& arguments)
 QString Usage()
 {
     return QStringLiteral(
-        "Usage: ambrel-viewer [--data DIR] [--split N] [--seconds S] [--screenshot FILE] [SOURCE...]\n"
+        "Usage: ambrel-viewer [--data DIR] [--split N] [--seconds S] [--screenshot FILE]\n"
+        "                     [--recordings DIR] [--alarm] [SOURCE...]\n"
         "\n"
         "Shows live video from each SOURCE, a video file or an rtsp:// address, in a cell of its own.\n"
         "Without a source it shows four generated cameras.\n"
@@ -115,6 +122,10 @@ QString Usage()
         "                     cell=N frames=F first_frame_ms=T: the frames really painted, and the time\n"
         "                     from the request for its video to its first painted frame\n"
         "  --screenshot FILE  save a picture of the window as it is when the viewer stops\n"
+        "  --recordings DIR   the recordings of each camera are the video files in DIR/<camera name>, named\n"
+        "                     by their local start time, yyyyMMddhhmmss; the Playback tab shows them\n"
+        "  --alarm            have the first camera report a motion alarm a second after the start; it\n"
+        "                     shows in the alarm panel and is written into the alarm log\n"
         "  --help             print this and exit\n"
         "\n"
         "SIGTERM, SIGINT or closing the window stops it in order.\n");

@@ -1,24 +1,42 @@
 #include "ViewerWindow.h"
 
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QStackedWidget>
+#include <QTabWidget>
 
 namespace viewer {
 
 ViewerWindow::ViewerWindow(QWidget* parent)
     : QMainWindow(parent)
-    , m_pages(new QStackedWidget(this))
+    , m_pages(new QTabWidget(this))
 {
     setObjectName("ViewerWindow");
     setWindowTitle(tr("Ambrel Viewer"));
+    m_pages->setObjectName("Pages");
+    m_pages->setDocumentMode(true);
     setCentralWidget(m_pages);
 }
 
-void ViewerWindow::AddPage(QWidget* page)
+void ViewerWindow::AddPage(QWidget* page, const QString& title)
 {
-    m_pages->addWidget(page);
+    m_pages->addTab(page, title);
+}
+
+void ViewerWindow::ShowPage(QWidget* page)
+{
+    m_pages->setCurrentWidget(page);
+}
+
+void ViewerWindow::AddBottomPanel(QWidget* panel, const QString& title)
+{
+    auto* dock = new QDockWidget(title, this);
+    dock->setObjectName(panel->objectName() + "Dock");
+    // The pages are the window's point; the panel may not float away or be closed for good.
+    dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    dock->setWidget(panel);
+    addDockWidget(Qt::BottomDockWidgetArea, dock);
 }
 
 void ViewerWindow::ShowFilled()

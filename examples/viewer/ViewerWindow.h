@@ -2,11 +2,11 @@
 
 #include <QMainWindow>
 
-class QStackedWidget;
+class QTabWidget;
 
 namespace viewer {
 
-/// The viewer's main window: one page at a time, which fills it. GUI thread only.
+/// The viewer's main window: one page at a time, chosen by its tab, over a panel. GUI thread only.
 class ViewerWindow : public QMainWindow
 {
     Q_OBJECT
@@ -15,7 +15,10 @@ public:
     explicit ViewerWindow(QWidget* parent = nullptr);
 
     /// The window takes the page; the first one added is shown.
-    void AddPage(QWidget* page);
+    void AddPage(QWidget* page, const QString& title);
+    void ShowPage(QWidget* page);
+    /// The window takes the panel and keeps it under the pages.
+    void AddBottomPanel(QWidget* panel, const QString& title);
     /// Shows the window over the whole available part of its screen.
     void ShowFilled();
 
@@ -27,7 +30,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QStackedWidget* m_pages = nullptr;
+    QTabWidget* m_pages = nullptr;
 };
 
 } // namespace viewer

@@ -1,7 +1,9 @@
+#include "AlarmPanel.h"
 #include "Cameras.h"
 #include "HostDuties.h"
 #include "LivePage.h"
 #include "Options.h"
+#include "PlaybackPage.h"
 #include "StopSignals.h"
 #include "ViewerWindow.h"
 
@@ -22,6 +24,8 @@ enum ExitCode
     kExitFailure = 1,
     kExitBadOptions = 2,
 };
+
+constexpr std::chrono::seconds kAlarmDelay(1);
 
 int Fail(const QString& reason, int code)
 {
@@ -50,7 +54,7 @@ int Run(const viewer::Options& options, viewer::HostDuties& duties)
     UICommonMdl::Skin::Apply(QSystem::GetInstance()->m_stProductSettings.m_strSkin);
 
     host::Host& host = duties.Host();
-    const QStringList cameras = viewer::AddCameras(host.Devices(), options.sources);
+    const QStringList cameras = viewer::AddCameras(host.Devices(), options.sources, options.recordings);
     const WndSplitInfo* layouts = host.Modules().pSplitInfo;
     const int windowCount =
         options.windowCount.value_or(layouts ? viewer::LivePage::FittingWindowCount(*layouts, cameras.size()) : 0);
@@ -60,7 +64,14 @@ int Run(const viewer::Options& options, viewer::HostDuties& duties)
 
     viewer::ViewerWindow window;
     auto* live = new viewer::LivePage(host.Modules());
-    window.AddPage(live);
+    window.AddPage(live, QCoreApplication::translate("Viewer", "Live"));
+    auto* playback = new viewer::PlaybackPage(host.Modules().pJorvSdk);
+    window.AddPage(playback, QCoreApplication::translate("Viewer", "Playback"));
+    playback->SetCameras(cameras, viewer::CameraNames(host.Devices(), cameras));
+    auto* alarms = new viewer::AlarmPanel;
+    window.AddBottomPanel(alarms, QCoreApplication::translate("Viewer", "Alarms"));
+    if (!alarms->Listen(host.Sdk(), host.Devices(), cameras))
+        return Fail("the alarm intake cannot start", kExitFailure);
     if (!live->Split(windowCount))
         return Fail(QStringLiteral("no layout has %1 windows; try --help").arg(windowCount), kExitBadOptions);
 
@@ -75,6 +86,9 @@ int Run(const viewer::Options& options, viewer::HostDuties& duties)
 
     window.ShowFilled();
     live->Open(cameras);
+    if (options.alarm && !cameras.isEmpty())
+        QTimer::singleShot(kAlarmDelay, qApp,
+                           [&host, camera = cameras.first()] { viewer::ReportMotion(host, camera); });
     QCoreApplication::exec();
 
     int result = kExitOk;

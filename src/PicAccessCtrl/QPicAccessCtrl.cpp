@@ -1,6 +1,7 @@
 #include "PicAccessCtrl/QPicAccessCtrl.h"
 
 #include "Common/FileUtil.h"
+#include "Common/FontFit.h"
 #include "Common/ModuleManager.h"
 #include "Common/Paths.h"
 #include "Common/TextUtil.h"
@@ -14,6 +15,7 @@
 #include "System/qsystem.h"
 #include "UICommonMdl/CommonFun.h"
 #include "UICommonMdl/CutPhotoDlgWithZoom.h"
+#include "UICommonMdl/Skin.h"
 #include "VeskPluginAPI/IMoudleManager.h"
 #include "Widgets/PixmapButtonEx.h"
 #include "Widgets/QSkinCombox.h"
@@ -98,6 +100,18 @@ QString FitText(const QLabel* label, const QString& text)
     return fitted;
 }
 
+/// The reasons share the narrow value column, so the font shrinks until the longest shows whole.
+void FitReasons(QSkinCombox& reasons)
+{
+    constexpr int kTextMargins = 7; // the combo box's margin before the text and the pixel after it
+    QStringList texts;
+    for (int index = 0; index < reasons.count(); ++index)
+        texts << reasons.itemText(index);
+    // The drop-down button is as wide as the box is high.
+    const int room = reasons.width() - reasons.height() - kTextMargins;
+    reasons.setFont(Common::FontFitting(reasons.font(), texts, room));
+}
+
 } // namespace
 
 /// A capture result on its way to the GUI thread, with its own copy of the bytes.
@@ -122,11 +136,14 @@ QPicAccessCtrl::QPicAccessCtrl(QWidget* parent)
 
     m_ui->m_comboReason->SetCmbTextImg(QPixmap(SkinPicture("cmb_text.png")));
     m_ui->m_comboReason->SetCmbBtnImgFromOnePix(QPixmap(SkinPicture("cmb_dropdown.png")));
-    m_ui->m_comboReason->SetTextColor(Qt::white);
+    // The light skin's field is white too, so its text takes the palette's.
+    m_ui->m_comboReason->SetTextColor(UICommonMdl::Skin::IsLight() ? UICommonMdl::Skin::Color("text")
+                                                                   : QColor(Qt::white));
     m_ui->m_comboReason->addItem(tr("daily maintain"));
     m_ui->m_comboReason->addItem(tr("ararm")); // spelled as stored picture records have it
     m_ui->m_comboReason->addItem(tr("others"));
     m_ui->m_comboReason->setCurrentIndex(0);
+    FitReasons(*m_ui->m_comboReason);
     for (QLabel* value : {m_ui->m_editDevName, m_ui->m_editChnName, m_ui->m_editCaptureDate, m_ui->m_editCaptureTime,
                           m_ui->m_editPictureSize, m_ui->m_editOperatorName})
         value->clear();

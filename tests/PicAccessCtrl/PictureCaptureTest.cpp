@@ -2,6 +2,7 @@
 #include "PicAccessCtrl/QPicAccessCtrl.h"
 #include "PicAccessCtrl/private/PictureNames.h"
 #include "UICommonMdl/CutPhotoDlgWithZoom.h"
+#include "Widgets/QSkinCombox.h"
 
 #include "Common/Paths.h"
 #include "support/Clips.h"
@@ -228,6 +229,23 @@ TEST_F(PictureCapture, FormShowsTheCaptureInEverySkin)
         EXPECT_TRUE(LooksLike(shown.pixelColor(255, 240), Qt::green));
         EXPECT_EQ(control.findChild<QLabel*>("m_editCaptureDate")->text(), "2024-03-17");
         EXPECT_EQ(control.findChild<QLabel*>("m_editDevName")->text(), "Gate");
+    });
+}
+
+TEST_F(PictureCapture, TheReasonStandsOutFromItsFieldInEverySkin)
+{
+    ForEachSkin([&] {
+        QPicAccessCtrl control;
+        auto* reason = control.findChild<QSkinCombox*>("m_comboReason");
+        ASSERT_TRUE(reason);
+        const QImage shown = Snapshot(*reason, "capture-reason");
+        // The field's colour is the one at its left edge, before the text starts.
+        const int field = qGray(shown.pixel(2, shown.height() / 2));
+        int contrasting = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width() / 2; ++x)
+                contrasting += std::abs(qGray(shown.pixel(x, y)) - field) > 100;
+        EXPECT_GT(contrasting, 20) << "the text cannot be told from the field";
     });
 }
 

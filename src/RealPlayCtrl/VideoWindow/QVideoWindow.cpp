@@ -228,21 +228,24 @@ void QVideoWindow::GetWndScale(int cell, Video_Scale_e& scale) const
     scale = target ? target->Scale() : Scale_Fill;
 }
 
+// Clearing, enabling updates and disabling the pointer's modes leave a cell as it is created, so they create none:
+// a close of all cells would otherwise build all 64.
+
 void QVideoWindow::SetMsgOfVideoWnd(int cell, const QString& text, const QColor& colour)
 {
-    if (QSinglePlayMnger* target = m_pWndManager->Cell(cell))
+    if (QSinglePlayMnger* target = text.isEmpty() ? m_pWndManager->Existing(cell) : m_pWndManager->Cell(cell))
         target->GetPlayWnd()->SetMsg(text, colour);
 }
 
 QString QVideoWindow::GetMsgOfVideoWnd(int cell) const
 {
-    QSinglePlayMnger* target = m_pWndManager->Cell(cell);
+    const QSinglePlayMnger* target = m_pWndManager->Existing(cell);
     return target ? target->GetPlayWnd()->GetMsg() : QString();
 }
 
 void QVideoWindow::ClearMsgOfVideoWnd(int cell)
 {
-    if (QSinglePlayMnger* target = m_pWndManager->Cell(cell))
+    if (QSinglePlayMnger* target = m_pWndManager->Existing(cell))
         target->GetPlayWnd()->ClearMsg();
 }
 
@@ -266,7 +269,7 @@ void QVideoWindow::SetWndBackgroundColor(int cell, QColor colour)
 
 void QVideoWindow::SetWndUpdatesEnabled(int cell, bool enable)
 {
-    if (QSinglePlayMnger* target = m_pWndManager->Cell(cell))
+    if (QSinglePlayMnger* target = enable ? m_pWndManager->Existing(cell) : m_pWndManager->Cell(cell))
         target->GetPlayWnd()->setUpdatesEnabled(enable);
 }
 
@@ -296,13 +299,13 @@ void QVideoWindow::SetShowWndMonitorMode(int cell, bool show)
 
 void QVideoWindow::SetPaintRegionEnable(int cell, bool bEnable, bool bFrame)
 {
-    if (QSinglePlayMnger* target = m_pWndManager->Cell(cell))
+    if (QSinglePlayMnger* target = bEnable ? m_pWndManager->Cell(cell) : m_pWndManager->Existing(cell))
         target->Pointer().SetPaintRegionEnable(bEnable, bFrame);
 }
 
 void QVideoWindow::SetPaintRegionEnable_NOPTZ(int cell, bool bEnable)
 {
-    if (QSinglePlayMnger* target = m_pWndManager->Cell(cell))
+    if (QSinglePlayMnger* target = bEnable ? m_pWndManager->Cell(cell) : m_pWndManager->Existing(cell))
         target->Pointer().SetPaintRegionEnable_NOPTZ(bEnable);
 }
 

@@ -467,3 +467,67 @@ TEST_F(LiveViewControl, TheBarModesChooseTheButtonSetOfEachCell)
     EXPECT_FALSE(grid->IsToolBarShow());
     EXPECT_FALSE(m_ctrl.isVisible());
 }
+
+namespace {
+
+/// A page that closes its cells as it goes, the way a host's page does when its window is closed.
+class ClosingPage : public QWidget
+{
+public:
+    explicit ClosingPage(QWidget* parent)
+        : QWidget(parent)
+        , m_ctrl(new QRealPlayCtrl(this))
+    {}
+    ~ClosingPage() override { m_ctrl->CloseAllWnd(); }
+
+    QRealPlayCtrl* Ctrl() const { return m_ctrl; }
+
+private:
+    QRealPlayCtrl* m_ctrl;
+};
+
+int CreatedCells(const QRealPlayCtrl& ctrl)
+{
+    const auto widgets = ctrl.GetVideoPlayDlg()->findChildren<QWidget*>();
+    return int(std::count_if(widgets.begin(), widgets.end(),
+                             [](const QWidget* widget) { return widget->inherits("QSinglePlayMnger"); }));
+}
+
+} // namespace
+
+TEST_F(LiveViewControl, ClosingAllCellsCreatesNoneAndIsSafeWhileTheWindowIsDestroyed)
+{
+    const QString gate = AddCamera("Gate", "pattern:");
+    const auto playingPage = [&](int cell) {
+        auto* window = new QWidget;
+        auto* page = new ClosingPage(window);
+        QRealPlayCtrl& ctrl = *page->Ctrl();
+        page->resize(640, 480);
+        window->resize(640, 480);
+        window->show();
+        ctrl.SplitVideoClient(4);
+        ctrl.SetStreamModule(&m_host.Media().Streams());
+        ctrl.SetRenderModule(&m_host.Media().Render());
+        EXPECT_EQ(ctrl.OpenVideo(0, gate.toUtf8().constData(), KWX::StreamMain, cell), 0);
+        EXPECT_TRUE(WaitUntil([&] {
+            Play_Wnd_Info record;
+            return ctrl.GetWndInfoByIndex(cell, &record) == 0 && record.nPlayState == PlayState::Playing;
+        }));
+        return std::make_pair(window, &ctrl);
+    };
+
+    // The window takes the page and its grid down while the page closes its cells.
+    delete playingPage(3).first;
+
+    const auto [window, ctrl] = playingPage(1);
+    ctrl->GetVideoPlayDlg()->OutPutWndText(2, "Device offline!");
+    EXPECT_EQ(CreatedCells(*ctrl), 4);
+    EXPECT_EQ(ctrl->CloseAllWnd(), 0);
+    EXPECT_EQ(CreatedCells(*ctrl), 4) << "the cells that were never used stay uncreated";
+    EXPECT_EQ(ctrl->GetVideoPlayDlg()->GetOutPutWndText(2), "");
+    EXPECT_EQ(ctrl->GetVideoPlayDlg()->GetOutPutWndText(40), "");
+    Play_Wnd_Info record;
+    ctrl->GetWndInfoByIndex(1, &record);
+    EXPECT_EQ(record.nPlayState, PlayState::Idle);
+    delete window;
+}

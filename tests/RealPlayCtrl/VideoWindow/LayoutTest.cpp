@@ -202,4 +202,39 @@ TEST_F(GridLayout, CellsPaintPictureMessageBadgeAndFrames)
     });
 }
 
+TEST_F(GridLayout, AFailedCellShowsItsPictureAndMessageApart)
+{
+    // A red picture, so that its rows and the white text's rows can be told apart.
+    QPixmap red(48, 48);
+    red.fill(Qt::red);
+    for (const int count : {1, 16, 64}) {
+        SCOPED_TRACE(count);
+        Open(count);
+        m_grid->SetWndPixmap(0, red, false);
+        m_grid->OutPutWndText(0, "Gate Device offline!");
+        const QImage shown = Surface(0)->grab().toImage();
+        int pictureRows = 0;
+        int textRows = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            bool picture = false;
+            bool text = false;
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor pixel = shown.pixelColor(x, y);
+                picture |= pixel.red() > 200 && pixel.green() < 60;
+                text |= pixel.red() > 200 && pixel.green() > 200;
+            }
+            EXPECT_FALSE(picture && text) << "row " << y << " has both";
+            pictureRows += picture;
+            textRows += text;
+        }
+        EXPECT_GT(textRows, 0);
+        EXPECT_GT(pictureRows, 0) << "the picture gave way in a cell of " << shown.height() << " pixels";
+    }
+    ForEachSkin([&] {
+        Open(16);
+        m_grid->OutPutWndText(5, "Gate Device offline!");
+        Snapshot(*m_grid, "grid-offline");
+    });
+}
+
 } // namespace

@@ -1,3 +1,4 @@
+#include "Common/Sqlite.h"
 #include "support/Clips.h"
 #include "support/Files.h"
 #include "support/Sandbox.h"
@@ -127,6 +128,24 @@ TEST_F(Viewer, PlaysEachSourceInItsOwnCellOfAWindowThatFillsTheScreenOnX11)
         EXPECT_TRUE(LooksLike(CellMiddle(picture, cell), colours[cell])) << cell;
 }
 
+TEST_F(Viewer, AReportedAlarmReachesTheAlarmLogWhileEveryCellPlaysOnX11)
+{
+    ASSERT_EQ(Run({"--seconds", QString::number(kRunSeconds), "--alarm"}), 0) << m_errors.toStdString();
+    ExpectMovingPictures(4);
+    EXPECT_TRUE(Log().contains("reported motion, alarm")) << "the alarm was not sent";
+
+    const Common::SqliteConnection log = Common::OpenSqlite(m_data + "/Database/adm_log_alarm.db");
+    ASSERT_TRUE(log);
+    Common::SqliteStatement rows(log.get(),
+                                 "SELECT DEVICE_CODE, CHANNEL_SEQ, ALARM_TYPE, ALARM_STAT FROM adm_log_alarm");
+    ASSERT_TRUE(rows.Next()) << "no alarm in the log";
+    EXPECT_EQ(rows.Text(0), "1") << "from the first camera";
+    EXPECT_EQ(rows.Int(1), 0);
+    EXPECT_EQ(rows.Int(2), 3) << "motion detection";
+    EXPECT_EQ(rows.Int(3), 1) << "occurring";
+    EXPECT_FALSE(rows.Next()) << "one alarm, stored once";
+}
+
 TEST_F(Viewer, StopsInOrderOnSigtermOnX11)
 {
     Start({"--seconds", "600"});
@@ -183,7 +202,8 @@ TEST_F(Viewer, NeedsADisplayAndSaysSoInOneLine)
 TEST_F(Viewer, HelpDescribesEveryOption)
 {
     ASSERT_EQ(Run({"--help"}), 0);
-    for (const char* option : {"--data", "--split", "--seconds", "--screenshot", "SOURCE", "cell=N frames=F"})
+    for (const char* option :
+         {"--data", "--split", "--seconds", "--screenshot", "--alarm", "SOURCE", "cell=N frames=F"})
         EXPECT_TRUE(m_output.contains(option)) << option;
 }
 

@@ -3,10 +3,14 @@
 #include "UICommonMdl/Skin.h"
 
 #include <QPainter>
+#include <QTextOption>
+#include <QtMath>
 
 namespace {
 
 constexpr int kPixelsPerMessagePoint = 12;
+constexpr int kMessageGap = 6;       ///< between the picture and the message
+constexpr int kSmallestPicture = 12; ///< a picture scaled below this is left out
 
 QPixmap NoVideoPicture()
 {
@@ -54,20 +58,55 @@ void QPlayWnd::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), m_clrBackground);
-    if (m_bStretchPixmap)
+    if (m_bStretchPixmap) {
+        // A picture that fills the cell is a backdrop; the message is read over it.
         painter.drawPixmap(rect(), m_pixmap);
-    else
-        painter.drawPixmap((width() - m_pixmap.width()) / 2, (height() - m_pixmap.height()) / 2, m_pixmap);
-
-    if (m_strMsg.isEmpty())
+        if (!m_strMsg.isEmpty())
+            DrawMessage(painter, rect());
         return;
+    }
+    if (m_strMsg.isEmpty()) {
+        painter.drawPixmap((width() - m_pixmap.width()) / 2, (height() - m_pixmap.height()) / 2, m_pixmap);
+        return;
+    }
 
+    // The picture above the message, centred together; in a low cell the picture shrinks, or gives way.
+    painter.setFont(MessageFont());
+    const QRectF needed = painter.boundingRect(QRectF(rect()), m_strMsg, MessageOption());
+    const int textHeight = qMin(height(), qCeil(needed.height()));
+    const int room = height() - textHeight - kMessageGap;
+    QSize picture = m_pixmap.size();
+    if (picture.height() > room || picture.width() > width())
+        picture.scale(QSize(width(), qMax(room, 0)), Qt::KeepAspectRatio);
+    const bool withPicture = !picture.isEmpty() && picture.height() >= kSmallestPicture;
+    const int group = textHeight + (withPicture ? picture.height() + kMessageGap : 0);
+    int top = (height() - group) / 2;
+    if (withPicture) {
+        const QRect target(QPoint((width() - picture.width()) / 2, top), picture);
+        painter.drawPixmap(target, m_pixmap);
+        top = target.bottom() + 1 + kMessageGap;
+    }
+    DrawMessage(painter, QRect(0, top, width(), textHeight));
+}
+
+QFont QPlayWnd::MessageFont() const
+{
     QFont messageFont = font();
     if (const int points = height() / kPixelsPerMessagePoint; points > 0)
         messageFont.setPointSize(points);
+    return messageFont;
+}
+
+QTextOption QPlayWnd::MessageOption()
+{
     QTextOption option(Qt::AlignCenter);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    painter.setFont(messageFont);
+    return option;
+}
+
+void QPlayWnd::DrawMessage(QPainter& painter, const QRect& area) const
+{
+    painter.setFont(MessageFont());
     painter.setPen(m_clrMsg);
-    painter.drawText(rect(), m_strMsg, option);
+    painter.drawText(QRectF(area), m_strMsg, MessageOption());
 }

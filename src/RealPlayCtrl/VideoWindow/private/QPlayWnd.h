@@ -3,6 +3,9 @@
 #include <QPixmap>
 #include <QWidget>
 
+class QPainter;
+class QTextOption;
+
 /// The video surface of a cell. The render component draws over it; without video it shows a picture and a message.
 class QPlayWnd : public QWidget
 {
@@ -25,6 +28,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QFont MessageFont() const;
+    static QTextOption MessageOption();
+    void DrawMessage(QPainter& painter, const QRect& area) const;
+
     QColor m_clrBackground;
     QColor m_clrMsg;
     QString m_strMsg;

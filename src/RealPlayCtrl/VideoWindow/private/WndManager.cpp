@@ -93,6 +93,11 @@ QSinglePlayMnger* QWndManager::Cell(int index)
     return cell;
 }
 
+QSinglePlayMnger* QWndManager::Existing(int index) const
+{
+    return IsGridCell(index) ? m_panes[index].m_pWnd : nullptr;
+}
+
 QInstantReplayControl* QWndManager::ReplayBar(int index)
 {
     if (!IsGridCell(index))

@@ -27,6 +27,8 @@ public:
     /// The cell at a position, shown or not; null outside the grid. Those not in use are created on first access,
     /// because one native surface makes Qt create a native window for every cell there is.
     QSinglePlayMnger* Cell(int index);
+    /// The cell at a position if it was ever created; null otherwise. For a change that a new cell starts with.
+    QSinglePlayMnger* Existing(int index) const;
     /// The replay bar of that cell, which is created on first use; null outside the grid.
     QInstantReplayControl* ReplayBar(int index);
 

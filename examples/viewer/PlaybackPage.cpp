@@ -1,0 +1,138 @@
+#include "PlaybackPage.h"
+
+#include "JorvSdk/IJORVSDKEntity.h"
+#include "JorvSdk/IJORVSDKRecord.h"
+#include "Playback/QRecordPlayer.h"
+#include "Playback/TimeProgressBar.h"
+#include "Playback/TimeProgressScene.h"
+#include "kalp/Log.h"
+
+#include <QComboBox>
+#include <QVBoxLayout>
+
+namespace viewer {
+
+namespace {
+
+constexpr int kContinuousKind = 1;
+
+/// How the record module names a camera's channel.
+QString ComponentChannel(const QString& cameraId)
+{
+    return cameraId + QStringLiteral("#%1#%2").arg(cameraId.section('$', 0, 0), cameraId.section('$', 3, 3));
+}
+
+quint32 Seconds(const KWX::tagKIV_NET_TIME& time)
+{
+    const QDateTime local(QDate(time.year, time.month, time.day), QTime(time.hour, time.minute, time.second));
+    return quint32(local.toSecsSinceEpoch());
+}
+
+} // namespace
+
+PlaybackPage::PlaybackPage(JorvSdk::IJORVSDKEntity* sdk, QWidget* parent)
+    : QWidget(parent)
+    , m_records(sdk ? JorvSdk::FindModule<JorvSdk::IJORVSDKRecord>(sdk) : nullptr)
+    , m_cameras(new QComboBox(this))
+    , m_player(new Ambrel::QRecordPlayer(this))
+{
+    setObjectName("PlaybackPage");
+    m_player->SetLogical(nullptr);
+    m_player->Init();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins({});
+    layout->addWidget(m_cameras, 0, Qt::AlignLeft);
+    layout->addWidget(m_player, 1);
+
+    connect(m_cameras, qOverload<int>(&QComboBox::activated), this,
+            [this](int index) { ShowDay(m_cameras->itemData(index).toString(), QDate::currentDate()); });
+    if (m_records)
+        m_records->AddMessageCallback(&PlaybackPage::OnRecordMessage, this);
+}
+
+PlaybackPage::~PlaybackPage()
+{
+    if (m_records)
+        m_records->RemoveMessageCallback(&PlaybackPage::OnRecordMessage, this);
+    m_player->SetClose();
+    m_player->StopPlayback();
+}
+
+void PlaybackPage::SetCameras(const QStringList& cameraIds, const QStringList& names)
+{
+    m_cameras->clear();
+    for (int index = 0; index < cameraIds.size(); ++index)
+        m_cameras->addItem(names.value(index, cameraIds.at(index)), cameraIds.at(index));
+    if (!cameraIds.isEmpty())
+        ShowDay(cameraIds.first(), QDate::currentDate());
+}
+
+void PlaybackPage::ShowDay(const QString& cameraId, const QDate& day)
+{
+    m_camera = cameraId;
+    m_day = day;
+    m_recordings.clear();
+    // The time line covers one day from its construction, so a new day takes a new one.
+    delete m_timeLine;
+    m_timeLine = new TimeProgressBar(QDateTime(day, QTime(0, 0)), QDateTime(day.addDays(1), QTime(0, 0)), this);
+    m_timeLine->setObjectName("TimeLine");
+    // The bar asks for no height of its own, and a layout would squeeze its scene away.
+    m_timeLine->setFixedHeight(TimeProgressScene::kHeight);
+    static_cast<QVBoxLayout*>(layout())->addWidget(m_timeLine);
+    connect(m_timeLine, &TimeProgressBar::SignalClicked, this,
+            [this](uint seconds) { PlayFrom(QDateTime::fromSecsSinceEpoch(seconds)); });
+
+    m_queried = ComponentChannel(cameraId);
+    const QByteArray channel = m_queried.toUtf8();
+    const quint64 start = quint64(QDateTime(day, QTime(0, 0)).toSecsSinceEpoch());
+    const quint64 end = quint64(QDateTime(day.addDays(1), QTime(0, 0)).toSecsSinceEpoch()) - 1;
+    if (!m_records || m_records->QueryRecord(channel.constData(), JorvSdk::IJORVSDKRecord::kAnyRecordType, start, end,
+                                             kContinuousKind, 0) != 0)
+        KALP_LOG(Warning, "Cannot ask for the recordings of %s", qUtf8Printable(cameraId));
+}
+
+bool PlaybackPage::PlayFrom(const QDateTime& time)
+{
+    const quint32 at = quint32(time.toSecsSinceEpoch());
+    for (const RecordSegment& recording : m_recordings) {
+        if (at >= recording.start && at <= recording.end) {
+            m_timeLine->SetPlayPos(time);
+            return m_player->PlaybackDevRecord(m_camera, time, QDateTime::fromSecsSinceEpoch(recording.end + 1)) == 0;
+        }
+    }
+    return false;
+}
+
+int PlaybackPage::OnRecordMessage(int, JorvSdk::JORVSDKCBMessage* message, void* user)
+{
+    if (!message || message->type != JorvSdk::QueryRecordMsg::kType)
+        return 0;
+    const auto& answer = *static_cast<JorvSdk::QueryRecordMsg*>(message);
+    RecordSegmentList recordings;
+    if (answer.result == 0) {
+        for (const KWX::RecordFileInfo& file : answer.files)
+            recordings.append({Seconds(file.startTime), Seconds(file.endTime), file.recordType});
+    }
+    // The answer comes on the module's thread, during which removing the callback waits; Qt drops the queued call
+    // if the page is gone by then.
+    auto* page = static_cast<PlaybackPage*>(user);
+    QMetaObject::invokeMethod(
+        page,
+        [page, channel = QString::fromStdString(answer.channelId), recordings] {
+            page->TakeRecordings(channel, recordings);
+        },
+        Qt::QueuedConnection);
+    return 0;
+}
+
+void PlaybackPage::TakeRecordings(const QString& channel, const RecordSegmentList& recordings)
+{
+    if (channel != m_queried)
+        return;
+    m_recordings = recordings;
+    m_timeLine->SetRecordList(recordings, false);
+    emit sgnRecordingsShown();
+}
+
+} // namespace viewer

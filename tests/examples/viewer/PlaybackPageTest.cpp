@@ -1,0 +1,83 @@
+#include "PlaybackPage.h"
+#include "Cameras.h"
+#include "Playback/TimeProgressBar.h"
+#include "support/Clips.h"
+#include "support/HostFixture.h"
+#include "support/Skins.h"
+#include "support/Wait.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+class PlaybackPageTest : public HostFixture
+{
+protected:
+    PlaybackPageTest()
+    {
+        m_page.resize(800, 600);
+        m_page.show();
+    }
+
+    bool Shows(const QColor& colour)
+    {
+        QWidget* video = m_page.findChild<QWidget*>("videoArea");
+        return video && WaitUntil([&] {
+                   const QImage picture = video->grab().toImage();
+                   return LooksLike(picture.pixelColor(picture.rect().center()), colour);
+               });
+    }
+
+    viewer::PlaybackPage m_page{m_host.Modules().pJorvSdk};
+};
+
+} // namespace
+
+TEST_F(PlaybackPageTest, TheDaysRecordingsAreOnTheTimeLineAndAClickPlaysFromThere)
+{
+    const QString yard = AddCamera("Yard");
+    const QString gate = AddCamera("Gate");
+    const QDateTime morning(QDate::currentDate(), QTime(8, 0));
+    AddRecording(m_host, gate, morning, {Qt::red, 3});
+    AddRecording(m_host, gate, morning.addSecs(600), {Qt::blue, 3});
+
+    QSignalSpy shown(&m_page, &viewer::PlaybackPage::sgnRecordingsShown);
+    m_page.SetCameras({yard, gate}, viewer::CameraNames(m_host.Devices(), {yard, gate}));
+    ASSERT_TRUE(WaitUntil([&] { return shown.count() == 1; }));
+    EXPECT_TRUE(m_page.Recordings().isEmpty()) << "the first camera has none";
+    EXPECT_FALSE(m_page.PlayFrom(morning));
+
+    m_page.ShowDay(gate, QDate::currentDate());
+    ASSERT_TRUE(WaitUntil([&] { return shown.count() == 2; }));
+    const RecordSegmentList recordings = m_page.Recordings();
+    ASSERT_EQ(recordings.size(), 2);
+    EXPECT_EQ(recordings[0].start, morning.toSecsSinceEpoch());
+    EXPECT_GE(recordings[0].end, recordings[0].start + 2);
+    EXPECT_EQ(recordings[1].start, morning.addSecs(600).toSecsSinceEpoch());
+
+    // A click on the time line, as the scene reports it.
+    auto* timeLine = m_page.findChild<TimeProgressBar*>("TimeLine");
+    ASSERT_TRUE(timeLine);
+    emit timeLine->SignalClicked(uint(morning.addSecs(601).toSecsSinceEpoch()));
+    EXPECT_TRUE(Shows(Qt::blue));
+    EXPECT_TRUE(m_page.PlayFrom(morning.addSecs(1)));
+    EXPECT_TRUE(Shows(Qt::red));
+    EXPECT_FALSE(m_page.PlayFrom(morning.addSecs(300))) << "between the recordings";
+
+    // A day without recordings.
+    m_page.ShowDay(gate, QDate::currentDate().addDays(-1));
+    ASSERT_TRUE(WaitUntil([&] { return shown.count() == 3; }));
+    EXPECT_TRUE(m_page.Recordings().isEmpty());
+
+    ForEachSkin([&] {
+        viewer::PlaybackPage page(m_host.Modules().pJorvSdk);
+        page.resize(800, 600);
+        page.show();
+        QSignalSpy arrived(&page, &viewer::PlaybackPage::sgnRecordingsShown);
+        page.SetCameras({gate}, {"Gate"});
+        ASSERT_TRUE(WaitUntil([&] { return arrived.count() == 1; }));
+        EXPECT_TRUE(page.PlayFrom(morning.addSecs(1)));
+        QTest::qWait(500);
+        Snapshot(page, "playback-page");
+    });
+}
