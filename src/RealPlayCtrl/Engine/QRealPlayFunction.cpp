@@ -1195,17 +1195,23 @@ void QRealPlayFunction::fIvsCrowdCallBack(KWX::tagCrowdDistriMap* map, int cell,
 
 void QRealPlayFunction::DealCrowdCallBack(KWX::tagCrowdDistriMap* map, int cell)
 {
-    if (char* grid = map ? CrowdMaps::CopyGrid(*map) : nullptr)
+    if (char* grid = map ? CrowdMaps::CopyGrid(*map) : nullptr) {
+        m_crowd->GridsInFlight().Add(grid);
         emit sgnCrowDistriMap(cell, map->width, map->height, grid);
+    }
 }
 
 void QRealPlayFunction::OnCrowdDistriMap(int cell, int width, int height, char* grid)
 {
+    if (!m_crowd->GridsInFlight().Take(grid))
+        return;
     m_pCreatCrowdMap->StartCreatMap({cell, reinterpret_cast<unsigned char*>(grid), width, height});
 }
 
 void QRealPlayFunction::OnCrowdPixmap(int cell, unsigned char* buffer, int width, int height)
 {
+    if (!m_pCreatCrowdMap->TakePicture(buffer))
+        return;
     m_crowd->ShowPicture(cell, buffer, width, height);
 }
 

@@ -21,7 +21,9 @@ struct Pictures : QObject
     {
         qRegisterMetaType<unsigned char*>("unsigned char*");
         connect(&worker, &CCreatCrowdMap::sgnCrowdMap, this,
-                [this](int cell, unsigned char* buffer, int width, int height) {
+                [this, &worker](int cell, unsigned char* buffer, int width, int height) {
+                    if (!worker.TakePicture(buffer))
+                        return;
                     cells.push_back(cell);
                     sizes.push_back(width * height);
                     quint32 colour = 0;

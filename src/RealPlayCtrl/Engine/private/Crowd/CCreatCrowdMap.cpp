@@ -73,6 +73,7 @@ void CCreatCrowdMap::run()
             const quint32 colour = ColourOf(grid[pixel]);
             std::memcpy(picture + pixel * sizeof colour, &colour, sizeof colour);
         }
+        m_pictures.Add(picture);
         emit sgnCrowdMap(input.nWndIndex, picture, input.nWidth, input.nHeight);
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RealPlayCtrl/Engine/private/Crowd/InFlightBuffers.h"
+
 #include <QMutex>
 #include <QThread>
 
@@ -31,14 +33,20 @@ public:
     /// The colour of one density value in the picture.
     static quint32 ColourOf(unsigned char density);
 
+    /// True if `buffer` is a picture of this worker's that was sent and not yet taken; the caller then owns it.
+    /// Pictures still on their way when the worker is destroyed are freed with it.
+    bool TakePicture(unsigned char* buffer) { return m_pictures.Take(buffer); }
+
 signals:
-    /// `buffer` holds width x height pixels of 32-bit ARGB, which the receiver takes over and frees with delete[].
+    /// `buffer` holds width x height pixels of 32-bit ARGB, which the receiver takes over with TakePicture and frees
+    /// with delete[].
     void sgnCrowdMap(int cell, unsigned char* buffer, int width, int height);
 
 protected:
     void run() override;
 
 private:
+    LiveEngine::InFlightBuffers<unsigned char> m_pictures;
     QRealPlayFunction* m_pEngine;
     QMutex m_mutex;
     CrowdMapInput m_input;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RealPlayCtrl/Engine/private/Crowd/InFlightBuffers.h"
+
 #include "RealPlayCtrl/Engine/private/EngineContext.h"
 
 #include <QString>
@@ -38,6 +40,9 @@ public:
 
     /// Any thread. A copy of the grid on the heap, to be freed with delete[]; null for a grid that cannot be read.
     static char* CopyGrid(const KWX::tagCrowdDistriMap& map);
+    /// Any thread. Grids copied to be sent to the GUI thread: listed before sending, taken back on arrival, and
+    /// freed with this object if they never arrive.
+    InFlightBuffers<char>& GridsInFlight() { return m_gridsInFlight; }
     /// Shows a picture of width x height 32-bit ARGB pixels in the cell's crowd view, and frees it.
     void ShowPicture(int cell, unsigned char* buffer, int width, int height);
 
@@ -46,6 +51,7 @@ private:
 
     EngineContext& m_context;
     int m_nReOpenCrowdWnd = -1;
+    InFlightBuffers<char> m_gridsInFlight;
 };
 
 } // namespace LiveEngine
