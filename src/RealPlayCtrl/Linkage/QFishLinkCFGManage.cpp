@@ -92,21 +92,7 @@ void QFishLinkCFGManage::removeLocalFLCFG(const QString& id)
 
 void QFishLinkCFGManage::removeLocalFLCFG(long deviceId)
 {
-    bool removed = false;
-    for (int i = m_list.size() - 1; i >= 0; --i) {
-        if (DeviceOf(m_list[i].id) == deviceId) {
-            m_list.removeAt(i);
-            removed = true;
-            continue;
-        }
-        QList<tagFLBall>& balls = m_list[i].balls;
-        const int before = balls.size();
-        balls.erase(std::remove_if(balls.begin(), balls.end(),
-                                   [&](const tagFLBall& ball) { return DeviceOf(ball.id) == deviceId; }),
-                    balls.end());
-        removed = removed || balls.size() != before;
-    }
-    if (removed)
+    if (RemoveDevice(m_list, deviceId, &tagFLCFG::balls))
         Save();
 }
 

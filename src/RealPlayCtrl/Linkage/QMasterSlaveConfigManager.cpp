@@ -36,11 +36,6 @@ QString Text(const std::string& text)
     return QString::fromStdString(text);
 }
 
-qint64 DeviceOf(const std::string& id)
-{
-    return CameraLinkage::DeviceOf(Text(id));
-}
-
 MasterSlavePoint ReadPoint(const QXmlStreamAttributes& attributes)
 {
     MasterSlavePoint point;
@@ -147,21 +142,7 @@ void QMasterSlaveConfigManager::removeConfig(const QString& id)
 
 void QMasterSlaveConfigManager::removeConfig(long deviceId)
 {
-    bool removed = false;
-    for (int i = m_list.size() - 1; i >= 0; --i) {
-        if (DeviceOf(m_list[i].id) == deviceId) {
-            m_list.removeAt(i);
-            removed = true;
-            continue;
-        }
-        std::vector<MasterSlaveSecondary>& slaves = m_list[i].slaves;
-        const size_t before = slaves.size();
-        slaves.erase(std::remove_if(slaves.begin(), slaves.end(),
-                                    [&](const MasterSlaveSecondary& slave) { return DeviceOf(slave.id) == deviceId; }),
-                     slaves.end());
-        removed = removed || slaves.size() != before;
-    }
-    if (removed)
+    if (RemoveDevice(m_list, deviceId, &MasterSlaveConfig::slaves))
         Save();
 }
 

@@ -23,11 +23,24 @@ int OptionWidgetManage::AddPair(QAbstractButton* button, QWidget* panel)
     if (!button || !panel || !button->parentWidget() || !button->parentWidget()->layout() ||
         m_mapPanel.contains(button))
         return -1;
-    if (!m_pContainer)
+    if (!m_pContainer) {
         m_pContainer = button->parentWidget();
+        connect(m_pContainer, &QObject::destroyed, this, [this] { m_pContainer = nullptr; });
+    }
     m_mapPanel.insert(button, panel);
     m_listButton.append(button);
     connect(button, &QAbstractButton::clicked, this, &OptionWidgetManage::OnReset);
+    // The screen owns these and may delete them first; a re-lay must not touch them then.
+    connect(button, &QObject::destroyed, this, [this, button] {
+        m_listButton.removeAll(button);
+        m_mapPanel.remove(button);
+    });
+    connect(panel, &QObject::destroyed, this, [this, panel] {
+        for (auto entry = m_mapPanel.begin(); entry != m_mapPanel.end(); ++entry) {
+            if (entry.value() == panel)
+                entry.value() = nullptr;
+        }
+    });
     return 0;
 }
 
@@ -56,16 +69,18 @@ void OptionWidgetManage::OnReset()
         QAbstractButton* button = m_listButton[i];
         QWidget* panel = m_mapPanel.value(button);
         if (button->isHidden()) {
-            panel->hide();
+            if (panel)
+                panel->hide();
             continue;
         }
         sequence.append(button);
-        if (button->isChecked()) {
+        if (button->isChecked() && panel) {
             panel->show();
             sequence.append(panel);
             continue;
         }
-        panel->hide();
+        if (panel)
+            panel->hide();
         const bool visibleLater = std::any_of(m_listButton.begin() + i + 1, m_listButton.end(),
                                               [](QAbstractButton* later) { return !later->isHidden(); });
         if (m_bSeparator && visibleLater) {

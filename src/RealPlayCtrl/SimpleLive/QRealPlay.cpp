@@ -26,9 +26,11 @@
 
 namespace {
 
+namespace MenuCode = SimpleLive::MenuCode;
+using SimpleLive::kAssistStream;
+using SimpleLive::kMainStream;
+
 constexpr int kWindowCount = 64;
-constexpr int kMainStream = 1;
-constexpr int kAssistStream = 2;
 constexpr int kRecordOn = 1;
 constexpr int kRecordOff = 0;
 // Bit 4 selects the zoom mark of `UpdateLocalRecState`, bit 0 its value.
@@ -36,20 +38,6 @@ constexpr int kZoomOn = 17;
 constexpr int kZoomOff = 16;
 constexpr int kDefaultCaptureFormat = 1;
 constexpr int kDefaultExtraStreamFrom = 5;
-
-namespace MenuCode {
-constexpr int CloseVideo = 1;
-constexpr int CloseAllVideo = 2;
-constexpr int Capture = 3;
-constexpr int Audio = 4;
-constexpr int Record = 5;
-constexpr int Talk = 6;
-constexpr int MainStream = 7;
-constexpr int AssistStream = 8;
-constexpr int OriginalScale = 9;
-constexpr int LastScale = 19;
-constexpr int FullScreen = 20;
-} // namespace MenuCode
 
 bool IsWindow(int window)
 {

@@ -142,11 +142,11 @@ int TaskPlanSchemeManager::AppendTaskPlan(const TaskPlanInfo& plan)
 
 int TaskPlanSchemeManager::ModifyTaskPlan(QString name, const TaskPlanInfo& plan)
 {
-    if (name.isEmpty() || plan.strPlanName.isEmpty())
+    if (plan.strPlanName.isEmpty())
         return InvalidArgument;
-    const int index = GetTaskPlanID(name);
-    if (index < 0)
-        return NoPlan;
+    int index = -1;
+    if (const int found = LocatePlan(name, index); found != Success)
+        return found;
     const int other = GetTaskPlanID(plan.strPlanName);
     if (other >= 0 && other != index)
         return PlanNameTaken;
@@ -156,22 +156,20 @@ int TaskPlanSchemeManager::ModifyTaskPlan(QString name, const TaskPlanInfo& plan
 
 int TaskPlanSchemeManager::DeleteTaskPlan(QString name)
 {
-    if (name.isEmpty())
-        return InvalidArgument;
-    const int index = GetTaskPlanID(name);
-    if (index < 0)
-        return NoPlan;
+    int index = -1;
+    if (const int found = LocatePlan(name, index); found != Success)
+        return found;
     m_listPlan.removeAt(index);
     return NotifyListeners();
 }
 
 int TaskPlanSchemeManager::AppendTask(QString planName, const TaskInfo& task)
 {
-    if (planName.isEmpty() || task.strTaskName.isEmpty())
+    if (task.strTaskName.isEmpty())
         return InvalidArgument;
-    const int plan = GetTaskPlanID(planName);
-    if (plan < 0)
-        return NoPlan;
+    int plan = -1;
+    if (const int found = LocatePlan(planName, plan); found != Success)
+        return found;
     if (GetTaskID(plan, task.strTaskName) >= 0)
         return TaskNameTaken;
     if (!CheckTaskCount(plan))
@@ -182,11 +180,11 @@ int TaskPlanSchemeManager::AppendTask(QString planName, const TaskInfo& task)
 
 int TaskPlanSchemeManager::AppendTaskList(QString planName, const QList<TaskInfo>& tasks)
 {
-    if (planName.isEmpty() || tasks.isEmpty())
+    if (tasks.isEmpty())
         return InvalidArgument;
-    const int plan = GetTaskPlanID(planName);
-    if (plan < 0)
-        return NoPlan;
+    int plan = -1;
+    if (const int found = LocatePlan(planName, plan); found != Success)
+        return found;
     bool appended = false;
     for (const TaskInfo& task : tasks) {
         if (task.strTaskName.isEmpty() || GetTaskID(plan, task.strTaskName) >= 0)
@@ -204,11 +202,11 @@ int TaskPlanSchemeManager::AppendTaskList(QString planName, const QList<TaskInfo
 
 int TaskPlanSchemeManager::InsertTask(QString planName, QString beforeName, const TaskInfo& task)
 {
-    if (planName.isEmpty() || beforeName.isEmpty() || task.strTaskName.isEmpty())
+    if (beforeName.isEmpty() || task.strTaskName.isEmpty())
         return InvalidArgument;
-    const int plan = GetTaskPlanID(planName);
-    if (plan < 0)
-        return NoPlan;
+    int plan = -1;
+    if (const int found = LocatePlan(planName, plan); found != Success)
+        return found;
     if (!CheckTaskCount(plan))
         return TooManyTasks;
     if (GetTaskID(plan, task.strTaskName) >= 0)
@@ -221,14 +219,12 @@ int TaskPlanSchemeManager::InsertTask(QString planName, QString beforeName, cons
 
 int TaskPlanSchemeManager::ModifyTask(QString planName, QString taskName, const TaskInfo& task)
 {
-    if (planName.isEmpty() || taskName.isEmpty() || task.strTaskName.isEmpty())
+    if (task.strTaskName.isEmpty())
         return InvalidArgument;
-    const int plan = GetTaskPlanID(planName);
-    if (plan < 0)
-        return NoPlan;
-    const int index = GetTaskID(plan, taskName);
-    if (index < 0)
-        return NoTask;
+    int plan = -1;
+    int index = -1;
+    if (const int found = LocateTask(planName, taskName, plan, index); found != Success)
+        return found;
     const int other = GetTaskID(plan, task.strTaskName);
     if (other >= 0 && other != index)
         return TaskNameTaken;
@@ -238,25 +234,21 @@ int TaskPlanSchemeManager::ModifyTask(QString planName, QString taskName, const 
 
 int TaskPlanSchemeManager::DeleteTask(QString planName, QString taskName)
 {
-    if (planName.isEmpty() || taskName.isEmpty())
-        return InvalidArgument;
-    const int plan = GetTaskPlanID(planName);
-    if (plan < 0)
-        return NoPlan;
-    const int index = GetTaskID(plan, taskName);
-    if (index < 0)
-        return NoTask;
+    int plan = -1;
+    int index = -1;
+    if (const int found = LocateTask(planName, taskName, plan, index); found != Success)
+        return found;
     m_listPlan[plan].listTask.removeAt(index);
     return NotifyListeners();
 }
 
 int TaskPlanSchemeManager::SwapTask(QString planName, QString taskA, QString taskB)
 {
-    if (planName.isEmpty() || taskA.isEmpty() || taskB.isEmpty() || taskA == taskB)
+    if (taskA.isEmpty() || taskB.isEmpty() || taskA == taskB)
         return InvalidArgument;
-    const int plan = GetTaskPlanID(planName);
-    if (plan < 0)
-        return NoPlan;
+    int plan = -1;
+    if (const int found = LocatePlan(planName, plan); found != Success)
+        return found;
     const int a = GetTaskID(plan, taskA);
     const int b = GetTaskID(plan, taskB);
     if (a < 0 || b < 0)
@@ -282,23 +274,23 @@ int TaskPlanSchemeManager::GetTaskCount()
 
 int TaskPlanSchemeManager::GetTaskPlanInfo(QString name, TaskPlanInfo* plan)
 {
-    if (name.isEmpty() || !plan)
+    if (!plan)
         return InvalidArgument;
-    const int index = GetTaskPlanID(name);
-    if (index < 0)
-        return NoPlan;
+    int index = -1;
+    if (const int found = LocatePlan(name, index); found != Success)
+        return found;
     *plan = m_listPlan[index];
     return Success;
 }
 
 int TaskPlanSchemeManager::GetTaskNames(QString planName, QList<QString>* names)
 {
-    if (planName.isEmpty() || !names)
+    if (!names)
         return InvalidArgument;
     names->clear();
-    const int plan = GetTaskPlanID(planName);
-    if (plan < 0)
-        return NoPlan;
+    int plan = -1;
+    if (const int found = LocatePlan(planName, plan); found != Success)
+        return found;
     for (const TaskInfo& task : qAsConst(m_listPlan[plan].listTask))
         names->append(task.strTaskName);
     return Success;
@@ -306,14 +298,12 @@ int TaskPlanSchemeManager::GetTaskNames(QString planName, QList<QString>* names)
 
 int TaskPlanSchemeManager::GetTaskInfo(QString planName, QString taskName, TaskInfo* task)
 {
-    if (planName.isEmpty() || taskName.isEmpty() || !task)
+    if (!task)
         return InvalidArgument;
-    const int plan = GetTaskPlanID(planName);
-    if (plan < 0)
-        return NoPlan;
-    const int index = GetTaskID(plan, taskName);
-    if (index < 0)
-        return NoTask;
+    int plan = -1;
+    int index = -1;
+    if (const int found = LocateTask(planName, taskName, plan, index); found != Success)
+        return found;
     *task = m_listPlan[plan].listTask[index];
     return Success;
 }
@@ -358,6 +348,24 @@ int TaskPlanSchemeManager::GetTaskID(int planIndex, QString name)
     if (planIndex < 0 || planIndex >= m_listPlan.size())
         return -2;
     return IndexOf(m_listPlan[planIndex].listTask, name, TaskName);
+}
+
+int TaskPlanSchemeManager::LocatePlan(const QString& name, int& plan)
+{
+    if (name.isEmpty())
+        return InvalidArgument;
+    plan = GetTaskPlanID(name);
+    return plan < 0 ? NoPlan : Success;
+}
+
+int TaskPlanSchemeManager::LocateTask(const QString& planName, const QString& taskName, int& plan, int& task)
+{
+    if (planName.isEmpty() || taskName.isEmpty())
+        return InvalidArgument;
+    if (const int found = LocatePlan(planName, plan); found != Success)
+        return found;
+    task = GetTaskID(plan, taskName);
+    return task < 0 ? NoTask : Success;
 }
 
 bool TaskPlanSchemeManager::CheckPlanCount()

@@ -81,6 +81,10 @@ protected:
 private:
     /// Writes the document to the path; a damaged file there is set aside first.
     bool WriteDocument(const std::string& path);
+    /// Success with the plan's index, or the code for an empty or unknown name.
+    int LocatePlan(const QString& name, int& plan);
+    /// Success with both indexes, or the code for an empty or unknown plan or task.
+    int LocateTask(const QString& planName, const QString& taskName, int& plan, int& task);
 
     QList<TaskPlanInfo> m_listPlan;
     bool m_bWeekPlan = false;

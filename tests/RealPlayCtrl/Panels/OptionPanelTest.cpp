@@ -84,3 +84,12 @@ TEST_F(OptionPanels, RefusedPairsAndForeignWidgets)
     EXPECT_FALSE(Stack().contains("label"));
     EXPECT_EQ(label->parentWidget(), &m_container);
 }
+
+TEST_F(OptionPanels, DeletedButtonsAndPanelsLeaveTheStack)
+{
+    m_buttons[1]->setChecked(true);
+    delete m_buttons[2];
+    delete m_panels[1];
+    m_manager.Reset();
+    EXPECT_EQ(Stack(), (QStringList{"button 1", "separator", "button 2", "blank"}));
+}

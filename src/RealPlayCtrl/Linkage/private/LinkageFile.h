@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
+#include <string>
 
 class QXmlStreamWriter;
 
@@ -53,5 +56,30 @@ qint64 DeviceOf(const QString& channelId);
 
 /// Whether the host's device manager knows the device; nothing when there is no device manager to ask.
 std::optional<bool> DeviceKnown(qint64 deviceId);
+
+inline qint64 DeviceOf(const std::string& channelId)
+{
+    return DeviceOf(QString::fromStdString(channelId));
+}
+
+/// Drops every entry of the device, and every child of the device from the other entries; whether anything went.
+template <typename Entry, typename Children>
+bool RemoveDevice(QList<Entry>& entries, qint64 deviceId, Children Entry::*children)
+{
+    const auto onDevice = [deviceId](const auto& item) { return DeviceOf(item.id) == deviceId; };
+    bool removed = false;
+    for (int i = entries.size() - 1; i >= 0; --i) {
+        if (onDevice(entries[i])) {
+            entries.removeAt(i);
+            removed = true;
+            continue;
+        }
+        Children& list = entries[i].*children;
+        const auto before = list.size();
+        list.erase(std::remove_if(list.begin(), list.end(), onDevice), list.end());
+        removed = removed || list.size() != before;
+    }
+    return removed;
+}
 
 } // namespace CameraLinkage

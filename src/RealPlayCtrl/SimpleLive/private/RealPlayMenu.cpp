@@ -14,20 +14,6 @@ namespace {
 constexpr int kIconSize = 16;
 constexpr int kLightSkinOffset = 48;
 constexpr int kStopRecordOffset = 64;
-constexpr int kMainStream = 1;
-constexpr int kAssistStream = 2;
-
-namespace Code {
-constexpr int None = 0;
-constexpr int CloseVideo = 1;
-constexpr int CloseAllVideo = 2;
-constexpr int Capture = 3;
-constexpr int Record = 5;
-constexpr int MainStream = 7;
-constexpr int AssistStream = 8;
-constexpr int FirstScale = 9;
-constexpr int FullScreen = 20;
-} // namespace Code
 
 struct ScaleEntry
 {
@@ -78,9 +64,9 @@ QMenu* BuildMenu(QWidget* parent, const MenuState& state)
     const bool isMap = state.playState == PlayState::Emap;
     const int offset = IconOffset(VeskGUI::GetSkinVersion());
 
-    AddEntry(menu, QRealPlay::tr("Close Video"), Code::CloseVideo, state.playState != PlayState::Idle)
+    AddEntry(menu, QRealPlay::tr("Close Video"), MenuCode::CloseVideo, state.playState != PlayState::Idle)
         ->setIcon(Icon("RealPlayCtrl/window/close.png", offset));
-    AddEntry(menu, QRealPlay::tr("Close All Video"), Code::CloseAllVideo, state.anyVideo)
+    AddEntry(menu, QRealPlay::tr("Close All Video"), MenuCode::CloseAllVideo, state.anyVideo)
         ->setIcon(Icon("RealPlayCtrl/window/close.png", offset));
 
     if (isMap) {
@@ -100,29 +86,30 @@ QMenu* BuildMenu(QWidget* parent, const MenuState& state)
                 AddMapEntry(menu, QRealPlay::tr("Close All Door"), state.map, &Ambrel::EmapCellView::onCloseAllDoor);
         }
     } else {
-        AddEntry(menu, QRealPlay::tr("Capture"), Code::Capture, playing)
+        AddEntry(menu, QRealPlay::tr("Capture"), MenuCode::Capture, playing)
             ->setIcon(Icon("RealPlayCtrl/window/capture.png", offset));
         const bool recording = state.localRecord == 1;
-        AddEntry(menu, recording ? QRealPlay::tr("Stop Record") : QRealPlay::tr("Start Record"), Code::Record, playing)
+        AddEntry(menu, recording ? QRealPlay::tr("Stop Record") : QRealPlay::tr("Start Record"), MenuCode::Record,
+                 playing)
             ->setIcon(Icon("RealPlayCtrl/window/record.png", recording ? kStopRecordOffset : offset));
 
         QMenu* streams = new VeskGUI::VeskMenu(QRealPlay::tr("Stream Type"), menu);
-        streams->menuAction()->setData(Code::None);
+        streams->menuAction()->setData(MenuCode::None);
         streams->menuAction()->setEnabled(playing);
-        QAction* main = AddEntry(streams, QRealPlay::tr("Main Stream"), Code::MainStream, true);
+        QAction* main = AddEntry(streams, QRealPlay::tr("Main Stream"), MenuCode::MainStream, true);
         main->setCheckable(true);
         main->setChecked(state.streamType == kMainStream);
-        QAction* assist = AddEntry(streams, QRealPlay::tr("Assist Stream"), Code::AssistStream, true);
+        QAction* assist = AddEntry(streams, QRealPlay::tr("Assist Stream"), MenuCode::AssistStream, true);
         assist->setCheckable(true);
         assist->setChecked(state.streamType == kAssistStream);
         menu->addMenu(streams);
 
         QMenu* scales = new VeskGUI::VeskMenu(QRealPlay::tr("Scale Type"), menu);
-        scales->menuAction()->setData(Code::None);
+        scales->menuAction()->setData(MenuCode::None);
         for (int scale = 0; scale < int(std::size(kScales)); ++scale) {
             const ScaleEntry& entry = kScales[scale];
             QAction* action = AddEntry(scales, entry.translated ? QRealPlay::tr(entry.text) : QString(entry.text),
-                                       Code::FirstScale + scale, true);
+                                       MenuCode::OriginalScale + scale, true);
             action->setCheckable(true);
             action->setChecked(state.scale == scale);
         }
@@ -130,7 +117,7 @@ QMenu* BuildMenu(QWidget* parent, const MenuState& state)
     }
 
     AddEntry(menu, state.fullScreen ? QRealPlay::tr("Exit Full Screen") : QRealPlay::tr("Full Screen"),
-             Code::FullScreen, true);
+             MenuCode::FullScreen, true);
     return menu;
 }
 
