@@ -113,6 +113,33 @@ TEST_F(ResultsView, ChannelFilterStacksTheShownCardsAndChecksFollowIt)
     EXPECT_EQ(m_shown.last()[0].value<std::vector<int>>(), std::vector<int>{4});
 }
 
+/// Counts the paints of the view's viewport.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+TEST_F(ResultsView, ShownCardsRepaintOnlyWhenSomethingChanges)
+{
+    m_view.SetChannelFilter("A");
+    PaintCounter counter;
+    m_view.viewport()->installEventFilter(&counter);
+    ASSERT_TRUE(WaitUntil([&] { return counter.paints > 0; }));
+    QTest::qWait(200);
+    // Painting a card must not move its children, or each paint schedules the next one.
+    const int settled = counter.paints;
+    QTest::qWait(300);
+    EXPECT_EQ(counter.paints, settled);
+    EXPECT_EQ(m_cards[1]->childItems().size(), 6);
+}
+
 TEST_F(ResultsView, ClearingDeletesTheCardsWithoutReportingTheSelectionAndKeepsReporting)
 {
     m_view.SetChannelFilter("A");
