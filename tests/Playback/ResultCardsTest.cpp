@@ -200,6 +200,14 @@ TEST(DelayLoadedThumbnails, OneReadServesEveryCardAndClearingDropsQueuedReads)
     EXPECT_TRUE(loader->WaitingPaths().isEmpty());
     EXPECT_EQ(QGraphicsDelayLoadPicItem(2).SetPicFile(path), -1);
     PicLoadThread::ReleaseLoadThreads();
+
+    // The loader hands back the thumbnail already scaled, off the GUI thread.
+    PicLoadWorker worker;
+    QSize delivered;
+    QObject::connect(&worker, &PicLoadWorker::SignalPicLoaded,
+                     [&](const QString&, QSharedPointer<QImage> image, bool) { delivered = image->size(); });
+    worker.OnLoad(path);
+    EXPECT_EQ(delivered, QSize(176, 110));
 }
 
 } // namespace
