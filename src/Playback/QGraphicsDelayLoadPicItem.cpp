@@ -57,6 +57,10 @@ void PicLoadWorker::OnLoad(QString path)
     }
     auto image = QSharedPointer<QImage>::create();
     const bool loaded = image->load(path);
+    // Scaled here, so that a page of large pictures costs the GUI thread only the conversion.
+    if (loaded && !image->isNull())
+        *image = image->scaled(QGraphicsDelayLoadPicItem::kWidth, QGraphicsDelayLoadPicItem::kHeight,
+                               Qt::IgnoreAspectRatio, Qt::FastTransformation);
     if (!m_stopped)
         emit SignalPicLoaded(path, image, loaded);
 }

@@ -76,6 +76,7 @@ void BackgroundItem::SetLayoutMode(int mode)
 {
     m_layoutMode = mode;
     setRect(boundingRect());
+    LayoutChildren();
 }
 
 QRectF BackgroundItem::Sized(qreal width, qreal height) const
@@ -98,8 +99,8 @@ void BackgroundItem::PaintBody(QPainter* painter, const QStyleOptionGraphicsItem
     painter->drawLine(option->rect.bottomLeft(), option->rect.bottomRight());
     // A default option, so that Qt draws no selection outline of its own.
     const QStyleOptionGraphicsItem plain;
+    // Children are placed when the mode or the texts change, never here: moving them schedules another paint.
     QGraphicsRectItem::paint(painter, &plain, widget);
-    LayoutChildren();
 }
 
 void BackgroundItem::PaintSelected(QPainter* painter, const QRectF& rect)
@@ -129,7 +130,9 @@ DeviceRecordItem::DeviceRecordItem(qreal x, qreal y, qreal width, qreal height, 
     , m_size(Text(this, TextPen()))
     , m_icon(new QGraphicsPixmapItem(this))
     , m_checkBox(new VeskGUI::VeskCheckBoxItem(this))
-{}
+{
+    LayoutChildren();
+}
 
 DeviceRecordItem::~DeviceRecordItem()
 {
@@ -290,6 +293,7 @@ void LocalRecordItem::SetTexts(const QString& t1, const QString& t2, const QStri
     const QString texts[] = {t1, t2, t3, t4};
     for (int i = 0; i < 4; ++i)
         m_texts[i]->setText(texts[i]);
+    LayoutChildren(); // the tool tips depend on the texts
 }
 
 void LocalRecordItem::GetTexts(QString& t1, QString& t3) const
@@ -336,7 +340,9 @@ DevicePictureItem::DevicePictureItem(qreal x, qreal y, qreal width, qreal height
     , m_texts{Text(this, TextPen()), Text(this, TextPen()), Text(this, TextPen()), Text(this, TextPen())}
     , m_icon(new QGraphicsPixmapItem(this))
     , m_checkBox(new VeskGUI::VeskCheckBoxItem(this))
-{}
+{
+    LayoutChildren();
+}
 
 QRectF DevicePictureItem::boundingRect() const
 {
@@ -413,6 +419,7 @@ void LocalPictureItem::SetTexts(const QString& t1, const QString& t2, const QStr
     const QString texts[] = {t1, t2, t3, t4};
     for (int i = 0; i < 4; ++i)
         m_texts[i]->setText(texts[i]);
+    LayoutChildren(); // the tool tips depend on the texts
 }
 
 void LocalPictureItem::GetTexts(QString& t1, QString& t2, QString& t3) const

@@ -83,6 +83,11 @@ quint32 TimeProgressScene::RangeOffset() const
     return IsDaylightTime(m_visibleStart) ? kDaylightShift : 0;
 }
 
+quint32 TimeProgressScene::GetRecordSeconds(quint32 from, quint32 to) const
+{
+    return TimeLine::RecordedSeconds(m_rawSegments, from, to);
+}
+
 TimeLine::View TimeProgressScene::View() const
 {
     return {m_dayStart, m_dayEnd, m_visibleStart, m_visibleEnd, m_width};
@@ -494,7 +499,7 @@ void TimeProgressScene::PaintCutTip(QPainter& painter, int startX, int endX)
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(Qt::black);
     const quint32 shift = RangeOffset();
-    m_recordedSeconds = TimeLine::RecordedSeconds(m_rawSegments, m_cutStart - shift, m_cutEnd - shift);
+    m_recordedSeconds = GetRecordSeconds(m_cutStart - shift, m_cutEnd - shift);
     const QString captions[] = {tr("Start:"), tr("End:"), tr("Range:")};
     const QString values[] = {LocalText(m_cutStart - shift), LocalText(m_cutEnd - shift),
                               QTime(0, 0).addSecs(int(m_recordedSeconds % TimeLine::kDay)).toString("hh:mm:ss")};

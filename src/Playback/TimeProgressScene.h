@@ -57,6 +57,8 @@ private:
     quint32 ToRealTime(quint32 time) const;
     /// The shift of a whole range, taken at the visible start.
     quint32 RangeOffset() const;
+    /// Recorded seconds of the raw segments between two real times, overlaps counted once.
+    quint32 GetRecordSeconds(quint32 from, quint32 to) const;
     TimeLine::View View() const;
     void SetDayRange(const QDateTime& start, const QDateTime& end);
     void EmitScale();

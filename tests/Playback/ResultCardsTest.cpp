@@ -2,7 +2,9 @@
 #include "KWX/NetTime.h"
 #include "Playback/QGraphicsDelayLoadPicItem.h"
 #include "Playback/QueryResultsShowView.h"
+#include "VeskGUI/VeskSkin.h"
 #include "support/Files.h"
+#include "support/Skins.h"
 #include "support/Wait.h"
 
 #include <QGraphicsScene>
@@ -51,6 +53,39 @@ TEST(ResultCards, DeviceRecordShowsItsTimesSizeAndTypeInBothSizes)
     picture.SetChecked(true);
     EXPECT_FALSE(picture.IsChecked());
     EXPECT_EQ(DevicePictureItem(0, 0, 1, 1, nullptr, nullptr).boundingRect().size(), QSizeF(165, 92));
+}
+
+TEST(ResultCards, EveryKindShowsInEverySkin)
+{
+    ForEachSkin([] {
+        QueryResultsShowView view;
+        view.resize(200, 560);
+        auto* layout = new GraphicsVerticalLayout(GraphicsVerticalLayout::kListMode, &view);
+        layout->SetVerticalSpacing(4);
+        view.SetGraphicsLayout(layout);
+        KWX::RecordFileInfo record = Record(QDateTime(QDate(2024, 5, 1), QTime(10, 0)), 65, 1536, 0);
+        auto* device = new DeviceRecordItem(0, 0, 172, 100, nullptr, nullptr);
+        device->SetChannelName("Gate 1");
+        device->SetRecordInfo(&record);
+        auto* picture = new DevicePictureItem(0, 0, 165, 92, nullptr, nullptr);
+        picture->SetTexts("Gate 1", "2024/05/01 10:00:00", "Motion", "");
+        auto* local = new LocalRecordItem(0, 0, 180, 80, nullptr, nullptr);
+        local->SetTexts("Gate 1", "2024/05/01 10:00:00", "00:01:05", "1.50MB");
+        auto* still = new LocalPictureItem(0, 0, 180, 80);
+        still->SetTexts("gate.jpg", "2024/05/01 10:00:00", "", "");
+        for (BackgroundItem* card : std::initializer_list<BackgroundItem*>{device, picture, local, still})
+            layout->AddItem(card);
+        view.SetItemLayoutMode(0);
+        view.SetChannelFilter("");
+        view.grab(); // the first paint lays the list out again, which hides and so deselects every card
+        picture->setSelected(true);
+        const QImage shot = Snapshot(view, "result-cards");
+        const bool white = VeskGUI::GetSkinVersion() == QLatin1String("White");
+        EXPECT_EQ(shot.pixelColor(190, 550), white ? QColor("#F6F6F6") : QColor(58, 62, 67));
+        // The selected card is filled with the selection colour of the skin.
+        const QPointF inside = view.mapFromScene(picture->scenePos() + QPointF(150, 80));
+        EXPECT_EQ(shot.pixelColor(inside.toPoint()), white ? QColor("#E4E7EC") : QColor("#1d1f23"));
+    });
 }
 
 /// A list of three records of camera A, one of camera B, and a local picture.
@@ -113,6 +148,33 @@ TEST_F(ResultsView, ChannelFilterStacksTheShownCardsAndChecksFollowIt)
     EXPECT_EQ(m_shown.last()[0].value<std::vector<int>>(), std::vector<int>{4});
 }
 
+/// Counts the paints of the view's viewport.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+TEST_F(ResultsView, ShownCardsRepaintOnlyWhenSomethingChanges)
+{
+    m_view.SetChannelFilter("A");
+    PaintCounter counter;
+    m_view.viewport()->installEventFilter(&counter);
+    ASSERT_TRUE(WaitUntil([&] { return counter.paints > 0; }));
+    QTest::qWait(200);
+    // Painting a card must not move its children, or each paint schedules the next one.
+    const int settled = counter.paints;
+    QTest::qWait(300);
+    EXPECT_EQ(counter.paints, settled);
+    EXPECT_EQ(m_cards[1]->childItems().size(), 6);
+}
+
 TEST_F(ResultsView, ClearingDeletesTheCardsWithoutReportingTheSelectionAndKeepsReporting)
 {
     m_view.SetChannelFilter("A");
@@ -173,6 +235,14 @@ TEST(DelayLoadedThumbnails, OneReadServesEveryCardAndClearingDropsQueuedReads)
     EXPECT_TRUE(loader->WaitingPaths().isEmpty());
     EXPECT_EQ(QGraphicsDelayLoadPicItem(2).SetPicFile(path), -1);
     PicLoadThread::ReleaseLoadThreads();
+
+    // The loader hands back the thumbnail already scaled, off the GUI thread.
+    PicLoadWorker worker;
+    QSize delivered;
+    QObject::connect(&worker, &PicLoadWorker::SignalPicLoaded,
+                     [&](const QString&, QSharedPointer<QImage> image, bool) { delivered = image->size(); });
+    worker.OnLoad(path);
+    EXPECT_EQ(delivered, QSize(176, 110));
 }
 
 } // namespace

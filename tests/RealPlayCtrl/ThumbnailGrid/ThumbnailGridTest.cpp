@@ -141,25 +141,38 @@ TEST_F(ThumbnailGrid, CheckingAllOfACameraIsRelayedToTheOwner)
     EXPECT_TRUE(selectAll->isChecked());
 }
 
-TEST_F(ThumbnailGrid, PanelShowsItsCardsWithTypeIcons)
+TEST_F(ThumbnailGrid, PanelShowsItsCardsWithTypeIconsInEverySkin)
 {
     const QString gate = AddCamera("Gate");
-    Results results(gate, 3, gate, 0);
-    m_grid.SetRecordsInfo(results.Set());
-    m_grid.OnQueryRecordNotify();
-    emit m_grid.SignalShowCameraRecords(gate);
-    ASSERT_TRUE(WaitUntil([&] { return Handle()->isEnabled(); }));
-    Handle()->click();
-    const QImage shown = Snapshot(*Panel(), "thumbnail-panel");
-    // Each card carries the icon of a normal recording, drawn in the skin's colour for success.
-    QWidget* list = Panel()->findChild<QWidget*>("widget");
-    const QRect firstCard(list->mapTo(Panel(), QPoint(0, 0)), QSize(list->width(), 100));
-    int iconPixels = 0;
-    for (int y = firstCard.top(); y < firstCard.bottom(); ++y) {
-        for (int x = firstCard.left(); x < firstCard.right(); ++x)
-            iconPixels += LooksLike(shown.pixelColor(x, y), UICommonMdl::Skin::Color("success"));
-    }
-    EXPECT_GT(iconPixels, 20);
+    const QString yard = AddCamera("Yard");
+    ForEachSkin([&] {
+        // Built inside, so that it takes the skin.
+        QVideoPlayDlgEx grid;
+        grid.resize(800, 600);
+        grid.show();
+        grid.SetQueryRecordType(1);
+        grid.SetUserQueryTime(Results::At(0), Results::At(24 * 60));
+        Results results(gate, 3, yard, 2);
+        grid.SetRecordsInfo(results.Set());
+        grid.OnQueryRecordNotify();
+        emit grid.SignalShowCameraRecords(gate);
+        auto* handle = grid.findChild<QPushButton*>("showThumbnailWidgetBtn");
+        ASSERT_TRUE(WaitUntil([&] { return handle->isEnabled(); }));
+        handle->click();
+        auto* panel = grid.findChild<ThumbnailWidget*>();
+        const QImage shown = Snapshot(*panel, "thumbnail-panel");
+        // Each card carries the icon of a normal recording, drawn in the skin's colour for success.
+        QWidget* list = panel->findChild<QWidget*>("widget");
+        const QRect firstCard(list->mapTo(panel, QPoint(0, 0)), QSize(list->width(), 100));
+        int iconPixels = 0;
+        for (int y = firstCard.top(); y < firstCard.bottom(); ++y) {
+            for (int x = firstCard.left(); x < firstCard.right(); ++x)
+                iconPixels += LooksLike(shown.pixelColor(x, y), UICommonMdl::Skin::Color("success"));
+        }
+        EXPECT_GT(iconPixels, 20);
+        grid.SetRecordsInfo(nullptr);
+        grid.OnQueryRecordNotify();
+    });
 }
 
 } // namespace
