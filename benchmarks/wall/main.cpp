@@ -348,16 +348,22 @@ int main(int argc, char** argv)
                 samples.push_back(ResidentKb());
             }
             const qint64 most = *std::max_element(samples.begin(), samples.end());
-            // The first sample may still hold the opening's buffers; growth is judged from the second on.
-            const double growth = 100.0 * double(samples.back() - samples[1]) / double(samples[1]);
+            const auto growth = [&](size_t from) {
+                return 100.0 * double(samples.back() - samples[from]) / double(samples[from]);
+            };
+            // The first sample may still hold the opening's buffers. A process that cannot keep up fills its bounded
+            // queues over the first minute or so, so it is judged on the second half of the run.
+            const double wholeGrowth = growth(1);
+            const double lateGrowth = growth(samples.size() / 2);
             std::printf("%s_minutes=%.1f\n", key, span.seconds / 60);
             std::printf("%s_frames_painted_percent=%.1f\n", key,
                         100.0 * double(span.painted) / (span.seconds * kFramesPerSecond * kMostCells));
             std::printf("%s_memory_kb_samples=", key);
             for (size_t index = 0; index < samples.size(); ++index)
                 std::printf("%lld%s", samples[index], index + 1 < samples.size() ? "," : "\n");
-            std::printf("%s_memory_kb_most=%lld\n%s_memory_growth_percent=%.1f\n", key, most, key, growth);
-            ok &= growth <= 5;
+            std::printf("%s_memory_kb_most=%lld\n%s_memory_growth_percent=%.1f\n", key, most, key, wholeGrowth);
+            std::printf("%s_memory_growth_second_half_percent=%.1f\n", key, lateGrowth);
+            ok &= (starved ? lateGrowth : wholeGrowth) <= 5;
             live->CloseAll();
         }
         HoldToCores({});
