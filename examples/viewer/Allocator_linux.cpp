@@ -18,4 +18,9 @@ void KeepFewAllocatorArenas()
     mallopt(M_ARENA_MAX, kArenas);
 }
 
+void ReturnFreedMemory()
+{
+    malloc_trim(0);
+}
+
 } // namespace viewer

@@ -14,11 +14,14 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <chrono>
+
 namespace viewer {
 
 namespace {
 
 constexpr char kProgramName[] = "ambrel-viewer";
+constexpr std::chrono::seconds kTrimInterval(30);
 
 /// The modules that the viewer has pages for; later pages add a row each.
 struct ModuleRow
@@ -67,6 +70,8 @@ std::unique_ptr<HostDuties> HostDuties::Start(const QString& dataFolder, QString
     duties->m_host.emplace();
     duties->m_host->Users().LogIn(ULVOLogic::IUserManager::kAdministrator);
     QSystem::GetInstance()->InitAmbrel(duties->m_host->Modules());
+    QObject::connect(&duties->m_trim, &QTimer::timeout, &ReturnFreedMemory);
+    duties->m_trim.start(kTrimInterval);
     return duties;
 }
 

@@ -3,6 +3,7 @@
 #include "host/Host.h"
 
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -27,6 +28,8 @@ private:
     HostDuties() = default;
 
     std::optional<host::Host> m_host;
+    /// Hands what the stream threads freed back to the system now and then, so that a long run stays its size.
+    QTimer m_trim;
 };
 
 } // namespace viewer

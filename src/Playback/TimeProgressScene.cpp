@@ -421,8 +421,14 @@ void TimeProgressScene::PaintLabels(QPainter& painter, const TimeLine::View& vie
     const QTime local = QDateTime::fromSecsSinceEpoch(qint64(view.visibleStart - RangeOffset())).time();
     const auto labels = TimeLine::Labels(view, TimeLine::StepFor(view), local.msecsSinceStartOfDay() / 1000);
     painter.setPen(QColor(185, 185, 185));
-    for (const TimeLine::Label& label : labels)
+    // A label held back at an edge can land on its neighbour; it is left out rather than drawn over it.
+    double drawnUpTo = -1;
+    for (const TimeLine::Label& label : labels) {
+        if (label.x < drawnUpTo)
+            continue;
         painter.drawText(QPointF(label.x, 15), label.text);
+        drawnUpTo = label.x + painter.fontMetrics().horizontalAdvance(label.text);
+    }
 }
 
 void TimeProgressScene::PaintHighlight(QPainter& painter, const TimeLine::View& view)
