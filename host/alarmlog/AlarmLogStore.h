@@ -62,7 +62,6 @@ public:
     bool HasDatabase() const;
 
     int NetAbility() const { return m_netAbility; }
-    qint64 ExpireTime() const { return m_expireTime; }
 
     int SetNetAbility(int scope, int level) override;
     void SetAlarmLogDatabase(sqlite3* connection) override;

@@ -1,10 +1,8 @@
 #include "host/sdk/AlarmModule.h"
 
+#include "Common/FileUtil.h"
 #include "host/alarmlog/AlarmLogStore.h"
 #include "kalp/Log.h"
-
-#include <QFile>
-#include <QSaveFile>
 
 #include <future>
 #include <utility>
@@ -132,12 +130,10 @@ int AlarmModule::GetNewUniqueId()
 {
     const std::lock_guard lock(m_idMutex);
     if (m_nextId >= m_reservedEnd) {
-        QFile stored(m_idFile);
-        const int first = stored.open(QIODevice::ReadOnly) ? stored.readAll().trimmed().toInt() : 0;
+        const int first = Common::ReadWholeFile(m_idFile).value_or(QByteArray()).trimmed().toInt();
         m_nextId = qMax(qMax(first, m_nextId), 1);
         m_reservedEnd = m_nextId + kIdBlock;
-        QSaveFile file(m_idFile);
-        if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::number(m_reservedEnd)) < 0 || !file.commit())
+        if (!Common::SaveAtomically(m_idFile, QByteArray::number(m_reservedEnd)))
             KALP_LOG(Error, "Cannot reserve alarm ids in %s", qUtf8Printable(m_idFile));
     }
     return m_nextId++;

@@ -78,11 +78,6 @@ int UserStore::AddUser(const std::string& name, const Rights& rights, int roleId
     return m_roles.count(roleId) ? Insert(m_accounts, name, std::move(account)) : kUnknownId;
 }
 
-bool UserStore::SetRights(int userId, const Rights& rights)
-{
-    return With(m_accounts, userId, [&](Account& account) { account.rights = rights; }) == 0;
-}
-
 bool UserStore::LogIn(const std::string& name)
 {
     const int userId = GetUserId(name.c_str());
@@ -93,12 +88,6 @@ void UserStore::LogOut()
 {
     const std::lock_guard lock(m_mutex);
     m_loggedIn = kUnknownId;
-}
-
-int UserStore::FinishCount() const
-{
-    const std::lock_guard lock(m_mutex);
-    return m_finishCount;
 }
 
 int UserStore::GetLoginInfo(KWX::Login_Info* info) const
@@ -221,8 +210,6 @@ int UserStore::SetUserCheck(int userId, const std::string& check)
 
 int UserStore::Finish(int)
 {
-    const std::lock_guard lock(m_mutex);
-    ++m_finishCount;
     return 0;
 }
 

@@ -36,14 +36,10 @@ public:
     int AddRole(const std::string& name, const Rights& rights);
     /// The new id; kUnknownId if the name is taken or the role unknown.
     int AddUser(const std::string& name, const Rights& rights, int roleId = kAdministratorRoleId);
-    bool SetRights(int userId, const Rights& rights);
 
     /// Makes the account the logged-in one, whose password the caller has checked. False if there is no such account.
     bool LogIn(const std::string& name);
     void LogOut();
-
-    /// How often a series of changes has been ended.
-    int FinishCount() const;
 
     int GetLoginInfo(KWX::Login_Info* info) const override;
 
@@ -92,7 +88,6 @@ private:
     std::map<int, Role> m_roles;
     int m_loggedIn = kUnknownId;
     std::string m_passwordVersion = "2.0";
-    int m_finishCount = 0;
 };
 
 } // namespace host

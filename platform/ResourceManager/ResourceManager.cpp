@@ -43,9 +43,4 @@ void CResourceManager::SetFreeSpaceReserve(qint64 bytes)
     g_reserve = qMax<qint64>(bytes, 0);
 }
 
-qint64 CResourceManager::GetFreeSpaceReserve()
-{
-    return g_reserve;
-}
-
 } // namespace ResourceManager

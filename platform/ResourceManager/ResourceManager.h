@@ -30,7 +30,6 @@ public:
 
     /// The free bytes that a disk must keep for InsertResource to accept a file on it; 1 MiB by default.
     static void SetFreeSpaceReserve(qint64 bytes);
-    static qint64 GetFreeSpaceReserve();
 };
 
 } // namespace ResourceManager

@@ -9,7 +9,6 @@
 #include <QFont>
 #include <QHash>
 #include <QPalette>
-#include <QWidget>
 
 #include <utility>
 
@@ -144,13 +143,6 @@ QString ResourcePath(const QString& file, const QString& module, const QString& 
     return QStringLiteral(":/%1/%2/%3/%4/%5")
         .arg(VeskGUI::GetAppName(), module.section('/', 0, 0), skin.isEmpty() ? VeskGUI::GetSkinVersion() : skin,
              module, file);
-}
-
-void StyleByObjectName(QWidget* widget, const QString& module)
-{
-    QString sheet;
-    if (CommonFun::loadStyleSheet(ResourcePath(widget->objectName() + ".qss", module), sheet))
-        widget->setStyleSheet(sheet);
 }
 
 QStringList TakeMissingPictures()

@@ -4,8 +4,6 @@
 #include <QPixmap>
 #include <QStringList>
 
-class QWidget;
-
 /// The pictures, colours and style sheets of the current skin; assets/skins/README.md says how to add some.
 /// A skin picture is decoded once per process. One that the skin lacks is logged and comes back null.
 /// GUI thread only, except where stated.
@@ -34,9 +32,6 @@ QPixmap Frame(const QPixmap& strip, int index, int count);
 
 /// ":/<application>/<module>/<skin>/<module>/<file>", in the current skin unless one is named. Any thread.
 QString ResourcePath(const QString& file, const QString& module = kLibraryModule, const QString& skin = {});
-
-/// Applies the module's sheet "<object name>.qss" to the widget, if the skin has one.
-void StyleByObjectName(QWidget* widget, const QString& module = kLibraryModule);
 
 /// The skin pictures that were asked for and not found since the last call.
 QStringList TakeMissingPictures();

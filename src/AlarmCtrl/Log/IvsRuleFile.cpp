@@ -1,6 +1,7 @@
 #include "AlarmCtrl/Log/IvsRuleFile.h"
 
 #include "Common/ByteReader.h"
+#include "Common/TextUtil.h"
 
 #include <cstring>
 #include <sstream>
@@ -236,10 +237,9 @@ bool ConvertCharset(int direction, char* output, int outputSize, const char* inp
     if ((direction != 0 && direction != 1) || outputSize < 1)
         return true;
     const int length = static_cast<int>(qstrnlen(input, static_cast<size_t>(qMax(inputLength, 0))));
-    int fitting = qMin(length, outputSize - 1);
-    while (fitting > 0 && fitting < length && (static_cast<unsigned char>(input[fitting]) & 0xC0) == 0x80)
-        --fitting;
-    std::memcpy(output, input, static_cast<size_t>(fitting));
+    const std::string_view fitting =
+        Common::CutUtf8(std::string_view(input, static_cast<size_t>(length)), static_cast<size_t>(outputSize - 1));
+    std::memcpy(output, fitting.data(), fitting.size());
     return true;
 }
 

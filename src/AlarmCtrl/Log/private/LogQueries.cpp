@@ -3,6 +3,7 @@
 #include "AlarmCtrl/Log/AlarmQueryCondition.h"
 #include "AlarmCtrl/Log/private/AlarmFilter.h"
 #include "Common/Sqlite.h"
+#include "Common/TextUtil.h"
 #include "JorvSdk/ADSAlarmInfo.h"
 
 #include <QDateTime>
@@ -34,20 +35,10 @@ int Run(sqlite3* db, const QString& sql, const AlarmFilter& filter, Read read, s
     return query.Failed() ? -1 : 0;
 }
 
-void CopyText(char* field, size_t size, const QByteArray& text)
-{
-    // Cut at a character boundary, so that the field holds valid UTF-8.
-    int length = qMin(text.size(), static_cast<int>(size) - 1);
-    while (length > 0 && length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
-        --length;
-    std::memcpy(field, text.constData(), static_cast<size_t>(length));
-    field[length] = '\0';
-}
-
 template <size_t N>
 void CopyText(char (&field)[N], const QByteArray& text)
 {
-    CopyText(field, N, text);
+    Common::CopyText(field, std::string_view(text.constData(), static_cast<size_t>(text.size())));
 }
 
 qint64 EpochOf(const QByteArray& text)

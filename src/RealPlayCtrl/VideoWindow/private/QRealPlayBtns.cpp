@@ -1,6 +1,7 @@
 #include "RealPlayCtrl/VideoWindow/private/QRealPlayBtns.h"
 
 #include "Common/ResultCodes.h"
+#include "Common/TextUtil.h"
 #include "RealPlayCtrl/VideoWindow/private/ButtonPictures.h"
 #include "Widgets/PixmapButtonEx.h"
 
@@ -52,10 +53,8 @@ QString Fitted(const QString& text, const QFontMetrics& metrics, int width)
     for (int length = 1; length <= text.size(); ++length) {
         if (metrics.horizontalAdvance(text, length) <= width)
             continue;
-        int kept = length - kRoomForEllipsis;
-        if (kept > 0 && text[kept].isLowSurrogate())
-            --kept;
-        return kept > 0 ? text.left(kept) + QLatin1String("...") : QString();
+        const QString kept = Common::CutToLength(text, length - kRoomForEllipsis);
+        return kept.isEmpty() ? QString() : kept + QLatin1String("...");
     }
     return text;
 }
