@@ -55,9 +55,18 @@ protected:
         return record;
     }
 
-    bool Plays() const
+    /// Playing, with a picture of this width decoded: split mode takes its regions from the picture's size.
+    bool Plays(int width)
     {
-        return WaitUntil([&] { return Record().nPlayState == PlayState::Playing; });
+        return WaitUntil([&] {
+            const Play_Wnd_Info record = Record();
+            int pictureWidth = 0;
+            int pictureHeight = 0;
+            if (record.nPlayState != PlayState::Playing)
+                return false;
+            m_host.Media().Render().GetSourcePictureSize(record.nPort, &pictureWidth, &pictureHeight);
+            return pictureWidth == width;
+        });
     }
 
     /// Whether the point of the cell, as a fraction of its size, comes to show the colour.
@@ -88,7 +97,7 @@ TEST_F(SplitVideo, ARegionDraggedAndZoomedShowsTheSameSceneOnTheSmallerStream)
     ASSERT_EQ(m_engine.OpenVideo(0, m_camera.toUtf8().constData(), KWX::StreamMain, 0, m_grid.GetPlayCtrlHWNDByID(0),
                                  false, false, -1, -1, true, false),
               0);
-    ASSERT_TRUE(Plays());
+    ASSERT_TRUE(Plays(640));
     m_engine.StartSplitMode(0, SplitMode_1Plus3);
     ASSERT_EQ(Record().nSplitMode, SplitMode_1Plus3);
 
@@ -104,7 +113,7 @@ TEST_F(SplitVideo, ARegionDraggedAndZoomedShowsTheSameSceneOnTheSmallerStream)
     EXPECT_TRUE(Shows(kPanoramaLeft, Qt::red));
 
     ASSERT_EQ(m_engine.ExchangeStreamType(0, KWX::StreamAssist, false), 0);
-    ASSERT_TRUE(Plays());
+    ASSERT_TRUE(Plays(320));
     m_engine.StartSplitMode(0, SplitMode_1Plus3);
     EXPECT_TRUE(Shows(kSubWindow0, Qt::blue));
     // The regions fit the smaller picture, so they can still be moved.
