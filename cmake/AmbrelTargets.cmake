@@ -79,15 +79,20 @@ function(ambrel_add_host_part name)
     ambrel_add_subdirectories()
 endfunction()
 
-# The test program test_<name>. Each of its tests is a CTest test, and so a process, of its own.
+# The test program test_<name>. Each of its tests is a CTest test, and so a process, of its own, but for those that
+# the pattern CHILDREN matches: they are the bodies of child processes that other tests start.
 function(ambrel_add_test name)
-    cmake_parse_arguments(ARG "" LABEL LINK ${ARGN})
+    cmake_parse_arguments(ARG "" "LABEL;CHILDREN" LINK ${ARGN})
     ambrel_folder_sources(sources)
     if(sources)
         add_executable(test_${name} ${sources})
         target_link_libraries(test_${name} PRIVATE TestMain ${ARG_LINK})
         ambrel_use_precompiled_headers(test_${name} pch_test)
-        gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+        set(filter)
+        if(ARG_CHILDREN)
+            set(filter TEST_FILTER "-${ARG_CHILDREN}")
+        endif()
+        gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES ${filter}
             PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 180)
     endif()
     ambrel_add_subdirectories()

@@ -26,9 +26,11 @@ class StormChild : public StormRoot, public IntakeFixture
 {
 };
 
-// Run by the test below in a process of its own, which it kills.
-TEST_F(StormChild, DISABLED_DeliversUntilKilled)
+// The body of the child process that the test below starts and kills; CTest does not run it on its own.
+TEST_F(StormChild, DeliversUntilKilled)
 {
+    if (!qEnvironmentVariableIsSet(kRootVariable))
+        GTEST_SKIP() << "runs only as the child of the storm test, which names its folder";
     SetScheme(CameraSource(), kMotion);
     QFile delivered(qEnvironmentVariable(kRootVariable) + "/delivered.txt");
     ASSERT_TRUE(delivered.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
@@ -63,7 +65,7 @@ TEST(Storm, AKilledClientKeepsAnIntactLogWithEveryAlarmDeliveredASecondBefore)
     environment.insert(kRootVariable, root);
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_also_run_disabled_tests", "--gtest_filter=StormChild.DISABLED_DeliversUntilKilled"});
+                {"--gtest_filter=StormChild.DeliversUntilKilled"});
     ASSERT_TRUE(child.waitForStarted());
     const QString deliveredPath = root + "/delivered.txt";
     // Long enough into the storm that many alarms were delivered more than a second before the kill.
