@@ -64,8 +64,7 @@ TEST(Storm, AKilledClientKeepsAnIntactLogWithEveryAlarmDeliveredASecondBefore)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(kRootVariable, root);
     child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=StormChild.DeliversUntilKilled"});
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=StormChild.DeliversUntilKilled"});
     ASSERT_TRUE(child.waitForStarted());
     const QString deliveredPath = root + "/delivered.txt";
     // Long enough into the storm that many alarms were delivered more than a second before the kill.
