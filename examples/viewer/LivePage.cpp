@@ -27,8 +27,9 @@ LivePage::LivePage(const VeskPluginAPI::IMoudleManager& modules, QWidget* parent
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
     layout->setSpacing(0);
-    layout->addWidget(m_splits);
+    // Below the grid: the layout panel opens upwards from the selector.
     layout->addWidget(m_ctrl, 1);
+    layout->addWidget(m_splits);
 
     // The platform SDK first: the query component takes it over as it is set then.
     if (modules.pJorvSdk)

@@ -17,7 +17,7 @@ struct IMoudleManager;
 
 namespace viewer {
 
-/// The live view: the library's live-view control on the host's media components, under the split selector that
+/// The live view: the library's live-view control on the host's media components, above the split selector that
 /// chooses its layout. GUI thread only. The module record, filled by `QSystem::InitAmbrel`, outlives the page.
 class LivePage : public QWidget
 {

@@ -2,12 +2,15 @@
 #include "Cameras.h"
 #include "RealPlayCtrl/Controls/QRealPlayCtrl.h"
 #include "RealPlayCtrl/VideoWindow/QVideoPlayDlg.h"
+#include "SplitLayout/CustomSplit.h"
 #include "SplitLayout/QSplitControl.h"
 #include "support/HostFixture.h"
 #include "support/Wait.h"
 
 #include <QDrag>
+#include <QScreen>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -76,6 +79,23 @@ TEST_F(LivePageOnX11, DraggedCellTakesItsStreamAndItsRequestTimeAlong)
     m_page.CloseAll();
     EXPECT_EQ(m_page.PortOf(2), 0);
     EXPECT_EQ(m_host.Media().Painted(port).frames, 0);
+}
+
+TEST_F(LivePageOnX11, LayoutPanelOpensOnTheScreenAboveTheSelectorUnderTheGrid)
+{
+    const QSplitControl* selector = m_page.SplitSelector();
+    EXPECT_GE(selector->geometry().top(), m_page.Control()->geometry().bottom());
+    EXPECT_EQ(selector->geometry().bottom(), m_page.rect().bottom());
+
+    auto* more = selector->findChild<QToolButton*>("btnCustomSplit");
+    ASSERT_TRUE(more);
+    QTest::mouseClick(more, Qt::LeftButton, {}, more->rect().center());
+    auto* panel = selector->findChild<CustomSplit*>();
+    ASSERT_TRUE(WaitUntil([&] { return panel->isVisible(); }));
+    EXPECT_TRUE(m_page.screen()->geometry().contains(panel->frameGeometry()))
+        << panel->frameGeometry().y() << " on " << m_page.screen()->geometry().height();
+    EXPECT_LT(panel->geometry().bottom(), selector->mapToGlobal(QPoint()).y());
+    panel->close();
 }
 
 TEST(LivePage, FitsTheFewestWindowsThatHoldEveryCamera)
