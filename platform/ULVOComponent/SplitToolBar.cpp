@@ -51,7 +51,6 @@ QToolButton* MakeButton(QWidget* bar, const QString& name)
     auto* button = new QToolButton(bar);
     button->setObjectName(name);
     button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setFixedHeight(kButtonHeight);
     return button;
