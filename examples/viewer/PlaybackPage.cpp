@@ -114,7 +114,7 @@ bool PlaybackPage::PlayFrom(const QDateTime& time)
             m_timeLine->SetPlayPos(time);
             const bool playing =
                 m_player->PlaybackDevRecord(m_camera, time, QDateTime::fromSecsSinceEpoch(recording.end + 1)) == 0;
-            m_hint->setText(playing ? tr("Playing from %1.").arg(QLocale().toString(time.time(), QLocale::LongFormat))
+            m_hint->setText(playing ? tr("Playing from %1.").arg(time.time().toString(QStringLiteral("HH:mm:ss")))
                                     : tr("The recording cannot be played."));
             return playing;
         }
