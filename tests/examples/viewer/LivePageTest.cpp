@@ -1,13 +1,18 @@
 #include "LivePage.h"
 #include "Cameras.h"
 #include "RealPlayCtrl/Controls/QRealPlayCtrl.h"
+#include "RealPlayCtrl/VideoWindow/GridTypes.h"
 #include "RealPlayCtrl/VideoWindow/QVideoPlayDlg.h"
 #include "SplitLayout/CustomSplit.h"
 #include "SplitLayout/QSplitControl.h"
+#include "System/qsystem.h"
+#include "support/Files.h"
 #include "support/HostFixture.h"
 #include "support/Wait.h"
 
+#include <QDirIterator>
 #include <QDrag>
+#include <QImage>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
@@ -134,6 +139,61 @@ TEST_F(LivePageSplits, TheSplitSelectorLaysOutTheControlAndItsCamerasPlay)
     page.SplitSelector()->OnNormalSplit(9);
     EXPECT_EQ(page.Control()->GetSmartWndSplitNum(), 9);
     EXPECT_NE(page.PortOf(0), 0) << "a new layout keeps the cameras";
+}
+
+} // namespace
+
+namespace {
+
+class LivePageButtons : public HostFixture
+{
+protected:
+    LivePageButtons()
+    {
+        QSystem::GetInstance()->m_SystemSetting.m_strCapturePath = m_captures;
+        QSystem::GetInstance()->m_SystemSetting.m_strRecordPath = m_records;
+        m_page.resize(800, 600);
+        m_page.show();
+    }
+
+    /// What pressing one of the cell's bar buttons does.
+    void Press(int cell, int button)
+    {
+        m_grid->SetSelectWnd(cell);
+        m_grid->SetBtnResponse(button);
+    }
+
+    static QStringList FilesUnder(const QString& folder)
+    {
+        QStringList found;
+        for (QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories); files.hasNext();)
+            found << files.next();
+        return found;
+    }
+
+    const QString m_captures = TempPath("captures");
+    const QString m_records = TempPath("records");
+    viewer::LivePage m_page{m_host.Modules()};
+    QVideoPlayDlg* m_grid = m_page.findChild<QVideoPlayDlg*>();
+};
+
+TEST_F(LivePageButtons, TheCellButtonsCaptureAndRecordTheirCamera)
+{
+    ASSERT_TRUE(m_page.Split(4));
+    m_page.Open(viewer::AddCameras(m_host.Devices(), {}).mid(0, 1));
+    ASSERT_TRUE(WaitUntil([&] { return m_host.Media().Painted(m_page.PortOf(0)).frames > 0; }));
+
+    Press(0, CellButton::Capture);
+    ASSERT_TRUE(WaitUntil([&] { return !FilesUnder(m_captures).isEmpty(); }));
+    EXPECT_FALSE(QImage(FilesUnder(m_captures).first()).isNull());
+
+    Press(0, CellButton::LocalRecord);
+    const int port = m_page.PortOf(0);
+    const qint64 start = m_host.Media().Painted(port).frames;
+    ASSERT_TRUE(WaitUntil([&] { return m_host.Media().Painted(port).frames > start + 25; }));
+    Press(0, CellButton::LocalRecord);
+    ASSERT_TRUE(WaitUntil([&] { return !FilesUnder(m_records).isEmpty(); }));
+    EXPECT_GT(QFileInfo(FilesUnder(m_records).first()).size(), 0);
 }
 
 } // namespace
