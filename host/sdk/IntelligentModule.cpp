@@ -1,54 +1,24 @@
 #include "host/sdk/IntelligentModule.h"
 
-#include <utility>
-
 namespace host {
 
-void IntelligentModule::SetRules(const std::string& cameraId, const std::string& rules)
+int IntelligentModule::GetRuleInfo(const char* cameraId, int)
 {
-    const std::lock_guard lock(m_mutex);
-    m_rules[cameraId] = rules;
+    return cameraId ? 0 : -1;
 }
 
-std::vector<IntelligentModule::Command> IntelligentModule::TakeCommands()
+int IntelligentModule::LockTarget(const char* cameraId, int, int, int, int, int)
 {
-    const std::lock_guard lock(m_mutex);
-    return std::exchange(m_commands, {});
+    return cameraId ? 0 : -1;
 }
 
-int IntelligentModule::GetRuleInfo(const char* cameraId, int session)
+int IntelligentModule::TrackPoint(qint64, int, int)
 {
-    if (!cameraId)
-        return -1;
-    const std::lock_guard lock(m_mutex);
-    if (const auto found = m_rules.find(cameraId); found != m_rules.end()) {
-        JorvSdk::IvsRuleMsg message;
-        message.session = session;
-        message.rules = found->second;
-        PostMessage(std::move(message));
-    }
     return 0;
 }
 
-int IntelligentModule::LockTarget(const char* cameraId, int, int left, int top, int right, int bottom)
+int IntelligentModule::TrackObject(qint64, int)
 {
-    return cameraId ? Note({Command::Lock, cameraId, {left, top, right, bottom}}) : -1;
-}
-
-int IntelligentModule::TrackPoint(qint64 deviceId, int x, int y)
-{
-    return Note({Command::Point, std::to_string(deviceId), {x, y}});
-}
-
-int IntelligentModule::TrackObject(qint64 deviceId, int objectId)
-{
-    return Note({Command::Object, std::to_string(deviceId), {objectId}});
-}
-
-int IntelligentModule::Note(Command command)
-{
-    const std::lock_guard lock(m_mutex);
-    m_commands.push_back(std::move(command));
     return 0;
 }
 

@@ -21,7 +21,6 @@ public:
     JorvSdk::IJORVSDKModule* GetModule(int id) override;
 
     DevConfigModule& DevConfig() { return m_devConfig; }
-    IntelligentModule& Intelligent() { return m_intelligent; }
     AlarmModule& Alarm() { return m_alarm; }
     DevManagerModule& DevManager() { return m_devManager; }
     /// The record module lives with the media components; it outlives the entity's users.

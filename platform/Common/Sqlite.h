@@ -74,7 +74,6 @@ public:
     bool IsNull(int column) const { return sqlite3_column_type(m_statement.get(), column) == SQLITE_NULL; }
     int Int(int column) const { return sqlite3_column_int(m_statement.get(), column); }
     qint64 Int64(int column) const { return sqlite3_column_int64(m_statement.get(), column); }
-    double Real(int column) const { return sqlite3_column_double(m_statement.get(), column); }
     QString Text(int column) const { return QString::fromUtf8(Blob(column)); }
     QByteArray Blob(int column) const;
 

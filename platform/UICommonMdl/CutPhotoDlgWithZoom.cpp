@@ -156,11 +156,6 @@ void CCutPhotoDlgWithZoom::SetCutRect(const QRect& rect)
     m_view->SetCut(rect);
 }
 
-QRect CCutPhotoDlgWithZoom::GetCutRect() const
-{
-    return m_view->Cut();
-}
-
 QPixmap CCutPhotoDlgWithZoom::GetCutPhoto() const
 {
     const QRect cut = m_view->Cut();

@@ -34,7 +34,6 @@ public:
     bool SetSrcPhoto(const QString& path);
     /// The part cut out, in the picture's own pixels: all of it until the user draws a frame.
     void SetCutRect(const QRect& rect);
-    QRect GetCutRect() const;
 
     QPixmap GetCutPhoto() const;
     int GetSavePictureType() const;

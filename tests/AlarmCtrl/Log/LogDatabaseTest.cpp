@@ -2,6 +2,8 @@
 #include "support/LogCapture.h"
 #include "support/Wait.h"
 
+#include "ULVOModel/DataSearchDBManager.h"
+
 #include <QDir>
 #include <QSignalSpy>
 
@@ -279,11 +281,14 @@ TEST_F(LogDatabase, PathWriterCompletesTheAlarmRowOrCreatesIt)
 
 TEST_F(LogDatabase, ClosingTakesTheConnectionBackFromThoseWhoShareIt)
 {
+    const auto* search = ULVOModel::DataSearchDBManager::GetInstance();
     Open();
     EXPECT_TRUE(m_host.AlarmLog().HasDatabase());
+    EXPECT_NE(search->AlarmLogDateBase(), nullptr);
     EXPECT_TRUE(Store(7, 1, 3, Noon(), 1));
     Close();
     EXPECT_FALSE(m_host.AlarmLog().HasDatabase());
+    EXPECT_EQ(search->AlarmLogDateBase(), nullptr);
     EXPECT_FALSE(Store(7, 1, 3, Noon(), 2));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), 1);
 }
