@@ -14,11 +14,17 @@ namespace {
 /// Ids reserved with one write of the id file; a crash loses at most the rest of a block.
 constexpr int kIdBlock = 4096;
 
+/// The types that access-control devices report, stamped with the device's local time.
 bool IsAccessControlType(int type)
 {
-    constexpr int kFirst = 101;
-    constexpr int kLast = 198;
-    return type == 2 || (type >= 24 && type <= 27) || (type >= kFirst && type <= kLast);
+    constexpr int kExternalAlarm = 2;
+    // The reader's own alarms run from its removal to a fingerprint alarm.
+    constexpr int kPreventRemove = 24;
+    constexpr int kFingerPrint = 27;
+    constexpr int kFirstAccessEvent = 101;
+    constexpr int kLastAccessEvent = 198;
+    return type == kExternalAlarm || (type >= kPreventRemove && type <= kFingerPrint) ||
+           (type >= kFirstAccessEvent && type <= kLastAccessEvent);
 }
 
 QByteArray Text(const char* field, std::size_t size)

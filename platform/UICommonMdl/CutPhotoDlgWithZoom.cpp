@@ -15,7 +15,8 @@ namespace UICommonMdl {
 namespace {
 constexpr double kZoomStep = 1.25;
 constexpr double kMaxZoom = 8.0;
-constexpr int kMinCut = 2; ///< picture pixels; a smaller frame is a click, not a cut
+constexpr int kMinCut = 2;            ///< picture pixels; a smaller frame is a click, not a cut
+constexpr int kDefaultViewSize = 500; ///< pixels a side, until the caller chooses
 } // namespace
 
 /// Shows the picture fitted to the view, times the zoom, centred; a drag draws the cut frame.
@@ -127,7 +128,7 @@ CCutPhotoDlgWithZoom::CCutPhotoDlgWithZoom(QWidget* parent)
     layout->addWidget(m_view, 1);
     layout->addWidget(m_type);
     AddCentralWidget(content);
-    SetPhotoResolution(500, 500);
+    SetPhotoResolution(kDefaultViewSize, kDefaultViewSize);
 
     connect(this, &VeskCustomDialog::SignalOkButtonClicked, this, [this] {
         if (!m_view->Picture().isNull())

@@ -49,6 +49,8 @@ constexpr int kNoRecordObject = -5;
 constexpr quint64 kDataSearchRight = 0x20000000000ULL;
 constexpr quint32 kOpenDataSearchMessage = 55;
 constexpr int kButtonStates = 5;
+/// The square view, in pixels, in which the user cuts a part out of a capture.
+constexpr int kCutViewSize = 500;
 constexpr char kSkinModule[] = "Ambrel";
 const QString kPrompt = QStringLiteral("Prompt");
 const QString kInformation = QStringLiteral("Information");
@@ -724,7 +726,7 @@ void QPicAccessCtrl::OnHandelPicture(QString path)
     m_strCutPicPath = path;
 
     UICommonMdl::CCutPhotoDlgWithZoom cutter(this);
-    cutter.SetPhotoResolution(500, 500);
+    cutter.SetPhotoResolution(kCutViewSize, kCutViewSize);
     cutter.SetSrcPhoto(path);
     const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     if (screen)

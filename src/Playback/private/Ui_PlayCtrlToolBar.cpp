@@ -88,7 +88,7 @@ void Ui_PlayCtrlToolBar::setupUi(QFrame* toolBar)
     btnFastPlay->setFocusPolicy(Qt::NoFocus);
     btnFastPlay->setFixedWidth(30);
     btnFastPlay->setMinimumHeight(0);
-    btnFastPlay->setMaximumHeight(16777215);
+    btnFastPlay->setMaximumHeight(QWIDGETSIZE_MAX);
     btnVoice = Button(toolBar, "btnVoice", small, true, true);
     for (QPushButton* button :
          {btnSyncPlay, btnDaofang, btnPalyPause, btnStop, btnPreviousFrame, btnNextFrame, btnFastPlay, btnVoice})
@@ -101,7 +101,7 @@ void Ui_PlayCtrlToolBar::setupUi(QFrame* toolBar)
     horizontalLayout_3->addWidget(btnCutCapture);
     wgtSplitBar = new ULVOComponent::SplitToolBar(toolBar);
     wgtSplitBar->setObjectName("wgtSplitBar");
-    wgtSplitBar->setMaximumSize(16777215, 34);
+    wgtSplitBar->setMaximumSize(QWIDGETSIZE_MAX, 34);
     horizontalLayout_3->addWidget(wgtSplitBar);
     horizontalLayout_3->addItem(Spacer(4, QSizePolicy::Fixed));
     btnFullScreen = Button(toolBar, "btnFullScreen", QSize(23, 17));
