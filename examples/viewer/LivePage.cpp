@@ -53,11 +53,7 @@ LivePage::LivePage(const VeskPluginAPI::IMoudleManager& modules, QWidget* parent
     });
 }
 
-LivePage::~LivePage()
-{
-    // The grid may be half destroyed along with the window, so the engine ends the streams without touching it.
-    m_ctrl->DetachComponent();
-}
+LivePage::~LivePage() = default;
 
 int LivePage::FittingWindowCount(const WndSplitInfo& layouts, int cameras)
 {
