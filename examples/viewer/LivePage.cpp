@@ -1,8 +1,11 @@
 #include "LivePage.h"
 
+#include "Common/ModuleManager.h"
 #include "KWX/Types.h"
+#include "PicAccessCtrl/QPicAccessCtrl.h"
 #include "RealPlayCtrl/Controls/QRealPlayCtrl.h"
 #include "RealPlayCtrl/Engine/Play_Wnd_Info.h"
+#include "RealPlayCtrl/SimpleLive/QRealPlay.h"
 #include "SplitLayout/QSplitControl.h"
 #include "VeskPluginAPI/IMoudleManager.h"
 #include "VeskPluginAPI/SplitRecords.h"
@@ -22,23 +25,27 @@ LivePage::LivePage(const VeskPluginAPI::IMoudleManager& modules, QWidget* parent
     : QWidget(parent)
     , m_splits(new QSplitControl(this))
     , m_ctrl(new QRealPlayCtrl(this))
+    , m_capture(std::make_unique<QPicAccessCtrl>())
+    , m_play(new QRealPlay(this))
 {
     setObjectName("LivePage");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
     layout->setSpacing(0);
-    layout->addWidget(m_splits);
+    // Below the grid: the layout panel opens upwards from the selector.
     layout->addWidget(m_ctrl, 1);
+    layout->addWidget(m_splits);
 
-    // The platform SDK first: the query component takes it over as it is set then.
-    if (modules.pJorvSdk)
-        m_ctrl->SetJorvSdk(modules.pJorvSdk);
-    m_ctrl->SetStreamModule(modules.pRealStreamModule);
-    m_ctrl->SetTalkStreamModule(modules.pTalkStreamModule);
-    m_ctrl->SetPlaybackModule(modules.pPlaybackModule);
-    m_ctrl->SetQueryModule(modules.pQueryModule);
-    m_ctrl->SetRenderModule(modules.pRenderModule);
-    m_ctrl->SetIvsDrawModule(modules.pIvsDrawModule);
+    // The capture control is a widget, so it can be handed to the library only now that widgets can be made. It is
+    // a window of its own, shown by each capture.
+    m_capture->SetPicAccess(modules.pPicAccessModule);
+    g_ModuleManager.pPicAccessCtrl = m_capture.get();
+    // The simple live page gives the cells their buttons, menu, recording, capture, zoom and instant replay.
+    m_play->hide();
+    m_play->SetRealPlayCtrl(m_ctrl);
+    m_play->Init();
+    // The page fixes one bar for every cell; a bar that follows each cell's content also offers instant replay.
+    m_ctrl->AutoAdjustBtns(true);
 
     connect(m_splits, &QSplitControl::SignalChangeSplit, m_ctrl,
             [this](const SplitInfo_t& split) { m_ctrl->SetWndSplitInfo(&split); });
@@ -53,7 +60,13 @@ LivePage::LivePage(const VeskPluginAPI::IMoudleManager& modules, QWidget* parent
     });
 }
 
-LivePage::~LivePage() = default;
+LivePage::~LivePage()
+{
+    // The page stops its recordings while the control still stands.
+    delete m_play;
+    g_ModuleManager.pPicAccessCtrl = nullptr;
+    m_capture->DetachComponent();
+}
 
 int LivePage::FittingWindowCount(const WndSplitInfo& layouts, int cameras)
 {

@@ -7,6 +7,8 @@
 #include <map>
 #include <memory>
 
+class QPicAccessCtrl;
+class QRealPlay;
 class QRealPlayCtrl;
 class QSplitControl;
 struct WndSplitInfo;
@@ -17,8 +19,9 @@ struct IMoudleManager;
 
 namespace viewer {
 
-/// The live view: the library's live-view control on the host's media components, under the split selector that
-/// chooses its layout. GUI thread only. The module record, filled by `QSystem::InitAmbrel`, outlives the page.
+/// The live view: the library's live-view control on the host's media components, driven by its simple live page
+/// (cell buttons, menu, recording, capture), above the split selector that chooses its layout. GUI thread only. The
+/// module record, filled by `QSystem::InitAmbrel`, outlives the page.
 class LivePage : public QWidget
 {
     Q_OBJECT
@@ -50,6 +53,8 @@ public:
 private:
     QSplitControl* m_splits = nullptr;
     QRealPlayCtrl* m_ctrl = nullptr;
+    std::unique_ptr<QPicAccessCtrl> m_capture;
+    QRealPlay* m_play = nullptr;
     std::map<int, Time> m_openedAt;
 };
 

@@ -7,6 +7,9 @@
 #include "kalp/Log.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
 #include <QVBoxLayout>
 
 namespace viewer {
@@ -33,6 +36,7 @@ PlaybackPage::PlaybackPage(JorvSdk::IJORVSDKEntity* sdk, QWidget* parent)
     : QWidget(parent)
     , m_records(sdk ? JorvSdk::FindModule<JorvSdk::IJORVSDKRecord>(sdk) : nullptr)
     , m_cameras(new QComboBox(this))
+    , m_hint(new QLabel(this))
     , m_player(new Ambrel::QRecordPlayer(this))
 {
     setObjectName("PlaybackPage");
@@ -41,7 +45,11 @@ PlaybackPage::PlaybackPage(JorvSdk::IJORVSDKEntity* sdk, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
-    layout->addWidget(m_cameras, 0, Qt::AlignLeft);
+    auto* header = new QHBoxLayout;
+    header->addWidget(m_cameras);
+    m_hint->setObjectName("PlaybackHint");
+    header->addWidget(m_hint, 1);
+    layout->addLayout(header);
     layout->addWidget(m_player, 1);
 
     connect(m_cameras, qOverload<int>(&QComboBox::activated), this,
@@ -72,6 +80,7 @@ void PlaybackPage::ShowDay(const QString& cameraId, const QDate& day)
     m_camera = cameraId;
     m_day = day;
     m_recordings.clear();
+    m_hint->clear();
     // The time line covers one day from its construction, so a new day takes a new one.
     delete m_timeLine;
     m_timeLine = new TimeProgressBar(QDateTime(day, QTime(0, 0)), QDateTime(day.addDays(1), QTime(0, 0)), this);
@@ -89,13 +98,22 @@ void PlaybackPage::ShowDay(const QString& cameraId, const QDate& day)
         KALP_LOG(Warning, "Cannot ask for the recordings of %s", qUtf8Printable(cameraId));
 }
 
+QString PlaybackPage::Hint() const
+{
+    return m_hint->text();
+}
+
 bool PlaybackPage::PlayFrom(const QDateTime& time)
 {
     const quint32 at = quint32(time.toSecsSinceEpoch());
     for (const RecordSegment& recording : m_recordings) {
         if (at >= recording.start && at <= recording.end) {
             m_timeLine->SetPlayPos(time);
-            return m_player->PlaybackDevRecord(m_camera, time, QDateTime::fromSecsSinceEpoch(recording.end + 1)) == 0;
+            const bool playing =
+                m_player->PlaybackDevRecord(m_camera, time, QDateTime::fromSecsSinceEpoch(recording.end + 1)) == 0;
+            m_hint->setText(playing ? tr("Playing from %1.").arg(time.time().toString(QStringLiteral("HH:mm:ss")))
+                                    : tr("The recording cannot be played."));
+            return playing;
         }
     }
     return false;
@@ -129,6 +147,15 @@ void PlaybackPage::TakeRecordings(const QString& channel, const RecordSegmentLis
         return;
     m_recordings = recordings;
     m_timeLine->SetRecordList(recordings, false);
+    // Until something plays, the player is an empty area; the hint says why and what to do.
+    const QString day = QLocale().toString(m_day, QLocale::ShortFormat);
+    if (recordings.isEmpty())
+        m_hint->setText(tr("No recordings of %1 on %2.").arg(m_cameras->currentText(), day));
+    else if (recordings.size() == 1)
+        m_hint->setText(tr("One recording on %1: click it on the time line to play it.").arg(day));
+    else
+        m_hint->setText(
+            tr("%1 recordings on %2: click one on the time line to play it.").arg(recordings.size()).arg(day));
     emit sgnRecordingsShown();
 }
 

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QLabel;
 class TimeProgressBar;
 
 namespace Ambrel {
@@ -39,6 +40,8 @@ public:
     bool PlayFrom(const QDateTime& time);
 
     RecordSegmentList Recordings() const { return m_recordings; }
+    /// The line beside the camera choice that tells the user what to do or what plays.
+    QString Hint() const;
 
 signals:
     /// The recordings of the camera and day shown have arrived.
@@ -50,6 +53,7 @@ private:
 
     JorvSdk::IJORVSDKRecord* m_records = nullptr;
     QComboBox* m_cameras;
+    QLabel* m_hint; ///< What the page shows or waits for, while the player may still be empty.
     TimeProgressBar* m_timeLine = nullptr;
     Ambrel::QRecordPlayer* m_player;
     QString m_camera;

@@ -163,7 +163,9 @@ void Input::MendTimes(AVPacket& data, Track& track) const
     if (data.dts == AV_NOPTS_VALUE && data.pts == AV_NOPTS_VALUE)
         data.dts = isFirst ? 0 : track.lastDts + data.duration;
     else if (data.dts == AV_NOPTS_VALUE)
-        data.dts = isFirst ? data.pts : track.lastDts;
+        // RTP carries presentation times only. The estimate advances a frame at a time, never past the frame's own
+        // presentation time, and never back, so that rates and muxers see times that move as the frames come.
+        data.dts = isFirst ? data.pts : qBound<qint64>(track.lastDts, data.pts, track.lastDts + data.duration);
     if (data.pts == AV_NOPTS_VALUE)
         data.pts = data.dts;
     track.lastDts = data.dts;

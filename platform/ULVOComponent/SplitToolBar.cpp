@@ -1,21 +1,77 @@
 #include "ULVOComponent/SplitToolBar.h"
 
+#include "UICommonMdl/CommonFun.h"
+#include "UICommonMdl/Skin.h"
+#include "ULVOComponent/SplitPicture.h"
+
+#include <QFrame>
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QPainter>
 #include <QToolButton>
 
 namespace ULVOComponent {
+namespace {
+
+constexpr char kModule[] = "ULVOComponent";
+const QSize kPictureSize(22, 16);
+// The picture leaves this much room before the count.
+constexpr int kPictureGap = 4;
+const QSize kMoreSize(16, 16);
+constexpr int kButtonHeight = 28;
+constexpr int kSideMargin = 6;
+constexpr int kSpacing = 2;
+const QSize kSeparatorSize(1, 16);
+constexpr int kSeparatorGap = 4;
+
+QSize IconSize()
+{
+    return kPictureSize + QSize(kPictureGap, 0);
+}
+
+/// The miniature in the skin's icon colours: at rest, under the pointer, and unusable.
+QIcon LayoutIcon(int windows, qreal pixelRatio)
+{
+    QIcon icon;
+    const std::pair<const char*, QIcon::Mode> looks[] = {
+        {"icon", QIcon::Normal}, {"accent_text", QIcon::Active}, {"disabled", QIcon::Disabled}};
+    for (const auto& [colour, mode] : looks) {
+        QPixmap padded(IconSize() * pixelRatio);
+        padded.setDevicePixelRatio(pixelRatio);
+        padded.fill(Qt::transparent);
+        QPainter(&padded).drawPixmap(
+            0, 0, DrawSplitPicture(windows, kPictureSize, UICommonMdl::Skin::Color(colour), pixelRatio));
+        icon.addPixmap(padded, mode);
+    }
+    return icon;
+}
+
+QToolButton* MakeButton(QWidget* bar, const QString& name)
+{
+    auto* button = new QToolButton(bar);
+    button->setObjectName(name);
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setFixedHeight(kButtonHeight);
+    return button;
+}
+
+} // namespace
 
 SplitToolBar::SplitToolBar(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName("SplitToolBar");
+    setMaximumHeight(kMaxHeight);
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
+    const int margin = (kMaxHeight - kButtonHeight) / 2;
+    layout->setContentsMargins(kSideMargin, margin, kSideMargin, margin);
+    layout->setSpacing(kSpacing);
+    // Grouped at the right end, where the layout panel opens.
+    layout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (int index = 0; index < kFavourites; ++index) {
-        auto* button = new QToolButton(this);
-        button->setObjectName(QString("btnFavouriteSplit_%1").arg(index + 1));
-        button->setAutoRaise(true);
+        QToolButton* button = MakeButton(this, QString("btnFavouriteSplit_%1").arg(index + 1));
+        button->setIconSize(IconSize());
         button->hide();
         connect(button, &QToolButton::clicked, this, [this, index] {
             if (index < m_counts.size())
@@ -24,13 +80,26 @@ SplitToolBar::SplitToolBar(QWidget* parent)
         layout->addWidget(button);
         m_buttons.append(button);
     }
-    auto* more = new QToolButton(this);
-    more->setObjectName("btnCustomSplit");
-    more->setAutoRaise(true);
-    more->setText("...");
+
+    auto* separator = new QFrame(this);
+    separator->setObjectName("lineSplitBar");
+    separator->setFixedSize(kSeparatorSize);
+    layout->addSpacing(kSeparatorGap);
+    layout->addWidget(separator);
+    layout->addSpacing(kSeparatorGap);
+
+    QToolButton* more = MakeButton(this, "btnCustomSplit");
+    QIcon moreIcon;
+    moreIcon.addPixmap(UICommonMdl::Skin::Picture("SplitToolBar/more.png", kModule), QIcon::Normal);
+    moreIcon.addPixmap(UICommonMdl::Skin::Picture("SplitToolBar/more_hover.png", kModule), QIcon::Active);
+    more->setIcon(moreIcon);
+    more->setIconSize(kMoreSize);
+    more->setText(tr("More"));
     more->setToolTip(tr("More layouts"));
     connect(more, &QToolButton::clicked, this, &SplitToolBar::SignalCustom);
     layout->addWidget(more);
+
+    UICommonMdl::CommonFun::SetStyleSheet(this, "", "SplitToolBar.css", kModule);
 }
 
 void SplitToolBar::ShowSplit(const QList<int>& counts)
@@ -39,10 +108,12 @@ void SplitToolBar::ShowSplit(const QList<int>& counts)
     for (int index = 0; index < kFavourites; ++index) {
         QToolButton* button = m_buttons[index];
         button->setVisible(index < m_counts.size());
-        if (index < m_counts.size()) {
-            button->setText(QString::number(m_counts[index]));
-            button->setToolTip(tr("%n window(s)", nullptr, m_counts[index]));
-        }
+        if (index >= m_counts.size())
+            continue;
+        const int windows = m_counts[index];
+        button->setIcon(LayoutIcon(windows, devicePixelRatioF()));
+        button->setText(QString::number(windows));
+        button->setToolTip(windows == 1 ? tr("1 window") : tr("%1 windows").arg(windows));
     }
 }
 

@@ -7,16 +7,21 @@ class QToolButton;
 
 namespace ULVOComponent {
 
-/// A row of buttons for the three favourite window counts, and one that asks for more layouts. GUI thread only.
+/// A compact row, at its right end, of buttons for the three favourite window counts, each showing a miniature of
+/// its layout beside the count, and a button that asks for more layouts. Build it after the skin is applied: it
+/// keeps the colours it took then. GUI thread only.
 class SplitToolBar : public QWidget
 {
     Q_OBJECT
 public:
     static constexpr int kFavourites = 3;
+    /// The bar is never taller than this.
+    static constexpr int kMaxHeight = 34;
 
     explicit SplitToolBar(QWidget* parent = nullptr);
 
-    /// The window counts of the favourite buttons, in order; counts beyond the third are ignored.
+    /// The window counts of the favourite buttons, in order; counts beyond the third are ignored, and buttons
+    /// beyond the counts are hidden.
     void ShowSplit(const QList<int>& counts);
     /// What the favourite buttons show now.
     QList<int> ShownSplits() const { return m_counts; }

@@ -179,6 +179,8 @@ CustomSplit::Form::Form(CustomSplit* panel)
         auto* label = new QLabel(text, panel);
         label->setObjectName(name);
         label->setFixedWidth(150);
+        // The panel is taller than its rows need: keep each title next to its presets.
+        label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
         layout->addWidget(label);
         layout->addItem(spacer());
         return label;

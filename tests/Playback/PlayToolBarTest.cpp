@@ -204,7 +204,8 @@ TEST_F(PlayToolBar, PopupOpensAboveTheRightEnd)
     ASSERT_TRUE(popup);
     EXPECT_FALSE(popup->isVisible());
 
-    bar.move(100, 300);
+    // Far enough from the right edge of the small test desktop for the bar at its narrowest.
+    bar.move(20, 300);
     bar.resize(600, 50);
     Click(Child<ULVOComponent::SplitToolBar>(bar, "wgtSplitBar")->findChildren<QToolButton*>().last());
     ASSERT_TRUE(popup->isVisible());

@@ -282,12 +282,27 @@ TEST_F(SplitChoice, TheDialogAndThePanelDrawInEverySkin)
         EXPECT_EQ(shot.pixelColor(selected->mapTo(&dialog, QPoint(100, 2))), QColor(34, 121, 195));
 
         QSplitControl selector;
-        selector.Panel()->show();
-        Snapshot(*selector.Panel(), "layout-panel");
+        CustomSplit* panel = selector.Panel();
+        panel->show();
+        const QImage picture = Snapshot(*panel, "layout-panel");
         int favourites = 0;
-        for (const PixmapButtonEx* mark : selector.Panel()->findChildren<PixmapButtonEx*>())
-            favourites += mark->isVisibleTo(selector.Panel()) && mark->objectName().isEmpty();
+        for (const PixmapButtonEx* mark : panel->findChildren<PixmapButtonEx*>())
+            favourites += mark->isVisibleTo(panel) && mark->objectName().isEmpty();
         EXPECT_EQ(favourites, 3);
+        for (const QWidget* child : panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            EXPECT_TRUE(panel->rect().contains(child->geometry())) << "cut off: " << qPrintable(child->objectName());
+
+        // The selected 4-window preset is a favourite too: its gold mark must not vanish in the highlight.
+        const QWidget* four = Child<CustomSplitButton>(*panel, "btnSplit_4");
+        const QRect mark(four->mapTo(panel, QPoint(four->width() - 12, 0)), QSize(14, 14));
+        int gold = 0;
+        for (int y = mark.top(); y <= mark.bottom(); ++y)
+            for (int x = mark.left(); x <= mark.right(); ++x) {
+                const QColor colour =
+                    picture.pixelColor(x * picture.width() / panel->width(), y * picture.height() / panel->height());
+                gold += colour.red() > 150 && colour.blue() < 120;
+            }
+        EXPECT_GT(gold, 10);
     });
 }
 

@@ -1,13 +1,21 @@
 #include "LivePage.h"
 #include "Cameras.h"
 #include "RealPlayCtrl/Controls/QRealPlayCtrl.h"
+#include "RealPlayCtrl/VideoWindow/GridTypes.h"
 #include "RealPlayCtrl/VideoWindow/QVideoPlayDlg.h"
+#include "SplitLayout/CustomSplit.h"
 #include "SplitLayout/QSplitControl.h"
+#include "System/qsystem.h"
+#include "support/Files.h"
 #include "support/HostFixture.h"
 #include "support/Wait.h"
 
+#include <QDirIterator>
 #include <QDrag>
+#include <QImage>
+#include <QScreen>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -78,6 +86,23 @@ TEST_F(LivePageOnX11, DraggedCellTakesItsStreamAndItsRequestTimeAlong)
     EXPECT_EQ(m_host.Media().Painted(port).frames, 0);
 }
 
+TEST_F(LivePageOnX11, LayoutPanelOpensOnTheScreenAboveTheSelectorUnderTheGrid)
+{
+    const QSplitControl* selector = m_page.SplitSelector();
+    EXPECT_GE(selector->geometry().top(), m_page.Control()->geometry().bottom());
+    EXPECT_EQ(selector->geometry().bottom(), m_page.rect().bottom());
+
+    auto* more = selector->findChild<QToolButton*>("btnCustomSplit");
+    ASSERT_TRUE(more);
+    QTest::mouseClick(more, Qt::LeftButton, {}, more->rect().center());
+    auto* panel = selector->findChild<CustomSplit*>();
+    ASSERT_TRUE(WaitUntil([&] { return panel->isVisible(); }));
+    EXPECT_TRUE(m_page.screen()->geometry().contains(panel->frameGeometry()))
+        << panel->frameGeometry().y() << " on " << m_page.screen()->geometry().height();
+    EXPECT_LT(panel->geometry().bottom(), selector->mapToGlobal(QPoint()).y());
+    panel->close();
+}
+
 TEST(LivePage, FitsTheFewestWindowsThatHoldEveryCamera)
 {
     WndSplitInfo layouts;
@@ -132,6 +157,61 @@ TEST_F(LivePageSplits, APageTakenDownWithItsWindowEndsItsStreamsOnX11)
     delete window;
     for (const int port : ports)
         EXPECT_EQ(m_host.Media().Painted(port).frames, 0) << port;
+}
+
+} // namespace
+
+namespace {
+
+class LivePageButtons : public HostFixture
+{
+protected:
+    LivePageButtons()
+    {
+        QSystem::GetInstance()->m_SystemSetting.m_strCapturePath = m_captures;
+        QSystem::GetInstance()->m_SystemSetting.m_strRecordPath = m_records;
+        m_page.resize(800, 600);
+        m_page.show();
+    }
+
+    /// What pressing one of the cell's bar buttons does.
+    void Press(int cell, int button)
+    {
+        m_grid->SetSelectWnd(cell);
+        m_grid->SetBtnResponse(button);
+    }
+
+    static QStringList FilesUnder(const QString& folder)
+    {
+        QStringList found;
+        for (QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories); files.hasNext();)
+            found << files.next();
+        return found;
+    }
+
+    const QString m_captures = TempPath("captures");
+    const QString m_records = TempPath("records");
+    viewer::LivePage m_page{m_host.Modules()};
+    QVideoPlayDlg* m_grid = m_page.findChild<QVideoPlayDlg*>();
+};
+
+TEST_F(LivePageButtons, TheCellButtonsCaptureAndRecordTheirCamera)
+{
+    ASSERT_TRUE(m_page.Split(4));
+    m_page.Open(viewer::AddCameras(m_host.Devices(), {}).mid(0, 1));
+    ASSERT_TRUE(WaitUntil([&] { return m_host.Media().Painted(m_page.PortOf(0)).frames > 0; }));
+
+    Press(0, CellButton::Capture);
+    ASSERT_TRUE(WaitUntil([&] { return !FilesUnder(m_captures).isEmpty(); }));
+    EXPECT_FALSE(QImage(FilesUnder(m_captures).first()).isNull());
+
+    Press(0, CellButton::LocalRecord);
+    const int port = m_page.PortOf(0);
+    const qint64 start = m_host.Media().Painted(port).frames;
+    ASSERT_TRUE(WaitUntil([&] { return m_host.Media().Painted(port).frames > start + 25; }));
+    Press(0, CellButton::LocalRecord);
+    ASSERT_TRUE(WaitUntil([&] { return !FilesUnder(m_records).isEmpty(); }));
+    EXPECT_GT(QFileInfo(FilesUnder(m_records).first()).size(), 0);
 }
 
 } // namespace

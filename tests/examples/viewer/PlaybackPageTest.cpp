@@ -46,6 +46,7 @@ TEST_F(PlaybackPageTest, TheDaysRecordingsAreOnTheTimeLineAndAClickPlaysFromTher
     m_page.SetCameras({yard, gate}, viewer::CameraNames(m_host.Devices(), {yard, gate}));
     ASSERT_TRUE(WaitUntil([&] { return shown.count() == 1; }));
     EXPECT_TRUE(m_page.Recordings().isEmpty()) << "the first camera has none";
+    EXPECT_TRUE(m_page.Hint().startsWith("No recordings of Yard on ")) << qPrintable(m_page.Hint());
     EXPECT_FALSE(m_page.PlayFrom(morning));
 
     m_page.ShowDay(gate, QDate::currentDate());
@@ -55,6 +56,7 @@ TEST_F(PlaybackPageTest, TheDaysRecordingsAreOnTheTimeLineAndAClickPlaysFromTher
     EXPECT_EQ(recordings[0].start, morning.toSecsSinceEpoch());
     EXPECT_GE(recordings[0].end, recordings[0].start + 2);
     EXPECT_EQ(recordings[1].start, morning.addSecs(600).toSecsSinceEpoch());
+    EXPECT_TRUE(m_page.Hint().startsWith("2 recordings on ")) << qPrintable(m_page.Hint());
 
     // A click on the time line, as the scene reports it.
     auto* timeLine = m_page.findChild<TimeProgressBar*>("TimeLine");
@@ -62,6 +64,7 @@ TEST_F(PlaybackPageTest, TheDaysRecordingsAreOnTheTimeLineAndAClickPlaysFromTher
     EXPECT_EQ(timeLine->height(), TimeProgressScene::kHeight) << "the page's layout shows the scene whole";
     emit timeLine->SignalClicked(uint(morning.addSecs(601).toSecsSinceEpoch()));
     EXPECT_TRUE(Shows(Qt::blue));
+    EXPECT_TRUE(m_page.Hint().startsWith("Playing from ")) << qPrintable(m_page.Hint());
     EXPECT_TRUE(m_page.PlayFrom(morning.addSecs(1)));
     EXPECT_TRUE(Shows(Qt::red));
     EXPECT_FALSE(m_page.PlayFrom(morning.addSecs(300))) << "between the recordings";

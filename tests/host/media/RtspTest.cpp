@@ -35,6 +35,14 @@ protected:
         ASSERT_TRUE(PaintsMore(1));
         const QImage before = m_window.grab().toImage();
         EXPECT_TRUE(WaitUntil([&] { return m_window.grab().toImage() != before; }));
+        // The packets of an RTSP stream carry no decoding times; the rates must come all the same.
+        ASSERT_TRUE(PaintsMore(30));
+        int frameRate = 0;
+        double bitRate = 0;
+        m_render.GetFrameRate(m_port, &frameRate);
+        m_render.GetBitRate(m_port, &bitRate);
+        EXPECT_NEAR(frameRate, 25, 3);
+        EXPECT_GT(bitRate, 0);
 
         const QString path = TempPath("recording.mkv");
         ASSERT_TRUE(m_render.StartRecord(m_port, qPrintable(path), 0));
