@@ -39,6 +39,7 @@ LivePage::LivePage(const VeskPluginAPI::IMoudleManager& modules, QWidget* parent
     // The capture control is a widget, so it can be handed to the library only now that widgets can be made. It is
     // a window of its own, shown by each capture.
     m_capture->SetPicAccess(modules.pPicAccessModule);
+    m_capture->SetClientInitComponent(modules.pLoginModule);
     g_ModuleManager.pPicAccessCtrl = m_capture.get();
     // The simple live page gives the cells their buttons, menu, recording, capture, zoom and instant replay.
     m_play->hide();
@@ -66,8 +67,6 @@ LivePage::~LivePage()
     delete m_play;
     g_ModuleManager.pPicAccessCtrl = nullptr;
     m_capture->DetachComponent();
-    // The grid may be half destroyed along with the window, so the engine ends the streams without touching it.
-    m_ctrl->DetachComponent();
 }
 
 int LivePage::FittingWindowCount(const WndSplitInfo& layouts, int cameras)

@@ -4,7 +4,6 @@
 #include "JorvSdk/IJORVSDKRecord.h"
 #include "Playback/QRecordPlayer.h"
 #include "Playback/TimeProgressBar.h"
-#include "Playback/TimeProgressScene.h"
 #include "kalp/Log.h"
 
 #include <QComboBox>
@@ -86,8 +85,6 @@ void PlaybackPage::ShowDay(const QString& cameraId, const QDate& day)
     delete m_timeLine;
     m_timeLine = new TimeProgressBar(QDateTime(day, QTime(0, 0)), QDateTime(day.addDays(1), QTime(0, 0)), this);
     m_timeLine->setObjectName("TimeLine");
-    // The bar asks for no height of its own, and a layout would squeeze its scene away.
-    m_timeLine->setFixedHeight(TimeProgressScene::kHeight);
     static_cast<QVBoxLayout*>(layout())->addWidget(m_timeLine);
     connect(m_timeLine, &TimeProgressBar::SignalClicked, this,
             [this](uint seconds) { PlayFrom(QDateTime::fromSecsSinceEpoch(seconds)); });

@@ -38,4 +38,11 @@ AMBREL_EXPORT DNetEngine* CreateTlsEngineEx(const TlsEngineParam* param);
 AMBREL_EXPORT DNetEngine* CreateTlsEngine(const char* caFile, const char* certFile, const char* keyFile,
                                           const char* passPhrase, int authMode);
 
+/// A base for the unit's security helpers; it has no state and no operation of its own.
+class AMBREL_EXPORT DSecureUtil
+{
+public:
+    virtual ~DSecureUtil() = default;
+};
+
 } // namespace kalp

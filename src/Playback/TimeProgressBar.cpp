@@ -1,6 +1,21 @@
 #include "Playback/TimeProgressBar.h"
 
 #include "Playback/TimeProgressScene.h"
+#include "Playback/private/TimeLineMath.h"
+
+#include <algorithm>
+
+namespace {
+
+/// A whole day at its widest scale, with a label's room between two hour labels.
+int PreferredWidth()
+{
+    const TimeLine::View day{0, TimeLine::kDay, 0, TimeLine::kDay, 1};
+    const int labels = int(TimeLine::kDay / TimeLine::StepFor(day).label);
+    return labels * 2 * TimeLine::kLabelWidth;
+}
+
+} // namespace
 
 TimeProgressBar::TimeProgressBar(const QDateTime& start, const QDateTime& end, QWidget* parent)
     : QFrame(parent)
@@ -64,6 +79,16 @@ void TimeProgressBar::SetDragNotify(bool bNotify)
 void TimeProgressBar::GetCutRange(TimeCutInfo* info)
 {
     m_scene->GetCutRange(info);
+}
+
+QSize TimeProgressBar::sizeHint() const
+{
+    return {std::max(PreferredWidth(), TimeProgressScene::kMinimumWidth), TimeProgressScene::kHeight};
+}
+
+QSize TimeProgressBar::minimumSizeHint() const
+{
+    return {TimeProgressScene::kMinimumWidth, TimeProgressScene::kHeight};
 }
 
 void TimeProgressBar::resizeEvent(QResizeEvent* event)

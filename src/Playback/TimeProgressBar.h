@@ -30,6 +30,12 @@ public:
     void SetDragNotify(bool bNotify);
     void GetCutRange(TimeCutInfo* info);
 
+    /// As high as the scene, and wide enough for a day's hour labels to stand apart. A layout can give it more
+    /// height, which stays empty under the scene.
+    QSize sizeHint() const override;
+    /// As high as the scene, and as wide as the widest thing it draws.
+    QSize minimumSizeHint() const override;
+
 signals:
     void SignalClicked(uint iPos);
     void SignalScaleChanged(uint iShowStartPos, uint iShowEndPos);

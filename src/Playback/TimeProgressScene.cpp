@@ -22,6 +22,8 @@ constexpr int kBubbleWidth = 130;
 constexpr int kBubbleHeight = 15;
 constexpr int kBubbleRadius = 8;
 constexpr int kTipWidth = 165;
+constexpr int kTipGap = 3;
+static_assert(TimeProgressScene::kMinimumWidth == kTipGap + kTipWidth && kBubbleWidth < kTipWidth);
 constexpr int kHandle = 6;
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 const QColor kGrey(219, 219, 219);

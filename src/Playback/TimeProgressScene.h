@@ -22,6 +22,8 @@ class AMBREL_EXPORT TimeProgressScene : public QWidget
     Q_OBJECT
 public:
     static constexpr int kHeight = 40;
+    /// The widest thing drawn at a size of its own, the cut tip beside its line: a narrower scene clips it.
+    static constexpr int kMinimumWidth = 168;
 
     TimeProgressScene(const QDateTime& start, const QDateTime& end, QWidget* parent = nullptr);
     explicit TimeProgressScene(QWidget* parent = nullptr);

@@ -4,6 +4,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <cstdlib>
 #include <ctime>
@@ -245,6 +246,37 @@ TEST(TimeLineBar, KeepsItsSceneAlongTheTopAndRelays)
     emit bareScene->SignalScaleChanged(1, 2);
     EXPECT_EQ(bareClicks.size(), 1);
     EXPECT_TRUE(bareScales.isEmpty());
+}
+
+TEST(TimeLineBar, AnOrdinaryLayoutShowsItsSceneWhole)
+{
+    const QDateTime start(QDate(2024, 1, 1), QTime(0, 0));
+    QWidget page;
+    auto* layout = new QVBoxLayout(&page);
+    auto* video = new QWidget;
+    video->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    layout->addWidget(video, 1);
+    auto* bar = new TimeProgressBar(start, start.addDays(1));
+    layout->addWidget(bar);
+    page.show();
+    const auto* scene = bar->findChild<TimeProgressScene*>();
+
+    // However small the page gets, the layout keeps the scene's height and the room for the cut tip.
+    for (const QSize size : {QSize(900, 400), layout->sizeHint(), QSize(1, 1)}) {
+        SCOPED_TRACE(size.height());
+        page.resize(size);
+        QApplication::sendPostedEvents();
+        EXPECT_GE(bar->height(), TimeProgressScene::kHeight);
+        EXPECT_GE(bar->width(), TimeProgressScene::kMinimumWidth);
+        EXPECT_EQ(scene->geometry(), QRect(0, 0, bar->width(), TimeProgressScene::kHeight));
+        EXPECT_TRUE(bar->rect().contains(scene->geometry()));
+        EXPECT_TRUE(page.rect().contains(bar->geometry()));
+    }
+    page.resize(900, 400);
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(bar->height(), TimeProgressScene::kHeight) << "the video takes the rest";
+    // A day's twelve hour labels, each with its own room beside it.
+    EXPECT_EQ(bar->sizeHint(), QSize(720, TimeProgressScene::kHeight));
 }
 
 } // namespace

@@ -96,7 +96,7 @@ std::vector<Label> Labels(const View& view, const ScaleStep& step, int localSeco
     labels.reserve(count);
     for (quint32 k = 0; k < count; ++k) {
         const double x = std::clamp(double(first) * perLabel / step.label + k * perLabel - 13, 0.0,
-                                    std::max(0.0, double(view.width - 30)));
+                                    std::max(0.0, double(view.width - kLabelWidth)));
         const int minute = int((qint64(firstIndex) + k) * step.labelMinutes % kMinutesPerDay);
         labels.push_back({x, TimeOfDayLabels[minute]});
     }

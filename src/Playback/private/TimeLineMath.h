@@ -15,6 +15,8 @@ namespace TimeLine {
 
 constexpr int kRecordTypes = 6;
 constexpr quint32 kDay = 86400;
+/// The room of an hour label, "hh:mm"; the last one is held back this far from the right edge.
+constexpr int kLabelWidth = 30;
 
 /// The whole range and the part of it that is shown, in display time, and the width they are shown in.
 struct View

@@ -23,6 +23,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScreen>
 
 namespace {
 
@@ -398,6 +399,9 @@ void QRealPlay::OnFullScreen()
         m_bFullScreen = true;
         m_rcNormal = ctrl->geometry();
         ctrl->setWindowFlags(Qt::Window);
+        // Without a window manager, as on a kiosk display, full screen alone would leave the window at its size.
+        if (const QScreen* screen = ctrl->screen())
+            ctrl->setGeometry(screen->geometry());
         ctrl->showFullScreen();
         ctrl->InitShortCut();
     } else {

@@ -1,9 +1,11 @@
 #include "RealPlayCtrl/VideoWindow/QVideoWindow.h"
 
 #include "Common/ModuleManager.h"
+#include "RealPlayCtrl/VideoWindow/private/CellDefaults.h"
 #include "RealPlayCtrl/VideoWindow/private/QInstantReplayControl.h"
 #include "RealPlayCtrl/VideoWindow/private/QPlayWnd.h"
 #include "RealPlayCtrl/VideoWindow/private/QSinglePlayMnger.h"
+#include "RealPlayCtrl/VideoWindow/private/SubViewLayout.h"
 #include "RealPlayCtrl/VideoWindow/private/WndManager.h"
 #include "SplitLayout/SplitPresets.h"
 #include "kalp/Log.h"
@@ -143,8 +145,10 @@ bool QVideoWindow::GetVideoPlayRect(int cell, QRect& rect) const
 
 int QVideoWindow::GetSinglePlayWinHeight(int cell) const
 {
-    QSinglePlayMnger* target = m_pWndManager->Cell(cell);
-    return target ? target->height() : 0;
+    if (!IsGridCell(cell))
+        return 0;
+    const QSinglePlayMnger* target = m_pWndManager->Existing(cell);
+    return target ? target->height() : CellDefaults::UnplacedSize().height();
 }
 
 void QVideoWindow::Redraw(int cell)
@@ -224,12 +228,11 @@ void QVideoWindow::SetWndScale(int cell, Video_Scale_e scale, int width, int hei
 
 void QVideoWindow::GetWndScale(int cell, Video_Scale_e& scale) const
 {
-    QSinglePlayMnger* target = m_pWndManager->Cell(cell);
-    scale = target ? target->Scale() : Scale_Fill;
+    scale = m_pWndManager->GetWndScale(cell);
 }
 
-// Clearing, enabling updates and disabling the pointer's modes leave a cell as it is created, so they create none:
-// a close of all cells would otherwise build all 64.
+// Questions are answered without creating the cell, and clearing, enabling updates and disabling the pointer's
+// modes leave a cell as it is created, so they create none: a close of all cells would otherwise build all 64.
 
 void QVideoWindow::SetMsgOfVideoWnd(int cell, const QString& text, const QColor& colour)
 {
@@ -257,8 +260,7 @@ void QVideoWindow::SetWndPixmap(int cell, const QPixmap& pixmap, bool bStretch)
 
 void QVideoWindow::SetAllWndPixmap(const QPixmap& pixmap, bool bStretch)
 {
-    for (int cell = 0; cell < kGridCellCount; ++cell)
-        SetWndPixmap(cell, pixmap, bStretch);
+    m_pWndManager->SetAllWndPixmap(pixmap, bStretch);
 }
 
 void QVideoWindow::SetWndBackgroundColor(int cell, QColor colour)
@@ -281,14 +283,12 @@ void QVideoWindow::SetWndMonitorMode(int cell, Wnd_Monitor_Mode_e mode)
 
 void QVideoWindow::SetAllWndMonitorMode(Wnd_Monitor_Mode_e mode)
 {
-    for (int cell = 0; cell < kGridCellCount; ++cell)
-        SetWndMonitorMode(cell, mode);
+    m_pWndManager->SetAllWndMonitorMode(mode);
 }
 
 QVideoWindow::Wnd_Monitor_Mode_e QVideoWindow::GetWndMonitorMode(int cell) const
 {
-    QSinglePlayMnger* target = m_pWndManager->Cell(cell);
-    return target ? target->GetWndMonitorMode() : Monitor_Live;
+    return m_pWndManager->GetWndMonitorMode(cell);
 }
 
 void QVideoWindow::SetShowWndMonitorMode(int cell, bool show)
@@ -349,8 +349,8 @@ void QVideoWindow::setDrawLineFish(int /*cell*/, int /*subView*/, bool /*draw*/)
 
 Fisheye_DisplayMode QVideoWindow::GetFisheyeDisplayMode(int cell) const
 {
-    QSinglePlayMnger* target = m_pWndManager->Cell(cell);
-    return target ? target->Pointer().SubViews().FishMode() : FishMode_None;
+    QSinglePlayMnger* target = m_pWndManager->Existing(cell);
+    return target ? target->Pointer().SubViews().FishMode() : SubViewLayout().FishMode();
 }
 
 void QVideoWindow::SetFisheyeSplicePoint(int cell, Fisheye_DisplayMode mode, float point)
@@ -361,8 +361,10 @@ void QVideoWindow::SetFisheyeSplicePoint(int cell, Fisheye_DisplayMode mode, flo
 
 float QVideoWindow::GetFisheyeSplicePoint(int cell, Fisheye_DisplayMode mode) const
 {
-    QSinglePlayMnger* target = m_pWndManager->Cell(cell);
-    return target ? target->Pointer().SubViews().SplicePoint(mode) : 0;
+    if (!IsGridCell(cell))
+        return 0;
+    QSinglePlayMnger* target = m_pWndManager->Existing(cell);
+    return target ? target->Pointer().SubViews().SplicePoint(mode) : SubViewLayout().SplicePoint(mode);
 }
 
 void QVideoWindow::SetWndSpliceMode(int cell, int mode)
@@ -403,7 +405,7 @@ void QVideoWindow::CloseCrowd(int cell)
 
 quint64 QVideoWindow::GetCrowdHWND(int cell) const
 {
-    QSinglePlayMnger* target = m_pWndManager->Cell(cell);
+    const QSinglePlayMnger* target = m_pWndManager->Existing(cell);
     return target ? target->GetCrowdHWND() : 0;
 }
 

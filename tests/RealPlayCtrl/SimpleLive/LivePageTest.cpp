@@ -338,3 +338,23 @@ TEST_F(LivePage, AMapCellOffersWhatItsMapViewHas)
     m_page->OnRClick(3, 10, 10, nullptr);
     EXPECT_EQ(map->taskViewsClosed, 1);
 }
+
+TEST_F(LivePage, FullScreenCoversTheScreenWithoutAWindowManagerAndGivesThePlaceBackOnX11)
+{
+    QWidget window;
+    window.resize(800, 600);
+    QRealPlayCtrl ctrl(&window);
+    ctrl.setGeometry(20, 30, 500, 400);
+    QRealPlay page;
+    page.SetRealPlayCtrl(&ctrl);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    page.OnFullScreen();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ctrl));
+    EXPECT_TRUE(WaitUntil([&] { return ctrl.geometry() == ctrl.screen()->geometry(); }));
+
+    page.OnFullScreen();
+    EXPECT_FALSE(ctrl.isWindow());
+    EXPECT_TRUE(ctrl.geometry() == QRect(20, 30, 500, 400));
+}

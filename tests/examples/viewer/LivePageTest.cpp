@@ -141,6 +141,24 @@ TEST_F(LivePageSplits, TheSplitSelectorLaysOutTheControlAndItsCamerasPlay)
     EXPECT_NE(page.PortOf(0), 0) << "a new layout keeps the cameras";
 }
 
+TEST_F(LivePageSplits, APageTakenDownWithItsWindowEndsItsStreamsOnX11)
+{
+    auto* window = new QWidget;
+    auto* page = new viewer::LivePage(m_host.Modules(), window);
+    window->resize(800, 600);
+    page->resize(800, 600);
+    window->show();
+    ASSERT_TRUE(page->Split(4));
+    page->Open(viewer::AddCameras(m_host.Devices(), {}).mid(0, 2));
+    const int ports[] = {page->PortOf(0), page->PortOf(1)};
+    for (const int port : ports)
+        ASSERT_TRUE(WaitUntil([&] { return m_host.Media().Painted(port).frames > 0; })) << port;
+
+    delete window;
+    for (const int port : ports)
+        EXPECT_EQ(m_host.Media().Painted(port).frames, 0) << port;
+}
+
 } // namespace
 
 namespace {

@@ -1,6 +1,7 @@
 #include "PlaybackPage.h"
 #include "Cameras.h"
 #include "Playback/TimeProgressBar.h"
+#include "Playback/TimeProgressScene.h"
 #include "support/Clips.h"
 #include "support/HostFixture.h"
 #include "support/Skins.h"
@@ -60,6 +61,7 @@ TEST_F(PlaybackPageTest, TheDaysRecordingsAreOnTheTimeLineAndAClickPlaysFromTher
     // A click on the time line, as the scene reports it.
     auto* timeLine = m_page.findChild<TimeProgressBar*>("TimeLine");
     ASSERT_TRUE(timeLine);
+    EXPECT_EQ(timeLine->height(), TimeProgressScene::kHeight) << "the page's layout shows the scene whole";
     emit timeLine->SignalClicked(uint(morning.addSecs(601).toSecsSinceEpoch()));
     EXPECT_TRUE(Shows(Qt::blue));
     EXPECT_TRUE(m_page.Hint().startsWith("Playing from ")) << qPrintable(m_page.Hint());

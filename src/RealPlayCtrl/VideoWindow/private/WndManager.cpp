@@ -87,6 +87,8 @@ QSinglePlayMnger* QWndManager::Cell(int index)
     if (!cell) {
         cell = new QSinglePlayMnger(m_pVideoWindow, index, m_bSecondSurface, m_bExtraMessage);
         cell->hide();
+        // Before the connections, as the cell would have taken it on silently while it was not in use.
+        m_defaults.ApplyTo(*cell);
         connect(cell, &QSinglePlayMnger::sgnChildActive, this, &QWndManager::on_child_active);
         connect(cell, &QSinglePlayMnger::sgnWndSizeChange, this, &QWndManager::sgnWndSizeChange);
     }
@@ -280,11 +282,48 @@ void QWndManager::SetWndRegionColor(int index, const QColor& colour)
     m_pVideoWindow->update();
 }
 
+template <typename Change>
+void QWndManager::ForEachExisting(Change change)
+{
+    for (const Pane& pane : m_panes) {
+        if (pane.m_pWnd)
+            change(*pane.m_pWnd);
+    }
+}
+
 void QWndManager::SwitchScale(QVideoWindow::Video_Scale_e scale)
 {
-    for (int index = 0; index < kGridCellCount; ++index)
-        Cell(index)->SwitchScale(scale);
+    m_defaults.SetScale(scale);
+    ForEachExisting([scale](QSinglePlayMnger& cell) { cell.SwitchScale(scale); });
     emit sgnWndReSize(kAllCells);
+}
+
+void QWndManager::SetAllWndPixmap(const QPixmap& pixmap, bool bStretch)
+{
+    m_defaults.SetPixmap(pixmap, bStretch);
+    ForEachExisting([&](QSinglePlayMnger& cell) { cell.GetPlayWnd()->SetPixmap(pixmap, bStretch); });
+}
+
+void QWndManager::SetAllWndMonitorMode(QVideoWindow::Wnd_Monitor_Mode_e mode)
+{
+    m_defaults.SetMonitorMode(mode);
+    ForEachExisting([mode](QSinglePlayMnger& cell) { cell.SetWndMonitorMode(mode); });
+}
+
+QVideoWindow::Video_Scale_e QWndManager::GetWndScale(int index) const
+{
+    if (!IsGridCell(index))
+        return QVideoWindow::Scale_Fill;
+    const QSinglePlayMnger* cell = Existing(index);
+    return cell ? cell->Scale() : m_defaults.Scale();
+}
+
+QVideoWindow::Wnd_Monitor_Mode_e QWndManager::GetWndMonitorMode(int index) const
+{
+    if (!IsGridCell(index))
+        return QVideoWindow::Monitor_Live;
+    const QSinglePlayMnger* cell = Existing(index);
+    return cell ? cell->GetWndMonitorMode() : m_defaults.MonitorMode();
 }
 
 void QWndManager::SetWndScale(int index, QVideoWindow::Video_Scale_e scale, int width, int height)

@@ -2,6 +2,7 @@
 
 #include "RealPlayCtrl/VideoWindow/QVideoWindow.h"
 #include "RealPlayCtrl/VideoWindow/private/ActiveType.h"
+#include "RealPlayCtrl/VideoWindow/private/CellDefaults.h"
 #include "RealPlayCtrl/VideoWindow/private/LayoutGeometry.h"
 
 #include <QColor>
@@ -29,6 +30,8 @@ public:
     QSinglePlayMnger* Cell(int index);
     /// The cell at a position if it was ever created; null otherwise. For a change that a new cell starts with.
     QSinglePlayMnger* Existing(int index) const;
+    /// What the operations on all cells left for the cells not yet created.
+    const CellDefaults& Defaults() const { return m_defaults; }
     /// The replay bar of that cell, which is created on first use; null outside the grid.
     QInstantReplayControl* ReplayBar(int index);
 
@@ -55,8 +58,16 @@ public:
     void AutoNextWindow();
     void SetWndRegionColor(int index, const QColor& colour);
 
+    // The operations on all cells change those there are and leave the value for those created later.
     void SwitchScale(QVideoWindow::Video_Scale_e scale);
+    void SetAllWndPixmap(const QPixmap& pixmap, bool bStretch);
+    void SetAllWndMonitorMode(QVideoWindow::Wnd_Monitor_Mode_e mode);
+
     void SetWndScale(int index, QVideoWindow::Video_Scale_e scale, int width, int height);
+    /// `Scale_Fill` outside the grid.
+    QVideoWindow::Video_Scale_e GetWndScale(int index) const;
+    /// `Monitor_Live` outside the grid.
+    QVideoWindow::Wnd_Monitor_Mode_e GetWndMonitorMode(int index) const;
     void Redraw(int index);
 
 signals:
@@ -108,10 +119,13 @@ private:
     void ToggleOneCellView(int index, QPoint point);
     void DropFromTree(int index, QByteArray bytes, GridDrop::Source source);
     void DropFromWidget(int index, const QByteArray* bytes);
+    template <typename Change>
+    void ForEachExisting(Change change);
 
     QVideoWindow* m_pVideoWindow;
     std::array<Pane, kGridCellCount> m_panes;
     LayoutGeometry m_geometry;
+    CellDefaults m_defaults;
     const bool m_bSecondSurface;
     const bool m_bExtraMessage;
     int m_nWndNum = 0;
