@@ -37,6 +37,8 @@ private:
     {
         int stream = 0;
         qint64 lastDts = AV_NOPTS_VALUE;
+        /// Of the packet before, which a frame without a decoding time is not decoded after.
+        qint64 lastPts = AV_NOPTS_VALUE;
     };
 
     int Open(const QByteArray& url, const AVInputFormat* format, AVDictionary* options);
