@@ -37,7 +37,8 @@ private:
     {
         int stream = 0;
         qint64 lastDts = AV_NOPTS_VALUE;
-        /// Of the packet before, which a frame without a decoding time is not decoded after.
+        /// The presentation time of the packet before: a frame that lacks a decoding time is decoded by then at the
+        /// latest.
         qint64 lastPts = AV_NOPTS_VALUE;
     };
 
