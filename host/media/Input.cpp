@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace host::media {
 
 namespace {
@@ -164,11 +166,16 @@ void Input::MendTimes(AVPacket& data, Track& track) const
         data.dts = isFirst ? 0 : track.lastDts + data.duration;
     else if (data.dts == AV_NOPTS_VALUE)
         // RTP carries presentation times only. The estimate advances a frame at a time, never past the frame's own
-        // presentation time, and never back, so that rates and muxers see times that move as the frames come.
-        data.dts = isFirst ? data.pts : qBound<qint64>(track.lastDts, data.pts, track.lastDts + data.duration);
+        // presentation time, and never back, so that rates and muxers see times that move as the frames come. It
+        // keeps up with the presentation times of the frames before it, as frames may come further apart than the
+        // frame rate the stream states.
+        data.dts =
+            isFirst ? data.pts
+                    : qBound<qint64>(track.lastDts, data.pts, std::max(track.lastDts + data.duration, track.lastPts));
     if (data.pts == AV_NOPTS_VALUE)
         data.pts = data.dts;
     track.lastDts = data.dts;
+    track.lastPts = data.pts;
 }
 
 int Input::Explain(int error) const
@@ -183,7 +190,7 @@ void Input::Seek(qint64 time)
     av_bsf_flush(m_videoFilter.get());
     m_awaitsKeyFrame = true;
     for (Track& track : m_tracks)
-        track.lastDts = AV_NOPTS_VALUE;
+        track.lastDts = track.lastPts = AV_NOPTS_VALUE;
 }
 
 qint64 Input::MeasureDuration()

@@ -37,6 +37,9 @@ private:
     {
         int stream = 0;
         qint64 lastDts = AV_NOPTS_VALUE;
+        /// The presentation time of the packet before: a frame that lacks a decoding time is decoded by then at the
+        /// latest.
+        qint64 lastPts = AV_NOPTS_VALUE;
     };
 
     int Open(const QByteArray& url, const AVInputFormat* format, AVDictionary* options);

@@ -52,7 +52,8 @@ QToolButton* MakeButton(QWidget* bar, const QString& name)
     button->setObjectName(name);
     button->setAutoRaise(true);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setFixedHeight(kButtonHeight);
+    // As high as the row allows, up to this: a host's row may be lower than the bar's own height.
+    button->setMaximumHeight(kButtonHeight);
     return button;
 }
 
@@ -64,11 +65,11 @@ SplitToolBar::SplitToolBar(QWidget* parent)
     setObjectName("SplitToolBar");
     setMaximumHeight(kMaxHeight);
     auto* layout = new QHBoxLayout(this);
-    const int margin = (kMaxHeight - kButtonHeight) / 2;
-    layout->setContentsMargins(kSideMargin, margin, kSideMargin, margin);
+    // No margin above or below: the buttons keep to their height and are centred in any higher row.
+    layout->setContentsMargins(kSideMargin, 0, kSideMargin, 0);
     layout->setSpacing(kSpacing);
     // Grouped at the right end, where the layout panel opens.
-    layout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    layout->setAlignment(Qt::AlignRight);
     for (int index = 0; index < kFavourites; ++index) {
         QToolButton* button = MakeButton(this, QString("btnFavouriteSplit_%1").arg(index + 1));
         button->setIconSize(IconSize());
@@ -100,6 +101,11 @@ SplitToolBar::SplitToolBar(QWidget* parent)
     layout->addWidget(more);
 
     UICommonMdl::CommonFun::SetStyleSheet(this, "", "SplitToolBar.css", kModule);
+}
+
+QSize SplitToolBar::sizeHint() const
+{
+    return {QWidget::sizeHint().width(), kMaxHeight};
 }
 
 void SplitToolBar::ShowSplit(const QList<int>& counts)

@@ -20,6 +20,9 @@ public:
 
     explicit SplitToolBar(QWidget* parent = nullptr);
 
+    /// As high as the bar may be; it can be lower, down to the height of its buttons.
+    QSize sizeHint() const override;
+
     /// The window counts of the favourite buttons, in order; counts beyond the third are ignored, and buttons
     /// beyond the counts are hidden.
     void ShowSplit(const QList<int>& counts);

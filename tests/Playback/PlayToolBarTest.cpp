@@ -224,6 +224,23 @@ TEST_F(PlayToolBar, PopupOpensAboveTheRightEnd)
     EXPECT_LE(popup->geometry().right() + 1, desktop);
 }
 
+TEST_F(PlayToolBar, TheSplitBarsButtonsFitInTheRow)
+{
+    PlayCtrlToolBar bar;
+    bar.resize(934, 50);
+    bar.show();
+    QCoreApplication::processEvents();
+    const auto* split = Child<ULVOComponent::SplitToolBar>(bar, "wgtSplitBar");
+    ASSERT_EQ(bar.height(), 50);
+    EXPECT_TRUE(bar.rect().contains(split->geometry()));
+    for (const QToolButton* button : split->findChildren<QToolButton*>()) {
+        ASSERT_TRUE(button->isVisible()) << qPrintable(button->objectName());
+        EXPECT_TRUE(split->rect().contains(button->geometry()))
+            << "cut off: " << qPrintable(button->objectName()) << " in a bar " << split->height() << " high";
+        EXPECT_GE(button->height(), button->sizeHint().height()) << qPrintable(button->objectName());
+    }
+}
+
 TEST_F(PlayToolBar, ShowsItsIconsInBothSkins)
 {
     ForEachSkin([] {

@@ -1,6 +1,7 @@
 #include "GridFixture.h"
 
 #include <QLabel>
+#include <QSignalSpy>
 
 #include <tuple>
 
@@ -90,6 +91,44 @@ TEST_F(LazyCells, ChangesOfAllCellsReachThoseInUseAndCellsMadeLaterStartWithThem
     m_grid->SwitchScale(QVideoWindow::Scale_Fill);
     EXPECT_EQ(std::get<0>(Answers(kHidden)), QVideoWindow::Scale_Fill);
     EXPECT_EQ(CreatedCells(), 50);
+}
+
+TEST_F(LazyCells, AChangeOfAllScalesReportsEverySurfaceThatWouldChangeAsIfAllCellsWereMade)
+{
+    QSignalSpy sizes(&Window(), &QVideoWindow::sgnWndSizeChange);
+    QSignalSpy layouts(&Window(), &QVideoWindow::sgnWndReSize);
+    const auto reported = [&] {
+        QList<int> cells;
+        for (const QList<QVariant>& call : sizes)
+            cells.append(call[0].toInt());
+        sizes.clear();
+        return cells;
+    };
+    QList<int> all;
+    for (int cell = 0; cell < 64; ++cell)
+        all.append(cell);
+
+    // Every surface, placed or not, is fitted to the new ratio, in the order of the cells.
+    m_grid->SwitchScale(QVideoWindow::Scale_16_9);
+    EXPECT_EQ(reported(), all);
+    ASSERT_EQ(layouts.count(), 1);
+    EXPECT_EQ(layouts[0][0].toInt(), -1);
+    EXPECT_EQ(CreatedCells(), 4);
+
+    m_grid->SwitchScale(QVideoWindow::Scale_16_9);
+    EXPECT_EQ(reported(), QList<int>()) << "no surface moved";
+    // The original scale without a ratio of its own fills the cell, as the fill scale does.
+    m_grid->SwitchScale(QVideoWindow::Scale_Original);
+    EXPECT_EQ(reported(), all);
+    m_grid->SwitchScale(QVideoWindow::Scale_Fill);
+    EXPECT_EQ(reported(), QList<int>());
+
+    // A cell made later has taken the scale on already and says nothing of it.
+    m_grid->SwitchScale(QVideoWindow::Scale_4_3);
+    reported();
+    ASSERT_NE(m_grid->GetPlayCtrlVideoWidgetByID(kUnusedCell), nullptr);
+    EXPECT_EQ(reported(), QList<int>());
+    EXPECT_EQ(CreatedCells(), 5);
 }
 
 } // namespace

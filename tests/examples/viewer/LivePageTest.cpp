@@ -1,6 +1,8 @@
 #include "LivePage.h"
 #include "Cameras.h"
+#include "Common/ModuleManager.h"
 #include "RealPlayCtrl/Controls/QRealPlayCtrl.h"
+#include "RealPlayCtrl/SimpleLive/QRealPlay.h"
 #include "RealPlayCtrl/VideoWindow/GridTypes.h"
 #include "RealPlayCtrl/VideoWindow/QVideoPlayDlg.h"
 #include "SplitLayout/CustomSplit.h"
@@ -101,6 +103,25 @@ TEST_F(LivePageOnX11, LayoutPanelOpensOnTheScreenAboveTheSelectorUnderTheGrid)
         << panel->frameGeometry().y() << " on " << m_page.screen()->geometry().height();
     EXPECT_LT(panel->geometry().bottom(), selector->mapToGlobal(QPoint()).y());
     panel->close();
+}
+
+TEST_F(LivePageOnX11, FullScreenAndBackPutsTheGridInItsPlace)
+{
+    QRealPlayCtrl* ctrl = m_page.Control();
+    const QRect normal = ctrl->geometry();
+    auto* play = m_page.findChild<QRealPlay*>();
+    ASSERT_TRUE(play);
+    play->OnFullScreen();
+    ASSERT_TRUE(WaitUntil([&] { return ctrl->isWindow() && ctrl->isFullScreen(); }));
+    play->OnFullScreen();
+    ASSERT_TRUE(WaitUntil([&] { return !ctrl->isWindow() && ctrl->isVisible(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ctrl->geometry(), normal);
+    EXPECT_EQ(ctrl->parentWidget(), &m_page);
+    m_page.resize(700, 500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ctrl->width(), 700) << "the page lays it out again";
+    EXPECT_LE(ctrl->geometry().bottom(), m_page.SplitSelector()->geometry().top());
 }
 
 TEST(LivePage, FitsTheFewestWindowsThatHoldEveryCamera)
@@ -210,6 +231,28 @@ TEST_F(LivePageButtons, TheCellButtonsCaptureAndRecordTheirCamera)
     const qint64 start = m_host.Media().Painted(port).frames;
     ASSERT_TRUE(WaitUntil([&] { return m_host.Media().Painted(port).frames > start + 25; }));
     Press(0, CellButton::LocalRecord);
+    ASSERT_TRUE(WaitUntil([&] { return !FilesUnder(m_records).isEmpty(); }));
+    EXPECT_GT(QFileInfo(FilesUnder(m_records).first()).size(), 0);
+}
+
+TEST_F(LivePageButtons, APageTakenDownWhileRecordingEndsItsRecordingAndLetsGoOfItsCapture)
+{
+    auto* page = new viewer::LivePage(m_host.Modules());
+    page->resize(800, 600);
+    page->show();
+    ASSERT_TRUE(page->Split(4));
+    page->Open(viewer::AddCameras(m_host.Devices(), {}).mid(0, 1));
+    const int port = page->PortOf(0);
+    ASSERT_TRUE(WaitUntil([&] { return m_host.Media().Painted(port).frames > 0; }));
+    auto* grid = page->findChild<QVideoPlayDlg*>();
+    grid->SetSelectWnd(0);
+    grid->SetBtnResponse(CellButton::LocalRecord);
+    const qint64 start = m_host.Media().Painted(port).frames;
+    ASSERT_TRUE(WaitUntil([&] { return m_host.Media().Painted(port).frames > start + 25; }));
+
+    delete page;
+    EXPECT_EQ(g_ModuleManager.pPicAccessCtrl, nullptr);
+    EXPECT_EQ(m_host.Media().Painted(port).frames, 0);
     ASSERT_TRUE(WaitUntil([&] { return !FilesUnder(m_records).isEmpty(); }));
     EXPECT_GT(QFileInfo(FilesUnder(m_records).first()).size(), 0);
 }

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTcpServer>
 
 #include <random>
@@ -69,6 +70,34 @@ TEST_F(MediaRtsp, H265MovesAndRecordsOverUdp)
     ASSERT_EQ(m_streams.SetProtocolType(KWX::ProtocolUdp, 3), KWX::kOk);
     Play(server.Address());
     ExpectMovingPictureAndRecording("hevc,160,120");
+}
+
+TEST_F(MediaRtsp, AStreamSlowerThanUsualWithReorderedFramesShowsItsOwnRate)
+{
+    // Ten frames a second where the stream claims twenty-five, with frames coded ahead of those shown before them.
+    const QString clip = TempPath("slow.mkv");
+    ASSERT_TRUE(RunTool(
+        "ffmpeg",
+        "-f lavfi -i testsrc2=160x120:rate=10:d=30 -c:v libx264 -bf 2 -g 20 -bsf:v h264_metadata=tick_rate=50 %1",
+        clip));
+    RtspServer server("h264", clip);
+    ASSERT_TRUE(server.Start());
+    Play(server.Address());
+    ASSERT_TRUE(m_reports.Await("first", m_session));
+    ASSERT_TRUE(PaintsMore(40));
+    int frameRate = 0;
+    double bitRate = 0;
+    m_render.GetFrameRate(m_port, &frameRate);
+    m_render.GetBitRate(m_port, &bitRate);
+    EXPECT_NEAR(frameRate, 10, 2);
+    const double clipRate = QFileInfo(clip).size() * 8 / 1000.0 / 30;
+    EXPECT_NEAR(bitRate, clipRate, clipRate / 2);
+
+    const QString path = TempPath("recording.mkv");
+    ASSERT_TRUE(m_render.StartRecord(m_port, qPrintable(path), 0));
+    ASSERT_TRUE(PaintsMore(20));
+    EXPECT_TRUE(m_render.StopRecord(m_port));
+    EXPECT_EQ(Probe(path), "h264,160,120");
 }
 
 TEST_F(MediaRtsp, WrongPasswordAndDeadOrSilentAddressGiveTheirCodes)

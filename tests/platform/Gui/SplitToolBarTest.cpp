@@ -76,15 +76,26 @@ TEST(SplitToolBar, StaysLowAndGroupsItsButtonsAtTheRightEnd)
         window.show();
         QCoreApplication::processEvents();
 
-        EXPECT_LE(bar->height(), SplitToolBar::kMaxHeight);
-        EXPECT_LE(bar->sizeHint().height(), SplitToolBar::kMaxHeight);
+        EXPECT_EQ(bar->height(), SplitToolBar::kMaxHeight);
+        EXPECT_EQ(bar->sizeHint().height(), SplitToolBar::kMaxHeight);
         const QWidget* more = bar->findChild<QToolButton*>("btnCustomSplit");
         const int fromRight = bar->width() - more->geometry().right();
         EXPECT_LT(fromRight, 12);
         EXPECT_GT(Favourites(*bar)[0]->x(), bar->width() / 2) << "the buttons keep together";
         // Nothing of a button is cut off.
-        for (const QToolButton* button : bar->findChildren<QToolButton*>())
+        for (const QToolButton* button : bar->findChildren<QToolButton*>()) {
             EXPECT_GE(button->width(), button->sizeHint().width()) << qPrintable(button->objectName());
+            EXPECT_EQ(button->height(), 28) << qPrintable(button->objectName());
+            EXPECT_EQ(button->y(), (bar->height() - button->height()) / 2) << "centred";
+        }
+        // A lower row takes the buttons in whole.
+        bar->setFixedHeight(bar->minimumSizeHint().height());
+        QCoreApplication::processEvents();
+        EXPECT_LT(bar->height(), 28);
+        for (const QToolButton* button : bar->findChildren<QToolButton*>())
+            EXPECT_TRUE(bar->rect().contains(button->geometry())) << qPrintable(button->objectName());
+        bar->setMinimumHeight(0);
+        bar->setMaximumHeight(SplitToolBar::kMaxHeight);
 
         bar->resize(bar->sizeHint());
         Snapshot(*bar, "splitbar");

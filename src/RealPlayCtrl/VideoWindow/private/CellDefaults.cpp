@@ -13,6 +13,11 @@ QSize CellDefaults::UnplacedSize()
     return size;
 }
 
+QRect CellDefaults::UnplacedSurface(QVideoWindow::Video_Scale_e scale)
+{
+    return QSinglePlayMnger::SurfaceFor(scale, 0, 0, UnplacedSize());
+}
+
 void CellDefaults::ApplyTo(QSinglePlayMnger& cell) const
 {
     if (m_scale)

@@ -3,6 +3,7 @@
 #include "RealPlayCtrl/VideoWindow/QVideoWindow.h"
 
 #include <QPixmap>
+#include <QRect>
 #include <QSize>
 
 #include <optional>
@@ -25,6 +26,8 @@ public:
 
     /// What a cell has before the grid places it.
     static QSize UnplacedSize();
+    /// Where the surface of a cell not yet placed goes for a scale; such a cell has no custom ratio.
+    static QRect UnplacedSurface(QVideoWindow::Video_Scale_e scale);
 
     /// Gives a new cell what was set.
     void ApplyTo(QSinglePlayMnger& cell) const;

@@ -56,18 +56,22 @@ QSinglePlayMnger::QSinglePlayMnger(QWidget* parent, int nIndex, bool bSecondSurf
     connect(this, &QSinglePlayMnger::sgnShow, this, &QSinglePlayMnger::OnShow, Qt::QueuedConnection);
 }
 
+QRect QSinglePlayMnger::SurfaceFor(QVideoWindow::Video_Scale_e eScale, int nW, int nH, const QSize& cell)
+{
+    return FitCentred(eScale == QVideoWindow::Scale_Original ? QSize(nW, nH) : FixedRatio(eScale), cell);
+}
+
 bool QSinglePlayMnger::SetWndScale(QVideoWindow::Video_Scale_e eScale, int nW, int nH)
 {
     m_eScale = eScale;
-    const QSize ratio = eScale == QVideoWindow::Scale_Original ? QSize(nW, nH) : FixedRatio(eScale);
     if (eScale != QVideoWindow::Scale_Original) {
         m_nScaleW = m_nScaleH = 0;
-    } else if (!ratio.isEmpty()) {
+    } else if (!QSize(nW, nH).isEmpty()) {
         m_nScaleW = nW;
         m_nScaleH = nH;
     }
 
-    const QRect surface = FitCentred(ratio, size());
+    const QRect surface = SurfaceFor(eScale, nW, nH, size());
     if (surface == m_pPlayWnd->geometry())
         return false;
 

@@ -38,6 +38,8 @@ public:
     QVideoWindow::Video_Scale_e Scale() const { return m_eScale; }
     /// Places the surface; true if it moved or changed its size.
     bool SetWndScale(QVideoWindow::Video_Scale_e eScale, int nW, int nH);
+    /// Where the surface of a cell of that size goes for a scale and a custom ratio.
+    static QRect SurfaceFor(QVideoWindow::Video_Scale_e eScale, int nW, int nH, const QSize& cell);
     /// The same with the custom ratio that the cell already has.
     void SwitchScale(QVideoWindow::Video_Scale_e eScale) { SetWndScale(eScale, m_nScaleW, m_nScaleH); }
     /// Gives the cell a geometry and fits the surface into it.

@@ -293,8 +293,15 @@ void QWndManager::ForEachExisting(Change change)
 
 void QWndManager::SwitchScale(QVideoWindow::Video_Scale_e scale)
 {
+    // A cell not yet created would have fitted its surface too, and said so, as the others do.
+    const bool unmadeMove = CellDefaults::UnplacedSurface(m_defaults.Scale()) != CellDefaults::UnplacedSurface(scale);
     m_defaults.SetScale(scale);
-    ForEachExisting([scale](QSinglePlayMnger& cell) { cell.SwitchScale(scale); });
+    for (int index = 0; index < kGridCellCount; ++index) {
+        if (QSinglePlayMnger* cell = m_panes[index].m_pWnd)
+            cell->SwitchScale(scale);
+        else if (unmadeMove)
+            emit sgnWndSizeChange(index);
+    }
     emit sgnWndReSize(kAllCells);
 }
 

@@ -30,8 +30,6 @@ public:
     QSinglePlayMnger* Cell(int index);
     /// The cell at a position if it was ever created; null otherwise. For a change that a new cell starts with.
     QSinglePlayMnger* Existing(int index) const;
-    /// What the operations on all cells left for the cells not yet created.
-    const CellDefaults& Defaults() const { return m_defaults; }
     /// The replay bar of that cell, which is created on first use; null outside the grid.
     QInstantReplayControl* ReplayBar(int index);
 
