@@ -80,9 +80,10 @@ function(ambrel_add_host_part name)
 endfunction()
 
 # The test program test_<name>. Each of its tests is a CTest test, and so a process, of its own, but for those that
-# the pattern CHILDREN matches: they are the bodies of child processes that other tests start.
+# the pattern CHILDREN matches: they are the bodies of child processes that other tests start. SERIAL tests run while
+# no other test does.
 function(ambrel_add_test name)
-    cmake_parse_arguments(ARG "" "LABEL;CHILDREN" LINK ${ARGN})
+    cmake_parse_arguments(ARG "SERIAL" "LABEL;CHILDREN" LINK ${ARGN})
     ambrel_folder_sources(sources)
     if(sources)
         add_executable(test_${name} ${sources})
@@ -92,8 +93,12 @@ function(ambrel_add_test name)
         if(ARG_CHILDREN)
             set(filter TEST_FILTER "-${ARG_CHILDREN}")
         endif()
+        set(serial)
+        if(ARG_SERIAL)
+            set(serial RUN_SERIAL TRUE)
+        endif()
         gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES ${filter}
-            PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 180)
+            PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 180 ${serial})
     endif()
     ambrel_add_subdirectories()
 endfunction()
