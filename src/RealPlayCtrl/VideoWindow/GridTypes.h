@@ -33,6 +33,51 @@ enum Fisheye_DisplayMode : int
     FishMode_None = 15
 };
 
+/// How a fisheye display mode divides a cell into sub-views, which count row by row from the top left.
+enum class FisheyeShape
+{
+    Whole,
+    TwoRows,
+    TwoColumns,
+    Quad,
+    ThreeColumns,
+    ColumnAndQuad,
+    SixAndBand,
+    Nine,
+    Unknown ///< A value that is no display mode, `FishMode_None` among them.
+};
+
+constexpr FisheyeShape FisheyeShapeOf(int mode)
+{
+    switch (mode) {
+    case FishMode_Original:
+    case FishMode_Panorama:
+        return FisheyeShape::Whole;
+    case FishMode_PanoramaPlus1:
+    case FishMode_DoublePanorama:
+        return FisheyeShape::TwoRows;
+    case FishMode_OriginalPlus3:
+    case FishMode_PanoramaPlus3:
+    case FishMode_OriginalQuad:
+    case FishMode_PanoramaQuad:
+        return FisheyeShape::Quad;
+    case FishMode_OriginalPlus2:
+        return FisheyeShape::ThreeColumns;
+    case FishMode_OriginalPlus4:
+    case FishMode_PanoramaPlus4:
+        return FisheyeShape::ColumnAndQuad;
+    case FishMode_PanoramaPlus6:
+        return FisheyeShape::SixAndBand;
+    case FishMode_OriginalPlus8:
+    case FishMode_PanoramaPlus8:
+        return FisheyeShape::Nine;
+    case FishMode_SideBySide:
+        return FisheyeShape::TwoColumns;
+    default:
+        return FisheyeShape::Unknown;
+    }
+}
+
 /// One sub-view of a fisheye cell. The sub-views of a layout are consecutive, row by row.
 enum Fisheye_NewSelWndIdx : int
 {

@@ -30,6 +30,16 @@ protected:
         return CameraId(m_host.Devices().Add(device));
     }
 
+    /// The frame rate and bit rate that the port reports.
+    std::pair<int, double> Rates()
+    {
+        int frameRate = 0;
+        double bitRate = 0;
+        m_render.GetFrameRate(m_port, &frameRate);
+        m_render.GetBitRate(m_port, &bitRate);
+        return {frameRate, bitRate};
+    }
+
     void ExpectMovingPictureAndRecording(const QByteArray& probed)
     {
         ASSERT_TRUE(m_reports.Await("first", m_session));
@@ -38,10 +48,7 @@ protected:
         EXPECT_TRUE(WaitUntil([&] { return m_window.grab().toImage() != before; }));
         // The packets of an RTSP stream carry no decoding times; the rates must come all the same.
         ASSERT_TRUE(PaintsMore(30));
-        int frameRate = 0;
-        double bitRate = 0;
-        m_render.GetFrameRate(m_port, &frameRate);
-        m_render.GetBitRate(m_port, &bitRate);
+        const auto [frameRate, bitRate] = Rates();
         EXPECT_NEAR(frameRate, 25, 3);
         EXPECT_GT(bitRate, 0);
 
@@ -85,10 +92,7 @@ TEST_F(MediaRtsp, AStreamSlowerThanUsualWithReorderedFramesShowsItsOwnRate)
     Play(server.Address());
     ASSERT_TRUE(m_reports.Await("first", m_session));
     ASSERT_TRUE(PaintsMore(40));
-    int frameRate = 0;
-    double bitRate = 0;
-    m_render.GetFrameRate(m_port, &frameRate);
-    m_render.GetBitRate(m_port, &bitRate);
+    const auto [frameRate, bitRate] = Rates();
     EXPECT_NEAR(frameRate, 10, 2);
     const double clipRate = QFileInfo(clip).size() * 8 / 1000.0 / 30;
     EXPECT_NEAR(bitRate, clipRate, clipRate / 2);

@@ -25,30 +25,26 @@ enum class Shape
 
 Shape FishShape(Fisheye_DisplayMode mode)
 {
-    switch (mode) {
-    case FishMode_PanoramaPlus1:
-    case FishMode_DoublePanorama:
+    switch (FisheyeShapeOf(mode)) {
+    case FisheyeShape::TwoRows:
         return Shape::TwoRows;
-    case FishMode_OriginalPlus3:
-    case FishMode_PanoramaPlus3:
-    case FishMode_OriginalQuad:
-    case FishMode_PanoramaQuad:
-        return Shape::Quad;
-    case FishMode_OriginalPlus2:
-        return Shape::ThreeColumns;
-    case FishMode_OriginalPlus4:
-    case FishMode_PanoramaPlus4:
-        return Shape::ColumnAndQuad;
-    case FishMode_PanoramaPlus6:
-        return Shape::SixAndBand;
-    case FishMode_OriginalPlus8:
-    case FishMode_PanoramaPlus8:
-        return Shape::Nine;
-    case FishMode_SideBySide:
+    case FisheyeShape::TwoColumns:
         return Shape::TwoColumns;
-    default:
-        return Shape::Single;
+    case FisheyeShape::Quad:
+        return Shape::Quad;
+    case FisheyeShape::ThreeColumns:
+        return Shape::ThreeColumns;
+    case FisheyeShape::ColumnAndQuad:
+        return Shape::ColumnAndQuad;
+    case FisheyeShape::SixAndBand:
+        return Shape::SixAndBand;
+    case FisheyeShape::Nine:
+        return Shape::Nine;
+    case FisheyeShape::Whole:
+    case FisheyeShape::Unknown:
+        break;
     }
+    return Shape::Single;
 }
 
 Shape ShapeOf(int spliceMode, Fisheye_DisplayMode fishMode)

@@ -57,7 +57,7 @@ QPoint InSourcePane(const Picture& picture, QPoint units)
     const float y = Pixels(units.y(), height);
     const auto inBandBelow = [&](float top) { return QPoint(Truncate(x), Truncate(height * top + y * (1 - top))); };
 
-    switch (InfoOf(picture.mode).shape) {
+    switch (FisheyeShapeOf(picture.mode)) {
     case Shape::TwoRows:
         return inBandBelow(s);
     case Shape::SixAndBand:
@@ -158,13 +158,14 @@ std::optional<Pane> PaneOf(const Picture& picture, Fisheye_NewSelWndIdx subView)
 std::optional<Pane> SteeringPaneOf(const Picture& picture, int position, QSize fishWindow)
 {
     const ModeInfo& mode = InfoOf(picture.mode);
+    const Shape shape = FisheyeShapeOf(picture.mode);
     if (mode.guide == Guide::BoundWindow)
         return Pane{Axis::Whole(0, fishWindow.width()), Axis::Whole(0, fishWindow.height())};
     if (picture.mode == FishMode_PanoramaPlus1)
         return PaneOf(picture, position == 0 ? FishWnd_Plus1Top : FishWnd_Plus1Bottom);
 
     // Three columns are steered as if the two on the right were divided too.
-    const Fisheye_DisplayMode steeredAs = mode.shape == Shape::ThreeColumns ? FishMode_OriginalPlus4 : picture.mode;
+    const Fisheye_DisplayMode steeredAs = shape == Shape::ThreeColumns ? FishMode_OriginalPlus4 : picture.mode;
     const Fisheye_NewSelWndIdx subView = ConvertIntToFishIdx(steeredAs, position);
     if (subView == FishWnd_None || picture.mode == FishMode_DoublePanorama)
         return std::nullopt;
@@ -177,9 +178,9 @@ std::optional<Pane> SteeringPaneOf(const Picture& picture, int position, QSize f
         const float first = x.Share(0).length;
         const float half = (x.size - first) / 2;
         pane.x = {first + half, half, false};
-    } else if (mode.shape == Shape::Nine) {
+    } else if (shape == Shape::Nine) {
         pane = {x.PackedThird(position % 3), y.PackedThird(position / 3)};
-    } else if (mode.shape == Shape::SixAndBand && subView != FishWnd_Plus6Band) {
+    } else if (shape == Shape::SixAndBand && subView != FishWnd_Plus6Band) {
         pane.x = x.PackedThird(position % 3);
     }
     return pane;
@@ -198,7 +199,7 @@ Layout LayoutOf(const Picture& picture)
     const int middleOfRest = Truncate(w * (s + (1 - s) / 2));
 
     Layout layout;
-    switch (InfoOf(picture.mode).shape) {
+    switch (FisheyeShapeOf(picture.mode)) {
     case Shape::Whole:
     case Shape::Unknown:
         break;

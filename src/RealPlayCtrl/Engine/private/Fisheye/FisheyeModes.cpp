@@ -9,22 +9,22 @@ namespace {
 // One row for each Fisheye_DisplayMode, in its order.
 // clang-format off
 constexpr ModeInfo kModes[] = {
-    {Shape::Whole,         FishWnd_None,         1, Guide::None,         FishWnd_None,        Splice::Fixed,    Offset::Panorama, {}},
-    {Shape::Whole,         FishWnd_None,         1, Guide::None,         FishWnd_None,        Splice::Fixed,    Offset::Panorama, {}},
-    {Shape::TwoRows,       FishWnd_Plus1Top,     2, Guide::CurvesInBand, FishWnd_None,        Splice::ByHeight, Offset::Panorama, {1, 4}},
-    {Shape::TwoRows,       FishWnd_TopHalf,      2, Guide::Hidden,       FishWnd_None,        Splice::Fixed,    Offset::Panorama, {4, 4}, 4},
-    {Shape::Quad,          FishWnd_QuadTopLeft,  4, Guide::Curves,       FishWnd_QuadTopLeft, Splice::Fixed,    Offset::Circular, {}},
-    {Shape::Quad,          FishWnd_QuadTopLeft,  4, Guide::Curves,       FishWnd_QuadTopLeft, Splice::Fixed,    Offset::Panorama, {4, 1, 1, 1}},
-    {Shape::ThreeColumns,  FishWnd_Plus2Left,    3, Guide::Curves,       FishWnd_Plus2Left,   Splice::ByWidth,  Offset::Circular, {}},
-    {Shape::ColumnAndQuad, FishWnd_Plus4Main,    5, Guide::Curves,       FishWnd_Plus4Main,   Splice::ByWidth,  Offset::Circular, {}},
-    {Shape::ColumnAndQuad, FishWnd_Plus4Main,    5, Guide::Curves,       FishWnd_Plus4Main,   Splice::ByWidth,  Offset::Panorama, {4, 1, 1, 1, 1}},
-    {Shape::SixAndBand,    FishWnd_Plus6TopLeft, 7, Guide::CurvesInBand, FishWnd_Plus6Band,   Splice::ByHeight, Offset::Panorama, {1, 1, 1, 1, 1, 1, 4}},
-    {Shape::Nine,          FishWnd_Plus8TopLeft, 9, Guide::MarkBoxes,    FishWnd_Plus8Centre, Splice::Fixed,    Offset::Circular, {}},
-    {Shape::Nine,          FishWnd_Plus8TopLeft, 9, Guide::MarkBoxes,    FishWnd_Plus8Centre, Splice::Fixed,    Offset::Panorama, {1, 1, 1, 1, 4, 1, 1, 1, 1, 1}},
-    {Shape::TwoColumns,    FishWnd_LeftHalf,     2, Guide::BoundWindow,  FishWnd_None,        Splice::Fixed,    Offset::Panorama, {}},
-    {Shape::Quad,          FishWnd_QuadTopLeft,  4, Guide::BoundWindow,  FishWnd_None,        Splice::Fixed,    Offset::Panorama, {}},
-    {Shape::Quad,          FishWnd_QuadTopLeft,  4, Guide::BoundWindow,  FishWnd_None,        Splice::Fixed,    Offset::Panorama, {1, 1, 1, 1}, 1},
-    {Shape::Unknown,       FishWnd_None,         1, Guide::None,         FishWnd_None,        Splice::Fixed,    Offset::Panorama, {}},
+    {FishWnd_None,         1, Guide::None,         FishWnd_None,        Splice::Fixed,    Offset::Panorama, {}},
+    {FishWnd_None,         1, Guide::None,         FishWnd_None,        Splice::Fixed,    Offset::Panorama, {}},
+    {FishWnd_Plus1Top,     2, Guide::CurvesInBand, FishWnd_None,        Splice::ByHeight, Offset::Panorama, {1, 4}},
+    {FishWnd_TopHalf,      2, Guide::Hidden,       FishWnd_None,        Splice::Fixed,    Offset::Panorama, {4, 4}, 4},
+    {FishWnd_QuadTopLeft,  4, Guide::Curves,       FishWnd_QuadTopLeft, Splice::Fixed,    Offset::Circular, {}},
+    {FishWnd_QuadTopLeft,  4, Guide::Curves,       FishWnd_QuadTopLeft, Splice::Fixed,    Offset::Panorama, {4, 1, 1, 1}},
+    {FishWnd_Plus2Left,    3, Guide::Curves,       FishWnd_Plus2Left,   Splice::ByWidth,  Offset::Circular, {}},
+    {FishWnd_Plus4Main,    5, Guide::Curves,       FishWnd_Plus4Main,   Splice::ByWidth,  Offset::Circular, {}},
+    {FishWnd_Plus4Main,    5, Guide::Curves,       FishWnd_Plus4Main,   Splice::ByWidth,  Offset::Panorama, {4, 1, 1, 1, 1}},
+    {FishWnd_Plus6TopLeft, 7, Guide::CurvesInBand, FishWnd_Plus6Band,   Splice::ByHeight, Offset::Panorama, {1, 1, 1, 1, 1, 1, 4}},
+    {FishWnd_Plus8TopLeft, 9, Guide::MarkBoxes,    FishWnd_Plus8Centre, Splice::Fixed,    Offset::Circular, {}},
+    {FishWnd_Plus8TopLeft, 9, Guide::MarkBoxes,    FishWnd_Plus8Centre, Splice::Fixed,    Offset::Panorama, {1, 1, 1, 1, 4, 1, 1, 1, 1, 1}},
+    {FishWnd_LeftHalf,     2, Guide::BoundWindow,  FishWnd_None,        Splice::Fixed,    Offset::Panorama, {}},
+    {FishWnd_QuadTopLeft,  4, Guide::BoundWindow,  FishWnd_None,        Splice::Fixed,    Offset::Panorama, {}},
+    {FishWnd_QuadTopLeft,  4, Guide::BoundWindow,  FishWnd_None,        Splice::Fixed,    Offset::Panorama, {1, 1, 1, 1}, 1},
+    {FishWnd_None,         1, Guide::None,         FishWnd_None,        Splice::Fixed,    Offset::Panorama, {}},
 };
 // clang-format on
 static_assert(std::size(kModes) == FishMode_None + 1);

@@ -6,19 +6,7 @@
 
 namespace LiveEngine::Fisheye {
 
-/// How a display mode divides the cell. A sub-view's position counts through the panes row by row, from 0.
-enum class Shape
-{
-    Whole,
-    TwoRows,
-    TwoColumns,
-    Quad,
-    ThreeColumns,
-    ColumnAndQuad,
-    SixAndBand,
-    Nine,
-    Unknown
-};
+using Shape = FisheyeShape;
 
 /// How a display mode shows where its sub-views look.
 enum class Guide
@@ -48,7 +36,6 @@ enum class Offset
 
 struct ModeInfo
 {
-    Shape shape;
     Fisheye_NewSelWndIdx firstSubView;
     int subViewCount;
     Guide guide;
@@ -60,7 +47,7 @@ struct ModeInfo
     int otherInputType = 0;
 };
 
-/// Any value that is no display mode gives one sub-view of `Shape::Unknown`.
+/// Any value that is no display mode gives one sub-view.
 const ModeInfo& InfoOf(int mode);
 
 /// The position of a sub-view in its display mode; 0 for a value that is none.

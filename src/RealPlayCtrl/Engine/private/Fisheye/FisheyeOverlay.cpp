@@ -243,7 +243,7 @@ void FisheyeOverlay::AddFrames(std::vector<OverlayLineItem>& items, const Pictur
     const Layout layout = LayoutOf(picture);
 
     QRect current;
-    if (info.shape == Shape::Whole)
+    if (FisheyeShapeOf(picture.mode) == Shape::Whole)
         current = picture.rect;
     else if (IsSubViewOf(picture.mode, m_curFishWndIdx))
         current = layout.panes[ConvertFishIdxToInt(m_curFishWndIdx)];
