@@ -10,6 +10,7 @@
 #include "ViewerWindow.h"
 #include "rtsp/RtspServer.h"
 #include "support/Clips.h"
+#include "support/ProcessFigures.h"
 #include "support/Sandbox.h"
 
 #include <QApplication>
@@ -54,18 +55,6 @@ struct Usage
     qint64 threads = 0;
     qint64 descriptors = 0;
 };
-
-qint64 ResidentKb()
-{
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (QByteArray line; !(line = status.readLine()).isEmpty();) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toLongLong();
-    }
-    return 0;
-}
 
 Usage Measure()
 {

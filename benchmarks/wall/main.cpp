@@ -13,6 +13,7 @@
 #include "host/media/MediaComponents.h"
 #include "rtsp/RtspServer.h"
 #include "support/Clips.h"
+#include "support/ProcessFigures.h"
 #include "support/Sandbox.h"
 
 #include <QApplication>
@@ -76,18 +77,6 @@ double CpuSeconds(qint64 pid)
     if (fields.size() < 13)
         return 0;
     return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
-}
-
-qint64 ResidentKb()
-{
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (QByteArray line; !(line = status.readLine()).isEmpty();) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toLongLong();
-    }
-    return 0;
 }
 
 QByteArray LoadAverage()
