@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Common/Subscribers.h"
 #include "ULVOLogic/Events.h"
 #include "host/common/JobThread.h"
-#include "host/common/Subscribers.h"
 
 #include <utility>
 
@@ -43,7 +43,7 @@ private:
         });
     }
 
-    Subscribers<Observer*> m_observers;
+    Common::Subscribers<Observer*> m_observers;
     JobThread m_thread;
 };
 

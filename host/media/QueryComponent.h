@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Common/Subscribers.h"
 #include "KWX/Query.h"
 #include "host/common/JobThread.h"
-#include "host/common/Subscribers.h"
 #include "host/media/Context.h"
 
 namespace host::media {
@@ -24,7 +24,7 @@ private:
     Context& m_context;
     std::atomic<long> m_lastQuery = 0;
     Table<const KWX::QueryRecMsg> m_pending;
-    Subscribers<KWX::IQuerySubsscriber*> m_subscribers;
+    Common::Subscribers<KWX::IQuerySubsscriber*> m_subscribers;
     JobThread m_thread;
 };
 

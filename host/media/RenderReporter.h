@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Common/Subscribers.h"
 #include "KWX/Render.h"
 #include "host/common/JobThread.h"
-#include "host/common/Subscribers.h"
 
 #include <QByteArray>
 
@@ -47,8 +47,8 @@ private:
     std::mutex m_mutex;
     std::map<int, FirstPicture> m_firstPictures;
     std::deque<QByteArray> m_lentFrames;
-    Subscribers<std::pair<KWX::RenderMsgCallback, void*>> m_receivers;
-    Subscribers<void*> m_firstPictureUsers;
+    Common::Subscribers<std::pair<KWX::RenderMsgCallback, void*>> m_receivers;
+    Common::Subscribers<void*> m_firstPictureUsers;
     JobThread m_thread;
 };
 

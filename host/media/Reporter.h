@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Common/Subscribers.h"
 #include "host/common/JobThread.h"
-#include "host/common/Subscribers.h"
 
 namespace host::media {
 
@@ -30,7 +30,7 @@ public:
     void Stop() { m_thread.Stop(); }
 
 private:
-    Subscribers<Listener*> m_listeners;
+    Common::Subscribers<Listener*> m_listeners;
     JobThread m_thread;
 };
 

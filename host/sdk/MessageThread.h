@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Common/Subscribers.h"
 #include "JorvSdk/JORVSDKCBMessage.h"
 #include "host/common/JobThread.h"
-#include "host/common/Subscribers.h"
 
 #include <utility>
 
@@ -24,7 +24,7 @@ public:
 private:
     using Registration = std::pair<JorvSdk::MessageCallback, void*>;
 
-    Subscribers<Registration> m_registrations;
+    Common::Subscribers<Registration> m_registrations;
 };
 
 } // namespace host

@@ -1,6 +1,7 @@
 #include "Common/ByteReader.h"
 #include "Common/FileUtil.h"
 #include "Common/Sqlite.h"
+#include "Common/Subscribers.h"
 #include "Common/TextUtil.h"
 #include "Common/XmlFile.h"
 #include "support/Files.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <limits>
 #include <thread>
 
@@ -99,4 +101,45 @@ TEST(Sqlite, ARollbackUndoesOnlyItsOwnThreadsRows)
     ASSERT_TRUE(query.Next());
     EXPECT_EQ(query.Text(0), "o'kept");
     EXPECT_FALSE(SqliteStatement(nullptr, "SELECT ?").Bind(1).Execute());
+}
+
+TEST(Subscribers, RemovalWaitsForARunningCallButNotFromInsideIt)
+{
+    Subscribers<int> subscribers;
+    subscribers.Add(1);
+    subscribers.Add(2);
+    subscribers.Add(1);
+
+    std::atomic<bool> inCall{false};
+    std::atomic<bool> release{false};
+    std::atomic<bool> removed{false};
+    std::vector<int> called;
+    std::thread caller([&] {
+        subscribers.CallEach([&](int subscriber) {
+            called.push_back(subscriber);
+            if (subscriber == 1) {
+                inCall = true;
+                while (!release)
+                    std::this_thread::yield();
+                EXPECT_FALSE(removed);
+            } else {
+                EXPECT_TRUE(subscribers.Remove(2)); // from inside its own call: no wait
+            }
+        });
+    });
+    while (!inCall)
+        std::this_thread::yield();
+    std::thread remover([&] {
+        EXPECT_TRUE(subscribers.Remove(1));
+        removed = true;
+    });
+    release = true;
+    remover.join();
+    caller.join();
+
+    EXPECT_EQ(called, (std::vector<int>{1, 2}));
+    EXPECT_FALSE(subscribers.Remove(1));
+    called.clear();
+    subscribers.CallEach([&](int subscriber) { called.push_back(subscriber); });
+    EXPECT_TRUE(called.empty());
 }

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-namespace host {
+namespace Common {
 
 /// Those who are to be called back. Any thread may add and remove; one thread at a time makes the calls.
 template <typename Subscriber>
@@ -67,4 +67,4 @@ private:
     std::thread::id m_callingThread;
 };
 
-} // namespace host
+} // namespace Common

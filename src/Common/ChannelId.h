@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Common/Export.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace Ambrel {
+
+/// A channel as the client names it: the text "device$unitType$unitIndex$channel" ("%lld$1$0$%d" for a video
+/// channel), and the playback component's form "idText#device#channel". Every part of the client reads and writes
+/// these texts through this one type. A plain value; any thread.
+struct AMBREL_EXPORT ChannelId
+{
+    qint64 deviceId = -1;
+    int unitType = 0;
+    int unitIndex = 0;
+    /// A channel number or, depending on where the text comes from, the device manager's lookup id.
+    qint64 channel = -1;
+
+    /// Exactly four fields, each a whole number.
+    static std::optional<ChannelId> ParseStrict(QStringView text);
+    /// Four fields or more; only the device (first) and channel (fourth) fields need be numbers, the others read as 0
+    /// when they are not.
+    static std::optional<ChannelId> ParseLenient(QStringView text);
+    /// "idText#device#channel": the device and channel after the last two "#", the id text before them read strictly.
+    static std::optional<ChannelId> ParsePlayback(QStringView text);
+
+    /// "device$unitType$unitIndex$channel".
+    QString ToText() const;
+    /// "device$unitType$unitIndex$channel#device#channel", what the playback component is given.
+    QString ToPlaybackText() const;
+
+    /// The video channel `channel` of a device: "device$1$0$channel".
+    static ChannelId Video(qint64 deviceId, qint64 channel);
+
+    friend bool operator==(const ChannelId& a, const ChannelId& b)
+    {
+        return a.deviceId == b.deviceId && a.unitType == b.unitType && a.unitIndex == b.unitIndex &&
+               a.channel == b.channel;
+    }
+    friend bool operator!=(const ChannelId& a, const ChannelId& b) { return !(a == b); }
+};
+
+} // namespace Ambrel
