@@ -1,5 +1,6 @@
 #include "Common/Paths.h"
 #include "System/qsystem.h"
+#include "UICommonMdl/IniFile.h"
 #include "UserExperience/DataManager/ExperienceReport.h"
 #include "UserExperience/DataManager/UserExperienceDBParser.h"
 #include "UserExperience/UI/OpensourceStatement.h"
@@ -7,7 +8,6 @@
 #include "UserExperience/UI/UserFeedback.h"
 #include "UserExperience/UI/UserPrivacy.h"
 #include "UserExperience/UserExperienceCtrl.h"
-#include "UICommonMdl/IniFile.h"
 #include "VeskGUI/VeskMessageNotify.h"
 #include "support/Files.h"
 #include "support/HostFixture.h"
@@ -299,4 +299,3 @@ TEST_F(Programme, TheDialogsInBothSkins)
         Snapshot(feedback, "experience-feedback");
     });
 }
-
