@@ -35,6 +35,21 @@ public:
         return wasThere;
     }
 
+    /// Removes every one; waits for a running call, unless made from inside it.
+    void Clear()
+    {
+        std::unique_lock lock(m_mutex);
+        m_subscribers.clear();
+        if (std::this_thread::get_id() != m_callingThread)
+            m_callEnded.wait(lock, [&] { return !m_called; });
+    }
+
+    bool IsEmpty()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_subscribers.empty();
+    }
+
     /// No lock is held during a call.
     template <typename Call>
     void CallEach(Call call)

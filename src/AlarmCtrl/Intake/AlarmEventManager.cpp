@@ -208,14 +208,11 @@ int AlarmEventManager::DetachComponent()
     }
     if (devManagerModule)
         devManagerModule->RemoveMessageCallback(&AlarmEventManager::fAlarmCallBack, this);
-    {
-        const QWriteLocker locker(&m_lockListener);
-        ClearMember();
-    }
+    ClearMember();
     m_pDispatchTimer->stop();
     if (attached.schemes)
         AlarmSchemeManager::FreeInstance();
-    // They withdraw as listeners, which takes the listener lock.
+    // They withdraw as listeners on destruction.
     m_pLinkage.reset();
     m_pEventDBManager.reset();
     return 0;
@@ -223,8 +220,8 @@ int AlarmEventManager::DetachComponent()
 
 void AlarmEventManager::ClearMember()
 {
-    m_listListener.clear();
-    m_listACSListener.clear();
+    m_listListener.Clear();
+    m_listACSListener.Clear();
     m_pState->pending.Clear();
 }
 
@@ -234,9 +231,7 @@ int AlarmEventManager::AddListener(IAlarmEventListener* listener)
 {
     if (!listener)
         return -1;
-    const QWriteLocker locker(&m_lockListener);
-    if (!m_listListener.contains(listener))
-        m_listListener.append(listener);
+    m_listListener.Add(listener);
     return 0;
 }
 
@@ -244,8 +239,7 @@ int AlarmEventManager::DelListener(IAlarmEventListener* listener)
 {
     if (!listener)
         return -1;
-    const QWriteLocker locker(&m_lockListener);
-    m_listListener.removeAll(listener);
+    m_listListener.Remove(listener);
     return 0;
 }
 
@@ -253,9 +247,7 @@ int AlarmEventManager::AddACSListener(IACSAlarmEventListener* listener)
 {
     if (!listener)
         return -1;
-    const QWriteLocker locker(&m_lockListener);
-    if (!m_listACSListener.contains(listener))
-        m_listACSListener.append(listener);
+    m_listACSListener.Add(listener);
     return 0;
 }
 
@@ -263,8 +255,7 @@ int AlarmEventManager::DelACSListener(IACSAlarmEventListener* listener)
 {
     if (!listener)
         return -1;
-    const QWriteLocker locker(&m_lockListener);
-    m_listACSListener.removeAll(listener);
+    m_listACSListener.Remove(listener);
     return 0;
 }
 
@@ -281,22 +272,21 @@ void AlarmEventManager::OnTimer()
 void AlarmEventManager::Dispatch(const QList<AlarmEvent>& alarms, const QList<AlarmEvent>& ivsItems,
                                  const QList<AlarmEvent>& accessEvents)
 {
-    const QReadLocker locker(&m_lockListener);
     const QSharedPointer<AlarmSchemeManager> schemes = m_pState->Attached().schemes;
     for (const AlarmEvent& event : alarms) {
         if (!AlarmSchemeCommon::IsTypeBelongAlarmModule(event.typeInfo.AlarmType) ||
-            !IsOccurringOrDisappearing(event) || m_listListener.isEmpty())
+            !IsOccurringOrDisappearing(event) || m_listListener.IsEmpty())
             continue;
         // Alarms accepted only to be stored reach no listener.
         if (!schemes ||
             !schemes->IsAlarmTypeActive(AlarmTypeInfo(event.typeInfo.strEventSource, event.typeInfo.AlarmType)))
             continue;
-        for (IAlarmEventListener* listener : m_listListener) {
+        m_listListener.CallEach([&event](IAlarmEventListener* listener) {
             if (event.nAlarmStat == AlarmState::Occurring)
                 listener->OnEventOccur(event);
             else
                 listener->OnEventDisappear(event);
-        }
+        });
     }
     if (m_pEventDBManager) {
         for (const AlarmEvent& item : ivsItems)
@@ -311,12 +301,12 @@ void AlarmEventManager::Dispatch(const QList<AlarmEvent>& alarms, const QList<Al
     for (const AlarmEvent& event : accessEvents) {
         if (!AlarmSchemeCommon::IsTypeBelongACSModule(event.typeInfo.AlarmType) || !IsOccurringOrDisappearing(event))
             continue;
-        for (IACSAlarmEventListener* listener : m_listACSListener) {
+        m_listACSListener.CallEach([&event](IACSAlarmEventListener* listener) {
             if (event.nAlarmStat == AlarmState::Occurring)
                 listener->OnACSEventOccur(event);
             else
                 listener->OnACSEventDisappear(event);
-        }
+        });
     }
 }
 

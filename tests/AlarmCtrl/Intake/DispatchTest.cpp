@@ -109,6 +109,26 @@ TEST_F(Dispatch, ListenerRegistrationKeepsOneEntryAndRefusesNull)
     EXPECT_EQ(m_recorder.alarms.size(), 1);
 }
 
+TEST_F(Dispatch, AListenerMayWithdrawFromInsideItsOwnCall)
+{
+    struct Leaver : Recorder
+    {
+        int OnEventOccur(const AlarmEvent& event) override
+        {
+            Recorder::OnEventOccur(event);
+            return AlarmEventManager::Instance()->DelListener(this);
+        }
+    } leaver;
+    Manager().AddListener(&leaver);
+    SetScheme(CameraSource(), kMotion);
+    Inject(CameraReport(kMotion));
+    ASSERT_TRUE(WaitUntil([&] { return !leaver.alarms.isEmpty() && !m_recorder.alarms.isEmpty(); }));
+    Inject(CameraReport(kMotion));
+    ASSERT_TRUE(WaitUntil([&] { return m_recorder.alarms.size() == 2; }));
+    Settle();
+    EXPECT_EQ(leaver.alarms.size(), 1);
+}
+
 TEST_F(Dispatch, AlarmHostEventsOfTheLogicModuleAreQueuedWhenWanted)
 {
     host::Device panel{"Panel"};
