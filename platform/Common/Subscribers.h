@@ -22,6 +22,14 @@ public:
             m_subscribers.push_back(subscriber);
     }
 
+    /// Adds even one that is there already; it is then called once for each time it was added, and each removal takes
+    /// away one of its entries.
+    void Append(const Subscriber& subscriber)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_subscribers.push_back(subscriber);
+    }
+
     /// Waits for a running call to the subscriber, unless made from inside it. False if it was not there.
     bool Remove(const Subscriber& subscriber)
     {
