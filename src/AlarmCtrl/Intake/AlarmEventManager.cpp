@@ -13,6 +13,7 @@
 #include "AlarmCtrl/Schemes/AlarmSchemeCommon.h"
 #include "AlarmCtrl/Schemes/AlarmSchemeManager.h"
 #include "AlarmCtrl/Status/AlarmEventStatusManager.h"
+#include "Common/ChannelId.h"
 #include "Common/DeviceLookup.h"
 #include "Common/ModuleManager.h"
 #include "Common/OwnThreadDeleter.h"
@@ -332,7 +333,8 @@ int AlarmEventManager::NotifyEvent(const ULVOLogic::ULVOLogicEvent* event)
     const qint32 deviceId = static_cast<qint32>(event->deviceId);
     const bool hasChannel = IsAlarmHostChannelType(alarm.alarmType);
     const QString source =
-        QStringLiteral("%1$3$0$%2").arg(deviceId).arg(hasChannel ? GetChannelID(deviceId, alarm.channel) : 0);
+        Ambrel::ChannelId{deviceId, UnitType::AlarmInput, 0, hasChannel ? GetChannelID(deviceId, alarm.channel) : 0}
+            .ToText();
     const Attachment attached = m_pState->Attached();
     if (!attached.schemes)
         return 0;
@@ -341,7 +343,8 @@ int AlarmEventManager::NotifyEvent(const ULVOLogic::ULVOLogicEvent* event)
         return 0;
     AlarmEvent occurrence;
     occurrence.typeInfo = key;
-    occurrence.strSdkChannelID = QStringLiteral("%1$3$0$%2").arg(deviceId).arg(hasChannel ? alarm.channel : 0);
+    occurrence.strSdkChannelID =
+        Ambrel::ChannelId{deviceId, UnitType::AlarmInput, 0, hasChannel ? alarm.channel : 0}.ToText();
     occurrence.nAlarmStat = alarm.state;
     occurrence.dtAlarmTime = alarm.time > 0 ? QDateTime::fromSecsSinceEpoch(alarm.time) : QDateTime::currentDateTime();
     occurrence.nAlarmTime = occurrence.dtAlarmTime.toSecsSinceEpoch();

@@ -2,6 +2,7 @@
 
 #include "AlarmCtrl/Intake/private/ChannelSources.h"
 #include "Common/ByteReader.h"
+#include "Common/ChannelId.h"
 #include "Common/ModuleManager.h"
 #include "JorvSdk/AlarmMessages.h"
 #include "ULVOModel/ACSUserDataManager.h"
@@ -89,7 +90,7 @@ void TransferNotifyConnectToAlarm(AlarmEvent& event, qint64 deviceId)
     if (deviceId == -1)
         return;
     const QDateTime now = QDateTime::currentDateTime();
-    event.strSdkChannelID = QString::asprintf("%lld$1$0$%d", deviceId, 0);
+    event.strSdkChannelID = ChannelId::Video(deviceId, 0).ToText();
     event.typeInfo.strEventSource = event.strSdkChannelID;
     event.typeInfo.AlarmType = AlarmCode::DeviceOffline;
     event.nAlarmStat = AlarmState::Disappearing;

@@ -1,5 +1,6 @@
 #include "AlarmCtrl/Log/private/HandlingQueue.h"
 
+#include "Common/ChannelId.h"
 #include "Common/Sqlite.h"
 #include "kalp/Log.h"
 
@@ -15,7 +16,7 @@ constexpr char kTimeFormat[] = "yyyy-MM-dd hh:mm:ss";
 /// Whether the record names an alarm at all: four fields, or a bare device id.
 bool HasChannelShape(const AlarmEventHandleInfo& record)
 {
-    const int fields = record.strSdkChannelID.split('$').count();
+    const int fields = ChannelId::FieldCount(record.strSdkChannelID);
     return fields == 1 || fields == 4;
 }
 

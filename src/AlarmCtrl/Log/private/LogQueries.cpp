@@ -2,6 +2,7 @@
 
 #include "AlarmCtrl/Log/AlarmQueryCondition.h"
 #include "AlarmCtrl/Log/private/AlarmFilter.h"
+#include "Common/ChannelId.h"
 #include "Common/Sqlite.h"
 #include "Common/TextUtil.h"
 #include "JorvSdk/ADSAlarmInfo.h"
@@ -54,7 +55,7 @@ qint64 EpochOf(const QByteArray& text)
 AlarmEventHandleInfo ReadRecord(const Common::SqliteStatement& row)
 {
     AlarmEventHandleInfo record;
-    const QString source = QStringLiteral("%1$1$0$%2").arg(row.Text(0).toLongLong()).arg(row.Int(1));
+    const QString source = ChannelId::Video(row.Text(0).toLongLong(), row.Int(1)).ToText();
     record.typeInfo.strEventSource = source;
     record.strSdkChannelID = source;
     record.typeInfo.AlarmType = row.Int(2);
