@@ -173,12 +173,11 @@ int AlarmEventDBManager::WriteDeviceConnectAlarmLog(const AlarmEvent& event)
                                           "CHANNEL_SEQ, ALARM_DATE, ALARM_GRADE, HANDLE_MESSAGE, CHANNEL_NAME, "
                                           "HANDLE_STAT, ALARM_CODE, DEV_TYPE, RULE_PATH, PIC_PATH, UNIQUE_ID) "
                                           "VALUES (?, ?, ?, 0, ?, ?, '', ' ', ?, ?, 0, '', '', ?)");
-    const bool written =
-        insert
-            .Bind(event.typeInfo.AlarmType, event.nAlarmStat, QString::number(deviceId),
-                  event.dtAlarmTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), ConnectionRow::Grade,
-                  ConnectionRow::NotHandled, ConnectionRow::Code, event.nUniqueID)
-            .Execute();
+    const bool written = insert
+                             .Bind(event.typeInfo.AlarmType, event.nAlarmStat, QString::number(deviceId),
+                                   event.dtAlarmTime.toString(AlarmEvent::kTimeFormat), ConnectionRow::Grade,
+                                   ConnectionRow::NotHandled, ConnectionRow::Code, event.nUniqueID)
+                             .Execute();
     return written && transaction.Commit() ? 0 : -1;
 }
 
@@ -264,7 +263,7 @@ int AlarmEventDBManager::GetPicAndRulePath(const AlarmEvent& event, QString& pic
                                          "CHANNEL_SEQ = ? AND ALARM_TYPE = ? AND ALARM_STAT = 1 AND ALARM_DATE = ?");
     if (!query
              .Bind(QString::number(id->deviceId), id->ChannelNumber().value_or(0), event.typeInfo.AlarmType,
-                   event.dtAlarmTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))
+                   event.dtAlarmTime.toString(AlarmEvent::kTimeFormat))
              .Next())
         return -1;
     if (query.IsNull(0) || query.IsNull(1))

@@ -10,7 +10,6 @@
 namespace {
 
 constexpr int kRetryMs = 3000;
-constexpr char kTimeFormat[] = "yyyy-MM-dd hh:mm:ss";
 constexpr int kGrade = 7;
 constexpr int kNotHandled = 16;
 constexpr char kAlarmCode[] = "110";
@@ -104,7 +103,7 @@ int AlarmEventDBThread::WritePicPathToDB(const AlarmEvent& alarm)
         return -1;
     const QString device = QString::number(id->deviceId);
     const int channel = id->ChannelNumber().value_or(0);
-    const QString time = alarm.dtAlarmTime.toString(kTimeFormat);
+    const QString time = alarm.dtAlarmTime.toString(AlarmEvent::kTimeFormat);
 
     const QMutexLocker locker(&m_mtxWrite);
     Common::SqliteTransaction transaction(m_pDB);

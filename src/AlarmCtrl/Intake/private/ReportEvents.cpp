@@ -9,8 +9,6 @@
 
 namespace Ambrel::Intake {
 
-const QString kTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
-
 namespace {
 
 // The face-recognition detail record.
@@ -51,7 +49,7 @@ AlarmEvent EventOfReport(const JorvSdk::ADSReportAlarmMsg& report, const QString
     event.nAlarmStat = report.nAlarmState;
     event.dtAlarmTime = LocalTimeOf(report.nAlarmTime);
     event.nAlarmTime = report.nAlarmTime;
-    event.strAlarmTime = event.dtAlarmTime.toString(kTimeFormat);
+    event.strAlarmTime = event.dtAlarmTime.toString(AlarmEvent::kTimeFormat);
     SetFieldText(event.szRemark, FieldText(report.szRemark));
     event.strPicPath = QString::fromStdString(report.strPicPath);
     event.strRulePath = QString::fromStdString(report.strRulePath);

@@ -14,7 +14,6 @@
 namespace Ambrel::AlarmLog::Queries {
 namespace {
 
-constexpr char kTimeFormat[] = "yyyy-MM-dd hh:mm:ss";
 constexpr char kRecordColumns[] = "DEVICE_CODE, CHANNEL_SEQ, ALARM_TYPE, ALARM_STAT, ALARM_DATE, HANDLE_USER, "
                                   "HANDLE_MESSAGE, HANDLE_STAT, PIC_PATH, REMARK, UNIQUE_ID";
 // Equal times keep one order, so that pages neither repeat nor skip rows.
@@ -60,7 +59,7 @@ AlarmEventHandleInfo ReadRecord(const Common::SqliteStatement& row)
     record.strSdkChannelID = source;
     record.typeInfo.AlarmType = row.Int(2);
     record.nAlarmStat = row.Int(3);
-    record.dtAlarmTime = QDateTime::fromString(row.Text(4), kTimeFormat);
+    record.dtAlarmTime = QDateTime::fromString(row.Text(4), AlarmEvent::kTimeFormat);
     record.nAlarmTime = record.dtAlarmTime.isValid() ? record.dtAlarmTime.toSecsSinceEpoch() : 0;
     record.strHandleUser = row.Text(5);
     record.strHandleMessage = row.Text(6);
