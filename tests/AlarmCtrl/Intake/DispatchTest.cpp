@@ -171,14 +171,21 @@ TEST_F(Dispatch, ADetachedManagerTakesNothingAndASecondInitResumes)
 {
     SetScheme(CameraSource(), kMotion);
     std::atomic<bool> stop = false;
+    std::atomic<int> injected = 0;
     std::thread storm([&] {
-        while (!stop)
+        while (!stop) {
             Inject(CameraReport(kMotion));
+            ++injected;
+        }
     });
     ASSERT_TRUE(WaitUntil([&] { return !m_recorder.alarms.isEmpty(); }));
     EXPECT_EQ(Manager().DetachComponent(), 0);
     m_recorder.alarms.clear();
-    QTest::qWait(100);
+    // Reports keep coming after the detachment; none may reach a listener.
+    const int atDetach = injected;
+    ASSERT_TRUE(WaitUntil([&] { return injected >= atDetach + 200; }));
+    m_host.Sdk().Alarm().Flush();
+    QCoreApplication::processEvents();
     EXPECT_TRUE(m_recorder.alarms.isEmpty());
     ASSERT_EQ(Manager().Init(&m_host.Sdk()), 0);
     // Init drops the listeners that it found.
@@ -267,13 +274,16 @@ TEST_F(Dispatch, ADeletedDeviceLosesTheCodeItWasKnownBy)
     Settle();
     EXPECT_EQ(m_recorder.alarms.size(), 1);
 
+    QSignalSpy deleted(&Manager(), &AlarmEventManager::SgnDeleteDevice);
     ASSERT_TRUE(m_host.Devices().Remove(kCamera));
     m_host.Devices().Flush();
     host::Device camera = host::Device::Camera("Gate camera");
     camera.id = kCamera;
     m_host.Devices().Add(camera);
     m_host.Devices().Flush();
-    QTest::qWait(50); // the deletion reaches the manager through the GUI thread's queue
+    // The deletion reaches the manager through the GUI thread's queue.
+    ASSERT_TRUE(WaitUntil([&] { return deleted.count() >= 1; }));
+    QCoreApplication::processEvents();
     Inject(motion(8450));
     ASSERT_TRUE(WaitUntil([&] { return m_recorder.alarms.size() == 2; }));
 }
