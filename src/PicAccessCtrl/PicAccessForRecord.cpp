@@ -1,5 +1,6 @@
 #include "PicAccessCtrl/PicAccessForRecord.h"
 
+#include "Common/ChannelId.h"
 #include "Common/FileUtil.h"
 #include "Common/ModuleManager.h"
 #include "Common/TextUtil.h"
@@ -106,12 +107,11 @@ QString PicAccessForRecord::BuildRecordPicPath(const QString& cameraId, int stre
     if (folder.isEmpty() || !QDir().mkpath(folder))
         return {};
 
-    const QStringList fields = cameraId.split('$');
-    bool isNumber = false;
-    const qint64 deviceId = fields.size() == 4 ? fields[0].toLongLong(&isNumber) : 0;
-    if (!isNumber)
+    const auto id = Ambrel::ChannelId::ReadFourFields(cameraId);
+    if (!id || !Ambrel::ChannelId::DeviceOf(cameraId))
         return {};
-    const int channel = fields[3].toInt();
+    const qint64 deviceId = id->deviceId;
+    const int channel = id->ChannelNumber().value_or(0);
 
     const std::string fullName = QCommon::GetDeviceName(deviceId);
     const std::string_view shortName = Common::CutUtf8(fullName, kDeviceNameBytes);

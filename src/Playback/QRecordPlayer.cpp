@@ -1,5 +1,6 @@
 #include "Playback/QRecordPlayer.h"
 
+#include "Common/ChannelId.h"
 #include "Common/FileUtil.h"
 #include "Common/InterfaceSetManager.h"
 #include "Common/ModuleManager.h"
@@ -31,7 +32,6 @@ constexpr int kRecordKind = 1;
 /// Requests run this long past the asked end, so that the last seconds are delivered.
 constexpr quint64 kEndMargin = 10;
 constexpr int kDownloadAllTypes = 0;
-constexpr int kFieldCount = 4;
 
 VeskGUI::VeskMessageNotify* Notifier()
 {
@@ -46,16 +46,11 @@ ULVOLogic::IDeviceManager* DeviceManager(const CInterfaceSetManager* registry)
 /// Device id and channel of a text of four fields.
 std::optional<std::pair<qint64, int>> SplitChannelId(const QString& cameraId)
 {
-    const QStringList fields = cameraId.split('$');
-    if (fields.size() != kFieldCount)
+    const auto id = Ambrel::ChannelId::ParseFourFields(cameraId);
+    const auto channel = id ? id->ChannelNumber() : std::nullopt;
+    if (!channel)
         return std::nullopt;
-    bool deviceOk = false;
-    bool channelOk = false;
-    const qint64 device = fields[0].toLongLong(&deviceOk);
-    const int channel = fields[3].toInt(&channelOk);
-    if (!deviceOk || !channelOk)
-        return std::nullopt;
-    return std::make_pair(device, channel);
+    return std::make_pair(id->deviceId, *channel);
 }
 
 QString CleanName(const std::string& name)
@@ -171,7 +166,7 @@ int QRecordPlayer::PlaybackDevRecord(QString cameraId, QDateTime start, QDateTim
     m_currentChannel = cameraId;
     m_deviceId = ids->first;
     m_channel = ids->second;
-    const QString componentForm = cameraId + QStringLiteral("#%1#%2").arg(ids->first).arg(ids->second);
+    const QString componentForm = Ambrel::ChannelId::PlaybackText(cameraId, ids->first, ids->second);
     {
         const QMutexLocker lock(&m_channelLock);
         m_componentChannel = componentForm;

@@ -5,8 +5,13 @@
 #include "AlarmCtrl/Schemes/AlarmSchemeManager.h"
 #include "Common/ModuleManager.h"
 #include "Common/ModulePluginManager.h"
+#include "Common/TlsEngineMaker.h"
+#include "DNetEngineTLS/Tls.h"
 #include "System/SystemFileDeleter.h"
+#include "System/UserFileRekeyers.h"
 #include "System/qsystem.h"
+#include "UserMgrCtrl/SecurityQuestionsManager.h"
+#include "UserMgrCtrl/UserRoleCommon.h"
 #include "VeskPluginAPI/ModuleList.h"
 
 void Ambrel::AdoptHostModules(const VeskPluginAPI::IMoudleManager& host)
@@ -23,6 +28,13 @@ void QSystem::InitAmbrel(VeskPluginAPI::IMoudleManager& modules)
 
     SystemFileDeleter::SetSchemeRemover(
         [](qint64 deviceId) { AlarmSchemeManager::Instance()->RemoveByDevId(deviceId); });
+
+    UserFileRekeyers::Set(&UserRoleCommon::ReplacePCValue, &SecurityQuestionsManager::ReplacePCValue);
+
+    Ambrel::SetTlsEngineMaker([]() -> kalp::DNetEngine* {
+        kalp::TlsInit(nullptr);
+        return kalp::CreateTlsEngine(nullptr, nullptr, nullptr, nullptr, kalp::TlsAuthMode::OneWay);
+    });
 
     ModulePluginManager::SetRestoresWindowsQuery(
         [] { return GetInstance()->m_SystemSetting.m_iInitialPage == tagSystemSetting::kInitialPageLastWindows; });
