@@ -53,13 +53,6 @@ std::optional<std::pair<qint64, int>> SplitChannelId(const QString& cameraId)
     return std::make_pair(id->deviceId, *channel);
 }
 
-QString CleanName(const std::string& name)
-{
-    QByteArray bytes = QByteArray::fromStdString(name);
-    Common::ReplaceForbiddenCharacters(bytes);
-    return QString::fromUtf8(bytes);
-}
-
 } // namespace
 
 QRecordPlayer::QRecordPlayer(QWidget* parent)
@@ -558,12 +551,14 @@ void QRecordPlayer::OnDownloadRecord()
         return;
     }
 
-    // Names from the device go into a path, so each is cleaned before it is joined.
-    const QString fileName =
-        QStringLiteral("%1_%2_%3_%4%5")
-            .arg(CleanName(device->GetName()), CleanName(channel->GetName()),
-                 QString::fromStdString(ConvertTime(qint64(m_start))),
-                 QString::fromStdString(ConvertTime(qint64(m_end))), ConvertRecFormatToQString(m_downloadFormat));
+    // Names from the device go into a path, so each is cleaned before it is joined, and both are cut so that the
+    // times and the extension stay in a name that fits.
+    const QString fileName = Common::JoinNamesToFit(
+        QString::fromStdString(device->GetName()), QString::fromStdString(channel->GetName()),
+        QStringLiteral("_%1_%2%3")
+            .arg(QString::fromStdString(ConvertTime(qint64(m_start))),
+                 QString::fromStdString(ConvertTime(qint64(m_end))), ConvertRecFormatToQString(m_downloadFormat)),
+        Common::kMostFileNameBytes);
     const QString path = QDir(m_downloadFolder).filePath(fileName);
     if (!m_download->Begin(path)) {
         Notifier()->AddTextNotification(tr("Download failed, the file cannot be written!"));
