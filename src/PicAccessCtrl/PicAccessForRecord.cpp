@@ -102,7 +102,7 @@ qint64 PicAccessForRecord::GetPicBuffSize(KWX::pic_format_e format, int width, i
 QString PicAccessForRecord::BuildRecordPicPath(const QString& cameraId, int streamType, KWX::pic_format_e format,
                                                bool perDeviceFolder, const QDateTime& now)
 {
-    const QString folder = PictureNames::NormalFolder(QSystem::GetInstance()->Snapshot().system.m_strRecordPath);
+    const QString folder = RecordFolder::Root(QSystem::GetInstance()->Snapshot().system.m_strRecordPath);
     if (folder.isEmpty() || !QDir().mkpath(folder))
         return {};
 
@@ -122,10 +122,11 @@ QString PicAccessForRecord::BuildRecordPicPath(const QString& cameraId, int stre
     const QString fileName = QStringLiteral("%1_%2_%3_%4%5")
                                  .arg(deviceName, channelName, StreamWord(streamType),
                                       now.toString(QStringLiteral("yyyyMMddhhmmss")), PictureNames::Extension(format));
-    const QString day = now.toString(QStringLiteral("yyyyMMdd"));
     const QString recordFolder =
-        perDeviceFolder ? RecordFolder::DeviceDayStep(fullName, now.date(), deviceId)
-                        : QStringLiteral("%1_%2_%3@%4").arg(deviceName, channelName, day, QString::number(deviceId));
+        perDeviceFolder
+            ? RecordFolder::DeviceDayStep(fullName, now.date(), deviceId)
+            : RecordFolder::ChannelDayStep(fullName, QCommon::GetChannelName(deviceId, channel, UnitType::Video, -1),
+                                           now.date(), deviceId);
     return folder + '/' + recordFolder + '/' + fileName;
 }
 

@@ -1,6 +1,7 @@
 #include "AlarmCtrl/AlarmLinks/AlarmLinkage.h"
 
 #include "AlarmCtrl/AlarmLinks/AlarmLinkAlarmOut.h"
+#include "AlarmCtrl/AlarmLinks/AlarmLinkRecord/AlarmLinkLocalRecord.h"
 #include "AlarmCtrl/AlarmLinks/AlarmLinkVideo/AlarmLinkVideo.h"
 #include "AlarmCtrl/Intake/AlarmEventManager.h"
 #include "AlarmCtrl/Schemes/AlarmSchemeManager.h"
@@ -27,12 +28,14 @@ public:
         // The access-control event popup comes first, then the alarm video popup; the access-control popup, record
         // download, sound and e-mail linkages each take their place in this order, made through Make like the rest.
         m_linkVideo = Make<AlarmLinkVideo>(events, schemes);
+        m_localRecord = Make<AlarmLinkLocalRecord>(events, schemes);
         m_alarmOut = Make<AlarmLinkAlarmOut>(events, schemes);
     }
 
     ~LinkageSet() override
     {
         m_linkVideo.reset();
+        m_localRecord.reset();
         m_alarmOut.reset();
     }
 
@@ -47,6 +50,7 @@ public:
 
 private:
     std::unique_ptr<AlarmLinkVideo> m_linkVideo;
+    std::unique_ptr<AlarmLinkLocalRecord> m_localRecord;
     std::unique_ptr<AlarmLinkAlarmOut> m_alarmOut;
 };
 
