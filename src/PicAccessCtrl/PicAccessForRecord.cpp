@@ -103,7 +103,7 @@ qint64 PicAccessForRecord::GetPicBuffSize(KWX::pic_format_e format, int width, i
 QString PicAccessForRecord::BuildRecordPicPath(const QString& cameraId, int streamType, KWX::pic_format_e format,
                                                bool perDeviceFolder, const QDateTime& now)
 {
-    const QString folder = PictureNames::NormalFolder(QSystem::GetInstance()->Snapshot().system.m_strRecordPath);
+    const QString folder = RecordFolder::Root(QSystem::GetInstance()->Snapshot().system.m_strRecordPath);
     if (folder.isEmpty() || !QDir().mkpath(folder))
         return {};
 
@@ -124,12 +124,11 @@ QString PicAccessForRecord::BuildRecordPicPath(const QString& cameraId, int stre
                                    .arg(StreamWord(streamType), now.toString(QStringLiteral("yyyyMMddhhmmss")),
                                         PictureNames::Extension(format)),
                                Common::kMostFileNameBytes);
-    const QString day = now.toString(QStringLiteral("yyyyMMdd"));
     const QString recordFolder =
-        perDeviceFolder ? RecordFolder::DeviceDayStep(fullName, now.date(), deviceId)
-                        : Common::JoinNamesToFit(deviceName, channelName,
-                                                 QStringLiteral("_%1@%2").arg(day, QString::number(deviceId)),
-                                                 Common::kMostFileNameBytes);
+        perDeviceFolder
+            ? RecordFolder::DeviceDayStep(fullName, now.date(), deviceId)
+            : RecordFolder::ChannelDayStep(fullName, QCommon::GetChannelName(deviceId, channel, UnitType::Video, -1),
+                                           now.date(), deviceId);
     return folder + '/' + recordFolder + '/' + fileName;
 }
 
