@@ -14,6 +14,9 @@ Host::Host()
     m_modules.pDeviceManager = &m_devices;
     m_modules.pLogicModule = &m_logic;
     m_modules.pKIVService14 = &m_logic;
+    m_modules.pKIVService37 = &m_ptz;
+    m_modules.pKIVService36 = &m_doors;
+    m_modules.pKIVService13 = &m_recordPreparation;
 
     m_splitTable = LoadSplitTable(QString::fromStdString(Common::DataCenter().GetUserConfDirPath() + "WndSplit.xml"));
     m_modules.pSplitInfo = m_splitTable.get();

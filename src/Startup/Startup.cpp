@@ -2,6 +2,8 @@
 
 #include "Startup/Startup.h"
 
+#include "AlarmCtrl/AlarmLinks/AlarmLinkage.h"
+#include "AlarmCtrl/Intake/AlarmEventManager.h"
 #include "AlarmCtrl/Schemes/AlarmSchemeManager.h"
 #include "Common/ModuleManager.h"
 #include "Common/ModulePluginManager.h"
@@ -20,6 +22,8 @@ void QSystem::InitAmbrel(VeskPluginAPI::IMoudleManager& modules)
 {
     Ambrel::AdoptHostModules(modules);
     AttachToDeviceManager();
+
+    AlarmEventManager::SetLinkageFactory(&Ambrel::AlarmLinks::MakeAlarmLinkage);
 
     SystemFileDeleter::SetSchemeRemover(
         [](qint64 deviceId) { AlarmSchemeManager::Instance()->RemoveByDevId(deviceId); });

@@ -1,5 +1,7 @@
 #include "AlarmCtrl/AlarmLinks/private/LinkedCells.h"
 
+#include "AlarmCtrl/AlarmLinks/private/MonotonicClock.h"
+
 #include "Common/AlarmEvent.h"
 #include "Common/AlarmEventListener.h"
 #include "Common/ChannelId.h"
@@ -10,24 +12,12 @@
 #include "ULVOLogic/IDeviceManager.h"
 #include "kalp/Log.h"
 
-#include <QElapsedTimer>
-
 namespace Ambrel::AlarmLinks {
 
 namespace {
 
 constexpr int kEmapStreamType = -2;
 constexpr int kMsPerSecond = 1000;
-
-qint64 MonotonicMs()
-{
-    static const QElapsedTimer started = [] {
-        QElapsedTimer timer;
-        timer.start();
-        return timer;
-    }();
-    return started.elapsed();
-}
 
 bool SameSource(const AlarmVideoWndInfo& a, const AlarmVideoWndInfo& b)
 {

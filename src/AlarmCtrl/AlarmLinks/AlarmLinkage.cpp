@@ -1,0 +1,61 @@
+#include "AlarmCtrl/AlarmLinks/AlarmLinkage.h"
+
+#include "AlarmCtrl/AlarmLinks/AlarmLinkAlarmOut.h"
+#include "AlarmCtrl/AlarmLinks/AlarmLinkVideo/AlarmLinkVideo.h"
+#include "AlarmCtrl/Intake/AlarmEventManager.h"
+#include "AlarmCtrl/Schemes/AlarmSchemeManager.h"
+
+namespace Ambrel::AlarmLinks {
+
+namespace {
+
+template <typename Linkage>
+std::unique_ptr<Linkage> Make(const QSharedPointer<AlarmEventManager>& events,
+                              const QSharedPointer<AlarmSchemeManager>& schemes)
+{
+    auto linkage = std::make_unique<Linkage>(nullptr);
+    // A linkage that lacks a host component stays unregistered and inert.
+    linkage->InitComponent(events, schemes);
+    return linkage;
+}
+
+class LinkageSet : public IAlarmLinkage
+{
+public:
+    LinkageSet(const QSharedPointer<AlarmEventManager>& events, const QSharedPointer<AlarmSchemeManager>& schemes)
+    {
+        // The access-control event popup comes first, then the alarm video popup; the access-control popup, record
+        // download, sound and e-mail linkages each take their place in this order, made through Make like the rest.
+        m_linkVideo = Make<AlarmLinkVideo>(events, schemes);
+        m_alarmOut = Make<AlarmLinkAlarmOut>(events, schemes);
+    }
+
+    ~LinkageSet() override
+    {
+        m_linkVideo.reset();
+        m_alarmOut.reset();
+    }
+
+    void SetLinkWindow(bool allowed) override
+    {
+        if (m_linkVideo)
+            m_linkVideo->SetLinkWindow(allowed);
+    }
+
+    IAlarmEventListener* EmailAction() const override { return nullptr; }
+    AlarmLinkVideo* LinkVideo() const override { return m_linkVideo.get(); }
+
+private:
+    std::unique_ptr<AlarmLinkVideo> m_linkVideo;
+    std::unique_ptr<AlarmLinkAlarmOut> m_alarmOut;
+};
+
+} // namespace
+
+std::unique_ptr<IAlarmLinkage> MakeAlarmLinkage(const QSharedPointer<AlarmEventManager>& events,
+                                                const QSharedPointer<AlarmSchemeManager>& schemes)
+{
+    return std::make_unique<LinkageSet>(events, schemes);
+}
+
+} // namespace Ambrel::AlarmLinks
