@@ -1,6 +1,6 @@
 #include "AlarmCtrl/AlarmLinks/private/AlarmMail.h"
+#include "ActionFixture.h"
 #include "AlarmCtrl/AlarmLinks/AlarmLinkSMTP/AlarmLinkSMTP.h"
-#include "LinkageFixture.h"
 #include "MailServer.h"
 #include "Smtp/Smtp.h"
 #include "support/Files.h"
@@ -16,7 +16,7 @@ namespace {
 
 const QString kPassword = QString(40, 'p') + "-secret-" + QString(40, 'q'); // longer than the old 31 bytes
 
-class AlarmMailTest : public LinkageFixture
+class AlarmMailTest : public LinkActionFixture
 {
 protected:
     AlarmMailTest()

@@ -1,8 +1,8 @@
 #include "AlarmCtrl/AlarmLinks/AlarmSound.h"
+#include "ActionFixture.h"
 #include "AlarmCtrl/AlarmLinks/AlarmLinkSound.h"
 #include "AlarmCtrl/AlarmLinks/private/SoundTable.h"
 #include "AlarmCtrl/Status/AlarmEventStatusManager.h"
-#include "LinkageFixture.h"
 #include "support/Files.h"
 #include "support/LogCapture.h"
 
@@ -42,7 +42,7 @@ private:
     std::shared_ptr<Plays::Play> m_play;
 };
 
-class AlarmSoundTest : public LinkageFixture
+class AlarmSoundTest : public LinkActionFixture
 {
 protected:
     AlarmSoundTest()

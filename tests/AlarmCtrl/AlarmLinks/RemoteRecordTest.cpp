@@ -1,13 +1,13 @@
+#include "ActionFixture.h"
 #include "AlarmCtrl/AlarmLinks/AlarmLinkRecord/AlarmLinkRemoteRecord.h"
 #include "Common/ModuleManager.h"
-#include "LinkageFixture.h"
 #include "VeskPluginAPI/IMoudleManager.h"
 #include "host/media/DownloadComponent.h"
 #include "host/media/MediaComponents.h"
 
 #include <QDirIterator>
 
-TEST_F(LinkageFixture, RecordDownloadLinkageRegistersAndNeverDownloads)
+TEST_F(LinkActionFixture, RecordDownloadLinkageRegistersAndNeverDownloads)
 {
     host::media::DownloadComponent& downloads = m_host.Media().Downloads();
     {
@@ -27,7 +27,7 @@ TEST_F(LinkageFixture, RecordDownloadLinkageRegistersAndNeverDownloads)
     EXPECT_EQ(downloads.ListenerCount(), 0);
 }
 
-TEST_F(LinkageFixture, RecordDownloadLinkageNeedsTheDownloadComponent)
+TEST_F(LinkActionFixture, RecordDownloadLinkageNeedsTheDownloadComponent)
 {
     KWX::IDownloadComponent* const kept = g_ModuleManager.pDownloadModule;
     g_ModuleManager.pDownloadModule = nullptr;
