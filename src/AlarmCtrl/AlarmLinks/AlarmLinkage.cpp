@@ -1,6 +1,9 @@
 #include "AlarmCtrl/AlarmLinks/AlarmLinkage.h"
 
 #include "AlarmCtrl/AlarmLinks/AlarmLinkAlarmOut.h"
+#include "AlarmCtrl/AlarmLinks/AlarmLinkRecord/AlarmLinkRemoteRecord.h"
+#include "AlarmCtrl/AlarmLinks/AlarmLinkSMTP/AlarmLinkSMTP.h"
+#include "AlarmCtrl/AlarmLinks/AlarmLinkSound.h"
 #include "AlarmCtrl/AlarmLinks/AlarmLinkVideo/AlarmLinkVideo.h"
 #include "AlarmCtrl/Intake/AlarmEventManager.h"
 #include "AlarmCtrl/Schemes/AlarmSchemeManager.h"
@@ -27,12 +30,18 @@ public:
         // The access-control event popup comes first, then the alarm video popup; the access-control popup, record
         // download, sound and e-mail linkages each take their place in this order, made through Make like the rest.
         m_linkVideo = Make<AlarmLinkVideo>(events, schemes);
+        m_remoteRecord = Make<AlarmLinkRemoteRecord>(events, schemes);
+        m_sound = Make<AlarmLinkSound>(events, schemes);
+        m_mail = Make<AlarmLinkSMTP>(events, schemes);
         m_alarmOut = Make<AlarmLinkAlarmOut>(events, schemes);
     }
 
     ~LinkageSet() override
     {
         m_linkVideo.reset();
+        m_remoteRecord.reset();
+        m_sound.reset();
+        m_mail.reset();
         m_alarmOut.reset();
     }
 
@@ -42,11 +51,14 @@ public:
             m_linkVideo->SetLinkWindow(allowed);
     }
 
-    IAlarmEventListener* EmailAction() const override { return nullptr; }
+    IAlarmEventListener* EmailAction() const override { return m_mail.get(); }
     AlarmLinkVideo* LinkVideo() const override { return m_linkVideo.get(); }
 
 private:
     std::unique_ptr<AlarmLinkVideo> m_linkVideo;
+    std::unique_ptr<AlarmLinkRemoteRecord> m_remoteRecord;
+    std::unique_ptr<AlarmLinkSound> m_sound;
+    std::unique_ptr<AlarmLinkSMTP> m_mail;
     std::unique_ptr<AlarmLinkAlarmOut> m_alarmOut;
 };
 
