@@ -14,6 +14,7 @@ ACSUserDataManager::ACSUserDataManager(const QString& path)
                                "CARD_TYPE INTEGER NOT NULL DEFAULT 0);"
                                "CREATE INDEX IF NOT EXISTS ACS_CARD_OWNER ON ACS_CARD(OWNER_ID, CARD_TYPE);"))
         m_connection.reset();
+    CreateDetailTable();
 }
 
 quint32 ACSUserDataManager::GetPersonCode(const QString& codeText) const
@@ -43,6 +44,14 @@ bool ACSUserDataManager::GetPersonByID(quint32 code, _PERSON& person, bool withC
             person.strCardNo = cards.Text(0);
             person.nCardType = cards.Int(1);
         }
+    }
+    Common::SqliteStatement details(m_connection.get(), "SELECT SEX, PHONE, ID_NUMBER, PICTURE FROM "
+                                                        "ACS_PERSON_DETAIL WHERE CODE_TEXT = ?");
+    if (details.Bind(person.strCode).Next()) {
+        person.nSex = details.Int(0);
+        person.strPhone = details.Text(1);
+        person.strIdNumber = details.Text(2);
+        person.strPicture = details.Text(3);
     }
     return true;
 }
@@ -81,6 +90,45 @@ quint32 ACSUserDataManager::AddPerson(const _PERSON& person)
     }
     const quint32 code = GetPersonCode(person.strCode);
     return transaction.Commit() ? code : 0;
+}
+
+void ACSUserDataManager::CreateDetailTable()
+{
+    if (m_connection &&
+        !Common::SqliteExecute(m_connection.get(),
+                               "CREATE TABLE IF NOT EXISTS ACS_PERSON_DETAIL(CODE_TEXT TEXT PRIMARY "
+                               "KEY, SEX INTEGER NOT NULL DEFAULT 0, PHONE TEXT NOT NULL DEFAULT '', "
+                               "ID_NUMBER TEXT NOT NULL DEFAULT '', PICTURE TEXT NOT NULL DEFAULT '');"))
+        m_connection.reset();
+}
+
+quint32 ACSUserDataManager::GetPersonByCard(const QString& cardNumber, quint32& code, QString& name) const
+{
+    code = 0;
+    if (!m_connection || cardNumber.isEmpty())
+        return 0;
+    Common::SqliteStatement query(m_connection.get(),
+                                  "SELECT P.CODE, P.NAME FROM ACS_CARD C JOIN ACS_PERSON P ON P.USER_ID = C.OWNER_ID "
+                                  "WHERE C.CARD_NO = ? COLLATE NOCASE LIMIT 1");
+    if (query.Bind(cardNumber).Next()) {
+        code = static_cast<quint32>(query.Int64(0));
+        name = query.Text(1);
+    }
+    return code;
+}
+
+QString ACSUserDataManager::GetShowCardNumber(const QString& cardNumber) const
+{
+    return cardNumber.toUpper();
+}
+
+bool ACSUserDataManager::SavePersonDetails(const _PERSON& person)
+{
+    if (!m_connection || person.strCode.isEmpty())
+        return false;
+    Common::SqliteStatement save(m_connection.get(), "REPLACE INTO ACS_PERSON_DETAIL(CODE_TEXT, SEX, PHONE, ID_NUMBER, "
+                                                     "PICTURE) VALUES(?, ?, ?, ?, ?)");
+    return save.Bind(person.strCode, person.nSex, person.strPhone, person.strIdNumber, person.strPicture).Execute();
 }
 
 } // namespace ULVOModel

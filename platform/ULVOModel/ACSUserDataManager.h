@@ -31,6 +31,11 @@ struct _PERSON
     QDate dtChanged{2000, 1, 1};
     QDateTime dtValidFrom = QDateTime::currentDateTime().addDays(-1);
     QDateTime dtValidTo = QDateTime::currentDateTime().addYears(10);
+    QString strPhone;
+    QString strIdNumber;
+    /// The person's picture file names in the person picture folder, joined by "|"; an older form puts a "?" and the
+    /// names after another text.
+    QString strPicture;
 };
 
 /// The persons and their cards: the tables ACS_PERSON and ACS_CARD of one SQLite file. Callable from any thread.
@@ -46,6 +51,12 @@ public:
     bool GetPersonByID(quint32 code, _PERSON& person, bool withCards) const;
     /// The code and name of the person with that id text; code 0 when there is none.
     quint32 GetPersonByID(const QString& personId, quint32& code, QString& name) const;
+    /// The code and name of the person who holds that card; code 0 when nobody does.
+    quint32 GetPersonByCard(const QString& cardNumber, quint32& code, QString& name) const;
+    /// A stored card number as the client shows it: its letters in capitals.
+    QString GetShowCardNumber(const QString& cardNumber) const;
+    /// Stores the sex, telephone, ID number and pictures of the person of that code text. False on failure.
+    bool SavePersonDetails(const _PERSON& person);
 
     /// Adds or replaces the person of that code text, and returns its code; 0 on failure. A person card is added
     /// when the record has a card number.
@@ -55,6 +66,9 @@ public:
     sqlite3* Database() const { return m_connection.get(); }
 
 private:
+    /// The details that the person table lacks, in a table of their own.
+    void CreateDetailTable();
+
     Common::SqliteConnection m_connection;
 };
 
