@@ -165,8 +165,8 @@ int QRecordPlayer::PlaybackDevRecord(QString cameraId, QDateTime start, QDateTim
         m_recordModule->QueryRecord(channel.constData(), JorvSdk::IJORVSDKRecord::kAnyRecordType, startSeconds,
                                     endSeconds + kEndMargin, kRecordKind, 0);
 
-    const auto opened = DeviceRecord::Open(*m_playback, *m_render, this, channel, startSeconds, endSeconds,
-                                           m_videoArea->winId());
+    const auto opened =
+        DeviceRecord::Open(*m_playback, *m_render, this, channel, startSeconds, endSeconds, m_videoArea->winId());
     if (const auto* refusal = std::get_if<DeviceRecord::Refusal>(&opened)) {
         if (*refusal == DeviceRecord::Refusal::NotFound) {
             static const QString notFound = tr("Record is not found.");

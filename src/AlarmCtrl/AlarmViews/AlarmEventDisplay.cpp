@@ -155,7 +155,8 @@ void AlarmEventDisplay::OnConfirmAlarmEvent(int row)
     const AlarmEventHandleInfo copy = *record;
     disconnect(m_confirmedConnection);
     log->ConfirmAlarmEvent(copy);
-    m_confirmedConnection = connect(log, &AlarmEventDBManager::SignalConfirmedEvent, this, &AlarmEventDisplay::OnConfirmed);
+    m_confirmedConnection =
+        connect(log, &AlarmEventDBManager::SignalConfirmedEvent, this, &AlarmEventDisplay::OnConfirmed);
 }
 
 void AlarmEventDisplay::OnConfirmed(const AlarmEventHandleInfo_t& record)

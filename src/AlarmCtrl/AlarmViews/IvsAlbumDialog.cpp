@@ -129,8 +129,9 @@ void IvsAlbumDialog::AddAlarm(const char* cameraId, int alarmType, unsigned long
 {
     if (!NeedUpdate(cameraId))
         return;
-    emit sgnOnIvsAlarmNotify(alarmType, time, QStringLiteral("%1 %2").arg(QString::fromUtf8(source1 ? source1 : ""),
-                                                                         QString::fromUtf8(source2 ? source2 : "")),
+    emit sgnOnIvsAlarmNotify(alarmType, time,
+                             QStringLiteral("%1 %2").arg(QString::fromUtf8(source1 ? source1 : ""),
+                                                         QString::fromUtf8(source2 ? source2 : "")),
                              QString::fromUtf8(rulePath ? rulePath : ""),
                              QString::fromUtf8(picturePath ? picturePath : ""), true);
 }
@@ -204,8 +205,8 @@ void IvsAlbumDialog::OnUpdatePos()
     m_pAtlas->UpdatePos(m_pScrollArea);
 }
 
-void IvsAlbumDialog::OnIvsAlarmNotify(int nAlarmType, unsigned long long nTime, QString strSource,
-                                      QString strRulePath, QString strPicPath, bool bShowPic)
+void IvsAlbumDialog::OnIvsAlarmNotify(int nAlarmType, unsigned long long nTime, QString strSource, QString strRulePath,
+                                      QString strPicPath, bool bShowPic)
 {
     const QString tip =
         tr("Alarm Type") + QStringLiteral(": %1\n").arg(QCommon::GetAlarmNameByType(nAlarmType, 0)) + tr("Alarm Time") +

@@ -179,8 +179,8 @@ QIvsAlarmAtlas::QIvsAlarmAtlas(bool large, int capacity, QWidget* parent)
 {}
 
 QIvsFaceAtlas::QIvsFaceAtlas(bool large, int capacity, QWidget* parent)
-    : IvsAlbumStrip(large, capacity,
-                    Look{{130, 110}, {240, 220}, {110, 20}, 145, 125, 260, FacePlaceholder(), QIvsPicWidget::Stretched,
-                         false},
-                    parent)
+    : IvsAlbumStrip(
+          large, capacity,
+          Look{{130, 110}, {240, 220}, {110, 20}, 145, 125, 260, FacePlaceholder(), QIvsPicWidget::Stretched, false},
+          parent)
 {}

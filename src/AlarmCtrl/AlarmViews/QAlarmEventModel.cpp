@@ -44,8 +44,8 @@ bool ShowsPicture(int type)
         const QList<int> types = AlarmSchemeCommon::IVSAlarm();
         return QSet<int>(types.begin(), types.end());
     }();
-    return ivs.contains(type) && std::find(std::begin(kNoPictureTypes), std::end(kNoPictureTypes), type) ==
-                                     std::end(kNoPictureTypes);
+    return ivs.contains(type) &&
+           std::find(std::begin(kNoPictureTypes), std::end(kNoPictureTypes), type) == std::end(kNoPictureTypes);
 }
 
 bool SameOccurrence(const AlarmEvent& a, const AlarmEvent& b)
@@ -146,9 +146,8 @@ QVariant QAlarmEventModel::data(const QModelIndex& index, int role) const
     case Qt::ToolTipRole:
         return column == ColHandleRemark ? QVariant(row.strHandleMessage) : QVariant();
     case Qt::EditRole:
-        return column == ColHandleRemark && row.nHandleStat == HandleState::NotHandled
-                   ? QVariant(row.strHandleMessage)
-                   : QVariant();
+        return column == ColHandleRemark && row.nHandleStat == HandleState::NotHandled ? QVariant(row.strHandleMessage)
+                                                                                       : QVariant();
     case Qt::TextAlignmentRole:
         return column == ColNumber || column == ColEventType ? kAlignLeft : kAlignCentre;
     case Qt::CheckStateRole:
@@ -216,7 +215,8 @@ bool QAlarmEventModel::setData(const QModelIndex& index, const QVariant& value, 
     }
     if (role == StateRole && column == ColHandleRemark && editable) {
         const QString text = value.toString();
-        Handle(index.row(), [text](const QString&) { return text; }, false);
+        Handle(
+            index.row(), [text](const QString&) { return text; }, false);
         return true;
     }
     return false;

@@ -98,12 +98,13 @@ private:
     int AbsoluteRow(const QModelIndex& index) const;
     int PageCheckState() const;
     bool IsRepeat(const Key& key) const { return m_repeats.contains(key); }
-    AlarmEventHandleInfo BuildRow(const AlarmEvent& event, const QMap<AlarmTypeInfo, QList<AlarmEventHandleInfo>>&
-                                                               records) const;
+    AlarmEventHandleInfo BuildRow(const AlarmEvent& event,
+                                  const QMap<AlarmTypeInfo, QList<AlarmEventHandleInfo>>& records) const;
     /// Prepends the row, dropping the oldest beyond the cap.
     void InsertRow(AlarmEventHandleInfo row);
     void Forget(const AlarmEventHandleInfo& row);
-    void UpdateInPlace(const QList<AlarmEvent>& events, const QMap<AlarmTypeInfo, QList<AlarmEventHandleInfo>>& records);
+    void UpdateInPlace(const QList<AlarmEvent>& events,
+                       const QMap<AlarmTypeInfo, QList<AlarmEventHandleInfo>>& records);
     /// Handles the page row with the remark. False if it is handled already.
     bool Handle(int row, const std::function<QString(const QString& time)>& remark, bool changedFirst);
     void Reset(int page, int rowsPerPage);

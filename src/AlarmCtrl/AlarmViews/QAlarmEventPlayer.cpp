@@ -42,9 +42,9 @@ const DialogSizes& Sizes(int personWidth)
     static const DialogSizes sizes = [personWidth] {
         const QScreen* screen = QGuiApplication::primaryScreen();
         const QSize area = screen ? screen->availableGeometry().size() : QSize(kWidthWithoutPerson, kMostHeight);
-        return DialogSizes{{std::min(kWidthWithoutPerson, area.width()), std::min(kMostHeight, area.height())},
-                           {std::min(personWidth + kWidthWithoutPerson, area.width()),
-                            std::min(kMostHeight, area.height())}};
+        return DialogSizes{
+            {std::min(kWidthWithoutPerson, area.width()), std::min(kMostHeight, area.height())},
+            {std::min(personWidth + kWidthWithoutPerson, area.width()), std::min(kMostHeight, area.height())}};
     }();
     return sizes;
 }
@@ -211,7 +211,7 @@ void QAlarmEventPlayer::showEvent(QShowEvent* event)
         return;
     }
     SetTitle(m_strTitle);
-    QPushButton* start = m_nStartTab == LiveTab ? m_pUi->btnReal
+    QPushButton* start = m_nStartTab == LiveTab          ? m_pUi->btnReal
                          : m_nStartTab == LocalRecordTab ? m_pUi->btnLocal
                                                          : m_pUi->btnDev;
     start->click();

@@ -142,8 +142,15 @@ void QAlarmEventView::OnBtnClicked()
     auto* button = qobject_cast<QAbstractButton*>(sender());
     if (!button || !model() || !button->parentWidget())
         return;
+    // The cell's own index, not the one under its corner: a cell not laid out yet lies at the top.
     QWidget* cell = button->parentWidget();
-    const QModelIndex index = indexAt(cell->mapTo(viewport(), QPoint(0, 0)));
+    QModelIndex index;
+    for (int row = 0; row < model()->rowCount() && !index.isValid(); ++row) {
+        for (int column : {QAlarmEventModel::ColHandleStatus, QAlarmEventModel::ColOperation}) {
+            if (indexWidget(model()->index(row, column)) == cell)
+                index = model()->index(row, column);
+        }
+    }
     if (!index.isValid())
         return;
     const QString name = button->objectName();
@@ -239,8 +246,7 @@ void QAlarmEventView::OnCloseEditor(QWidget* editor, QAbstractItemDelegate::EndE
 {
     const QPersistentModelIndex index = m_editIndex;
     m_editIndex = QPersistentModelIndex();
-    if (!index.isValid() || hint != QAbstractItemDelegate::NoHint || !model() ||
-        !(index.flags() & Qt::ItemIsEditable))
+    if (!index.isValid() || hint != QAbstractItemDelegate::NoHint || !model() || !(index.flags() & Qt::ItemIsEditable))
         return;
     if (auto* line = qobject_cast<QLineEdit*>(editor))
         model()->setData(index, line->text(), Qt::EditRole);

@@ -69,7 +69,6 @@ public:
     explicit QAlarmEventViewDelegate(QObject* parent = nullptr);
     ~QAlarmEventViewDelegate() override;
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
 };

@@ -37,11 +37,15 @@ QIvsFaceAtlasDlg::QIvsFaceAtlasDlg(int mode, QWidget* parent)
     , m_parser(std::make_unique<QIvsRuleParser>())
 {
     setObjectName("QIvsFaceAtlasDlg");
-    const std::pair<QLabel*, const char*> names[] = {
-        {m_lblIDTip, "lblIDTip"},   {m_lblNameTip, "lblNameTip"}, {m_lblSourceTip, "lblSourceTip"},
-        {m_lblID, "lblID"},         {m_lblName, "lblName"},       {m_lblSource, "lblSource"},
-        {m_lblRecognitionInfo, "lblRecognitionInfo"},            {m_lblTime, "lblTime"},
-        {m_lblTimeTip, "lblTimeTip"}};
+    const std::pair<QLabel*, const char*> names[] = {{m_lblIDTip, "lblIDTip"},
+                                                     {m_lblNameTip, "lblNameTip"},
+                                                     {m_lblSourceTip, "lblSourceTip"},
+                                                     {m_lblID, "lblID"},
+                                                     {m_lblName, "lblName"},
+                                                     {m_lblSource, "lblSource"},
+                                                     {m_lblRecognitionInfo, "lblRecognitionInfo"},
+                                                     {m_lblTime, "lblTime"},
+                                                     {m_lblTimeTip, "lblTimeTip"}};
     for (const auto& [label, name] : names) {
         label->setObjectName(name);
         label->setTextFormat(Qt::PlainText);
@@ -107,8 +111,8 @@ void QIvsFaceAtlasDlg::LoadSkin()
 void QIvsFaceAtlasDlg::ShowRecognition(bool show)
 {
     m_lblRecognitionInfo->setVisible(!show);
-    for (QLabel* label : {m_lblIDTip, m_lblID, m_lblNameTip, m_lblName, m_lblTimeTip, m_lblTime, m_lblSourceTip,
-                          m_lblSource})
+    for (QLabel* label :
+         {m_lblIDTip, m_lblID, m_lblNameTip, m_lblName, m_lblTimeTip, m_lblTime, m_lblSourceTip, m_lblSource})
         label->setVisible(show);
     for (int k = 0; k < kShownCandidates; ++k) {
         m_captions[k]->setVisible(show);
@@ -188,9 +192,9 @@ void QIvsFaceAtlasDlg::OnPicClicked(int index)
             Ambrel::FileRange::Read(alarm.strPicPath, candidate.offset, candidate.length);
         QImage picture;
         if (bytes.outcome == Ambrel::FileRange::Outcome::Read && picture.loadFromData(bytes.bytes))
-            m_candidates[k]->SetImage(picture.scaled(m_candidates[k]->size(), Qt::IgnoreAspectRatio,
-                                                     Qt::SmoothTransformation),
-                                      QIvsPicWidget::Stretched, false);
+            m_candidates[k]->SetImage(
+                picture.scaled(m_candidates[k]->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                QIvsPicWidget::Stretched, false);
     }
     ShowRecognition(true);
 }

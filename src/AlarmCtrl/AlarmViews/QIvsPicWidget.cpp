@@ -92,7 +92,8 @@ void QIvsRuleDraw::DrawLines(QPainter* painter)
         painter->drawLine(middle + QPointF(-uy, ux) * kBarHalf, middle - QPointF(-uy, ux) * kBarHalf);
         if (direction != 0 && direction != 1)
             continue;
-        const QPointF tip = direction == 0 ? middle + QPointF(uy, -ux) * kBarHalf : middle + QPointF(-uy, ux) * kBarHalf;
+        const QPointF tip =
+            direction == 0 ? middle + QPointF(uy, -ux) * kBarHalf : middle + QPointF(-uy, ux) * kBarHalf;
         painter->drawLine(middle, tip);
         const QPointF half = (middle + tip) / 2;
         painter->drawLine(tip, half + QPointF(ux, uy) * kHeadHalf);

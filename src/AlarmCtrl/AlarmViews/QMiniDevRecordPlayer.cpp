@@ -75,10 +75,9 @@ void QMiniDevRecordPlayer::Init()
     connect(m_pControl, &QMiniPlayerControl::SignalStart, this, &QMiniDevRecordPlayer::OnControlPressed);
     connect(m_pControl, &QMiniPlayerControl::SignalValueChanged, this, &QMiniDevRecordPlayer::OnControlDraged);
     connect(m_pControl, &QMiniPlayerControl::SignalEnd, this, &QMiniDevRecordPlayer::OnControlReleased);
-    connect(this, &QMiniDevRecordPlayer::SignalStopPlay, this, &QMiniDevRecordPlayer::OnStopPlay,
+    connect(this, &QMiniDevRecordPlayer::SignalStopPlay, this, &QMiniDevRecordPlayer::OnStopPlay, Qt::QueuedConnection);
+    connect(this, &QMiniDevRecordPlayer::SignalRenderControlNotify, this, &QMiniDevRecordPlayer::OnRenderControlNotify,
             Qt::QueuedConnection);
-    connect(this, &QMiniDevRecordPlayer::SignalRenderControlNotify, this,
-            &QMiniDevRecordPlayer::OnRenderControlNotify, Qt::QueuedConnection);
     connect(this, &QMiniDevRecordPlayer::SignalRenderDataOver, this, &QMiniDevRecordPlayer::OnRenderDataOver,
             Qt::QueuedConnection);
 }
@@ -98,12 +97,12 @@ int QMiniDevRecordPlayer::PlaybackRecord(QString cameraId, QDateTime start, QDat
     const QByteArray channel = (cameraId + QStringLiteral("#%1#%2").arg(ids->first).arg(ids->second)).toUtf8();
     KWX::IIvsDrawComponent* draw = g_ModuleManager.pIvsDrawModule;
     const KWX::WindowHandle window = m_pVideo->winId();
-    const auto opened = Ambrel::DeviceRecord::Open(
-        *m_pPlayback, *m_pRender, this, channel, quint64(start.toSecsSinceEpoch()), quint64(end.toSecsSinceEpoch()),
-        window, [&](int port) {
-            if (draw && Ambrel::IvsOverlayBinding::Wanted())
-                Ambrel::IvsOverlayBinding::Bind(*draw, *m_pRender, port, window);
-        });
+    const auto opened =
+        Ambrel::DeviceRecord::Open(*m_pPlayback, *m_pRender, this, channel, quint64(start.toSecsSinceEpoch()),
+                                   quint64(end.toSecsSinceEpoch()), window, [&](int port) {
+                                       if (draw && Ambrel::IvsOverlayBinding::Wanted())
+                                           Ambrel::IvsOverlayBinding::Bind(*draw, *m_pRender, port, window);
+                                   });
     if (const auto* refusal = std::get_if<Ambrel::DeviceRecord::Refusal>(&opened)) {
         if (*refusal == Ambrel::DeviceRecord::Refusal::NotFound) {
             static const QString notFound = tr("Record is not found.");
@@ -179,8 +178,8 @@ int QMiniDevRecordPlayer::SeekToPos(float pos)
         StopPlayback();
     const qint64 firstStart = m_nStart;
     const qint64 start = m_nStart + qint64(float(m_nEnd - m_nStart) * pos);
-    const int result = PlaybackRecord(m_strCameraId, QDateTime::fromSecsSinceEpoch(start),
-                                      QDateTime::fromSecsSinceEpoch(m_nEnd));
+    const int result =
+        PlaybackRecord(m_strCameraId, QDateTime::fromSecsSinceEpoch(start), QDateTime::fromSecsSinceEpoch(m_nEnd));
     // The bar stays relative to the whole span first asked for.
     m_nStart = firstStart;
     return result;
@@ -271,7 +270,8 @@ int QMiniDevRecordPlayer::RenderMsgCallback(int, KWX::RenderMsg* msg, void* user
     return 0;
 }
 
-long QMiniDevRecordPlayer::OnStreamRunState(int state, int, unsigned int, unsigned int, KWX::IPlaybackListener* listener)
+long QMiniDevRecordPlayer::OnStreamRunState(int state, int, unsigned int, unsigned int,
+                                            KWX::IPlaybackListener* listener)
 {
     if (listener == this && state != 0)
         emit SignalStopPlay();

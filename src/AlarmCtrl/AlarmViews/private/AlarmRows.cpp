@@ -1,8 +1,8 @@
 #include "AlarmCtrl/AlarmViews/private/AlarmRows.h"
 
 #include "AlarmCtrl/Schemes/AlarmSchemeCommon.h"
-#include "Common/CurrentState.h"
 #include "Common/ByteReader.h"
+#include "Common/CurrentState.h"
 #include "JorvSdk/AlarmMessages.h"
 
 #include <QCoreApplication>
