@@ -231,7 +231,9 @@ void IvsAlbumDialog::OnCloseBtmClicked()
 void IvsAlbumDialog::PlaceCommon(int scrollHeight)
 {
     const int w = width();
-    m_chkUpdate->setGeometry(w - 120, 40, 100, 16);
+    // As wide as its text needs, so that a longer translation is not cut.
+    const QSize box = m_chkUpdate->sizeHint().expandedTo(QSize(100, 16));
+    m_chkUpdate->setGeometry(std::min(w - 120, w - 20 - box.width()), 40, box.width(), box.height());
     m_pScrollArea->setGeometry(20, ScrollTop(), w - 40, scrollHeight);
     m_pAtlas->setMinimumWidth(m_pScrollArea->width());
     m_pAtlas->setMaximumWidth(m_pScrollArea->width());
