@@ -39,4 +39,18 @@ bool RightManagerAnalyse::checkUserInBlackList(const char* ownerId) const
     return query.Bind(ownerId, ULVOModel::kBlocklistCard).Next();
 }
 
+RightManagerAnalyseResult_e RightManagerAnalyse::DeleteDoorGroupDepDBByDepID(unsigned long departmentId)
+{
+    ULVOModel::ACSUserDataManager* persons = g_ModuleManager.pACSUserDataManager;
+    if (!persons || !persons->Database())
+        return RightManagerAnalyse_Failed;
+    if (!Common::SqliteExecute(persons->Database(),
+                               "CREATE TABLE IF NOT EXISTS ACS_DOOR_GROUP_DEP(KeyID INTEGER PRIMARY "
+                               "KEY, DoorGroupID INTEGER NOT NULL, DepID INTEGER NOT NULL);"))
+        return RightManagerAnalyse_Failed;
+    Common::SqliteStatement remove(persons->Database(), "DELETE FROM ACS_DOOR_GROUP_DEP WHERE DepID = ?");
+    return remove.Bind(static_cast<qint64>(departmentId)).Execute() ? RightManagerAnalyse_Success
+                                                                    : RightManagerAnalyse_Failed;
+}
+
 } // namespace Ambrel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ACSRightIssued/RightManagerAnalyseResult.h"
 #include "Common/Export.h"
 
 #include <memory>
@@ -17,6 +18,9 @@ public:
 
     /// Whether the owner holds a block-list card in the host's person store; false without one.
     bool checkUserInBlackList(const char* ownerId) const;
+
+    /// Forgets every door-group link of the department, before the department itself goes.
+    RightManagerAnalyseResult_e DeleteDoorGroupDepDBByDepID(unsigned long departmentId);
 
 private:
     RightManagerAnalyse() = default;
