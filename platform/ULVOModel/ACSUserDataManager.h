@@ -6,7 +6,11 @@
 #include <QDateTime>
 #include <QString>
 
+#include <QStringList>
+
+#include <map>
 #include <mutex>
+#include <vector>
 
 namespace ULVOModel {
 
@@ -31,6 +35,24 @@ struct _PERSON
     QDate dtChanged{2000, 1, 1};
     QDateTime dtValidFrom = QDateTime::currentDateTime().addDays(-1);
     QDateTime dtValidTo = QDateTime::currentDateTime().addYears(10);
+    // What access control sends to devices (the owner table).
+    QString strPicture;  ///< File names in the person-picture folder, "|"-separated.
+    QString strPassword; ///< Scrambled.
+    QString strIdentityCard;
+    QString strFaceData;
+    int nCardState = 0;
+    int nState = 0;       ///< 1 when the person's card is frozen.
+    int nType = 0;        ///< 1 for a visitor.
+    int nFailureCode = 0; ///< The last download failure, for naming failed pictures.
+};
+
+/// A person's download state on one device, for one door group.
+struct PersonDownStatusInfo
+{
+    quint32 personCode = 0;
+    quint32 doorGroupId = 0;
+    qint64 deviceId = 0;
+    int status = 0;
 };
 
 /// The persons and their cards: the tables ACS_PERSON and ACS_CARD of one SQLite file. Callable from any thread.
@@ -51,11 +73,33 @@ public:
     /// when the record has a card number.
     quint32 AddPerson(const _PERSON& person);
 
+    /// Adds or replaces the access-control owner of that code, with its fingerprints and face. False on failure.
+    bool AddOwner(const _PERSON& person, const QStringList& fingerProperties = {});
+    /// Writes the owner's state and card fields back. False on failure.
+    bool UpdatePersonInfoToDB(quint32 code, const _PERSON& person, bool withCards);
+    /// Removes the owners with their fingerprints and faces.
+    bool DeletePersonInfoInDB(const std::vector<quint32>& codes);
+    /// Removes the persons' cards and id records.
+    bool DeletePersonID(const std::vector<quint32>& codes);
+    QStringList GetFingerDataFromMemEx(quint32 code) const;
+    QStringList GetCardDataFromMemEx(quint32 code) const;
+
+    bool AddPersonDownStatus(const PersonDownStatusInfo& status);
+    bool RemovePersonDownStatusToDBEx(quint32 doorGroupId, const std::vector<qint64>& deviceIds);
+    bool RemovePersonDownStatusToDBExByGroup(quint32 doorGroupId);
+    bool GetAllPersonDownStatusFromDBEx(std::map<quint32, std::vector<PersonDownStatusInfo>>& statuses) const;
+
+    /// The file of the shared database.
+    QString Path() const { return m_path; }
     /// The connection that the rights store shares; null when the file could not be opened.
     sqlite3* Database() const { return m_connection.get(); }
 
 private:
+    bool GetOwner(quint32 code, _PERSON& person) const;
+    bool ForEachCode(const std::vector<quint32>& codes, std::initializer_list<const char*> statements);
+
     Common::SqliteConnection m_connection;
+    QString m_path;
 };
 
 } // namespace ULVOModel
