@@ -13,27 +13,30 @@ ACSUserDataManager::ACSUserDataManager(const QString& path)
     , m_path(path)
 {
     if (m_connection &&
-        !Common::SqliteExecute(m_connection.get(),
-                               "CREATE TABLE IF NOT EXISTS ACS_PERSON(CODE INTEGER PRIMARY KEY, CODE_TEXT TEXT UNIQUE "
-                               "NOT NULL, USER_ID TEXT NOT NULL, NAME TEXT NOT NULL);"
-                               "CREATE INDEX IF NOT EXISTS ACS_PERSON_USER ON ACS_PERSON(USER_ID);"
-                               "CREATE TABLE IF NOT EXISTS ACS_CARD(CARD_NO TEXT PRIMARY KEY, OWNER_ID TEXT NOT NULL, "
-                               "CARD_TYPE INTEGER NOT NULL DEFAULT 0);"
-                               "CREATE INDEX IF NOT EXISTS ACS_CARD_OWNER ON ACS_CARD(OWNER_ID, CARD_TYPE);"
-                               // Column names as devices' rights tables have long had them, misspellings included.
-                               "CREATE TABLE IF NOT EXISTS ACM_owner(OWNER_CODE INTEGER PRIMARY KEY, OWNER_ID TEXT, "
-                               "OWNER_Name TEXT, TYPE INTEGER DEFAULT 0, CARD_NUMBER TEXT, CARD_STATE INTEGER DEFAULT 0, "
-                               "CARD_TYPE INTEGER DEFAULT 0, USE_NUMBER INTEGER DEFAULT 0, START_DATE TEXT, END_DATE TEXT, "
-                               "PASSSWORD TEXT, IDENTITY_CARD TEXT, OPENDOORPWD TEXT, OWNER_PIC TEXT, DEPT_ID INTEGER "
-                               "DEFAULT 0, STATE INTEGER DEFAULT 0);"
-                               "CREATE INDEX IF NOT EXISTS ACM_owner_ID ON ACM_owner(OWNER_ID, CARD_TYPE);"
-                               "CREATE TABLE IF NOT EXISTS Finger_table(OWNER_CODE INTEGER PRIMARY KEY, "
-                               "FingerPrint1Property TEXT, FingerPrint2Property TEXT, FingerPrint3Property TEXT);"
-                               "CREATE TABLE IF NOT EXISTS ACS_OWNER_FACEDATA(UserCode INTEGER PRIMARY KEY, FaceData "
-                               "TEXT);"
-                               "CREATE TABLE IF NOT EXISTS ACS_PERSON_DOWN_STATUS(UserCode INTEGER NOT NULL, "
-                               "DoorGroupID INTEGER NOT NULL, DeviceID INTEGER NOT NULL, Status INTEGER DEFAULT 0, "
-                               "PRIMARY KEY(UserCode, DoorGroupID, DeviceID));"))
+        !Common::SqliteExecute(
+            m_connection.get(),
+            "CREATE TABLE IF NOT EXISTS ACS_PERSON(CODE INTEGER PRIMARY KEY, CODE_TEXT TEXT UNIQUE "
+            "NOT NULL, USER_ID TEXT NOT NULL, NAME TEXT NOT NULL);"
+            "CREATE INDEX IF NOT EXISTS ACS_PERSON_USER ON ACS_PERSON(USER_ID);"
+            "CREATE TABLE IF NOT EXISTS ACS_CARD(CARD_NO TEXT PRIMARY KEY, OWNER_ID TEXT NOT NULL, "
+            "CARD_TYPE INTEGER NOT NULL DEFAULT 0);"
+            "CREATE INDEX IF NOT EXISTS ACS_CARD_OWNER ON ACS_CARD(OWNER_ID, CARD_TYPE);"
+            // Column names as devices' rights tables have long had them, misspellings included.
+            "CREATE TABLE IF NOT EXISTS ACM_owner(OWNER_CODE INTEGER PRIMARY KEY, OWNER_ID TEXT, "
+            "OWNER_Name TEXT, TYPE INTEGER DEFAULT 0, CARD_NUMBER TEXT, CARD_STATE INTEGER DEFAULT 0, "
+            "CARD_TYPE INTEGER DEFAULT 0, USE_NUMBER INTEGER DEFAULT 0, START_DATE TEXT, END_DATE TEXT, "
+            "PASSSWORD TEXT, IDENTITY_CARD TEXT, OPENDOORPWD TEXT, OWNER_PIC TEXT, DEPT_ID INTEGER "
+            "DEFAULT 0, STATE INTEGER DEFAULT 0);"
+            "CREATE INDEX IF NOT EXISTS ACM_owner_ID ON ACM_owner(OWNER_ID, CARD_TYPE);"
+            "CREATE TABLE IF NOT EXISTS Finger_table(OWNER_CODE INTEGER PRIMARY KEY, "
+            "FingerPrint1Property TEXT, FingerPrint2Property TEXT, FingerPrint3Property TEXT);"
+            "CREATE TABLE IF NOT EXISTS ACS_OWNER_FACEDATA(UserCode INTEGER PRIMARY KEY, FaceData "
+            "TEXT);"
+            "CREATE TABLE IF NOT EXISTS ACS_PERSON_DOWN_STATUS(UserCode INTEGER NOT NULL, "
+            "DoorGroupID INTEGER NOT NULL, DeviceID INTEGER NOT NULL, Status INTEGER DEFAULT 0, "
+            "PRIMARY KEY(UserCode, DoorGroupID, DeviceID));"
+            "CREATE TABLE IF NOT EXISTS ACS_DOOR_READER(DoorID INTEGER PRIMARY KEY, DeviceID INTEGER, "
+            "ReaderIndex INTEGER DEFAULT 0, IsEnter INTEGER DEFAULT 1);"))
         m_connection.reset();
 }
 
@@ -106,9 +109,9 @@ quint32 ACSUserDataManager::AddPerson(const _PERSON& person)
 
 bool ACSUserDataManager::GetOwner(quint32 code, _PERSON& person) const
 {
-    Common::SqliteStatement query(m_connection.get(),
-                                  "SELECT OWNER_ID, OWNER_Name, CARD_NUMBER, CARD_TYPE, CARD_STATE, OWNER_PIC, PASSSWORD, "
-                                  "IDENTITY_CARD, STATE, TYPE, START_DATE, END_DATE FROM ACM_owner WHERE OWNER_CODE = ?");
+    Common::SqliteStatement query(
+        m_connection.get(), "SELECT OWNER_ID, OWNER_Name, CARD_NUMBER, CARD_TYPE, CARD_STATE, OWNER_PIC, PASSSWORD, "
+                            "IDENTITY_CARD, STATE, TYPE, START_DATE, END_DATE FROM ACM_owner WHERE OWNER_CODE = ?");
     if (!query.Bind(code).Next())
         return false;
     person.nCode = code;
@@ -136,7 +139,8 @@ bool ACSUserDataManager::AddOwner(const _PERSON& person, const QStringList& fing
     Common::SqliteTransaction transaction(m_connection.get());
     Common::SqliteStatement owner(
         m_connection.get(),
-        "REPLACE INTO ACM_owner(OWNER_CODE, OWNER_ID, OWNER_Name, TYPE, CARD_NUMBER, CARD_STATE, CARD_TYPE, START_DATE, "
+        "REPLACE INTO ACM_owner(OWNER_CODE, OWNER_ID, OWNER_Name, TYPE, CARD_NUMBER, CARD_STATE, CARD_TYPE, "
+        "START_DATE, "
         "END_DATE, PASSSWORD, IDENTITY_CARD, OWNER_PIC, STATE) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     if (!transaction.IsOpen() ||
         !owner
@@ -146,7 +150,8 @@ bool ACSUserDataManager::AddOwner(const _PERSON& person, const QStringList& fing
                    person.strPicture, person.nState)
              .Execute())
         return false;
-    Common::SqliteStatement face(m_connection.get(), "REPLACE INTO ACS_OWNER_FACEDATA(UserCode, FaceData) VALUES(?, ?)");
+    Common::SqliteStatement face(m_connection.get(),
+                                 "REPLACE INTO ACS_OWNER_FACEDATA(UserCode, FaceData) VALUES(?, ?)");
     Common::SqliteStatement noFace(m_connection.get(), "DELETE FROM ACS_OWNER_FACEDATA WHERE UserCode = ?");
     if (!(person.strFaceData.isEmpty() ? noFace.Bind(person.nCode) : face.Bind(person.nCode, person.strFaceData))
              .Execute())
@@ -155,8 +160,7 @@ bool ACSUserDataManager::AddOwner(const _PERSON& person, const QStringList& fing
         Common::SqliteStatement finger(m_connection.get(),
                                        "REPLACE INTO Finger_table(OWNER_CODE, FingerPrint1Property, "
                                        "FingerPrint2Property, FingerPrint3Property) VALUES(?, ?, ?, ?)");
-        if (!finger
-                 .Bind(person.nCode, fingerProperties.value(0), fingerProperties.value(1), fingerProperties.value(2))
+        if (!finger.Bind(person.nCode, fingerProperties.value(0), fingerProperties.value(1), fingerProperties.value(2))
                  .Execute())
             return false;
     }
@@ -167,13 +171,14 @@ bool ACSUserDataManager::UpdatePersonInfoToDB(quint32 code, const _PERSON& perso
 {
     if (!m_connection)
         return false;
-    Common::SqliteStatement update(m_connection.get(), "UPDATE ACM_owner SET STATE = ?, OWNER_Name = ? WHERE OWNER_CODE = ?");
+    Common::SqliteStatement update(m_connection.get(),
+                                   "UPDATE ACM_owner SET STATE = ?, OWNER_Name = ? WHERE OWNER_CODE = ?");
     if (!update.Bind(person.nState, person.strName, code).Execute())
         return false;
     if (!withCards)
         return true;
-    Common::SqliteStatement cards(m_connection.get(),
-                                  "UPDATE ACM_owner SET CARD_NUMBER = ?, CARD_TYPE = ?, CARD_STATE = ? WHERE OWNER_CODE = ?");
+    Common::SqliteStatement cards(
+        m_connection.get(), "UPDATE ACM_owner SET CARD_NUMBER = ?, CARD_TYPE = ?, CARD_STATE = ? WHERE OWNER_CODE = ?");
     return cards.Bind(person.strCardNo, person.nCardType, person.nCardState, code).Execute();
 }
 
@@ -196,8 +201,9 @@ bool ACSUserDataManager::ForEachCode(const std::vector<quint32>& codes, std::ini
 
 bool ACSUserDataManager::DeletePersonInfoInDB(const std::vector<quint32>& codes)
 {
-    return ForEachCode(codes, {"DELETE FROM ACM_owner WHERE OWNER_CODE = ?", "DELETE FROM Finger_table WHERE OWNER_CODE = ?",
-                               "DELETE FROM ACS_OWNER_FACEDATA WHERE UserCode = ?"});
+    return ForEachCode(codes,
+                       {"DELETE FROM ACM_owner WHERE OWNER_CODE = ?", "DELETE FROM Finger_table WHERE OWNER_CODE = ?",
+                        "DELETE FROM ACS_OWNER_FACEDATA WHERE UserCode = ?"});
 }
 
 bool ACSUserDataManager::DeletePersonID(const std::vector<quint32>& codes)
@@ -234,6 +240,31 @@ QStringList ACSUserDataManager::GetCardDataFromMemEx(quint32 code) const
     for (query.Bind(code); query.Next();)
         cards << query.Text(0);
     return cards;
+}
+
+bool ACSUserDataManager::SetDoorReader(const _AcsReaderInfo& reader)
+{
+    if (!m_connection)
+        return false;
+    Common::SqliteStatement insert(m_connection.get(), "REPLACE INTO ACS_DOOR_READER(DoorID, DeviceID, ReaderIndex, "
+                                                       "IsEnter) VALUES(?, ?, ?, ?)");
+    return insert.Bind(reader.doorId, reader.deviceId, reader.readerIndex, reader.bEnter ? 1 : 0).Execute();
+}
+
+bool ACSUserDataManager::GetDoorReader(qint64 doorId, _AcsReaderInfo& reader) const
+{
+    if (!m_connection)
+        return false;
+    Common::SqliteStatement query(m_connection.get(),
+                                  "SELECT DeviceID, ReaderIndex, IsEnter FROM ACS_DOOR_READER WHERE DoorID = ?");
+    if (!query.Bind(doorId).Next())
+        return false;
+    reader.doorId = doorId;
+    reader.deviceId = query.Int64(0);
+    reader.readerIndex = query.Int(1);
+    reader.bEnter = query.Int(2) != 0;
+    query.Finish();
+    return true;
 }
 
 bool ACSUserDataManager::AddPersonDownStatus(const PersonDownStatusInfo& status)

@@ -17,6 +17,19 @@ namespace ULVOModel {
 /// The card type of a card on the block list.
 constexpr int kBlocklistCard = 4;
 
+/// What changed about a person, as the rights engine is told it.
+enum RightUserOperatorType_e
+{
+    RightUser_None = 0,
+    RightUser_Add = 1,
+    RightUser_Modify = 2,
+    RightUser_Delete = 3,
+    RightUser_LossCard = 4,  ///< card state 2
+    RightUser_Freeze = 6,    ///< card state 1, person state 1
+    RightUser_Unfreeze = 7,  ///< card state 0, person state 0
+    RightUser_UserRight = 8, ///< only the person's door rights changed
+};
+
 /// A person of the access-control store.
 struct _PERSON
 {
@@ -44,6 +57,15 @@ struct _PERSON
     int nState = 0;       ///< 1 when the person's card is frozen.
     int nType = 0;        ///< 1 for a visitor.
     int nFailureCode = 0; ///< The last download failure, for naming failed pictures.
+};
+
+/// Which way a door's reader lets people pass.
+struct _AcsReaderInfo
+{
+    bool bEnter = true; ///< true for an entry reader, and for a door the data model does not know
+    qint64 doorId = 0;
+    qint64 deviceId = 0;
+    int readerIndex = 0;
 };
 
 /// A person's download state on one device, for one door group.
@@ -83,6 +105,11 @@ public:
     bool DeletePersonID(const std::vector<quint32>& codes);
     QStringList GetFingerDataFromMemEx(quint32 code) const;
     QStringList GetCardDataFromMemEx(quint32 code) const;
+
+    /// Records the reader of a door.
+    bool SetDoorReader(const _AcsReaderInfo& reader);
+    /// Fills the reader of a door; false, leaving the record alone, for a door it does not know.
+    bool GetDoorReader(qint64 doorId, _AcsReaderInfo& reader) const;
 
     bool AddPersonDownStatus(const PersonDownStatusInfo& status);
     bool RemovePersonDownStatusToDBEx(quint32 doorGroupId, const std::vector<qint64>& deviceIds);
