@@ -276,6 +276,15 @@ bool ACSUserDataManager::AddPersonDownStatus(const PersonDownStatusInfo& status)
     return insert.Bind(status.personCode, status.doorGroupId, status.deviceId, status.status).Execute();
 }
 
+bool ACSUserDataManager::RemovePersonDownStatus(const PersonDownStatusInfo& status)
+{
+    if (!m_connection)
+        return false;
+    Common::SqliteStatement remove(m_connection.get(), "DELETE FROM ACS_PERSON_DOWN_STATUS WHERE UserCode = ? AND "
+                                                       "DoorGroupID = ? AND DeviceID = ?");
+    return remove.Bind(status.personCode, status.doorGroupId, status.deviceId).Execute();
+}
+
 bool ACSUserDataManager::RemovePersonDownStatusToDBEx(quint32 doorGroupId, const std::vector<qint64>& deviceIds)
 {
     if (!m_connection)

@@ -112,6 +112,7 @@ public:
     bool GetDoorReader(qint64 doorId, _AcsReaderInfo& reader) const;
 
     bool AddPersonDownStatus(const PersonDownStatusInfo& status);
+    bool RemovePersonDownStatus(const PersonDownStatusInfo& status);
     bool RemovePersonDownStatusToDBEx(quint32 doorGroupId, const std::vector<qint64>& deviceIds);
     bool RemovePersonDownStatusToDBExByGroup(quint32 doorGroupId);
     bool GetAllPersonDownStatusFromDBEx(std::map<quint32, std::vector<PersonDownStatusInfo>>& statuses) const;

@@ -1347,7 +1347,8 @@ void RightManagerAnalyse::OnDelPersonDownResult(const DownloadPersonResult& resu
 void RightManagerAnalyse::NoteSuccess(const DownloadPersonResult& result)
 {
     // A failure on this device earlier in the run is kept.
-    m_personResults[result.personCode].emplace(result.deviceId, 0);
+    if (m_personResults[result.personCode].emplace(result.deviceId, 0).second && result.personCode != 0 && Persons())
+        Persons()->RemovePersonDownStatus({result.personCode, result.doorGroupId, result.deviceId, 0});
     m_resultDevices.insert(result.deviceId);
 }
 
@@ -1420,6 +1421,9 @@ void RightManagerAnalyse::SetPersonDownFailureResult(const DownloadPersonResult&
             .arg(deviceName, FailureReason(result.resultCode, ReasonUse::FailureLine), person.strName));
     m_personResults[result.personCode][result.deviceId] = result.resultCode;
     m_resultDevices.insert(result.deviceId);
+    // The data model keeps which device a person's rights did not reach, so that the device's door marks wait.
+    if (Persons())
+        Persons()->AddPersonDownStatus({result.personCode, result.doorGroupId, result.deviceId, result.resultCode});
 }
 
 void RightManagerAnalyse::UpdateSmartLockDevicePersonRight(const DownloadPersonResult& result, int status,
