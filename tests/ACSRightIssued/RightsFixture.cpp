@@ -17,16 +17,18 @@ UrlCatcher::~UrlCatcher()
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 }
 
-RightsFixture::RightsFixture()
+RightsFixture::RightsFixture(bool startEmpty)
 {
     // The tests of one process share its data folder; each starts from empty tables.
     for (const char* table :
          {"ACS_DOOR_GROUP", "ACS_DOOR_GROUP_DOOR", "ACS_DOOR_GROUP_USER", "ACS_FIRSTENTER", "ACS_FIRSTENTER_USER",
           "ACS_ANTIPASS_USER", "ACS_RIGHT_CONFIGURE", "ACS_RIGHT_DOWN_EXCEPTION_TASK", "ACS_MULTICARD_USER",
           "ACM_owner", "ACS_HOLIDAY", "ACS_PERSON_DOWN_STATUS", "ACS_OWNER_FACEDATA"})
-        Access::Db().execDML(QStringLiteral("DELETE FROM %1").arg(table).toUtf8().constData());
+        if (startEmpty)
+            Access::Db().execDML(QStringLiteral("DELETE FROM %1").arg(table).toUtf8().constData());
     for (const char* table : {"ACS_DEVICE_PERSION", "SMARTLOCK_DEVICE_PERSION"})
-        Access::DeviceDb().execDML(QStringLiteral("DELETE FROM %1").arg(table).toUtf8().constData());
+        if (startEmpty)
+            Access::DeviceDb().execDML(QStringLiteral("DELETE FROM %1").arg(table).toUtf8().constData());
     QObject::connect(&Engine(), &Ambrel::RightManagerAnalyse::SignalTaskFinished, &m_context,
                      [this](unsigned long, bool success) { m_finished.push_back(success); });
 }
@@ -88,6 +90,21 @@ void RightsFixture::AddMember(unsigned long group, quint32 person, int mark)
              .arg(person)
              .arg(group)
              .arg(mark));
+}
+
+void RightsFixture::AddMembers(unsigned long group, quint32 first, quint32 count)
+{
+    const QString numbers =
+        QStringLiteral("WITH RECURSIVE n(x) AS (SELECT %1 UNION ALL SELECT x + 1 FROM n WHERE x < %2) ")
+            .arg(first)
+            .arg(first + count - 1);
+    Exec(QStringLiteral("INSERT OR REPLACE INTO ACM_owner(OWNER_CODE, OWNER_ID, OWNER_Name, CARD_NUMBER) %1 SELECT x, "
+                        "'P' || x, 'Person ' || x, 'C' || x FROM n")
+             .arg(numbers));
+    Exec(QStringLiteral("INSERT INTO ACS_DOOR_GROUP_USER(UserID, DoorGroupID, OperatorType, SyncDeviceOK) %1 SELECT x, "
+                        "%2, 1, 0 FROM n")
+             .arg(numbers)
+             .arg(group));
 }
 
 void RightsFixture::Exec(const QString& sql)

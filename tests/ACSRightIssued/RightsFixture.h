@@ -144,7 +144,8 @@ class RightsFixture : public HostFixture
 protected:
     using Access = Ambrel::RightManagerAnalyseTestAccess;
 
-    RightsFixture();
+    /// Without `startEmpty`, what an earlier process left in the data folder stays.
+    explicit RightsFixture(bool startEmpty = true);
     ~RightsFixture() override;
 
     Ambrel::RightManagerAnalyse& Engine() { return Access::Engine(); }
@@ -156,6 +157,8 @@ protected:
     void AddDoorGroup(unsigned long group, int mark = 0, int timeZone = 0);
     void AddDoor(unsigned long group, qint64 device, int door, int mark = 1, const QString& faceDatabase = {});
     void AddMember(unsigned long group, quint32 person, int mark = 1);
+    /// Persons first to first + count - 1, each an added member of the group, in two statements.
+    void AddMembers(unsigned long group, quint32 first, quint32 count);
     void Exec(const QString& sql);
     /// The first column of each row.
     QStringList Column(const QString& sql);
