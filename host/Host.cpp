@@ -33,6 +33,7 @@ Host::Host()
     m_persons = std::make_unique<ULVOModel::ACSUserDataManager>(
         QString::fromStdString(Common::DataCenter().GetDatabaseDirPath() + "ACSUser.db"));
     m_modules.pACSUserDataManager = m_persons.get();
+    m_modules.pACSTreeModelExpand = &m_acsTree;
     m_sdk.SetRecordModule(&m_media.RecordQuery());
 }
 
