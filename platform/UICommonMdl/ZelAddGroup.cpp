@@ -63,9 +63,9 @@ void ZelAddGroup::EmptyEditLine()
 
 bool ZelAddGroup::NameIsValid()
 {
-    const bool valid = !GetName().isEmpty() && m_name->hasAcceptableInput() &&
-                       (!m_lengthInBytes || m_name->maxLength() <= 0 ||
-                        m_name->text().toUtf8().size() <= m_name->maxLength());
+    const bool valid =
+        !GetName().isEmpty() && m_name->hasAcceptableInput() &&
+        (!m_lengthInBytes || m_name->maxLength() <= 0 || m_name->text().toUtf8().size() <= m_name->maxLength());
     if (!valid)
         QToolTip::showText(m_name->mapToGlobal(QPoint()), m_name->toolTip(), m_name);
     return valid;

@@ -186,8 +186,8 @@ void ACSUserDataManager::LoadDepartments() const
     m_departments.clear();
     m_topDepartments.clear();
     m_personsInDepartments = 0;
-    Common::SqliteStatement query(m_connection.get(),
-                                  "SELECT ID, PARENT_ID, NAME, TEXT1, TEXT2, TEXT3, TEXT4 FROM ACS_DEPARTMENT ORDER BY ID");
+    Common::SqliteStatement query(
+        m_connection.get(), "SELECT ID, PARENT_ID, NAME, TEXT1, TEXT2, TEXT3, TEXT4 FROM ACS_DEPARTMENT ORDER BY ID");
     while (query.Next()) {
         DepartmentEntry entry;
         entry.record.id = static_cast<quint32>(query.Int64(0));

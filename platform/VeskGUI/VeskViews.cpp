@@ -7,7 +7,11 @@ namespace VeskGUI {
 
 void VeskBaseView::SetColumnResizeToContents(QTreeView& view, int column)
 {
-    view.header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    // A view without the column yet takes the mode for every column it will get.
+    if (column < view.header()->count())
+        view.header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    else
+        view.header()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
 
 VeskTreeView::VeskTreeView(QWidget* parent)

@@ -589,10 +589,9 @@ void DepTreeWidget::RemoveDepartment(unsigned long id)
         AddTextNotification(tr("Please select department"));
         return;
     }
-    if (VeskGUI::VeskMessageBox::ShowInformation(parentWidget(), tr("Prompt"),
-                                                 tr("Are you sure to delete the department?"),
-                                                 VeskGUI::VeskCustomDialog::Ok | VeskGUI::VeskCustomDialog::Other) !=
-        VeskGUI::VeskCustomDialog::Ok)
+    if (VeskGUI::VeskMessageBox::ShowInformation(
+            parentWidget(), tr("Prompt"), tr("Are you sure to delete the department?"),
+            VeskGUI::VeskCustomDialog::Ok | VeskGUI::VeskCustomDialog::Other) != VeskGUI::VeskCustomDialog::Ok)
         return;
     if (m_manager && m_manager->CheckPersonIsExist(id)) {
         AddTextNotification(tr("Can't delete the department because there are persons."));

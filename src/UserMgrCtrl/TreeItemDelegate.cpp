@@ -166,7 +166,7 @@ void TreeItemDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const 
 {
     if (const auto* line = qobject_cast<QLineEdit*>(editor))
         emit const_cast<TreeItemDelegate*>(this)->SignalEditFinished(index, line->text(),
-                                                                      index.data(Qt::DisplayRole).toString());
+                                                                     index.data(Qt::DisplayRole).toString());
 }
 
 void TreeItemDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,

@@ -29,6 +29,9 @@ void DepCheckStates::UpdateSelectedState(QStandardItem* item, bool checked, bool
             child->setCheckState(target);
             UpdateSelectedState(child, checked, skipParents);
         }
+        // A sub-department recomputes this one while later children still have their old state; all of them
+        // have the new one now, and so has this department.
+        item->setCheckState(target);
         SetParentCheckState(kDepartment, item);
         break;
     case kPerson:

@@ -83,10 +83,10 @@ TEST(DepartmentStore, AFileFromBeforeDepartmentsKeepsItsPersons)
 {
     {
         const Common::SqliteConnection old = Common::OpenSqlite(StorePath());
-        ASSERT_TRUE(Common::SqliteExecute(old.get(),
-                                          "CREATE TABLE ACS_PERSON(CODE INTEGER PRIMARY KEY, CODE_TEXT TEXT UNIQUE "
-                                          "NOT NULL, USER_ID TEXT NOT NULL, NAME TEXT NOT NULL);"
-                                          "INSERT INTO ACS_PERSON(CODE_TEXT, USER_ID, NAME) VALUES('7', 'u7', 'Ann');"));
+        ASSERT_TRUE(Common::SqliteExecute(
+            old.get(), "CREATE TABLE ACS_PERSON(CODE INTEGER PRIMARY KEY, CODE_TEXT TEXT UNIQUE "
+                       "NOT NULL, USER_ID TEXT NOT NULL, NAME TEXT NOT NULL);"
+                       "INSERT INTO ACS_PERSON(CODE_TEXT, USER_ID, NAME) VALUES('7', 'u7', 'Ann');"));
     }
     ACSUserDataManager store(StorePath());
     ULVOModel::_PERSON person;
