@@ -2,11 +2,13 @@
 
 #include "Startup/Startup.h"
 
+#include "ACSRightIssued/RightManagerAnalyse.h"
 #include "AlarmCtrl/Schemes/AlarmSchemeManager.h"
 #include "Common/ModuleManager.h"
 #include "Common/ModulePluginManager.h"
 #include "System/SystemFileDeleter.h"
 #include "System/qsystem.h"
+#include "UserMgrCtrl/DepTreeWidget.h"
 #include "VeskPluginAPI/ModuleList.h"
 
 void Ambrel::AdoptHostModules(const VeskPluginAPI::IMoudleManager& host)
@@ -23,6 +25,11 @@ void QSystem::InitAmbrel(VeskPluginAPI::IMoudleManager& modules)
 
     SystemFileDeleter::SetSchemeRemover(
         [](qint64 deviceId) { AlarmSchemeManager::Instance()->RemoveByDevId(deviceId); });
+
+    Ambrel::DepTreeWidget::SetDoorGroupLinkRemover([](unsigned long departmentId) {
+        return Ambrel::RightManagerAnalyse::GetInstance()->DeleteDoorGroupDepDBByDepID(departmentId) ==
+               Ambrel::RightManagerAnalyse_Success;
+    });
 
     ModulePluginManager::SetRestoresWindowsQuery(
         [] { return GetInstance()->m_SystemSetting.m_iInitialPage == tagSystemSetting::kInitialPageLastWindows; });
