@@ -22,6 +22,7 @@ Host::Host()
     m_modules.pJorvSdk = &m_sdk;
     m_modules.pDevConfigModule = &m_sdk.DevConfig();
     m_sdk.Alarm().SetAlarmLog(&m_alarmLog);
+    m_sdk.DevControl().SetLogic(&m_logic);
 
     m_persons = std::make_unique<ULVOModel::ACSUserDataManager>(
         QString::fromStdString(Common::DataCenter().GetDatabaseDirPath() + "ACSUser.db"));
