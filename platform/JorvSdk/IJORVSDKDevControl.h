@@ -11,7 +11,7 @@ namespace JorvSdk {
 /// The answer that a device gets after it has sent a person's data.
 struct tagPersonInputResult
 {
-    int result = 0;    ///< 0: taken
+    int result = 0; ///< 0: taken
     int errorCode = 0;
     int reserved = 0;
     std::string text;

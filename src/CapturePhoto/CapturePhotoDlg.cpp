@@ -6,9 +6,9 @@
 #include "CapturePhoto/private/FaceFit.h"
 #include "CapturePhoto/private/UsbCameraSource.h"
 #include "Common/ChannelId.h"
+#include "Common/FileUtil.h"
 #include "Common/ModuleManager.h"
 #include "Common/Paths.h"
-#include "Common/FileUtil.h"
 #include "Common/qcommon.h"
 #include "JorvSdk/IJORVSDKDevControl.h"
 #include "UICommonMdl/CommonFun.h"
@@ -477,8 +477,9 @@ void CCapturePhotoDlg::TakeTerminalPhoto(const ULVOLogic::ULVOLogicEvent& event)
         return;
     const quint64 end = quint64{record->pictureOffset} + record->pictureLength;
     if (record->pictureLength == 0 || end > record->buffer.size()) {
-        KALP_LOG(Warning, "Refused a photo of device %lld: %u bytes at %u of %zu", static_cast<long long>(event.deviceId),
-                 record->pictureLength, record->pictureOffset, record->buffer.size());
+        KALP_LOG(Warning, "Refused a photo of device %lld: %u bytes at %u of %zu",
+                 static_cast<long long>(event.deviceId), record->pictureLength, record->pictureOffset,
+                 record->buffer.size());
         return;
     }
     if (JorvSdk::IJORVSDKDevControl* control = DeviceControl())
@@ -491,8 +492,9 @@ void CCapturePhotoDlg::TakeTerminalPhoto(const ULVOLogic::ULVOLogicEvent& event)
     QMetaObject::invokeMethod(
         this,
         [this, file] {
-            m_result = file.isEmpty() ? QImage()
-                                      : QImage(QGetPictureDirPath() + "/" + kPhotoFolder + "/" + Common::CleanFileName(file));
+            m_result = file.isEmpty()
+                           ? QImage()
+                           : QImage(QGetPictureDirPath() + "/" + kPhotoFolder + "/" + Common::CleanFileName(file));
             emit sgnCloseDlg();
         },
         Qt::QueuedConnection);

@@ -4,8 +4,10 @@
 
 #include "ACSRightIssued/RightManagerAnalyse.h"
 #include "AlarmCtrl/Schemes/AlarmSchemeManager.h"
+#include "CapturePhoto/CapturePhotoDlg.h"
 #include "Common/ModuleManager.h"
 #include "Common/ModulePluginManager.h"
+#include "RealPlayCtrl/Controls/CapturePhotoLiveSource.h"
 #include "System/SystemFileDeleter.h"
 #include "System/qsystem.h"
 #include "UserMgrCtrl/DepTreeWidget.h"
@@ -30,6 +32,9 @@ void QSystem::InitAmbrel(VeskPluginAPI::IMoudleManager& modules)
         return Ambrel::RightManagerAnalyse::GetInstance()->DeleteDoorGroupDepDBByDepID(departmentId) ==
                Ambrel::RightManagerAnalyse_Success;
     });
+
+    Ambrel::CCapturePhotoDlg::SetDeviceSourceFactory(
+        [](QWidget* parent) { return std::make_unique<Ambrel::CapturePhotoLiveSource>(parent); });
 
     ModulePluginManager::SetRestoresWindowsQuery(
         [] { return GetInstance()->m_SystemSetting.m_iInitialPage == tagSystemSetting::kInitialPageLastWindows; });

@@ -53,12 +53,12 @@ struct Limits
 struct Drag
 {
     Zone zone = Zone::Inside;
-    Edges edges;       ///< before this step
-    Edges bounds;      ///< where the box must stay
+    Edges edges;  ///< before this step
+    Edges bounds; ///< where the box must stay
     Limits limits;
-    QPoint press;      ///< where the drag started
+    QPoint press;        ///< where the drag started
     QPoint pressTopLeft; ///< the box's corner at the press
-    QSize boxSize;     ///< the widget's size
+    QSize boxSize;       ///< the widget's size
 };
 
 struct DragResult

@@ -31,9 +31,10 @@ TEST_F(DepartmentLinks, DoorGroupLinksGoWithTheDepartmentOnly)
     Ambrel::DepTreeWidget tree;
     tree.InitDepTreeDlg(&store, Ambrel::DepTreeWidget::DepTreeDlg_Management);
     const MessageBoxAnswerer confirm(VeskGUI::VeskMessageBox::Ok);
-    ASSERT_TRUE(Common::SqliteExecute(database, "CREATE TRIGGER keep BEFORE DELETE ON ACS_DEPARTMENT WHEN old.ID = " +
-                                                    QByteArray::number(kept) + " BEGIN SELECT RAISE(ABORT, 'kept'); "
-                                                                               "END;"));
+    ASSERT_TRUE(Common::SqliteExecute(
+        database, "CREATE TRIGGER keep BEFORE DELETE ON ACS_DEPARTMENT WHEN old.ID = " + QByteArray::number(kept) +
+                      " BEGIN SELECT RAISE(ABORT, 'kept'); "
+                      "END;"));
     tree.RemoveDepartment(kept);
     tree.RemoveDepartment(doomed);
     EXPECT_EQ(LinkCount(database, kept), 1);
