@@ -29,6 +29,7 @@ Host::Host()
         const auto device = m_devices.Find(deviceId);
         return device ? QString::fromStdString(device->name) : QString();
     });
+    m_sdk.DevControl().SetLogic(&m_logic);
 
     m_persons = std::make_unique<ULVOModel::ACSUserDataManager>(
         QString::fromStdString(Common::DataCenter().GetDatabaseDirPath() + "ACSUser.db"));
