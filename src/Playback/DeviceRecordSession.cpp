@@ -6,7 +6,6 @@
 #include "ULVOLogic/DeviceTypes.h"
 #include "ULVOLogic/IDeviceManager.h"
 
-
 namespace Ambrel::DeviceRecord {
 namespace {
 

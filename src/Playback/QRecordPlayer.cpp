@@ -44,13 +44,6 @@ ULVOLogic::IDeviceManager* DeviceManager(const CInterfaceSetManager* registry)
     return registry ? registry->GetDeviceManager() : g_ModuleManager.pDeviceManager;
 }
 
-QString CleanName(const std::string& name)
-{
-    QByteArray bytes = QByteArray::fromStdString(name);
-    Common::ReplaceForbiddenCharacters(bytes);
-    return QString::fromUtf8(bytes);
-}
-
 } // namespace
 
 QRecordPlayer::QRecordPlayer(QWidget* parent)

@@ -2,9 +2,9 @@
 
 #include "Startup/Startup.h"
 
+#include "ACSRightIssued/RightManagerAnalyse.h"
 #include "AlarmCtrl/AlarmLinks/AlarmLinkage.h"
 #include "AlarmCtrl/Intake/AlarmEventManager.h"
-#include "ACSRightIssued/RightManagerAnalyse.h"
 #include "AlarmCtrl/Schemes/AlarmSchemeManager.h"
 #include "CapturePhoto/CapturePhotoDlg.h"
 #include "Common/ModuleManager.h"
@@ -15,9 +15,9 @@
 #include "System/SystemFileDeleter.h"
 #include "System/UserFileRekeyers.h"
 #include "System/qsystem.h"
+#include "UserMgrCtrl/DepTreeWidget.h"
 #include "UserMgrCtrl/SecurityQuestionsManager.h"
 #include "UserMgrCtrl/UserRoleCommon.h"
-#include "UserMgrCtrl/DepTreeWidget.h"
 #include "VeskPluginAPI/ModuleList.h"
 
 void Ambrel::AdoptHostModules(const VeskPluginAPI::IMoudleManager& host)
