@@ -104,6 +104,7 @@ void QBaseGraph::setYLabel(const QString& label)
 
 bool QBaseGraph::setYRange(double min, double max)
 {
+    ++m_dataVersion;
     if (!std::isfinite(min) || !std::isfinite(max) || min >= max)
         return false;
     m_yMinimum = min;
@@ -114,6 +115,7 @@ bool QBaseGraph::setYRange(double min, double max)
 
 bool QBaseGraph::setYStepSize(double step)
 {
+    ++m_dataVersion;
     if (!std::isfinite(step) || step <= 0)
         return false;
     m_yStepSize = step;
@@ -125,6 +127,7 @@ bool QBaseGraph::setYStepSize(double step)
 
 void QBaseGraph::setXTitles(const QStringList& titles, int count)
 {
+    ++m_dataVersion;
     m_autoXTitles = false;
     m_xTitles = titles;
     const int slotCount = SlotCount();
@@ -137,6 +140,7 @@ void QBaseGraph::setXTitles(const QStringList& titles, int count)
 
 void QBaseGraph::setXYWidth(unsigned int width)
 {
+    ++m_dataVersion;
     m_xyWidth = width;
     update();
 }
@@ -173,12 +177,14 @@ void QBaseGraph::setBackgroundColor(const QColor& color)
 
 void QBaseGraph::setYTitleWidth(unsigned int width)
 {
+    ++m_dataVersion;
     m_yTitleWidth = width;
     update();
 }
 
 void QBaseGraph::setXTitleHeight(unsigned int height)
 {
+    ++m_dataVersion;
     m_xTitleHeight = height;
     update();
 }
@@ -191,6 +197,7 @@ void QBaseGraph::setBackground(const QList<GraphBackground>& backgrounds)
 
 void QBaseGraph::setChartData(const QList<lineChartData>& lines)
 {
+    ++m_dataVersion;
     const QRect oldLegend = LegendRepaintArea();
     const int oldSlots = SlotCount();
     m_chartData = lines;
@@ -219,11 +226,13 @@ void QBaseGraph::updatePoint(int line, int index, int valid, float value)
     lineChartPoint& point = m_chartData[line].points[index];
     point.valid = valid != 0;
     point.value = value;
+    ++m_dataVersion;
     updateChartRect();
 }
 
 int QBaseGraph::addLineData(const lineChartData& line)
 {
+    ++m_dataVersion;
     const int oldSlots = SlotCount();
     m_chartData.append(line);
     if (line.points.size() > oldSlots)
@@ -235,6 +244,7 @@ int QBaseGraph::addLineData(const lineChartData& line)
 
 void QBaseGraph::removeLine(int index)
 {
+    ++m_dataVersion;
     const QRect legend = LegendRepaintArea();
     const int oldSlots = SlotCount();
     if (index >= 0 && index < m_chartData.size())
@@ -248,6 +258,7 @@ void QBaseGraph::removeLine(int index)
 
 void QBaseGraph::clearChartData()
 {
+    ++m_dataVersion;
     const QRect legend = LegendRepaintArea();
     const int oldSlots = SlotCount();
     m_chartData.clear();

@@ -123,6 +123,8 @@ protected:
     QStringList m_xTitles;
     QList<lineChartData> m_chartData;
     QList<GraphBackground> m_backgrounds;
+    /// Counts every change of the lines or of the scale, so that a chart may keep what it derives from them.
+    quint64 m_dataVersion = 0;
 
 private:
     /// The legend area that the base repaints: every legend the charts draw lies in it.

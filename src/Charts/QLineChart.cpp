@@ -98,54 +98,98 @@ void QLineChart::SetXRightValue(int value)
     update();
 }
 
-void QLineChart::DrawLine(QPainter& painter, const Charts::FrameGeometry& g, const lineChartData& line, int lineWidth,
+const QLineChart::Decimated& QLineChart::DecimatedLine(const Charts::FrameGeometry& g, int index, int lineWidth) const
+{
+    if (m_decimatedVersion != m_dataVersion || m_decimatedPlot != g.plot ||
+        m_decimated.size() != size_t(m_chartData.size()) || m_decimatedLineWidth != lineWidth) {
+        m_decimated.assign(size_t(m_chartData.size()), Decimated{});
+        m_decimatedVersion = m_dataVersion;
+        m_decimatedPlot = g.plot;
+        m_decimatedLineWidth = lineWidth;
+    }
+    Decimated& cached = m_decimated[size_t(index)];
+    if (!cached.spans.isEmpty() || !cached.dots.isEmpty())
+        return cached;
+
+    // Each column takes the span of its points and of the join from the column before, widened by the pen; the
+    // spans make one band. Dots closer than their own width make one band too, so one dot a diameter stays.
+    const QList<lineChartPoint>& points = m_chartData[index].points;
+    const int half = std::max(1, lineWidth / 2);
+    const int dotSpan = std::max(1, 2 * int(m_dotSize));
+    int column = INT_MIN;
+    int low = 0;
+    int high = 0;
+    int last = 0;
+    int lastDot = INT_MIN;
+    const auto closeColumn = [&] {
+        if (column != INT_MIN)
+            cached.spans.append(QRect(column, low - half, 1, high - low + 2 * half));
+    };
+    double x = g.x0 + kFirstSlot;
+    for (const lineChartPoint& point : points) {
+        const double here = x;
+        x += g.xStep;
+        if (!point.valid)
+            continue;
+        const int pixel = Trunc(here);
+        const int y = g.ValueY(point.value);
+        if (pixel != column) {
+            closeColumn();
+            low = high = column == INT_MIN ? y : last;
+            column = pixel;
+        }
+        low = std::min(low, y);
+        high = std::max(high, y);
+        last = y;
+        if (pixel - lastDot >= dotSpan) {
+            cached.dots.append(QPoint(pixel, y));
+            lastDot = pixel;
+        }
+    }
+    closeColumn();
+    return cached;
+}
+
+void QLineChart::DrawLine(QPainter& painter, const Charts::FrameGeometry& g, int index, int lineWidth,
                           int dotWidth) const
 {
+    const lineChartData& line = m_chartData[index];
     QPen pen = painter.pen();
     pen.setColor(line.color);
     pen.setWidth(lineWidth);
     painter.setPen(pen);
-    // More points than pixel columns: each column draws the span of its points once, so a repaint costs the width
-    // of the chart rather than the length of the data.
-    const bool dense = g.xStep < 1.0;
-    const int count = int(line.points.size());
+    if (g.xStep < 1.0) {
+        // More points than pixel columns: the repaint costs the width of the chart, not the length of the data.
+        const Decimated& reduced = DecimatedLine(g, index, lineWidth);
+        for (const QRect& span : reduced.spans)
+            painter.fillRect(span, line.color);
+        pen.setWidth(dotWidth);
+        painter.setPen(pen);
+        for (const QPoint& dot : reduced.dots)
+            painter.drawEllipse(dot, int(m_dotSize), int(m_dotSize));
+        return;
+    }
+
     std::optional<QPoint> previous;
-    int column = INT_MIN;
-    int low = 0;
-    int high = 0;
     double x = g.x0 + kFirstSlot;
-    for (int k = 0; k < count; ++k, x += g.xStep) {
-        const lineChartPoint& point = line.points[k];
+    for (const lineChartPoint& point : line.points) {
+        const double here = x;
+        x += g.xStep;
         if (!point.valid)
             continue;
-        const QPoint here(Trunc(x), g.ValueY(point.value));
-        if (dense && here.x() == column) {
-            low = std::min(low, here.y());
-            high = std::max(high, here.y());
-            previous = here;
-            continue;
-        }
-        if (dense && high > low)
-            painter.drawLine(column, low, column, high);
+        const QPoint at(Trunc(here), g.ValueY(point.value));
         if (previous)
-            painter.drawLine(*previous, here);
-        previous = here;
-        column = here.x();
-        low = high = here.y();
+            painter.drawLine(*previous, at);
+        previous = at;
     }
-    if (dense && high > low)
-        painter.drawLine(column, low, column, high);
-
     pen.setWidth(dotWidth);
     painter.setPen(pen);
     x = g.x0 + kFirstSlot;
-    int lastColumn = INT_MIN;
-    for (int k = 0; k < count; ++k, x += g.xStep) {
-        const lineChartPoint& point = line.points[k];
-        if (!point.valid || (dense && Trunc(x) == lastColumn))
-            continue;
-        lastColumn = Trunc(x);
-        painter.drawEllipse(QPoint(lastColumn, g.ValueY(point.value)), int(m_dotSize), int(m_dotSize));
+    for (const lineChartPoint& point : line.points) {
+        const double here = x;
+        x += g.xStep;
+        if (point.valid)
+            painter.drawEllipse(QPoint(Trunc(here), g.ValueY(point.value)), int(m_dotSize), int(m_dotSize));
     }
 }
 
@@ -171,10 +215,9 @@ void QLineChart::Paint(QPainter& painter, const Charts::FrameGeometry& g, const 
         const int light = image ? -1 : m_lightLine;
         for (int line = 0; line < m_chartData.size(); ++line)
             if (line != light)
-                DrawLine(painter, g, m_chartData[line], int(m_lineWidth), int(m_dotLineWidth));
+                DrawLine(painter, g, line, int(m_lineWidth), int(m_dotLineWidth));
         if (light >= 0 && light < m_chartData.size())
-            DrawLine(painter, g, m_chartData[light], int(m_lineWidth) + kHighlightExtra,
-                     int(m_dotLineWidth) + kHighlightExtra);
+            DrawLine(painter, g, light, int(m_lineWidth) + kHighlightExtra, int(m_dotLineWidth) + kHighlightExtra);
         painter.setClipRect(device);
     }
 

@@ -2,6 +2,12 @@
 
 #include "Charts/QBaseGraph.h"
 
+#include <QPoint>
+#include <QRect>
+#include <QVector>
+
+#include <vector>
+
 namespace Ambrel {
 
 namespace Charts {
@@ -43,14 +49,26 @@ private slots:
 
 private:
     void Paint(QPainter& painter, const Charts::FrameGeometry& geometry, const QRegion* region, bool image);
-    void DrawLine(QPainter& painter, const Charts::FrameGeometry& geometry, const lineChartData& line, int lineWidth,
+    void DrawLine(QPainter& painter, const Charts::FrameGeometry& geometry, int line, int lineWidth,
                   int dotWidth) const;
     /// The line whose dot in that slot lies under the position; -1 for none.
     int DotAt(const Charts::FrameGeometry& geometry, int slot, QPoint pos, QPoint& centre) const;
     /// The line whose segment between the two slots lies under the position; -1 for none.
     int SegmentAt(const Charts::FrameGeometry& geometry, int slot, int next, QPoint pos) const;
 
+    /// A dense line reduced to the pixel columns of one frame: a band of spans and the dots that stay apart.
+    struct Decimated
+    {
+        QVector<QRect> spans;
+        QVector<QPoint> dots;
+    };
+    const Decimated& DecimatedLine(const Charts::FrameGeometry& geometry, int line, int lineWidth) const;
+
     int m_lightLine = -1;
+    mutable std::vector<Decimated> m_decimated;
+    mutable quint64 m_decimatedVersion = ~quint64(0);
+    mutable QRect m_decimatedPlot;
+    mutable int m_decimatedLineWidth = 0;
     unsigned int m_lineWidth = 4;
     unsigned int m_dotSize = 8;
     unsigned int m_dotLineWidth = 4;
