@@ -7,6 +7,7 @@
 #include "support/HostFixture.h"
 #include "support/Wait.h"
 
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QStandardItem>
 
@@ -173,4 +174,21 @@ TEST_F(RightsTree, ABurstOfChangesGivesOneRecomputationOfTheChangedDeviceOnly)
     ASSERT_TRUE(WaitUntil([&] { return inner.asked > 0; }));
     QTest::qWait(300);
     EXPECT_EQ(inner.asked, 4);
+}
+
+TEST_F(RightsTree, DraggedNodesCarryTheirIdKindAndDeviceType)
+{
+    ULVOModel::GroupTreeModel model(&m_host.Devices(), ULVOModel::GroupTreeModel::kGroupTree);
+    const QModelIndex recorder = model.DeviceItem(recorderId)->index();
+    const QModelIndex lane = model.DeviceItem(recorderId)->child(1)->index();
+    std::unique_ptr<QMimeData> data(model.mimeData({recorder, lane}));
+    std::vector<ULVOModel::GroupTreeModel::tagMimeData> nodes;
+    ASSERT_TRUE(ULVOModel::GroupTreeModel::ParserMimeData(data.get(), nodes));
+    ASSERT_EQ(nodes.size(), 2u);
+    EXPECT_EQ(nodes[0].nodeId, recorderId);
+    EXPECT_EQ(nodes[0].nodeType, ULVOModel::GroupTreeNode::Device);
+    EXPECT_EQ(nodes[1].nodeType, ULVOModel::GroupTreeNode::Channel);
+    EXPECT_EQ(nodes[1].deviceType, DeviceType::NetworkRecorder);
+    QMimeData other;
+    EXPECT_FALSE(ULVOModel::GroupTreeModel::ParserMimeData(&other, nodes));
 }
