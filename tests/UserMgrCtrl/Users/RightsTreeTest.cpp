@@ -79,6 +79,15 @@ TEST_F(RightsTree, ALimitedUserSeesOnlyPermittedChannelsAndFollowsChanges)
     EXPECT_FALSE(Shown(playback, recorderId, 1));
     // The alarm input is no video channel.
     EXPECT_EQ(live.HiddenChannels().size(), 5u);
+    // The region tree lists video channels alone, and hides those the user may not watch.
+    RegionTreeWithChannelRight region(nullptr, 0);
+    const auto* regions = qobject_cast<const ULVOModel::GroupTreeModel*>(region.model());
+    ASSERT_NE(regions, nullptr);
+    std::vector<QString> shownLanes;
+    for (int row = 0; row < regions->rowCount(); ++row)
+        if (region.IsNodeShown(regions->item(row)))
+            shownLanes.push_back(regions->item(row)->text());
+    EXPECT_EQ(shownLanes, std::vector<QString>{"Lane 2"});
 
     // A new camera that the user may watch appears.
     const QString yardId = CameraId(0);
