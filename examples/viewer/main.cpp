@@ -54,7 +54,7 @@ int Run(const viewer::Options& options, viewer::HostDuties& duties)
     UICommonMdl::Skin::Apply(QSystem::GetInstance()->m_stProductSettings.m_strSkin);
 
     host::Host& host = duties.Host();
-    const QStringList cameras = viewer::AddCameras(host.Devices(), options.sources, options.recordings);
+    const QStringList cameras = viewer::AddCameras(host.Devices(), options.sources, options.recordings, options.names);
     if (!options.user.isEmpty() && !viewer::LogInWatcher(host, options.user, cameras, options.userCameras))
         return Fail(QStringLiteral("cannot log in %1").arg(options.user), kExitBadOptions);
     const WndSplitInfo* layouts = host.Modules().pSplitInfo;

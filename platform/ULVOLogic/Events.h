@@ -16,6 +16,8 @@ enum EventType : int
     /// A device was added or changed, and its channels are known.
     ULVOLOGIC_EVENT_DEVICEMANAGER_NOTIFY_UPDATE_FINISH = 1042,
     ULVOLOGIC_EVENT_NOTIFY_ALARM = 1060,
+    /// The answer to an open-door request: the result says whether the door opened.
+    ULVOLOGIC_EVENT_DOOR_OPENED = 1157,
 };
 
 /// What an alarm event carries; its kind tells the derived type.
@@ -64,6 +66,7 @@ struct ULVOLogicEvent
     int type = 0; ///< An EventType.
     int result = kSuccess;
     qint64 deviceId = 0;
+    int channel = 0; ///< The lock channel of a door answer.
     bool online = false;
     int alarmId = 0;
     std::shared_ptr<const IAlarmBase> alarm;
