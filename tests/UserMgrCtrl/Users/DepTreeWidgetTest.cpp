@@ -261,6 +261,8 @@ TEST_F(DepartmentTree, RowsLookRightInBothSkins)
         for (int x = origin.x(); x < origin.x() + row.width() && x < picture.width(); ++x)
             inked += picture.pixel(x, origin.y() + row.height() / 2) != background;
         EXPECT_GT(inked, 5);
+        shown.AddDialog()->resize(360, 130);
+        EXPECT_FALSE(Snapshot(*shown.AddDialog(), "DepartmentAddDialog").isNull());
     });
 }
 
