@@ -5,6 +5,8 @@
 #include "Common/ChannelId.h"
 #include "Common/Paths.h"
 #include "RealPlayCtrl/Controls/CapturePhotoLiveSource.h"
+#include "RealPlayCtrl/Controls/QRealPlayCtrl.h"
+#include "RealPlayCtrl/Engine/Play_Wnd_Info.h"
 #include "ULVOLogic/Events.h"
 #include "support/HostFixture.h"
 #include "support/Prompts.h"
@@ -291,4 +293,21 @@ TEST_F(CapturePhoto, TheLiveViewFollowsDeletionsAndConnections)
     }
     CCapturePhotoDlg::SetDeviceSourceFactory(
         [](QWidget* parent) { return std::make_unique<Ambrel::CapturePhotoLiveSource>(parent); });
+}
+
+TEST_F(CapturePhoto, ADeletedDeviceLeavesTheLiveViewEmpty)
+{
+    const qint64 gate = Ambrel::ChannelId::ParseStrict(AddCamera("Gate", "pattern:"))->deviceId;
+    m_host.Devices().Flush();
+    CCapturePhotoDlg dialog;
+    OpenChannel(dialog, gate, 0);
+    auto* live = dialog.findChild<QRealPlayCtrl*>("realPlayWidget");
+    ASSERT_NE(live, nullptr);
+    const auto playing = [&] {
+        Play_Wnd_Info record;
+        return live->GetWndInfoByIndex(0, &record) == 0 && !record.strCameraID.empty();
+    };
+    ASSERT_TRUE(playing());
+    ASSERT_TRUE(m_host.Devices().Remove(gate));
+    ASSERT_TRUE(WaitUntil([&] { return !playing(); }));
 }
