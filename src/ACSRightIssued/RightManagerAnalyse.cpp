@@ -1044,6 +1044,7 @@ void RightManagerAnalyse::FinishWithoutDownload(AcsDownRightTask task, bool exce
     ProcessDBDataAfterEndWork(task, true);
     SaveExceptionTask(task);
     m_exceptionRun = wasExceptionRun;
+    emit SignalTaskFinished(task.TaskID, true);
 }
 
 bool RightManagerAnalyse::QueuePersonRun(const AcsChangePersonInfo& change, bool exceptionRun)
