@@ -8,6 +8,8 @@
 
 #include <QDir>
 
+#include <numeric>
+
 namespace {
 
 constexpr unsigned long kGroup = 7;
@@ -242,4 +244,29 @@ TEST_F(RightsFixture, ClearFirstWipesTheDeviceAndReportsBothClears)
     EXPECT_EQ(results[2].personCode, 51u);
     EXPECT_EQ(results[2].operation, DownloadPersonResult::Add);
     EXPECT_EQ(Controllers().Persons(device).size(), 1u);
+}
+
+TEST_F(RightsFixture, ACancelledRunEndsOnceAsFailedAndCommitsNothing)
+{
+    ASSERT_NE(Access::IssueThread(), QThread::currentThread());
+    EXPECT_EQ(Access::IssueTimerThread(), Access::IssueThread());
+    EXPECT_TRUE(Access::IssueThread()->isRunning());
+
+    const qint64 device = AddController("Slow");
+    AddDoorGroup(kGroup, 0);
+    AddDoor(kGroup, device, 0, 0);
+    AddMembers(kGroup, 1, 200);
+    Controllers().SetLatency(std::chrono::milliseconds(10));
+    std::vector<unsigned long> persons(200);
+    std::iota(persons.begin(), persons.end(), 1ul);
+    ASSERT_TRUE(Engine().RightDataDownPersonChange(persons, ULVOModel::RightUser_Add));
+    ASSERT_TRUE(WaitUntil([&] { return !Controllers().Persons(device).empty(); }));
+    ASSERT_EQ(Access::Tasks().size(), 1u);
+    Engine().CancelDownTask(Access::Tasks().begin()->first);
+
+    EXPECT_FALSE(WaitForTask());
+    EXPECT_LT(Controllers().Persons(device).size(), 200u);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ACS_DOOR_GROUP_USER WHERE OperatorType = 1"), 200);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ACS_RIGHT_DOWN_EXCEPTION_TASK"), 1);
+    EXPECT_EQ(m_finished.size(), 1u);
 }

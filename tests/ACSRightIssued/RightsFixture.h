@@ -24,6 +24,8 @@ struct RightManagerAnalyseTestAccess
     static auto& ResultDevices() { return Engine().m_resultDevices; }
     static void SetExceptionRun(bool on) { Engine().m_exceptionRun = on; }
     static void SetGathering(bool on) { Engine().m_gathering = on; }
+    static QThread* IssueTimerThread() { return Engine().m_issueTimer->thread(); }
+    static QThread* IssueThread() { return Engine().m_issueThread; }
 
     static bool GetChangeUser() { return Engine().GetChangeUser(); }
     static bool GetChangeUser(const std::vector<unsigned long>& ids, ULVOModel::RightUserOperatorType_e kind)
