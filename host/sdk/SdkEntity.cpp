@@ -8,6 +8,7 @@ SdkEntity::SdkEntity(DeviceManager* devices)
     : m_alarm(QString::fromStdString(Common::DataCenter().GetDatabaseDirPath() + "AlarmUniqueId.dat"))
     , m_devManager(devices)
     , m_accessControl(devices)
+    , m_devControl(devices, nullptr)
 {}
 
 JorvSdk::IJORVSDKModule* SdkEntity::GetModule(int id)
@@ -23,6 +24,8 @@ JorvSdk::IJORVSDKModule* SdkEntity::GetModule(int id)
         return &m_devManager;
     case JorvSdk::IJORVSDKAccessControl::kModuleId:
         return &m_accessControl;
+    case JorvSdk::ModuleId::DevControl:
+        return &m_devControl;
     case JorvSdk::ModuleId::Record:
         return m_record;
     default:

@@ -4,6 +4,7 @@
 #include "host/sdk/AccessControlModule.h"
 #include "host/sdk/AlarmModule.h"
 #include "host/sdk/DevConfigModule.h"
+#include "host/sdk/DevControlModule.h"
 #include "host/sdk/DevManagerModule.h"
 #include "host/sdk/IntelligentModule.h"
 
@@ -25,6 +26,7 @@ public:
     AlarmModule& Alarm() { return m_alarm; }
     DevManagerModule& DevManager() { return m_devManager; }
     AccessControlModule& AccessControl() { return m_accessControl; }
+    DevControlModule& DevControl() { return m_devControl; }
     /// The record module lives with the media components; it outlives the entity's users.
     void SetRecordModule(JorvSdk::IJORVSDKModule* module) { m_record = module; }
 
@@ -34,6 +36,7 @@ private:
     AlarmModule m_alarm;
     DevManagerModule m_devManager;
     AccessControlModule m_accessControl;
+    DevControlModule m_devControl;
     JorvSdk::IJORVSDKModule* m_record = nullptr;
 };
 

@@ -1,15 +1,18 @@
 #pragma once
 
 #include "Common/Sqlite.h"
+#include "ULVOModel/Department.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QObject>
 #include <QString>
 
 #include <QStringList>
 
 #include <map>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 namespace ULVOModel {
@@ -39,8 +42,8 @@ struct _PERSON
     QString strName;
     QString strDepartment;
     QString strCardNo;
-    int nCardType = 0; ///< kBlocklistCard for a person on the block list.
-    int nDepartmentId = -1;
+    int nCardType = 0;      ///< kBlocklistCard for a person on the block list.
+    int nDepartmentId = -1; ///< 0 or less: in no department.
     int nValidTimes = 200;
     int nSex = 0;
     QDate dtBirthday{1985, 3, 15};
@@ -48,8 +51,12 @@ struct _PERSON
     QDate dtChanged{2000, 1, 1};
     QDateTime dtValidFrom = QDateTime::currentDateTime().addDays(-1);
     QDateTime dtValidTo = QDateTime::currentDateTime().addYears(10);
+    QString strPhone;
+    QString strIdNumber;
+    /// The person's picture file names in the person picture folder, joined by "|"; an older form puts a "?" and the
+    /// names after another text.
+    QString strPicture;
     // What access control sends to devices (the owner table).
-    QString strPicture;  ///< File names in the person-picture folder, "|"-separated.
     QString strPassword; ///< Scrambled.
     QString strIdentityCard;
     QString strFaceData;
@@ -77,9 +84,11 @@ struct PersonDownStatusInfo
     int status = 0;
 };
 
-/// The persons and their cards: the tables ACS_PERSON and ACS_CARD of one SQLite file. Callable from any thread.
-class ACSUserDataManager
+/// The persons, their cards and their departments: the tables ACS_PERSON, ACS_CARD and ACS_DEPARTMENT of one SQLite
+/// file. Callable from any thread; the signals are emitted on the thread that made the change.
+class ACSUserDataManager : public QObject
 {
+    Q_OBJECT
 public:
     /// Creates the tables when missing. A file that cannot be opened gives a store that finds no one.
     explicit ACSUserDataManager(const QString& path);
@@ -90,6 +99,12 @@ public:
     bool GetPersonByID(quint32 code, _PERSON& person, bool withCards) const;
     /// The code and name of the person with that id text; code 0 when there is none.
     quint32 GetPersonByID(const QString& personId, quint32& code, QString& name) const;
+    /// The code and name of the person who holds that card; code 0 when nobody does.
+    quint32 GetPersonByCard(const QString& cardNumber, quint32& code, QString& name) const;
+    /// A stored card number as the client shows it: its letters in capitals.
+    QString GetShowCardNumber(const QString& cardNumber) const;
+    /// Stores the sex, telephone, ID number and pictures of the person of that code text. False on failure.
+    bool SavePersonDetails(const _PERSON& person);
 
     /// Adds or replaces the person of that code text, and returns its code; 0 on failure. A person card is added
     /// when the record has a card number.
@@ -119,15 +134,72 @@ public:
 
     /// The file of the shared database.
     QString Path() const { return m_path; }
+    /// Adds many persons in one transaction; the number added, 0 when none could be.
+    int AddPersons(const std::vector<_PERSON>& persons);
+
     /// The connection that the rights store shares; null when the file could not be opened.
     sqlite3* Database() const { return m_connection.get(); }
 
+    // Departments. A department's level is its depth, 1 at the top; names are kept as given.
+
+    /// The new department's id, 0 on failure or for an unknown parent (parent 0 adds a top-level one).
+    quint32 AddDepartment(quint32 parentId, const QString& name);
+    bool ModifyDepartment(quint32 id, const QString& name);
+    /// Deletes the department and those below it, unless any of them holds a person.
+    bool DeleteDepartment(quint32 id);
+    /// Moves a person into a department (0: into none).
+    bool SetPersonDepartment(quint32 personCode, quint32 departmentId);
+
+    void GetMapDepartmentInfo(std::map<unsigned long, Department_NodeInfo_t>& departments) const;
+    bool GetDepartmentByDepID(unsigned long id, Department_NodeInfo_t& department) const;
+    /// The ids of the department's direct sub-departments, in id order; those of the top level for 0.
+    std::vector<quint32> GetChildDepartments(quint32 id) const;
+    /// The persons of the department and of every department below it.
+    int GetPersonDepSzie(unsigned long id) const;
+    /// Whether the department or one below it still holds a person.
+    bool CheckPersonIsExist(unsigned long id) const;
+    /// Every person in a department.
+    int GetPersonCount() const;
+    std::vector<PersonBrief> GetPersonBriefs() const;
+    QString ChangeDepStuToString(const Department_NodeInfo_t& department) const;
+
+signals:
+    void SignalInsertDep(ulong id);
+    void SignalModifyDep(ulong id);
+    void SignalRemoveDep(ulong id);
+    /// The department's persons changed; the counts of those above it changed with them.
+    void SignalDepPersonChange(ulong id);
+
 private:
+    /// The details that the person table lacks, in a table of their own.
+    void CreateDetailTable();
     bool GetOwner(quint32 code, _PERSON& person) const;
     bool ForEachCode(const std::vector<quint32>& codes, std::initializer_list<const char*> statements);
 
+    struct DepartmentEntry
+    {
+        Department_NodeInfo_t record;
+        quint32 parentId = 0;
+        std::vector<quint32> children;
+        int ownPersons = 0;
+        int allPersons = 0; ///< With those of every department below.
+    };
+
+    /// Reads departments and counts once; the caller holds m_mutex.
+    void LoadDepartments() const;
+    /// Adds `delta` persons to the department and to those above it; the caller holds m_mutex.
+    void CountPersons(quint32 departmentId, int delta) const;
+    /// The department of the person with that code text, 0 for none.
+    quint32 DepartmentOf(const QString& codeText) const;
+    bool StorePerson(const _PERSON& person, quint32& oldDepartment, quint32& code);
+
     Common::SqliteConnection m_connection;
     QString m_path;
+    mutable std::mutex m_mutex;
+    mutable bool m_loaded = false;
+    mutable std::unordered_map<quint32, DepartmentEntry> m_departments;
+    mutable std::vector<quint32> m_topDepartments;
+    mutable int m_personsInDepartments = 0;
 };
 
 } // namespace ULVOModel
