@@ -1010,6 +1010,34 @@ RightManagerAnalyseResult_e RightManagerAnalyse::QueryTimeZoneFromDB(const char*
     return RightManagerAnalyse_Success;
 }
 
+void RightManagerAnalyse::TranAntiPassBackToLogicInfo(const AcsAntiPassBack& rule, ULVOLogic::tagRepeatEnterRoute& out)
+{
+    for (const auto& route : rule.routes) {
+        ULVOLogic::tagRepeatEnterRoute::Route logic;
+        logic.doorCount = static_cast<int>(route.size());
+        for (const int door : route)
+            logic.doors.push_back(std::to_string(door));
+        out.routes.push_back(std::move(logic));
+    }
+    out.enable = !rule.routes.empty() && rule.bEnable;
+    out.index = rule.nIndex;
+    out.timeSection = GetTimeZoneNumberInDevice(rule.TimeZoneID, static_cast<unsigned long>(rule.DeviceID)) - 1;
+    out.name = rule.strName.toLocal8Bit().toStdString();
+}
+
+void RightManagerAnalyse::TranABLockRouteToLogicInfo(const AcsMultiDoorLock& rule, ULVOLogic::tagABLockRoute& out)
+{
+    for (const auto& queue : rule.queues)
+        out.routes.push_back({static_cast<int>(queue.size()), queue});
+    out.enable = !rule.queues.empty() && rule.nEnable != 0;
+    out.index = rule.nIndex;
+    out.timeSection = GetTimeZoneNumberInDevice(rule.TimeZoneID, static_cast<unsigned long>(rule.DeviceID)) - 1;
+    out.name = rule.strName.toLocal8Bit().toStdString();
+    // A rule being deleted is handed over switched off.
+    if (rule.OperatorType == OperatorRight_Delete)
+        out.enable = false;
+}
+
 void RightManagerAnalyse::ULVOLogicPeriod2KWXperiod(const ULVOLogic::AcsTimeZonePeriod& from, AcsTimeZonePeriod& to)
 {
     for (size_t field = 1; field < to.fields.size(); ++field)
@@ -1450,7 +1478,7 @@ void RightManagerAnalyse::UpdateSmartLockDevicePersonRight(const DownloadPersonR
                                    result.deviceId, result.serialNumber, result.personCode, result.doorGroupId, now,
                                    status, errorInfo);
     if (failed)
-        KALP_LOG(Trace, "UpdateSmartLockDevicePersonRight sql failed for device %lld", result.deviceId);
+        KALP_LOG(Trace, "UpdateSmartLockDevicePersonRight sql = %s", found ? "UPDATE" : "INSERT");
     if (status == kRightRemoved)
         DeleteSmartLockRightDate(result.deviceId, result.serialNumber, result.personCode, result.doorGroupId);
     emit SignalRefreshSmartLockPersonInfo();

@@ -25,6 +25,8 @@ class QTimer;
 namespace ULVOLogic {
 struct AcsPlanTempletInfo_t;
 struct AcsTimeZonePeriod;
+struct tagABLockRoute;
+struct tagRepeatEnterRoute;
 } // namespace ULVOLogic
 
 namespace ULVOModel {
@@ -196,6 +198,8 @@ private:
     void CloseUnstartedTask(quint32 taskId);
     void GetListIDData(const char* sql, QList<unsigned long>& ids);
     RightManagerAnalyseResult_e QueryTimeZoneFromDB(const char* sql, std::list<AcsTimeZone>& zones);
+    void TranAntiPassBackToLogicInfo(const AcsAntiPassBack& rule, ULVOLogic::tagRepeatEnterRoute& out);
+    void TranABLockRouteToLogicInfo(const AcsMultiDoorLock& rule, ULVOLogic::tagABLockRoute& out);
     void ULVOLogicPeriod2KWXperiod(const ULVOLogic::AcsTimeZonePeriod& from, AcsTimeZonePeriod& to);
     bool GetDoorGroupRigthDownData(ACSRightDownInfo& info);
     /// Runs the prepared collection as one task: queued when devices are concerned, else cleaned up as done.

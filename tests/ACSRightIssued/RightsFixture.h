@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ACSRightIssued/RightManagerAnalyse.h"
+#include "ULVOLogic/IACSScheduleService.h"
 #include "support/HostFixture.h"
 
 #include <QUrl>
@@ -69,6 +70,15 @@ struct RightManagerAnalyseTestAccess
     static void AntiPassDoors(const AcsAntiPassBack& rule, int count, char* flags)
     {
         Engine().GeAntiPassBackUserDoorID(&rule, count, flags);
+    }
+
+    static void ToLogic(const AcsAntiPassBack& rule, ULVOLogic::tagRepeatEnterRoute& out)
+    {
+        Engine().TranAntiPassBackToLogicInfo(rule, out);
+    }
+    static void ToLogic(const AcsMultiDoorLock& rule, ULVOLogic::tagABLockRoute& out)
+    {
+        Engine().TranABLockRouteToLogicInfo(rule, out);
     }
 
     static unsigned long GetMaxValue(const QString& table, const QString& column)
