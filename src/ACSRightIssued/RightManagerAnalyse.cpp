@@ -328,44 +328,37 @@ QString RuleMembersOnDevices(const QString& membership, const std::vector<qint64
 
 } // namespace
 
-bool RightManagerAnalyse::GetChangeUserByDeviceAndDoorGroupInfo(const std::vector<qint64>& deviceIds,
-                                                                unsigned long doorGroupId)
+bool RightManagerAnalyse::CollectRuleMembersOnDevices(unsigned long ruleId, const std::vector<qint64>& deviceIds,
+                                                      const QString& membership)
 {
     const kalp::DMutexGuard lock(m_dbMutex);
     m_users.clear();
-    if (doorGroupId == 0 || deviceIds.empty())
+    if (ruleId == 0 || deviceIds.empty())
         return true;
-    return GetChangeUserBySql(
-        PersonQueries::Select(RuleMembersOnDevices(
-            QStringLiteral("ACS_DOOR_GROUP_USER U WHERE U.DoorGroupID = %1 AND U.OperatorType <> 0").arg(doorGroupId),
-            deviceIds)),
-        ULVOModel::RightUser_Modify);
+    return GetChangeUserBySql(PersonQueries::Select(RuleMembersOnDevices(membership.arg(ruleId), deviceIds)),
+                              ULVOModel::RightUser_Modify);
+}
+
+bool RightManagerAnalyse::GetChangeUserByDeviceAndDoorGroupInfo(const std::vector<qint64>& deviceIds,
+                                                                unsigned long doorGroupId)
+{
+    return CollectRuleMembersOnDevices(
+        doorGroupId, deviceIds,
+        QStringLiteral("ACS_DOOR_GROUP_USER U WHERE U.DoorGroupID = %1 AND U.OperatorType <> 0"));
 }
 
 bool RightManagerAnalyse::GetChangeUserByDeviceAndFirstCardInfo(const std::vector<qint64>& deviceIds,
                                                                 unsigned long firstEnterId)
 {
-    const kalp::DMutexGuard lock(m_dbMutex);
-    m_users.clear();
-    if (firstEnterId == 0 || deviceIds.empty())
-        return true;
-    return GetChangeUserBySql(
-        PersonQueries::Select(RuleMembersOnDevices(
-            QStringLiteral("ACS_FIRSTENTER_USER U WHERE U.FirstEnterCardID = %1").arg(firstEnterId), deviceIds)),
-        ULVOModel::RightUser_Modify);
+    return CollectRuleMembersOnDevices(firstEnterId, deviceIds,
+                                       QStringLiteral("ACS_FIRSTENTER_USER U WHERE U.FirstEnterCardID = %1"));
 }
 
 bool RightManagerAnalyse::GetChangeUserByDeviceAndAntiPassUserInfo(const std::vector<qint64>& deviceIds,
                                                                    unsigned long antiPassId)
 {
-    const kalp::DMutexGuard lock(m_dbMutex);
-    m_users.clear();
-    if (antiPassId == 0 || deviceIds.empty())
-        return true;
-    return GetChangeUserBySql(
-        PersonQueries::Select(RuleMembersOnDevices(
-            QStringLiteral("ACS_ANTIPASS_USER U WHERE U.AntiPassID = %1").arg(antiPassId), deviceIds)),
-        ULVOModel::RightUser_Modify);
+    return CollectRuleMembersOnDevices(antiPassId, deviceIds,
+                                       QStringLiteral("ACS_ANTIPASS_USER U WHERE U.AntiPassID = %1"));
 }
 
 bool RightManagerAnalyse::QueryValue(const QString& sql, QString& first, QString& second)

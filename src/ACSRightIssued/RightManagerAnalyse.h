@@ -163,6 +163,9 @@ private:
     bool GetChangeUserByDeviceAndDoorGroupInfo(const std::vector<qint64>& deviceIds, unsigned long doorGroupId);
     bool GetChangeUserByDeviceAndFirstCardInfo(const std::vector<qint64>& deviceIds, unsigned long firstEnterId);
     bool GetChangeUserByDeviceAndAntiPassUserInfo(const std::vector<qint64>& deviceIds, unsigned long antiPassId);
+    /// The members of a rule (its id in `membership`'s %1) whose door group has a door on a listed device.
+    bool CollectRuleMembersOnDevices(unsigned long ruleId, const std::vector<qint64>& deviceIds,
+                                     const QString& membership);
     bool GetChangeUserBySql(QString sql, ULVOModel::RightUserOperatorType_e kind);
     bool QueryValue(const QString& sql, QString& first, QString& second);
     bool NotifyQueryPersonFinsh();
