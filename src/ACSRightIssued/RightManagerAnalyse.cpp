@@ -113,15 +113,17 @@ RightManagerAnalyse::RightManagerAnalyse()
 
 RightManagerAnalyse::~RightManagerAnalyse()
 {
+    // A run that is under way ends at its next person, so that the issue thread, which waits for it, can stop.
+    m_stopping = true;
+    {
+        const kalp::DMutexGuard lock(m_dbMutex);
+        m_queue.clear();
+        for (const auto& [id, task] : m_tasks)
+            CancelDownTask(id);
+    }
     if (m_issueThread) {
         m_issueThread->quit();
         m_issueThread->wait();
-    }
-    // The downloads report into this object, so they end before it does.
-    {
-        const kalp::DMutexGuard lock(m_dbMutex);
-        for (const auto& [id, task] : m_tasks)
-            m_issued->CancelTask(id);
     }
     m_issued->WaitForDone();
     FlushDeviceRows();
@@ -1236,17 +1238,19 @@ bool RightManagerAnalyse::TaskIsFinished(unsigned long taskId)
 {
     KALP_LOG(Info, "in TaskID:[%d]", static_cast<int>(taskId));
     const QDateTime deadline = QDateTime::currentDateTime().addMSecs(kTaskWaitMs);
+    bool startFailed = false;
     const auto running = [&] {
         const kalp::DMutexGuard lock(m_dbMutex);
+        startFailed = m_startFailed;
         const auto task = m_tasks.find(static_cast<quint32>(taskId));
         return task != m_tasks.end() && task->second.FailType == kRunningFailType;
     };
     bool cancelled = false;
     while (running()) {
-        if (!cancelled && (m_startFailed || QDateTime::currentDateTime() >= deadline)) {
+        if (!cancelled && (startFailed || m_stopping || QDateTime::currentDateTime() >= deadline)) {
             cancelled = true;
             CancelDownTask(taskId);
-            if (m_startFailed)
+            if (startFailed)
                 CloseTask(static_cast<int>(taskId));
         }
         std::unique_lock wait(m_finishMutex);

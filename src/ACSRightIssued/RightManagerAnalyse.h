@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -271,6 +272,7 @@ private:
     std::vector<AcsDoorGroup> m_doorGroups;
     std::deque<QueuedRun> m_queue;
     std::map<quint32, bool> m_exceptionTasks; ///< the running tasks that retry stored exceptions
+    std::atomic<bool> m_stopping = false;
     bool m_gathering = false;
     bool m_exceptionRun = false;
     bool m_startFailed = false;

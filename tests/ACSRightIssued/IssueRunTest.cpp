@@ -1,12 +1,14 @@
 #include "RightsFixture.h"
 
 #include "ACSRightIssued/ACSRightIssued.h"
+#include "System/qsystem.h"
 
 #include "Common/Paths.h"
 #include "support/Files.h"
 #include "support/Wait.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 
 #include <numeric>
 
@@ -269,4 +271,58 @@ TEST_F(RightsFixture, ACancelledRunEndsOnceAsFailedAndCommitsNothing)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM ACS_DOOR_GROUP_USER WHERE OperatorType = 1"), 200);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM ACS_RIGHT_DOWN_EXCEPTION_TASK"), 1);
     EXPECT_EQ(m_finished.size(), 1u);
+}
+
+TEST_F(RightsFixture, ADownloadThatCannotStartFailsAndKeepsItsMarks)
+{
+    Ambrel::RightManagerAnalyse::UnInstance();
+    m_host.Modules().pJorvSdk = nullptr;
+    QSystem::GetInstance()->InitAmbrel(m_host.Modules());
+    QObject::connect(&Engine(), &Ambrel::RightManagerAnalyse::SignalTaskFinished, &m_context,
+                     [this](unsigned long, bool success) { m_finished.push_back(success); });
+    const qint64 device = AddController("Unreachable");
+    AddDoorGroup(kGroup, 0);
+    AddDoor(kGroup, device, 0, 0);
+    AddPerson(61, "Ivy");
+    AddMember(kGroup, 61, 1);
+    ASSERT_TRUE(Engine().RightDataDownPersonChange(61, ULVOModel::RightUser_Add));
+    EXPECT_FALSE(WaitForTask());
+    EXPECT_EQ(Count("SELECT OperatorType FROM ACS_DOOR_GROUP_USER"), 1);
+    std::vector<Ambrel::AcsDownRightTask> exceptions;
+    Engine().QueryExceptionTask({}, exceptions);
+    ASSERT_EQ(exceptions.size(), 1u);
+    EXPECT_EQ(exceptions[0].FailDescribe, "The download could not start\r\n");
+}
+
+TEST_F(RightsFixture, DoorReadersAndDepartmentLinksComeFromTheStore)
+{
+    ULVOModel::_AcsReaderInfo reader;
+    EXPECT_FALSE(Engine().GetDoorReaderByDoorID(77, reader));
+    EXPECT_TRUE(reader.bEnter);
+    ASSERT_TRUE(m_host.Persons().SetDoorReader({false, 77, 3, 1}));
+    EXPECT_TRUE(Engine().GetDoorReaderByDoorID(77, reader));
+    EXPECT_FALSE(reader.bEnter);
+
+    Exec("INSERT INTO ACS_DOOR_GROUP_DEP(DoorGroupID, DepID) VALUES(1, 5), (2, 5), (1, 6)");
+    EXPECT_EQ(Engine().DeleteDoorGroupDepDBByDepID(5), Ambrel::RightManagerAnalyse_Success);
+    EXPECT_EQ(Column("SELECT DepID FROM ACS_DOOR_GROUP_DEP"), QStringList{"6"});
+}
+
+TEST_F(RightsFixture, TheEngineStopsDuringARunWithoutWaitingForItsEnd)
+{
+    const qint64 device = AddController("Slow");
+    AddDoorGroup(kGroup, 0);
+    AddDoor(kGroup, device, 0, 0);
+    AddMembers(kGroup, 1, 2000);
+    Controllers().SetLatency(std::chrono::milliseconds(5));
+    ASSERT_TRUE(Engine().RightDataDownDoorGroup({kGroup, 1}));
+    ASSERT_TRUE(WaitUntil([&] { return !Controllers().Persons(device).empty(); }));
+    QElapsedTimer stopping;
+    stopping.start();
+    Ambrel::RightManagerAnalyse::UnInstance();
+    EXPECT_LT(stopping.elapsed(), 5000);
+    // What reached the device is committed; a failed group issue takes the other additions back.
+    const int reached = static_cast<int>(Controllers().Persons(device).size());
+    EXPECT_LT(reached, 2000);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ACS_DOOR_GROUP_USER WHERE OperatorType = 0"), reached);
 }
