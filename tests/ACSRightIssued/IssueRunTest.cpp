@@ -326,3 +326,35 @@ TEST_F(RightsFixture, TheEngineStopsDuringARunWithoutWaitingForItsEnd)
     EXPECT_LT(reached, 2000);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM ACS_DOOR_GROUP_USER WHERE OperatorType = 0"), reached);
 }
+
+TEST_F(RightsFixture, AHolidayThatADeviceRefusesFailsItsTask)
+{
+    ULVOLogic::AcsPlanTempletInfo_t templ;
+    templ.id = 5;
+    templ.holidays = {{1, "Harvest", "2027-10-01", "2027-10-03"}};
+    const qint64 online = AddController("Online lock");
+    const qint64 offline = AddController("Offline lock", DeviceType::AccessController, false);
+    m_host.Logic().AddTemplateDevice({5, 0, int(online), 1});
+    m_host.Logic().AddTemplateDevice({5, 0, int(offline), 2});
+    EXPECT_FALSE(Access::HolidayTemplate(templ, static_cast<unsigned long>(online)));
+    ASSERT_TRUE(WaitUntil([&] { return m_finished.size() == 4; }));
+    EXPECT_EQ(m_finished, (std::vector<bool>{true, true, false, false}));
+    EXPECT_EQ(Controllers().Holidays(online).size(), 1u);
+}
+
+TEST_F(RightsFixture, ASmartLockKeepsItsPersonsUnderTheDoorsSerialNumber)
+{
+    const qint64 lock = AddController("Lock", DeviceType::SmartLock);
+    AddDoorGroup(kGroup, 1);
+    AddDoor(kGroup, lock, 0);
+    AddPerson(71, "Kim");
+    AddMember(kGroup, 71);
+    EXPECT_TRUE(Engine().RightDataDownDoorGroup({kGroup, 1}));
+    EXPECT_TRUE(WaitForTask());
+    EXPECT_EQ(Controllers().Persons(lock).at(71).record.serialNumber, QStringLiteral("SN%1-0").arg(lock).toStdString());
+    auto rows = Access::DeviceDb().execQuery("SELECT SN, UserCode, Status FROM SMARTLOCK_DEVICE_PERSION");
+    ASSERT_FALSE(rows.eof());
+    EXPECT_EQ(rows.getStringField(0), QStringLiteral("SN%1-0").arg(lock));
+    EXPECT_EQ(rows.getIntField(1), 71);
+    EXPECT_EQ(rows.getIntField(2), 1);
+}
