@@ -264,7 +264,7 @@ private:
     int m_pendingKind = ULVOModel::RightUser_Modify;
     std::map<quint32, AcsDownRightTask> m_tasks;
     quint32 m_taskCounter = 1;
-    int m_currentTaskId = 0;
+    std::atomic<int> m_currentTaskId = 0; ///< the task that the holiday issue registered last
     std::map<QString, unsigned long> m_keyCache;
     std::map<quint32, std::map<qint64, int>> m_personResults;
     std::set<qint64> m_resultDevices;
