@@ -23,6 +23,7 @@
 
 #include "Common/FileUtil.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -152,6 +153,21 @@ void RightManagerAnalyse::InitDataBase()
         KALP_LOG(Error, "The device rights database %s is not usable", qUtf8Printable(devices));
     if (m_db.isOpen())
         InitDoorGroup();
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() == application->thread()) {
+        StartTimers();
+        return;
+    }
+    // Made by a device thread's block-list question: the engine and its timers belong to the GUI thread, so they
+    // start there, once its event loop runs.
+    moveToThread(application->thread());
+    m_issued->moveToThread(application->thread());
+    QMetaObject::invokeMethod(
+        this, [this] { StartTimers(); }, Qt::QueuedConnection);
+}
+
+void RightManagerAnalyse::StartTimers()
+{
     StartTimeRunRightDown();
     if (m_db.isOpen())
         LoadExceptionRunPlan();

@@ -41,7 +41,8 @@ class AfterIssueCleanup;
 
 /// The access-control rights engine: turns changed persons, door groups and holidays into download tasks per device,
 /// runs them one at a time on its issue thread against the device pool, and brings the rights tables in line with
-/// the results. Created on the GUI thread, which also runs its exception timer. Its database work is serialised by
+/// the results. It belongs to the GUI thread, which runs its exception timer, even when another thread asks for it
+/// first. Its database work is serialised by
 /// one re-entrant lock, which also guards the running tasks and the results of the present run.
 class AMBREL_EXPORT RightManagerAnalyse : public QObject
 {
@@ -147,6 +148,8 @@ private:
 
     RightManagerAnalyse();
     void InitDataBase();
+    /// The issue, person-date and exception timers, on the GUI thread.
+    void StartTimers();
     void StartTimeRunRightDown();
     void StartTimeRunException();
     void LoadExceptionRunPlan();

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 
 #include <numeric>
+#include <thread>
 
 namespace {
 
@@ -357,4 +358,23 @@ TEST_F(RightsFixture, ASmartLockKeepsItsPersonsUnderTheDoorsSerialNumber)
     EXPECT_EQ(rows.getStringField(0), QStringLiteral("SN%1-0").arg(lock));
     EXPECT_EQ(rows.getIntField(1), 71);
     EXPECT_EQ(rows.getIntField(2), 1);
+}
+
+TEST_F(RightsFixture, AnEngineFirstAskedForOnADeviceThreadStillIssues)
+{
+    Ambrel::RightManagerAnalyse::UnInstance();
+    std::thread device([] { Ambrel::RightManagerAnalyse::GetInstance()->checkUserInBlackList("P1"); });
+    device.join();
+    EXPECT_EQ(Engine().thread(), QThread::currentThread());
+    ASSERT_TRUE(WaitUntil([] { return Access::IssueThread() && Access::IssueThread()->isRunning(); }));
+    QObject::connect(&Engine(), &Ambrel::RightManagerAnalyse::SignalTaskFinished, &m_context,
+                     [this](unsigned long, bool success) { m_finished.push_back(success); });
+    const qint64 controller = AddController("Gate");
+    AddDoorGroup(kGroup, 0);
+    AddDoor(kGroup, controller, 2, 0);
+    AddPerson(81, "Lee");
+    AddMember(kGroup, 81, 1);
+    ASSERT_TRUE(Engine().RightDataDownPersonChange(81, ULVOModel::RightUser_Add));
+    EXPECT_TRUE(WaitForTask());
+    EXPECT_EQ(StoredMask(controller, 81), "00100000");
 }
