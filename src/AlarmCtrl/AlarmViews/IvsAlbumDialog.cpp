@@ -166,7 +166,7 @@ int IvsAlbumDialog::JORVSDKCallback(int, JorvSdk::JORVSDKCBMessage* message, voi
         return 0;
     const int wanted = self->m_bFaces ? JorvSdk::MessageType::RecentIvsFace : JorvSdk::MessageType::RecentIvsAlarm;
     if (message->type == wanted)
-        self->HandleQueryRecent(static_cast<const JorvSdk::QueryRecentIvsMsgBase*>(message));
+        self->OnRecentAnswer(message);
     return 0;
 }
 
@@ -252,7 +252,21 @@ QIvsAlarmAtlasDlg::QIvsAlarmAtlasDlg(int mode, QWidget* parent)
     LoadSkin();
 }
 
-QIvsAlarmAtlasDlg::~QIvsAlarmAtlasDlg() = default;
+QIvsAlarmAtlasDlg::~QIvsAlarmAtlasDlg()
+{
+    // Before this class goes: a callback that still ran would reach it.
+    UnInit();
+}
+
+void QIvsAlarmAtlasDlg::OnRecentAnswer(JorvSdk::JORVSDKCBMessage* message)
+{
+    HandleQueryRecentIvsAlarm(static_cast<JorvSdk::QueryRecentIvsAlarmMsg*>(message));
+}
+
+void QIvsAlarmAtlasDlg::HandleQueryRecentIvsAlarm(JorvSdk::QueryRecentIvsAlarmMsg* message)
+{
+    HandleQueryRecent(message);
+}
 
 void QIvsAlarmAtlasDlg::InitDialog()
 {

@@ -18,6 +18,8 @@ class QTimer;
 namespace JorvSdk {
 class IJORVSDKAlarm;
 struct JORVSDKCBMessage;
+struct QueryRecentIvsAlarmMsg;
+struct QueryRecentIvsFaceMsg;
 struct QueryRecentIvsMsgBase;
 } // namespace JorvSdk
 
@@ -83,6 +85,8 @@ protected:
     void QueryRecent();
     static int JORVSDKCallback(int code, JorvSdk::JORVSDKCBMessage* message, void* user);
     void HandleQueryRecent(const JorvSdk::QueryRecentIvsMsgBase* message);
+    /// On the SDK's thread, for an answer of the album's own type.
+    virtual void OnRecentAnswer(JorvSdk::JORVSDKCBMessage* message) = 0;
     /// The scroll area's top: 60 in mode 0, else 50.
     int ScrollTop() const { return m_nMode == 0 ? 60 : 50; }
     void PlaceCommon(int scrollHeight);
@@ -121,4 +125,7 @@ public:
 protected:
     void LoadSkin();
     void resizeEvent(QResizeEvent* event) override;
+    /// On the SDK's thread: the answer's records become thumbnails, the oldest first.
+    void HandleQueryRecentIvsAlarm(JorvSdk::QueryRecentIvsAlarmMsg* message);
+    void OnRecentAnswer(JorvSdk::JORVSDKCBMessage* message) override;
 };
