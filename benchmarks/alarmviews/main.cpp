@@ -80,8 +80,18 @@ void Storm(host::Host&, double rate, double seconds)
     display.InitComponent(AlarmEventManager::Instance(), AlarmSchemeManager::Instance());
     QAlarmEventModel* model = display.GetModel();
     model->SetRowsPerPage(QAlarmEventModel::kMostRows);
+    // How long the model's own update of a batch takes, and the view's handling of it.
+    QElapsedTimer step;
+    qint64 modelWorstNs = 0;
+    qint64 buttonsWorstNs = 0;
+    QObject::connect(model, &QAbstractItemModel::layoutAboutToBeChanged, [&] { step.start(); });
+    QObject::connect(model, &QAlarmEventModel::SignalHandleCountChanged,
+                     [&] { modelWorstNs = std::max(modelWorstNs, step.isValid() ? step.nsecsElapsed() : 0); });
+    QObject::connect(model, &QAlarmEventModel::SignalRowCountChanged, [&] { step.restart(); });
     QAlarmEventView view;
     view.setModel(model);
+    QObject::connect(model, &QAlarmEventModel::SignalRowCountChanged,
+                     [&] { buttonsWorstNs = std::max(buttonsWorstNs, step.nsecsElapsed()); });
     view.resize(1400, 600);
     view.show();
 
@@ -109,6 +119,8 @@ void Storm(host::Host&, double rate, double seconds)
     view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum() / 2);
     view.edit(model->index(500, QAlarmEventModel::ColHandleRemark));
 
+    modelWorstNs = 0;
+    buttonsWorstNs = 0;
     const int total = int(rate * seconds);
     const int before = sent;
     StallMeter meter;
@@ -123,6 +135,8 @@ void Storm(host::Host&, double rate, double seconds)
     std::printf("list_alarms_per_s=%.0f\n", (sent - before) / (clock.elapsed() / 1000.0));
     std::printf("list_rows=%d\n", model->GetUnHandledCount() + model->GetHandledCount());
     std::printf("list_gui_stall_max_ms=%.1f\n", meter.WorstMs());
+    std::printf("list_batch_model_max_ms=%.1f\n", double(modelWorstNs) / 1e6);
+    std::printf("list_batch_buttons_max_ms=%.1f\n", double(buttonsWorstNs) / 1e6);
     stop = true;
 }
 
