@@ -142,13 +142,7 @@ void Storm(host::Host&, double rate, double seconds)
 
 QByteArray Jpeg1080p(int seed)
 {
-    QImage image(1920, 1080, QImage::Format_RGB32);
-    image.fill(QColor::fromHsv(seed * 37 % 360, 160, 200));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 85);
-    return bytes;
+    return JpegOf({1920, 1080}, QColor::fromHsv(seed * 37 % 360, 160, 200), 85);
 }
 
 void Album(double seconds)

@@ -24,13 +24,7 @@ constexpr int kTargetRecognition = 579;
 
 QByteArray Jpeg(const QColor& colour, QSize size = {320, 240})
 {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 95);
-    return bytes;
+    return JpegOf(size, colour, 95);
 }
 
 /// An alarm module that answers as told, for what the host's cannot do on demand.
