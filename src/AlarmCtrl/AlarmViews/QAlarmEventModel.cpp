@@ -59,6 +59,16 @@ bool IsHandled(const AlarmEventHandleInfo& row)
     return row.nHandleStat == HandleState::Handled;
 }
 
+/// A row of the alarm, not yet handled. Made from one prototype: a burst builds thousands, and each new record would
+/// look its thumbnail up in the skin.
+AlarmEventHandleInfo FreshRow(const AlarmEvent& event)
+{
+    static const AlarmEventHandleInfo prototype;
+    AlarmEventHandleInfo row = prototype;
+    static_cast<AlarmEvent&>(row) = event;
+    return row;
+}
+
 } // namespace
 
 QAlarmEventModel::QAlarmEventModel(QObject* parent)
@@ -314,9 +324,7 @@ AlarmEventHandleInfo QAlarmEventModel::BuildRow(const AlarmEvent& event,
                 return record;
         }
     }
-    AlarmEventHandleInfo row;
-    static_cast<AlarmEvent&>(row) = event;
-    return row;
+    return FreshRow(event);
 }
 
 void QAlarmEventModel::InsertRow(AlarmEventHandleInfo row)
