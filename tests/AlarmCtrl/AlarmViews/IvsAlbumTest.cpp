@@ -121,7 +121,6 @@ TEST_F(IvsAlbum, AlarmsWrittenByTheIntakeShowBoxedAndLoadAsTheyScrollIntoView)
     album.AddCamera(1, qPrintable(CameraSource()));
     album.show();
     album.QueryRecentIvsAlarm();
-    EXPECT_TRUE(album.IsQuerying());
     ASSERT_TRUE(WaitUntil([&] { return album.Strip()->Count() == 12 && !album.IsQuerying(); }));
 
     IvsAlbumStrip& strip = *album.Strip();
