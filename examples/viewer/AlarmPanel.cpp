@@ -118,10 +118,16 @@ bool AlarmPanel::Listen(JorvSdk::IJORVSDKEntity& sdk, host::DeviceManager&, cons
     return m_display->InitComponent(manager, AlarmSchemeManager::Instance()) == 0;
 }
 
+int AlarmPanel::AlarmCount() const
+{
+    const QAlarmEventModel* model = m_display->GetModel();
+    return model->GetHandledCount() + model->GetUnHandledCount();
+}
+
 void AlarmPanel::ShowPage()
 {
     QAlarmEventModel* model = m_display->GetModel();
-    const int rows = model->GetHandledCount() + model->GetUnHandledCount();
+    const int rows = AlarmCount();
     const int pages = std::max(1, (rows + model->GetRowsPerPage() - 1) / model->GetRowsPerPage());
     m_page->setText(tr("%1 / %2").arg(model->GetCurPage() + 1).arg(pages));
     m_previous->setEnabled(model->GetCurPage() > 0);

@@ -40,6 +40,8 @@ public:
     bool Listen(JorvSdk::IJORVSDKEntity& sdk, host::DeviceManager& devices, const QStringList& cameraIds);
 
     AlarmEventDisplay* Display() const { return m_display.get(); }
+    /// The alarms listed, on every page.
+    int AlarmCount() const;
     QAlarmEventView* View() const { return m_view; }
     /// The player of the last replay, or null.
     QAlarmEventPlayer* Player() const { return m_player.get(); }
