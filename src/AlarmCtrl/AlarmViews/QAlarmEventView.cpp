@@ -52,7 +52,15 @@ QAlarmEventView::QAlarmEventView(QWidget* parent)
     connect(m_pCheckAll, &QCheckBox::clicked, this, &QAlarmEventView::OnCheckAllClicked);
 }
 
-QAlarmEventView::~QAlarmEventView() = default;
+QAlarmEventView::~QAlarmEventView()
+{
+    // The base view still moves its header and scroll bars while it goes, when this part is gone already.
+    header()->disconnect(this);
+    horizontalScrollBar()->disconnect(this);
+    header()->removeEventFilter(this);
+    if (QAbstractItemModel* model = this->model())
+        model->disconnect(this);
+}
 
 void QAlarmEventView::setModel(QAbstractItemModel* model)
 {
