@@ -143,6 +143,7 @@ struct QueryRecentIvsFaceMsg : QueryRecentIvsMsgBase
 /// Where the fields of the access-control card-event record lie (JORVSDK_ACSCardEventInfo), in bytes.
 namespace ACSCardEvent {
 constexpr int kSize = 560;
+constexpr int kDoorNumber = 16; ///< int32: the door as the device numbers it
 constexpr int kLookupFlag = 20; ///< bool: the person is to be looked up
 constexpr int kFirstArg = 24;   ///< int32
 constexpr int kSecondArg = 28;  ///< int32
@@ -150,7 +151,9 @@ constexpr int kPersonId = 32;   ///< 32 bytes, system code page
 constexpr int kPersonIdSize = 32;
 constexpr int kPersonCode = 160; ///< 64 bytes
 constexpr int kPersonCodeSize = 64;
-constexpr int kCardNumber = 224; ///< 32 bytes
+constexpr int kDuressText = 136;        ///< 32 bytes: card and person texts of a duress alarm
+constexpr int kMaliciousCardText = 148; ///< 32 bytes: the same of a malicious opening by card
+constexpr int kCardNumber = 224;        ///< 32 bytes
 constexpr int kCardNumberSize = 32;
 constexpr int kLookupCode = 256;      ///< int32: the person is looked up only when 0
 constexpr int kTemperature = 272;     ///< float

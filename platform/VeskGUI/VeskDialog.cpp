@@ -1,6 +1,6 @@
 #include "VeskGUI/VeskDialog.h"
 
-#include "UICommonMdl/Skin.h"
+#include "VeskGUI/VeskSkin.h"
 #include "VeskGUI/VeskWidgets.h"
 
 #include <QBoxLayout>
@@ -31,7 +31,7 @@ VeskDialog::VeskDialog(QWidget* parent, Qt::WindowFlags flags)
 
     auto* closeButton = new QToolButton(m_titleBar);
     closeButton->setObjectName("VeskCloseButton");
-    closeButton->setIcon(UICommonMdl::Skin::Picture("close.png", "VeskGUI"));
+    closeButton->setIcon(VeskGUI::Picture("close.png", "VeskGUI"));
     closeButton->setAccessibleName(tr("Close"));
     closeButton->setAutoRaise(true);
     closeButton->setFocusPolicy(Qt::NoFocus);

@@ -1,32 +1,27 @@
 #include "Playback/DeviceRecordSession.h"
 
+#include "Common/ChannelId.h"
 #include "KWX/Playback.h"
 #include "KWX/Render.h"
 #include "ULVOLogic/DeviceTypes.h"
 #include "ULVOLogic/IDeviceManager.h"
-
-#include <QStringList>
 
 namespace Ambrel::DeviceRecord {
 namespace {
 
 constexpr int kProvider = 1;
 constexpr int kRecordKind = 1;
-constexpr int kFieldCount = 4;
 
 } // namespace
 
 std::optional<std::pair<qint64, int>> FindChannel(ULVOLogic::IDeviceManager* devices, const QString& cameraId)
 {
-    const QStringList fields = cameraId.split('$');
-    if (fields.size() != kFieldCount || !devices)
+    const auto id = Ambrel::ChannelId::ParseFourFields(cameraId);
+    const auto number = id ? id->ChannelNumber() : std::nullopt;
+    if (!number || !devices)
         return std::nullopt;
-    bool deviceOk = false;
-    bool channelOk = false;
-    const qint64 deviceId = fields[0].toLongLong(&deviceOk);
-    const int channel = fields[3].toInt(&channelOk);
-    if (!deviceOk || !channelOk)
-        return std::nullopt;
+    const qint64 deviceId = id->deviceId;
+    const int channel = *number;
     const ULVOLogic::Held<ULVOLogic::IDevice> device(devices->GetDevice(deviceId));
     if (!device || !ULVOLogic::Held<ULVOLogic::IUnit>(device->GetChannel(UnitType::Video, channel)))
         return std::nullopt;

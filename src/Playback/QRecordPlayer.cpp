@@ -1,5 +1,6 @@
 #include "Playback/QRecordPlayer.h"
 
+#include "Common/ChannelId.h"
 #include "Common/FileUtil.h"
 #include "Common/InterfaceSetManager.h"
 #include "Common/ModuleManager.h"
@@ -41,13 +42,6 @@ VeskGUI::VeskMessageNotify* Notifier()
 ULVOLogic::IDeviceManager* DeviceManager(const CInterfaceSetManager* registry)
 {
     return registry ? registry->GetDeviceManager() : g_ModuleManager.pDeviceManager;
-}
-
-QString CleanName(const std::string& name)
-{
-    QByteArray bytes = QByteArray::fromStdString(name);
-    Common::ReplaceForbiddenCharacters(bytes);
-    return QString::fromUtf8(bytes);
 }
 
 } // namespace
@@ -150,7 +144,7 @@ int QRecordPlayer::PlaybackDevRecord(QString cameraId, QDateTime start, QDateTim
     m_currentChannel = cameraId;
     m_deviceId = ids->first;
     m_channel = ids->second;
-    const QString componentForm = cameraId + QStringLiteral("#%1#%2").arg(ids->first).arg(ids->second);
+    const QString componentForm = Ambrel::ChannelId::PlaybackText(cameraId, ids->first, ids->second);
     {
         const QMutexLocker lock(&m_channelLock);
         m_componentChannel = componentForm;
@@ -535,12 +529,14 @@ void QRecordPlayer::OnDownloadRecord()
         return;
     }
 
-    // Names from the device go into a path, so each is cleaned before it is joined.
-    const QString fileName =
-        QStringLiteral("%1_%2_%3_%4%5")
-            .arg(CleanName(device->GetName()), CleanName(channel->GetName()),
-                 QString::fromStdString(ConvertTime(qint64(m_start))),
-                 QString::fromStdString(ConvertTime(qint64(m_end))), ConvertRecFormatToQString(m_downloadFormat));
+    // Names from the device go into a path, so each is cleaned before it is joined, and both are cut so that the
+    // times and the extension stay in a name that fits.
+    const QString fileName = Common::JoinNamesToFit(
+        QString::fromStdString(device->GetName()), QString::fromStdString(channel->GetName()),
+        QStringLiteral("_%1_%2%3")
+            .arg(QString::fromStdString(ConvertTime(qint64(m_start))),
+                 QString::fromStdString(ConvertTime(qint64(m_end))), ConvertRecFormatToQString(m_downloadFormat)),
+        Common::kMostFileNameBytes);
     const QString path = QDir(m_downloadFolder).filePath(fileName);
     if (!m_download->Begin(path)) {
         Notifier()->AddTextNotification(tr("Download failed, the file cannot be written!"));
