@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <map>
+#include <mutex>
 #include <string>
 
 class IvsAlbumStrip;
@@ -103,6 +104,8 @@ protected:
     std::atomic<bool> m_bQuerying{false};
     std::atomic<bool> m_bStopUpdate{false};
     int m_nNextIndex = 0;
+    /// AddAlarm reads it from any thread.
+    mutable std::mutex m_camerasMutex;
     std::map<int, std::string> m_mapCameras;
     int m_nBaseWidth = 0;
     int m_nBaseHeight = 0;

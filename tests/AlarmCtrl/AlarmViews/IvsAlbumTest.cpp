@@ -56,12 +56,17 @@ public:
     void SetAlarmFilter(JorvSdk::AlarmFilter, JorvSdk::AiAlarmHandler) override {}
     bool SaveAlarmReport(const JorvSdk::ADSReportAlarmMsg*) override { return false; }
     int GetNewUniqueId() override { return 1; }
-    int QueryRecentIvsAlarm(const char (*)[kCameraIdSize], int, int) override { return Query(); }
-    int QueryRecentIvsFace(const char (*)[kCameraIdSize], int, int) override { return Query(); }
+    int QueryRecentIvsAlarm(const char (*ids)[kCameraIdSize], int count, int) override { return Query(ids, count); }
+    int QueryRecentIvsFace(const char (*ids)[kCameraIdSize], int count, int) override { return Query(ids, count); }
+
+    QStringList asked; ///< the camera ids of the last query
 
 private:
-    int Query()
+    int Query(const char (*ids)[kCameraIdSize], int count)
     {
+        asked.clear();
+        for (int i = 0; i < count; ++i)
+            asked << QString::fromUtf8(ids[i]);
         if (answer == Answer::Refuse)
             return -1;
         if (answer == Answer::Fail)
@@ -201,6 +206,16 @@ TEST_F(IvsAlbum, AFailedOrRefusedQueryHoldsBackNoLiveAlarm)
         sdk.answer = ScriptedAlarmModule::Answer::Never;
         album.QueryRecentIvsAlarm();
         EXPECT_TRUE(album.IsQuerying());
+    }
+    {
+        QIvsFaceAtlasDlg faces(0);
+        for (int key = 65; key >= 1; --key)
+            faces.AddCamera(key, qPrintable(QString("%1$1$0$0").arg(key)));
+        sdk.answer = ScriptedAlarmModule::Answer::Refuse;
+        faces.QueryRecentIvsFace();
+        ASSERT_EQ(sdk.asked.size(), 64) << "the first 64 in key order";
+        EXPECT_EQ(sdk.asked.first(), "1$1$0$0");
+        EXPECT_EQ(sdk.asked.last(), "64$1$0$0");
     }
     g_ModuleManager.pJorvSdk = real;
 }
