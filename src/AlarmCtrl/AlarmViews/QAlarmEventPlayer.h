@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AlarmCtrl/AlarmViews/QuietPlayCtrlListener.h"
 #include "Common/Export.h"
 #include "KWX/Types.h"
+#include "RealPlayCtrl/VideoWindow/QuietPlayCtrlListener.h"
 #include "VeskGUI/VeskDialog.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AlarmCtrl/AlarmViews/QuietPlayCtrlListener.h"
 #include "Common/Export.h"
+#include "RealPlayCtrl/VideoWindow/QuietPlayCtrlListener.h"
 
 #include <QWidget>
 

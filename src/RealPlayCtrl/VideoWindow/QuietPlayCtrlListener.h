@@ -2,7 +2,7 @@
 
 #include "RealPlayCtrl/VideoWindow/IPlayCtrlListener.h"
 
-/// A cell listener that ignores everything; the alarm views' listeners override only the calls they act on.
+/// A cell listener that ignores everything; a listener derived from it overrides only the calls it acts on.
 class AMBREL_EXPORT QuietPlayCtrlListener : public IPlayCtrlListener
 {
 public:
