@@ -30,8 +30,8 @@ struct ColumnWidth
     int column;
     int width;
 };
-constexpr ColumnWidth kWidths[] = {{0, 110}, {1, 180}, {2, 240}, {3, 130}, {4, 130}, {5, 110},
-                                   {6, 120}, {7, 150}, {8, 260}, {9, 110}, {10, 90}};
+constexpr ColumnWidth kWidths[] = {{0, 110}, {1, 180}, {2, 210}, {3, 120}, {4, 120}, {5, 110},
+                                   {6, 120}, {7, 150}, {8, 190}, {9, 110}, {10, 90}};
 
 } // namespace
 
