@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <cstring>
 #include <thread>
@@ -206,6 +207,14 @@ TEST_F(IvsAlbum, AFailedOrRefusedQueryHoldsBackNoLiveAlarm)
         sdk.answer = ScriptedAlarmModule::Answer::Never;
         album.QueryRecentIvsAlarm();
         EXPECT_TRUE(album.IsQuerying());
+        // An answer that never comes stops holding back live alarms when its time is up.
+        QTimer* deadline = nullptr;
+        for (QTimer* timer : album.findChildren<QTimer*>())
+            deadline = timer->interval() == IvsAlbumDialog::kQueryTimeoutMs ? timer : deadline;
+        ASSERT_NE(deadline, nullptr);
+        ASSERT_TRUE(deadline->isActive());
+        QMetaObject::invokeMethod(deadline, "timeout");
+        EXPECT_FALSE(album.IsQuerying());
     }
     {
         QIvsFaceAtlasDlg faces(0);
