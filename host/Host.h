@@ -45,7 +45,7 @@ private:
     UserStore m_users;
     OperationLog m_operations;
     DeviceManager m_devices;
-    LogicModule m_logic;
+    LogicModule m_logic{&m_devices};
     AlarmLogStore m_alarmLog;
     SdkEntity m_sdk{&m_devices};
     std::unique_ptr<ULVOModel::ACSUserDataManager> m_persons;

@@ -14,6 +14,14 @@ enum EventType : int
     ULVOLOGIC_EVENT_DEVICEMANAGER_NOTIFY_CONNECT_STATUS = 1041,
     /// A device was added or changed, and its channels are known.
     ULVOLOGIC_EVENT_DEVICEMANAGER_NOTIFY_UPDATE_FINISH = 1042,
+    /// The answer to an add-map request: `requestId` names the request, `deviceId` carries the new map's id.
+    ULVOLOGIC_EVENT_EMAP_ADD = 1035,
+    /// A map was deleted; `deviceId` carries its id.
+    ULVOLOGIC_EVENT_EMAP_DELETE = 1036,
+    // Answers to the door requests, with the device in `deviceId` and the door in `channel`.
+    ULVOLOGIC_EVENT_ACS_OPEN_DOOR = 1157,
+    ULVOLOGIC_EVENT_ACS_CLOSE_DOOR = 1158,
+    ULVOLOGIC_EVENT_ACS_DOOR_STATE = 1161, ///< `doorOpen` tells the state.
     ULVOLOGIC_EVENT_NOTIFY_ALARM = 1060,
 };
 
@@ -45,8 +53,11 @@ struct ULVOLogicEvent
 
     int type = 0; ///< An EventType.
     int result = kSuccess;
-    qint64 deviceId = 0;
+    qint64 deviceId = 0; ///< Or the id of a map.
     bool online = false;
+    int requestId = 0; ///< The number that the request was given.
+    int channel = 0;
+    bool doorOpen = false;
     int alarmId = 0;
     std::shared_ptr<const IAlarmBase> alarm;
 };
