@@ -91,8 +91,7 @@ qint64 EmapStore::Create(ULVOLogic::EmapInfo map)
     return map.id;
 }
 
-bool EmapStore::Modify(qint64 mapId, const std::string& name, const std::string& mapFile,
-                       const std::string& imageFile)
+bool EmapStore::Modify(qint64 mapId, const std::string& name, const std::string& mapFile, const std::string& imageFile)
 {
     const std::lock_guard lock(m_mutex);
     const auto found = m_maps.find(mapId);

@@ -4,8 +4,8 @@
 #include "host/devices/EventSource.h"
 
 #include <map>
-#include <optional>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace host {

@@ -26,3 +26,52 @@ void GroupTreeCtrl::GetAllCheckedItem(std::vector<QStandardItem*>& items) const
 }
 
 } // namespace ULVOComponent
+
+#include "ULVOLogic/DeviceTypes.h"
+#include "ULVOModel/GroupTreeModel.h"
+
+namespace ULVOComponent {
+
+void GroupTreeCtrl::SetModel(ULVOModel::ACSGroupTreeModel* model)
+{
+    m_model = model;
+    setModel(model);
+    setHeaderHidden(true);
+    Refill();
+}
+
+void GroupTreeCtrl::AddChannelWhiteList(int unitType)
+{
+    m_unitTypes.insert(unitType);
+    Refill();
+}
+
+void GroupTreeCtrl::SetDragDropMode(int mode)
+{
+    setDragEnabled(mode == 1);
+    setDragDropMode(mode == 1 ? QAbstractItemView::DragOnly : QAbstractItemView::NoDragDrop);
+}
+
+void GroupTreeCtrl::HideNodeDevice(const std::set<qint64>& deviceIds)
+{
+    m_hidden = deviceIds;
+    Refill();
+}
+
+void GroupTreeCtrl::SetTreeStyleSheet(const QString& tree, const QString& items)
+{
+    setStyleSheet(tree == items ? tree : tree + items);
+}
+
+void GroupTreeCtrl::Refill()
+{
+    if (!m_model)
+        return;
+    std::set<int> shown = m_unitTypes;
+    shown.insert(UnitType::Video);
+    shown.insert(UnitType::Door);
+    m_model->Rebuild(shown, m_hidden);
+    expandAll();
+}
+
+} // namespace ULVOComponent
