@@ -5,6 +5,7 @@
 #include "AlarmCtrl/Schemes/AlarmSchemeManager.h"
 #include "Common/ModuleManager.h"
 #include "Common/ModulePluginManager.h"
+#include "Emap/QEmapView.h"
 #include "System/SystemFileDeleter.h"
 #include "System/qsystem.h"
 #include "VeskPluginAPI/ModuleList.h"
@@ -23,6 +24,9 @@ void QSystem::InitAmbrel(VeskPluginAPI::IMoudleManager& modules)
 
     SystemFileDeleter::SetSchemeRemover(
         [](qint64 deviceId) { AlarmSchemeManager::Instance()->RemoveByDevId(deviceId); });
+
+    // Cells of the live view, the playback front and the alarm popups show maps through this one factory.
+    Ambrel::EmapCellView::SetFactory([](QWidget* parent) { return new Ambrel::QEmapView(parent); });
 
     ModulePluginManager::SetRestoresWindowsQuery(
         [] { return GetInstance()->m_SystemSetting.m_iInitialPage == tagSystemSetting::kInitialPageLastWindows; });
