@@ -43,8 +43,8 @@ struct MapDocument
     QVector<MarkerRecord> markers;
 };
 
-/// Reads what the device holds. Only top-level "EMAP" elements count, and a second one adds its points and markers
-/// while its background and opacity replace the first's. An XML error ends the reading with what was read so far.
+/// Reads what the device holds. Only a top-level "EMAP" element counts; any other is skipped whole. An XML error
+/// ends the reading with what was read so far.
 MapDocument ReadMapDocument(QIODevice& device);
 /// The document as the map file holds it; markers without a map id are left out.
 QByteArray WriteMapDocument(const MapDocument& document);
