@@ -1,0 +1,656 @@
+#include "NetworkManager/HttpClient/FerrowHttp.h"
+
+#include "Common/Curl.h"
+#include "kalp/Log.h"
+
+#include <QFile>
+#include <QString>
+
+#include <cstring>
+#include <limits>
+
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr long kFirstGoodStatus = 200;
+constexpr long kFirstBadStatus = 300;
+constexpr long kWholeFileStatus = 200;
+constexpr int kDefaultConnectTimeoutMs = 10000;
+constexpr int kDefaultLowSpeedLimit = 512;
+constexpr int kDefaultLowSpeedTime = 30;
+constexpr double kKilobyte = 1024.0;
+// Speed samples are taken every 500 ms.
+constexpr double kSamplesPerSecond = 2.0;
+constexpr double kPercent = 100.0;
+constexpr int kCookieNameField = 5;
+constexpr int kCookieValueField = 6;
+
+/// What the debugger output is on the other platform: a developer's trace, not the user's log.
+void DebugOutput(const char* line)
+{
+    std::string text(line);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    KALP_LOG(Trace, "%s", text.c_str());
+}
+
+bool IsGoodStatus(long status)
+{
+    return status >= kFirstGoodStatus && status < kFirstBadStatus;
+}
+
+std::string LocalPath(const wchar_t* path)
+{
+    return QFile::encodeName(QString::fromWCharArray(path)).toStdString();
+}
+
+std::vector<std::string> CookieFields(const char* line)
+{
+    std::vector<std::string> fields;
+    const char* start = line;
+    for (const char* at = line;; ++at) {
+        if (*at == '\t' || *at == '\0') {
+            fields.emplace_back(start, at);
+            if (*at == '\0')
+                break;
+            start = at + 1;
+        }
+    }
+    return fields;
+}
+
+} // namespace
+
+/// What one transfer sends and where its reply goes; nothing of it outlives the transfer.
+struct CFerrowHttp::Request
+{
+    const char* method = "GET";
+    /// Sent up to its NUL; none for a GET.
+    const char* body = nullptr;
+    curl_mime* form = nullptr;
+    std::string range;
+    curl_write_callback writer = _callBackNotCase;
+    void* writeData = nullptr;
+    bool header = false;
+    bool uploadProgress = false;
+};
+
+CFerrowHttp::CFerrowHttp()
+    : m_pExCookies(std::make_unique<std::map<std::string, std::string>>())
+{
+    Common::InitCurl();
+    m_pCurl = curl_easy_init();
+    if (!m_pCurl) {
+        DebugOutput("CFerrowHttp:curl_easy_init Failed...\r\n");
+        return;
+    }
+    SetOption(CURLOPT_ACCEPT_ENCODING, "ACCEPT_ENCODING", "gzip");
+    SetOption(CURLOPT_FOLLOWLOCATION, "FOLLOWLOCATION", 1L);
+    SetOption(CURLOPT_SSL_VERIFYPEER, "SSL_VERIFYPEER", 1L);
+    SetOption(CURLOPT_SSL_VERIFYHOST, "SSL_VERIFYHOST", 2L);
+    SetOption(CURLOPT_NOSIGNAL, "NOSIGNAL", 1L);
+    fw_setTimeOut(kDefaultConnectTimeoutMs, kDefaultLowSpeedLimit, kDefaultLowSpeedTime);
+}
+
+CFerrowHttp::~CFerrowHttp()
+{
+    m_pExCookies.reset();
+    fw_cleanHeader();
+    if (m_pCurl)
+        curl_easy_cleanup(m_pCurl);
+}
+
+void CFerrowHttp::SetOption(CURLoption option, const char* name, long value)
+{
+    if (curl_easy_setopt(m_pCurl, option, value) != CURLE_OK)
+        DebugOutput(("curl_easy_setopt CURLOPT_" + std::string(name) + " Failed...\r\n").c_str());
+}
+
+void CFerrowHttp::SetOption(CURLoption option, const char* name, const void* value)
+{
+    if (curl_easy_setopt(m_pCurl, option, value) != CURLE_OK)
+        DebugOutput(("curl_easy_setopt CURLOPT_" + std::string(name) + " Failed...\r\n").c_str());
+}
+
+// Cookies
+
+void CFerrowHttp::fw_setCookieFile(const char* path)
+{
+    if (!m_pCurl || !path)
+        return;
+    m_pszCookieFile = path;
+    curl_easy_setopt(m_pCurl, CURLOPT_COOKIEJAR, path);
+    curl_easy_setopt(m_pCurl, CURLOPT_COOKIEFILE, path);
+}
+
+void CFerrowHttp::fw_setCookie(const char* name, const char* value)
+{
+    if (m_pCurl && name && value)
+        (*m_pExCookies)[name] = value;
+}
+
+void CFerrowHttp::fw_cleanExCookie()
+{
+    m_pExCookies->clear();
+}
+
+std::string CFerrowHttp::fw_getCookie(const char* name)
+{
+    curl_slist* cookies = nullptr;
+    if (!m_pCurl || !name || curl_easy_getinfo(m_pCurl, CURLINFO_COOKIELIST, &cookies) != CURLE_OK)
+        return {};
+    std::string value;
+    for (const curl_slist* line = cookies; line; line = line->next) {
+        const auto fields = CookieFields(line->data);
+        // The name field must match whole: a name inside a domain or another cookie's name is not the cookie.
+        if (fields.size() > kCookieValueField && fields[kCookieNameField] == name) {
+            value = fields[kCookieValueField];
+            break;
+        }
+    }
+    curl_slist_free_all(cookies);
+    return value;
+}
+
+std::string CFerrowHttp::fw_getCookie()
+{
+    curl_slist* cookies = nullptr;
+    if (!m_pCurl || curl_easy_getinfo(m_pCurl, CURLINFO_COOKIELIST, &cookies) != CURLE_OK)
+        return {};
+    std::string last;
+    for (const curl_slist* line = cookies; line; line = line->next)
+        last = line->data;
+    curl_slist_free_all(cookies);
+    return last;
+}
+
+void CFerrowHttp::fw_delCookieFile()
+{
+    if (!m_pszCookieFile.empty() && std::remove(m_pszCookieFile.c_str()) != 0)
+        DebugOutput("delCookieFile Failed...\r\n");
+}
+
+void CFerrowHttp::_checkExCookies()
+{
+    std::string joined;
+    for (const auto& [name, value] : *m_pExCookies) {
+        if (!joined.empty())
+            joined += ';';
+        joined += name + '=' + value;
+    }
+    // libcurl copies the text.
+    curl_easy_setopt(m_pCurl, CURLOPT_COOKIE, joined.empty() ? nullptr : joined.c_str());
+}
+
+// Headers and settings
+
+void CFerrowHttp::fw_cleanHeader()
+{
+    curl_slist_free_all(m_pHeaders);
+    if (m_pCurl)
+        curl_easy_setopt(m_pCurl, CURLOPT_HTTPHEADER, nullptr);
+    m_pHeaders = nullptr;
+}
+
+void CFerrowHttp::fw_appendHeader(const char* line)
+{
+    if (line)
+        m_pHeaders = curl_slist_append(m_pHeaders, line);
+}
+
+void CFerrowHttp::fw_setGetCallback(FerrowWriteCallback callback, void* data)
+{
+    m_pfnGetCallback = callback;
+    m_pGetCallbackData = data;
+}
+
+void CFerrowHttp::fw_setContinueDownloadPosition(int64_t offset)
+{
+    m_nContinuePos = offset;
+}
+
+void CFerrowHttp::fw_setTimeOut(int connectTimeoutMs, int lowSpeedLimit, int lowSpeedTime)
+{
+    if (!m_pCurl)
+        return;
+    m_connectTimeoutMs = connectTimeoutMs;
+    m_lowSpeedLimit = lowSpeedLimit;
+    m_lowSpeedTime = lowSpeedTime;
+    SetOption(CURLOPT_CONNECTTIMEOUT_MS, "CONNECTTIMEOUT_MS", long(connectTimeoutMs));
+    SetOption(CURLOPT_LOW_SPEED_LIMIT, "LOW_SPEED_LIMIT", long(lowSpeedLimit));
+    SetOption(CURLOPT_LOW_SPEED_TIME, "LOW_SPEED_TIME", long(lowSpeedTime));
+}
+
+void CFerrowHttp::fw_setProxy(const char* proxy, char* password, curl_proxytype type)
+{
+    if (!m_pCurl)
+        return;
+    m_proxy = proxy ? proxy : "";
+    m_proxyType = type;
+    m_hasProxyPassword = password != nullptr;
+    m_proxyPassword = password ? password : "";
+    curl_easy_setopt(m_pCurl, CURLOPT_PROXY, proxy);
+    SetOption(CURLOPT_PROXYTYPE, "PROXYTYPE", long(type));
+    if (password)
+        SetOption(CURLOPT_PROXYPASSWORD, "PROXYPASSWORD", password);
+}
+
+// The one transfer routine
+
+CURLcode CFerrowHttp::Perform(const char* url, const Request& request)
+{
+    // What an earlier request of another form set goes first: HTTPGET drops any body and form.
+    SetOption(CURLOPT_HTTPGET, "HTTPGET", 1L);
+    SetOption(CURLOPT_CUSTOMREQUEST, "CUSTOMREQUEST", static_cast<const void*>(nullptr));
+    SetOption(CURLOPT_NOBODY, "NOBODY", 0L);
+    SetOption(CURLOPT_POSTFIELDSIZE, "POSTFIELDSIZE", -1L);
+    SetOption(CURLOPT_VERBOSE, "VERBOSE", 0L);
+
+    SetOption(CURLOPT_HEADER, "HEADER", long(request.header));
+    if (request.form)
+        SetOption(CURLOPT_MIMEPOST, "HTTPPOST", static_cast<const void*>(request.form));
+    else if (request.body)
+        SetOption(CURLOPT_POSTFIELDS, "POSTFIELDS", static_cast<const void*>(request.body));
+    SetOption(CURLOPT_RANGE, "RANGE",
+              static_cast<const void*>(request.range.empty() ? nullptr : request.range.c_str()));
+    SetOption(CURLOPT_URL, "URL", static_cast<const void*>(url));
+    SetOption(CURLOPT_WRITEFUNCTION, "WRITEFUNCTION", reinterpret_cast<const void*>(request.writer));
+    SetOption(CURLOPT_WRITEDATA, "WRITEDATA", request.writeData);
+    SetOption(CURLOPT_CUSTOMREQUEST, "CUSTOMREQUEST", static_cast<const void*>(request.method));
+    // The progress callback also lets a shutdown end a slow transfer.
+    m_uploadProgress = request.uploadProgress;
+    SetOption(CURLOPT_NOPROGRESS, "NOPROGRESS", 0L);
+    SetOption(CURLOPT_XFERINFOFUNCTION, "PROGRESSFUNCTION", reinterpret_cast<const void*>(_callBackUploadProgress));
+    SetOption(CURLOPT_XFERINFODATA, "PROGRESSDATA", static_cast<const void*>(this));
+    if (m_pHeaders)
+        SetOption(CURLOPT_HTTPHEADER, "HTTPHEADER", static_cast<const void*>(m_pHeaders));
+    _checkExCookies();
+
+    const CURLcode code = curl_easy_perform(m_pCurl);
+
+    // Nothing of this request may reach the next one, and the handle must not point at a form about to be freed.
+    curl_easy_setopt(m_pCurl, CURLOPT_MIMEPOST, nullptr);
+    curl_easy_setopt(m_pCurl, CURLOPT_POSTFIELDS, nullptr);
+    curl_easy_setopt(m_pCurl, CURLOPT_RANGE, nullptr);
+    curl_easy_setopt(m_pCurl, CURLOPT_WRITEDATA, nullptr);
+    return code;
+}
+
+long CFerrowHttp::SucceededStatus(CURLcode code) const
+{
+    long status = 0;
+    if (code == CURLE_OK)
+        curl_easy_getinfo(m_pCurl, CURLINFO_RESPONSE_CODE, &status);
+    return code == CURLE_OK ? status : 0;
+}
+
+int CFerrowHttp::TextResult(CURLcode code) const
+{
+    return IsGoodStatus(SucceededStatus(code)) ? 1 : 0;
+}
+
+// Request forms
+
+int CFerrowHttp::fw_get(const char* url, std::string& response, bool header)
+{
+    response.clear();
+    if (!m_pCurl)
+        return 0;
+    Request request;
+    request.writer = _callBackWriteString;
+    request.writeData = &response;
+    request.header = header;
+    const int result = TextResult(Perform(url, request));
+    fw_cleanHeader();
+    return result;
+}
+
+int CFerrowHttp::fw_post(const char* url, const char* body, std::string& response, bool header)
+{
+    response.clear();
+    if (!m_pCurl)
+        return 0;
+    Request request;
+    request.method = "POST";
+    request.body = body ? body : "";
+    request.writer = _callBackWriteString;
+    request.writeData = &response;
+    request.header = header;
+    const int result = TextResult(Perform(url, request));
+    fw_cleanHeader();
+    return result;
+}
+
+int CFerrowHttp::fw_delete(const char* url, const char* body, std::string& response, bool header)
+{
+    response.clear();
+    if (!m_pCurl)
+        return 0;
+    Request request;
+    request.method = "DELETE";
+    request.body = body ? body : "";
+    request.writer = _callBackWriteString;
+    request.writeData = &response;
+    request.header = header;
+    return TextResult(Perform(url, request));
+}
+
+CURLcode CFerrowHttp::fw_put(const char* url, const char* body, std::string& response, bool header)
+{
+    response.clear();
+    if (!m_pCurl)
+        return CURLE_FAILED_INIT;
+    Request request;
+    request.method = "PUT";
+    request.body = body ? body : "";
+    request.writer = _callBackWriteString;
+    request.writeData = &response;
+    request.header = header;
+    // No verbose trace: it would print cookies and authorisation lines.
+    return Perform(url, request);
+}
+
+CURLcode CFerrowHttp::fw_post(const char* url, const char* body, const wchar_t* filePath, bool header)
+{
+    if (!m_pCurl)
+        return CURLE_FAILED_INIT;
+    Request request;
+    request.method = "POST";
+    request.body = body ? body : "";
+    request.header = header;
+    FILE* file = nullptr;
+    if (filePath) {
+        file = std::fopen(LocalPath(filePath).c_str(), "wb");
+        if (!file) {
+            DebugOutput("CFerrowHttp:Open File Failed...\r\n");
+            return CURLE_FAILED_INIT;
+        }
+        // No writer: libcurl's own writes the body to the FILE.
+        request.writer = nullptr;
+        request.writeData = file;
+    }
+    const CURLcode code = Perform(url, request);
+    if (file)
+        std::fclose(file);
+    return code;
+}
+
+int CFerrowHttp::fw_post(const char* url, const char* fileField, const char* filePath, std::string& response,
+                         const char* account, const char* title, const char* detail, const char* contact, bool header)
+{
+    response.clear();
+    m_nUploadProgress = 0;
+    if (!m_pCurl)
+        return 0;
+    curl_mime* form = curl_mime_init(m_pCurl);
+    const std::pair<const char*, const char*> fields[] = {
+        {"account", account}, {"title", title}, {"detail", detail}, {"contact", contact}};
+    for (const auto& [name, text] : fields) {
+        curl_mimepart* part = curl_mime_addpart(form);
+        curl_mime_name(part, name);
+        curl_mime_data(part, text ? text : "", CURL_ZERO_TERMINATED);
+    }
+    if (filePath && *filePath) {
+        curl_mimepart* part = curl_mime_addpart(form);
+        curl_mime_name(part, fileField ? fileField : "file");
+        curl_mime_filedata(part, filePath);
+    }
+    Request request;
+    request.method = "POST";
+    request.form = form;
+    request.writer = _callBackPostFile;
+    request.writeData = &response;
+    request.header = header;
+    request.uploadProgress = true;
+    const int result = TextResult(Perform(url, request));
+    curl_mime_free(form);
+    return result;
+}
+
+CURLcode CFerrowHttp::fw_get(const char* url, const wchar_t* filePath, bool header)
+{
+    if (!m_pCurl)
+        return CURLE_FAILED_INIT;
+    int64_t start = m_nContinuePos;
+    Request request;
+    request.header = header;
+    if (filePath) {
+        m_pFile = std::fopen(LocalPath(filePath).c_str(), "ab+");
+        if (!m_pFile)
+            return CURLE_FAILED_INIT;
+        std::fseek(m_pFile, 0, SEEK_END);
+        start = ftello(m_pFile);
+        m_delivery = Delivery::File;
+        request.writer = _callBackWriteFile;
+        request.writeData = this;
+    } else if (m_pfnGetCallback && m_pGetCallbackData) {
+        m_delivery = Delivery::Callback;
+        request.writer = _callBackDownload;
+        request.writeData = this;
+    } else {
+        m_delivery = Delivery::None;
+    }
+    m_nStartPos = start;
+    m_nCurSize = start;
+    m_nLastSize = start;
+    m_nTimerCount = 0;
+    m_statusChecked = false;
+    m_dropBody = false;
+    m_skipBytes = 0;
+
+    m_nTotalSize = GetDownloadFileSize(url);
+    const int64_t total = m_nTotalSize;
+    request.range = std::to_string(start) + '-' + (total > 0 ? std::to_string(total - 1) : std::string());
+
+    CURLcode result = Perform(url, request);
+    const bool alreadyComplete = start == total && start > 0;
+    if (result == CURLE_OK && !alreadyComplete && !IsGoodStatus(SucceededStatus(result)))
+        result = CURLE_FAILED_INIT;
+
+    fw_cleanHeader();
+    if (m_pFile) {
+        std::fclose(m_pFile);
+        m_pFile = nullptr;
+    }
+    m_delivery = Delivery::None;
+    return result;
+}
+
+int64_t CFerrowHttp::GetDownloadFileSize(const char* url)
+{
+    if (!url)
+        return -1;
+    CURL* probe = curl_easy_init();
+    if (!probe)
+        return -1;
+    curl_easy_setopt(probe, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(probe, CURLOPT_URL, url);
+    curl_easy_setopt(probe, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(probe, CURLOPT_CUSTOMREQUEST, "GET");
+    curl_easy_setopt(probe, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(probe, CURLOPT_NOSIGNAL, 1L);
+    SetProbeOptions(probe);
+
+    int64_t size = -1;
+    if (curl_easy_perform(probe) == CURLE_OK) {
+        long status = 0;
+        curl_off_t length = -1;
+        curl_easy_getinfo(probe, CURLINFO_RESPONSE_CODE, &status);
+        if (IsGoodStatus(status) && curl_easy_getinfo(probe, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK)
+            size = length;
+    }
+    curl_easy_cleanup(probe);
+    return size;
+}
+
+void CFerrowHttp::SetProbeOptions(CURL* probe) const
+{
+    // The probe must neither hang past the transfer's own limits nor go round the proxy.
+    curl_easy_setopt(probe, CURLOPT_CONNECTTIMEOUT_MS, long(m_connectTimeoutMs));
+    curl_easy_setopt(probe, CURLOPT_LOW_SPEED_LIMIT, long(m_lowSpeedLimit));
+    curl_easy_setopt(probe, CURLOPT_LOW_SPEED_TIME, long(m_lowSpeedTime));
+    if (!m_proxy.empty()) {
+        curl_easy_setopt(probe, CURLOPT_PROXY, m_proxy.c_str());
+        curl_easy_setopt(probe, CURLOPT_PROXYTYPE, long(m_proxyType));
+        if (m_hasProxyPassword)
+            curl_easy_setopt(probe, CURLOPT_PROXYPASSWORD, m_proxyPassword.c_str());
+    }
+}
+
+// Writers
+
+bool CFerrowHttp::AcceptBlock(uint64_t& skip)
+{
+    skip = 0;
+    if (!m_statusChecked) {
+        m_statusChecked = true;
+        long status = 0;
+        curl_easy_getinfo(m_pCurl, CURLINFO_RESPONSE_CODE, &status);
+        m_dropBody = !IsGoodStatus(status);
+        const int64_t start = m_nStartPos;
+        if (!m_dropBody && status == kWholeFileStatus && start > 0) {
+            // The server ignored the range and sends the whole file.
+            if (m_delivery == Delivery::File && m_pFile && ftruncate(fileno(m_pFile), 0) == 0) {
+                std::fseek(m_pFile, 0, SEEK_SET);
+                m_nStartPos = 0;
+                m_nCurSize = 0;
+                m_nLastSize = 0;
+            } else {
+                m_skipBytes = uint64_t(start);
+            }
+        }
+    }
+    if (m_dropBody)
+        return false;
+    skip = m_skipBytes;
+    return true;
+}
+
+size_t CFerrowHttp::_callBackWriteFile(char* data, size_t size, size_t count, void* object)
+{
+    auto* self = static_cast<CFerrowHttp*>(object);
+    const size_t n = size * count;
+    if (self->m_bCancel)
+        return 0;
+    if (!self->m_pFile)
+        return std::numeric_limits<size_t>::max();
+    uint64_t skip = 0;
+    if (!self->AcceptBlock(skip))
+        return n;
+    if (skip >= n) {
+        self->m_skipBytes -= n;
+        return n;
+    }
+    self->m_skipBytes = 0;
+    const int64_t total = self->m_nTotalSize;
+    if (self->m_nCurSize < total || total == -1) {
+        const size_t wanted = n - skip;
+        // A short write (a full disk) ends the transfer with an error rather than a hole in the file.
+        if (std::fwrite(data + skip, 1, wanted, self->m_pFile) != wanted)
+            return 0;
+        self->m_nCurSize += int64_t(wanted);
+    }
+    return n;
+}
+
+size_t CFerrowHttp::_callBackDownload(char* data, size_t size, size_t count, void* object)
+{
+    auto* self = static_cast<CFerrowHttp*>(object);
+    const size_t n = size * count;
+    uint64_t skip = 0;
+    if (!self->AcceptBlock(skip))
+        return n;
+    if (skip >= n) {
+        self->m_skipBytes -= n;
+        return n;
+    }
+    self->m_skipBytes = 0;
+    const uint64_t wanted = n - skip;
+    const uint64_t taken = self->m_pfnGetCallback(data + skip, 1, wanted, self->m_pGetCallbackData);
+    return taken == wanted ? n : 0;
+}
+
+size_t CFerrowHttp::_callBackWriteString(char* data, size_t size, size_t count, void* text)
+{
+    if (text)
+        static_cast<std::string*>(text)->append(data, size * count);
+    return size * count;
+}
+
+size_t CFerrowHttp::_callBackPostFile(char* data, size_t size, size_t count, void* text)
+{
+    return _callBackWriteString(data, size, count, text);
+}
+
+size_t CFerrowHttp::_callBackNotCase(char*, size_t size, size_t count, void*)
+{
+    return size * count;
+}
+
+int CFerrowHttp::_callBackUploadProgress(void* object, curl_off_t, curl_off_t, curl_off_t uploadTotal,
+                                         curl_off_t uploadNow)
+{
+    auto* self = static_cast<CFerrowHttp*>(object);
+    if (self->m_uploadProgress && uploadTotal > 0)
+        self->m_nUploadProgress = int(double(uploadNow) / double(uploadTotal) * kPercent);
+    return self->m_aborted ? 1 : 0;
+}
+
+// Progress figures
+
+int CFerrowHttp::GetCurrentProcess()
+{
+    const int64_t total = m_nTotalSize;
+    return total > 0 ? int(double(m_nCurSize) / double(total) * kPercent) : 0;
+}
+
+double CFerrowHttp::GetCurrentSpeed()
+{
+    const int64_t current = m_nCurSize;
+    const int64_t last = m_nLastSize.exchange(current);
+    return last < current ? double(current - last) / kKilobyte * kSamplesPerSecond : 0.0;
+}
+
+void CFerrowHttp::Task_OnTimer()
+{
+    m_dCurSpeed = GetCurrentSpeed();
+    ++m_nTimerCount;
+}
+
+void CFerrowHttp::InitData()
+{
+    m_nTotalSize = 0;
+    m_nCurSize = 0;
+    m_nLastSize = 0;
+    m_dCurSpeed = 0.0;
+    m_nTimerCount = 0;
+    m_bCancel = false;
+}
+
+int CFerrowHttp::GetUploadProgress()
+{
+    return m_nUploadProgress;
+}
+
+double CFerrowHttp::GetAverageSpeed()
+{
+    const int64_t total = m_nTotalSize;
+    const int64_t start = m_nStartPos;
+    const int ticks = m_nTimerCount;
+    if (total <= start || ticks == 0)
+        return 0.0;
+    const double speed = double(total - start) / kKilobyte / ticks * kSamplesPerSecond;
+    return int(speed * kPercent) / kPercent;
+}
+
+void CFerrowHttp::CancelDownload()
+{
+    m_bCancel = true;
+}
+
+void CFerrowHttp::AbortTransfers()
+{
+    m_aborted = true;
+}

@@ -1,0 +1,164 @@
+#pragma once
+
+#include "Common/Export.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+/// libcurl's write-callback form: takes size x count bytes and returns that product to go on.
+using FerrowWriteCallback = uint64_t (*)(void* data, uint64_t size, uint64_t count, void* userData);
+
+/// One libcurl easy handle and the synchronous HTTP transfers made with it: GET into a text, a file or a callback
+/// (resumed by byte range), POST of a text or a multipart form, PUT and DELETE. Settings (timeouts, proxy, cookie file,
+/// the download callback and resume offset) last for every later request; what belongs to one request (method, body,
+/// form, range) never reaches the next.
+///
+/// One thread at a time makes requests. While a download runs, another thread may cancel it and read the progress
+/// figures. Result codes: the int forms give 1 for a transfer without error whose HTTP status is 200-299, else 0; the
+/// CURLcode forms give libcurl's code, and 2 also for a missing handle, a local file that will not open and, for a
+/// download, a status outside 200-299.
+class AMBREL_EXPORT CFerrowHttp
+{
+public:
+    CFerrowHttp();
+    ~CFerrowHttp();
+    CFerrowHttp(const CFerrowHttp&) = delete;
+    CFerrowHttp& operator=(const CFerrowHttp&) = delete;
+
+    void fw_setCookieFile(const char* path);
+    /// Sent with every later request, joined in name order.
+    void fw_setCookie(const char* name, const char* value);
+    void fw_cleanExCookie();
+    /// The value of the handle's cookie with exactly this name; empty if there is none.
+    std::string fw_getCookie(const char* name);
+    /// The last line of the handle's cookie list, in the cookie-file form.
+    std::string fw_getCookie();
+    void fw_delCookieFile();
+
+    void fw_cleanHeader();
+    void fw_appendHeader(const char* line);
+
+    /// Where a download without a local file goes; both must be set for it to be used.
+    void fw_setGetCallback(FerrowWriteCallback callback, void* data);
+    void fw_setContinueDownloadPosition(int64_t offset);
+
+    /// Downloads from the local file's length (or the resume offset) on, into the file, the callback or nowhere.
+    CURLcode fw_get(const char* url, const wchar_t* filePath, bool header);
+    int fw_get(const char* url, std::string& response, bool header);
+    CURLcode fw_post(const char* url, const char* body, const wchar_t* filePath, bool header);
+    int fw_post(const char* url, const char* body, std::string& response, bool header);
+    int fw_post(const char* url, const char* fileField, const char* filePath, std::string& response,
+                const char* account, const char* title, const char* detail, const char* contact, bool header);
+    CURLcode fw_put(const char* url, const char* body, std::string& response, bool header);
+    int fw_delete(const char* url, const char* body, std::string& response, bool header);
+
+    /// The remote size, with this object's timeouts and proxy; -1 when the server gives none or the probe fails.
+    int64_t GetDownloadFileSize(const char* url);
+    void fw_setTimeOut(int connectTimeoutMs, int lowSpeedLimit, int lowSpeedTime);
+    void fw_setProxy(const char* proxy, char* password, curl_proxytype type);
+
+    int GetCurrentProcess();
+    double GetCurrentSpeed();
+    /// The owner calls it every 500 ms during a download; the figures assume that pace.
+    void Task_OnTimer();
+    void InitData();
+    int GetUploadProgress();
+    double GetAverageSpeed();
+    /// Stops this and every later download into a file until InitData.
+    void CancelDownload();
+    /// Ends the running request and every later one at once, from any thread; for shutting down.
+    void AbortTransfers();
+
+    // Text utilities; no state, no handle.
+    static bool fw_readTextFile(const wchar_t* path, std::string& text);
+    static std::string fw_getTimeStamp(int offsetMs);
+    static bool fw_writeLog(const wchar_t* path, const char* text);
+    /// The position after the end marker, or all bits set when a marker is missing.
+    static uint64_t fw_getMidString(std::string source, std::string& out, const char* begin, const char* end, int from);
+    static uint64_t fw_split(std::string source, std::string delimiter, std::vector<std::string>& parts);
+    static void fw_replace(std::string& text, const char* from, const char* to);
+    static void fw_utf8ToAnsi(std::string& text);
+    static void fw_ansiToUtf8(std::string& text);
+    static void fw_ansiToUnicode(const std::string& in, std::wstring& out);
+    static void fw_unicodeToAnsi(const std::wstring& in, std::string& out);
+    static void fw_utf8ToUnicode(const std::string& in, std::wstring& out);
+    static void fw_unicodeToUtf8(const std::wstring& in, std::string& out);
+    static bool fw_urlEncodeUtf8(std::string& text, bool upperCase);
+    static bool fw_urlEncodeAnsi(std::string& text, bool upperCase);
+    static bool fw_urlDecodeUtf8(std::string& text);
+    static bool fw_urlDecodeAnsi(std::string& text);
+    static std::string fw_base64Encode(const char* data, int length);
+    static std::string fw_base64Decode(const char* data, int length);
+
+private:
+    struct Request;
+
+    CURLcode Perform(const char* url, const Request& request);
+    /// The status of the last transfer when it ended without error, else 0.
+    long SucceededStatus(CURLcode code) const;
+    int TextResult(CURLcode code) const;
+    void SetProbeOptions(CURL* probe) const;
+    void SetOption(CURLoption option, const char* name, long value);
+    void SetOption(CURLoption option, const char* name, const void* value);
+    void _checkExCookies();
+
+    static size_t _callBackWriteFile(char* data, size_t size, size_t count, void* object);
+    static size_t _callBackWriteString(char* data, size_t size, size_t count, void* text);
+    static size_t _callBackPostFile(char* data, size_t size, size_t count, void* text);
+    static size_t _callBackNotCase(char* data, size_t size, size_t count, void* unused);
+    static size_t _callBackDownload(char* data, size_t size, size_t count, void* object);
+    static int _callBackUploadProgress(void* object, curl_off_t downloadTotal, curl_off_t downloadNow,
+                                       curl_off_t uploadTotal, curl_off_t uploadNow);
+    /// Drops an error page and a server's whole file where a range was asked for, before any byte is delivered.
+    bool AcceptBlock(uint64_t& skip);
+
+    static std::string _base64EncodeRaw(const char* first, const char* last);
+    static std::string _base64DecodeRaw(const char* first, const char* last);
+
+    std::atomic<int64_t> m_nTotalSize{0};
+    std::atomic<int64_t> m_nCurSize{0};
+    std::atomic<int64_t> m_nStartPos{0};
+    std::atomic<int64_t> m_nLastSize{0};
+    std::atomic<bool> m_bCancel{false};
+    std::atomic<bool> m_aborted{false};
+    std::atomic<double> m_dCurSpeed{0.0};
+    std::atomic<int> m_nUploadProgress{0};
+    std::atomic<int> m_nTimerCount{0};
+    CURL* m_pCurl = nullptr;
+    std::string m_pszCookieFile;
+    curl_slist* m_pHeaders = nullptr;
+    std::unique_ptr<std::map<std::string, std::string>> m_pExCookies;
+    FILE* m_pFile = nullptr;
+    FerrowWriteCallback m_pfnGetCallback = nullptr;
+    void* m_pGetCallbackData = nullptr;
+    int64_t m_nContinuePos = 0;
+
+    // Kept so that the size probe goes the same way as the transfer.
+    int m_connectTimeoutMs = 0;
+    int m_lowSpeedLimit = 0;
+    int m_lowSpeedTime = 0;
+    std::string m_proxy;
+    std::string m_proxyPassword;
+    bool m_hasProxyPassword = false;
+    curl_proxytype m_proxyType = CURLPROXY_HTTP;
+
+    // The delivery of the current download.
+    enum class Delivery
+    {
+        None,
+        File,
+        Callback
+    };
+    Delivery m_delivery = Delivery::None;
+    bool m_statusChecked = false;
+    bool m_uploadProgress = false;
+    bool m_dropBody = false;
+    uint64_t m_skipBytes = 0;
+};

@@ -1,0 +1,264 @@
+#include "NetworkManager/HttpClient/Http.h"
+#include "NetworkManager/HttpClient/FerrowHttp.h"
+#include "support/Files.h"
+#include "support/HttpTestServer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QList<QByteArray> kFixedHeaders = {"Accept: */*", "Pragma: no-cache", "Cache-Control: no-cache",
+                                         "Connection: Keep-Alive"};
+
+/// The request's header lines of these names, in the order sent.
+QList<QByteArray> LinesNamed(const HttpExchange& exchange, const QList<QByteArray>& names)
+{
+    QList<QByteArray> lines;
+    for (const QByteArray& line : exchange.headerLines)
+        for (const QByteArray& name : names)
+            if (line.toLower().startsWith(name.toLower() + ':'))
+                lines.append(line);
+    return lines;
+}
+
+HttpReply Reply(int status, const QByteArray& body = {})
+{
+    HttpReply reply;
+    reply.status = status;
+    reply.body = body;
+    return reply;
+}
+
+struct Collected
+{
+    QByteArray bytes;
+    uint64_t refuseAfter = ~uint64_t(0);
+};
+
+uint64_t Collect(void* data, uint64_t size, uint64_t count, void* user)
+{
+    auto* collected = static_cast<Collected*>(user);
+    if (uint64_t(collected->bytes.size()) >= collected->refuseAfter)
+        return 0;
+    collected->bytes.append(static_cast<const char*>(data), int(size * count));
+    return size * count;
+}
+
+QByteArray Pattern(int size)
+{
+    QByteArray bytes;
+    for (int i = 0; i < size; ++i)
+        bytes.append(char('a' + i % 26 + (i / 26) % 3));
+    return bytes;
+}
+
+std::wstring WidePath(const QString& path)
+{
+    return path.toStdWString();
+}
+
+} // namespace
+
+TEST(HttpClient, TextRequestsKeepTheLastGoodBodyAndSendTheirHeadersInOrder)
+{
+    HttpTestServer server;
+    server.Serve("/info", Reply(200, QByteArray("first\0hidden", 12)));
+    server.Serve("/empty", Reply(204));
+    server.Serve("/broken", Reply(500, "<html>trouble</html>"));
+    CHttp http;
+
+    ASSERT_EQ(http.GetInfo(server.Url("/info"), {"X-One: 1", "X-Two: 2"}), HTTP_SUCCESS);
+    EXPECT_EQ(http.GetResult(), "first");
+    EXPECT_EQ(http.PostInfo(server.Url("/broken"), "{}"), HTTP_FAILED);
+    EXPECT_EQ(http.GetInfo(server.Url("/missing"), {}), HTTP_FAILED);
+    EXPECT_EQ(http.GetResult(), "first");
+    EXPECT_EQ(http.CheckInternet(server.Url("/info")), HTTP_SUCCESS);
+    EXPECT_EQ(http.GetResult(), "first");
+    EXPECT_EQ(http.PostInfo(server.Url("/empty"), "{\"a\":1}"), HTTP_SUCCESS);
+    EXPECT_EQ(http.GetResult(), "");
+    EXPECT_EQ(http.DeleteInfo(server.Url("/info"), "{\"id\":7}"), HTTP_SUCCESS);
+
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 6);
+    const QList<QByteArray> names = {"Accept", "Pragma", "Cache-Control", "Connection", "X-One", "X-Two"};
+    EXPECT_EQ(LinesNamed(requests[0], names), kFixedHeaders + QList<QByteArray>({"X-One: 1", "X-Two: 2"}));
+    EXPECT_EQ(requests[0].Header("User-Agent"), "Mozilla/4.0 (compatible)");
+    EXPECT_EQ(requests[1].method, "POST");
+    EXPECT_EQ(requests[1].Header("Content-Type"), "application/json");
+    EXPECT_EQ(requests[4].body, "{\"a\":1}");
+    EXPECT_EQ(requests[5].method, "DELETE");
+    EXPECT_EQ(requests[5].body, "{\"id\":7}");
+    EXPECT_EQ(requests[5].Header("Content-Type"), "application/json");
+}
+
+TEST(HttpClient, AFormCarriesItsFourTextsAndTheFileAndNothingReachesTheNextRequest)
+{
+    HttpTestServer server;
+    server.Serve("/feedback", Reply(200, "stored"));
+    server.Serve("/plain", Reply(200, "plain"));
+    HttpReply file = Reply(200, Pattern(3000));
+    file.ranges = true;
+    server.Serve("/file", file);
+    WriteFile(TempPath("shot.png"), "PNGDATA");
+    CHttp http;
+
+    ASSERT_EQ(http.PostFile(server.Url("/feedback"), "acc", "tit", "det", "con", TempPath("shot.png"), 99),
+              HTTP_SUCCESS);
+    EXPECT_EQ(http.GetResult(), "stored");
+    ASSERT_EQ(http.PostFile(server.Url("/feedback"), "a", "t", "d", "c", "", 0), HTTP_SUCCESS);
+    Collected collected;
+    ASSERT_EQ(http.DownloadFile(server.Url("/file"), DonwloadFileParam{Collect, &collected, 1000}), HTTP_SUCCESS);
+    ASSERT_EQ(http.GetInfo(server.Url("/plain"), {}), HTTP_SUCCESS);
+
+    const auto requests = server.Requests();
+    ASSERT_GE(requests.size(), 5);
+    const QByteArray& withFile = requests[0].body;
+    EXPECT_TRUE(requests[0].Header("Content-Type").startsWith("multipart/form-data"));
+    const int account = withFile.indexOf("name=\"account\"");
+    const int title = withFile.indexOf("name=\"title\"");
+    const int detail = withFile.indexOf("name=\"detail\"");
+    const int contact = withFile.indexOf("name=\"contact\"");
+    const int part = withFile.indexOf("name=\"file\"; filename=\"shot.png\"");
+    EXPECT_TRUE(account >= 0 && account < title && title < detail && detail < contact && contact < part)
+        << withFile.toStdString();
+    EXPECT_TRUE(withFile.contains("PNGDATA"));
+    EXPECT_FALSE(requests[1].body.contains("name=\"file\""));
+    EXPECT_TRUE(requests[1].body.contains("name=\"contact\""));
+
+    const HttpExchange& last = requests.last();
+    EXPECT_EQ(last.method, "GET");
+    EXPECT_TRUE(last.body.isEmpty());
+    EXPECT_TRUE(last.Header("Range").isEmpty());
+    EXPECT_TRUE(last.Header("Content-Type").isEmpty());
+}
+
+TEST(HttpClient, DownloadsIntoACallbackTakeOnlyTheRequestedBytes)
+{
+    HttpTestServer server;
+    const QByteArray whole = Pattern(3000);
+    HttpReply ranged = Reply(200, whole);
+    ranged.ranges = true;
+    server.Serve("/ranged", ranged);
+    server.Serve("/whole", Reply(200, whole));
+    server.Serve("/error", Reply(500, "<html>no</html>"));
+    CHttp http;
+
+    EXPECT_EQ(http.DownloadFile(server.Url("/ranged"), DonwloadFileParam{Collect, nullptr, 0}), HTTP_FAILED);
+    EXPECT_TRUE(server.Requests().isEmpty());
+
+    Collected resumed;
+    ASSERT_EQ(http.DownloadFile(server.Url("/ranged"), DonwloadFileParam{Collect, &resumed, 1000}), HTTP_SUCCESS);
+    EXPECT_EQ(resumed.bytes, whole.mid(1000));
+    EXPECT_EQ(server.Requests().last().Header("Range"), "bytes=1000-2999");
+
+    // A server that ignores the range sends the whole file: the bytes already held are skipped.
+    Collected ignored;
+    ASSERT_EQ(http.DownloadFile(server.Url("/whole"), DonwloadFileParam{Collect, &ignored, 1000}), HTTP_SUCCESS);
+    EXPECT_EQ(ignored.bytes, whole.mid(1000));
+
+    Collected errorPage;
+    EXPECT_EQ(http.DownloadFile(server.Url("/error"), DonwloadFileParam{Collect, &errorPage, 0}), HTTP_FAILED);
+    EXPECT_TRUE(errorPage.bytes.isEmpty());
+
+    Collected refusing;
+    refusing.refuseAfter = 0;
+    EXPECT_EQ(http.DownloadFile(server.Url("/ranged"), DonwloadFileParam{Collect, &refusing, 0}), HTTP_WRITE_ABORTED);
+}
+
+TEST(HttpClient, AFileDownloadResumesPastAnErrorPageToAnIdenticalFile)
+{
+    HttpTestServer server;
+    const QByteArray whole = Pattern(3000);
+    HttpReply cut = Reply(200, whole);
+    cut.ranges = true;
+    cut.cutAfter = 1000;
+    server.Serve("/file", cut);
+    const std::wstring path = WidePath(TempPath("download.bin"));
+    CFerrowHttp transfer;
+
+    EXPECT_NE(transfer.fw_get(server.Url("/file").toUtf8().constData(), path.c_str(), false), CURLE_OK);
+    EXPECT_EQ(ReadFile(TempPath("download.bin")), whole.left(1000));
+
+    server.Serve("/file", Reply(500, "<html>busy</html>"));
+    EXPECT_EQ(transfer.fw_get(server.Url("/file").toUtf8().constData(), path.c_str(), false), CURLE_FAILED_INIT);
+    EXPECT_EQ(ReadFile(TempPath("download.bin")), whole.left(1000));
+
+    HttpReply ranged = Reply(200, whole);
+    ranged.ranges = true;
+    server.Serve("/file", ranged);
+    transfer.InitData();
+    EXPECT_EQ(transfer.fw_get(server.Url("/file").toUtf8().constData(), path.c_str(), false), CURLE_OK);
+    EXPECT_EQ(server.Requests().last().Header("Range"), "bytes=1000-2999");
+    EXPECT_EQ(ReadFile(TempPath("download.bin")), whole);
+    EXPECT_EQ(transfer.GetCurrentProcess(), 100);
+
+    // Already complete: the server's answer to the empty range does not count, and nothing is added.
+    EXPECT_EQ(transfer.fw_get(server.Url("/file").toUtf8().constData(), path.c_str(), false), CURLE_OK);
+    EXPECT_EQ(ReadFile(TempPath("download.bin")), whole);
+
+    // A server that answers a resume with the whole file starts the file over.
+    WriteFile(TempPath("again.bin"), whole.left(500));
+    server.Serve("/whole", Reply(200, whole));
+    const std::wstring again = WidePath(TempPath("again.bin"));
+    EXPECT_EQ(transfer.fw_get(server.Url("/whole").toUtf8().constData(), again.c_str(), false), CURLE_OK);
+    EXPECT_EQ(ReadFile(TempPath("again.bin")), whole);
+}
+
+TEST(HttpClient, ACancelledDownloadStopsUntilItsFiguresAreReset)
+{
+    HttpTestServer server;
+    HttpReply ranged = Reply(200, Pattern(3000));
+    ranged.ranges = true;
+    server.Serve("/file", ranged);
+    const std::wstring path = WidePath(TempPath("cancelled.bin"));
+    CFerrowHttp transfer;
+    transfer.CancelDownload();
+
+    EXPECT_EQ(transfer.fw_get(server.Url("/file").toUtf8().constData(), path.c_str(), false), CURLE_WRITE_ERROR);
+    EXPECT_EQ(transfer.fw_get(server.Url("/file").toUtf8().constData(), path.c_str(), false), CURLE_WRITE_ERROR);
+    EXPECT_TRUE(ReadFile(TempPath("cancelled.bin")).isEmpty());
+    transfer.InitData();
+    EXPECT_EQ(transfer.fw_get(server.Url("/file").toUtf8().constData(), path.c_str(), false), CURLE_OK);
+    EXPECT_EQ(ReadFile(TempPath("cancelled.bin")).size(), 3000);
+}
+
+TEST(HttpClient, TheWrapperFollowsRedirectsJudgesPutByTransferAndReadsCookiesByName)
+{
+    HttpTestServer server;
+    HttpReply moved = Reply(301);
+    moved.headers = {"Location: /target"};
+    server.Serve("/moved", moved);
+    HttpReply target = Reply(200, "arrived");
+    target.headers = {"Set-Cookie: xsid=other", "Set-Cookie: sid=abc"};
+    server.Serve("/target", target);
+    server.Serve("/put", Reply(500, "no"));
+    CFerrowHttp transfer;
+    transfer.fw_setCookieFile(TempPath("cookies.txt").toUtf8().constData());
+    std::string reply;
+
+    EXPECT_EQ(transfer.fw_get(server.Url("/moved").toUtf8().constData(), reply, false), 1);
+    EXPECT_EQ(reply, "arrived");
+    EXPECT_EQ(transfer.fw_getCookie("sid"), "abc");
+    EXPECT_EQ(transfer.fw_getCookie("xsid"), "other");
+    EXPECT_EQ(transfer.fw_getCookie("si"), "");
+    EXPECT_EQ(transfer.fw_put(server.Url("/put").toUtf8().constData(), "{\"x\":1}", reply, false), CURLE_OK);
+    EXPECT_EQ(server.Requests().last().method, "PUT");
+    EXPECT_EQ(server.Requests().last().body, "{\"x\":1}");
+
+    transfer.fw_setCookie("b", "2");
+    transfer.fw_setCookie("a", "1");
+    EXPECT_EQ(transfer.fw_get(server.Url("/target").toUtf8().constData(), reply, false), 1);
+    EXPECT_TRUE(server.Requests().last().Header("Cookie").contains("a=1;b=2"));
+}
+
+TEST(HttpClient, AStalledServerEndsTheRequestAtTheLowSpeedLimit)
+{
+    HttpTestServer server;
+    HttpReply stalled = Reply(200, "late");
+    stalled.stallMs = 5000;
+    server.Serve("/slow", stalled);
+    CHttp http;
+    http.setTimeOut(1000, 512, 1);
+
+    EXPECT_EQ(http.GetInfo(server.Url("/slow"), {}), HTTP_FAILED);
+}

@@ -1,0 +1,241 @@
+#include "support/HttpTestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kPollMs = 20;
+
+bool SendAll(int socket, const QByteArray& bytes)
+{
+    qsizetype sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = ::send(socket, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        sent += n;
+    }
+    return true;
+}
+
+QByteArray StatusText(int status)
+{
+    switch (status) {
+    case 200:
+        return "OK";
+    case 204:
+        return "No Content";
+    case 206:
+        return "Partial Content";
+    case 301:
+        return "Moved Permanently";
+    case 404:
+        return "Not Found";
+    case 416:
+        return "Range Not Satisfiable";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Status";
+    }
+}
+
+/// "bytes=a-b" or "bytes=a-"; false when there is no range.
+bool ParseRange(const QByteArray& value, qint64& first, qint64& last)
+{
+    if (!value.startsWith("bytes="))
+        return false;
+    const QList<QByteArray> ends = value.mid(6).split('-');
+    if (ends.size() != 2)
+        return false;
+    first = ends[0].toLongLong();
+    last = ends[1].isEmpty() ? -1 : ends[1].toLongLong();
+    return true;
+}
+
+} // namespace
+
+QByteArray HttpExchange::Header(const QByteArray& name) const
+{
+    for (const QByteArray& line : headerLines) {
+        const int colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).trimmed().toLower() == name.toLower())
+            return line.mid(colon + 1).trimmed();
+    }
+    return {};
+}
+
+HttpTestServer::HttpTestServer()
+{
+    m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    const bool listening =
+        m_listener >= 0 && ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::listen(m_listener, 16) == 0 && ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+    EXPECT_TRUE(listening) << "the test server cannot listen";
+    m_port = ntohs(address.sin_port);
+    m_acceptor = std::thread([this] { Accept(); });
+}
+
+HttpTestServer::~HttpTestServer()
+{
+    m_stopping = true;
+    m_acceptor.join();
+    {
+        const std::lock_guard lock(m_mutex);
+        for (const int socket : m_sockets)
+            ::shutdown(socket, SHUT_RDWR);
+    }
+    for (std::thread& talker : m_talkers)
+        talker.join();
+    for (const int socket : m_sockets)
+        ::close(socket);
+    ::close(m_listener);
+}
+
+QString HttpTestServer::Url(const QString& path) const
+{
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
+}
+
+void HttpTestServer::Serve(const QByteArray& path, const HttpReply& reply)
+{
+    const std::lock_guard lock(m_mutex);
+    m_replies[path] = reply;
+}
+
+QList<HttpExchange> HttpTestServer::Requests() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_requests;
+}
+
+void HttpTestServer::ClearRequests()
+{
+    const std::lock_guard lock(m_mutex);
+    m_requests.clear();
+}
+
+HttpReply HttpTestServer::ReplyFor(const QByteArray& path) const
+{
+    const std::lock_guard lock(m_mutex);
+    HttpReply missing;
+    missing.status = 404;
+    missing.body = "<html>not here</html>";
+    return m_replies.value(path, missing);
+}
+
+void HttpTestServer::Accept()
+{
+    while (!m_stopping) {
+        pollfd waiting{m_listener, POLLIN, 0};
+        if (::poll(&waiting, 1, kPollMs) <= 0)
+            continue;
+        const int socket = ::accept(m_listener, nullptr, nullptr);
+        if (socket < 0)
+            continue;
+        const std::lock_guard lock(m_mutex);
+        m_sockets.push_back(socket);
+        m_talkers.emplace_back([this, socket] { Talk(socket); });
+    }
+}
+
+void HttpTestServer::Talk(int socket)
+{
+    QByteArray pending;
+    const auto readMore = [&] {
+        while (!m_stopping) {
+            pollfd waiting{socket, POLLIN, 0};
+            const int ready = ::poll(&waiting, 1, kPollMs);
+            if (ready == 0)
+                continue;
+            char buffer[16384];
+            const ssize_t n = ready > 0 ? ::recv(socket, buffer, sizeof buffer, 0) : -1;
+            if (n <= 0)
+                return false;
+            pending.append(buffer, int(n));
+            return true;
+        }
+        return false;
+    };
+
+    for (;;) {
+        int headEnd = -1;
+        while ((headEnd = pending.indexOf("\r\n\r\n")) < 0)
+            if (!readMore())
+                return;
+        HttpExchange exchange;
+        QList<QByteArray> lines = pending.left(headEnd).split('\n');
+        pending.remove(0, headEnd + 4);
+        const QList<QByteArray> requestLine = lines.takeFirst().trimmed().split(' ');
+        exchange.method = requestLine.value(0);
+        exchange.target = requestLine.value(1);
+        for (const QByteArray& line : lines)
+            exchange.headerLines.append(line.trimmed());
+
+        if (exchange.Header("Expect").toLower() == "100-continue" && !SendAll(socket, "HTTP/1.1 100 Continue\r\n\r\n"))
+            return;
+        const qint64 bodyLength = exchange.Header("Content-Length").toLongLong();
+        while (pending.size() < bodyLength)
+            if (!readMore())
+                return;
+        exchange.body = pending.left(int(bodyLength));
+        pending.remove(0, int(bodyLength));
+        {
+            const std::lock_guard lock(m_mutex);
+            m_requests.append(exchange);
+        }
+
+        HttpReply reply = ReplyFor(exchange.target.split('?').value(0));
+        const auto stallEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(reply.stallMs);
+        while (!m_stopping && std::chrono::steady_clock::now() < stallEnd)
+            std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+        if (m_stopping)
+            return;
+
+        int status = reply.status;
+        QByteArray body = reply.body;
+        QList<QByteArray> headers = reply.headers;
+        qint64 first = 0;
+        qint64 last = -1;
+        if (reply.ranges && status == 200 && ParseRange(exchange.Header("Range"), first, last)) {
+            const qint64 size = reply.body.size();
+            if (first >= size || (last >= 0 && last < first)) {
+                status = 416;
+                body = "<html>range</html>";
+            } else {
+                last = last < 0 || last >= size ? size - 1 : last;
+                status = 206;
+                body = reply.body.mid(int(first), int(last - first + 1));
+                headers.append("Content-Range: bytes " + QByteArray::number(first) + '-' + QByteArray::number(last) +
+                               '/' + QByteArray::number(size));
+            }
+        }
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + StatusText(status) + "\r\n";
+        for (const QByteArray& header : headers)
+            head += header + "\r\n";
+        head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
+        if (!SendAll(socket, head))
+            return;
+        if (exchange.method == "HEAD")
+            continue;
+        if (reply.cutAfter >= 0) {
+            SendAll(socket, body.left(reply.cutAfter));
+            ::shutdown(socket, SHUT_RDWR);
+            return;
+        }
+        if (!SendAll(socket, body))
+            return;
+    }
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+/// One request as the test server received it.
+struct HttpExchange
+{
+    QByteArray method;
+    QByteArray target;
+    /// In the order sent, as whole lines without their line end.
+    QList<QByteArray> headerLines;
+    QByteArray body;
+
+    /// The value of the first header of that name, compared without case; empty if there is none.
+    QByteArray Header(const QByteArray& name) const;
+};
+
+/// What the test server answers on one path.
+struct HttpReply
+{
+    int status = 200;
+    QByteArray body;
+    QList<QByteArray> headers;
+    /// Serve the body by the request's byte range (206, or 416 past its end).
+    bool ranges = false;
+    /// Wait this long before answering, as a stalled server would.
+    int stallMs = 0;
+    /// Send this many bytes of the body, then close the connection; -1 for all of it.
+    int cutAfter = -1;
+};
+
+/// A small HTTP/1.1 server on 127.0.0.1 for the tests: answers each path as told, keeps connections alive, and
+/// records every request. A connection is served on a thread of its own; the destructor ends them all.
+class HttpTestServer
+{
+public:
+    HttpTestServer();
+    ~HttpTestServer();
+
+    /// "http://127.0.0.1:port" and the path.
+    QString Url(const QString& path) const;
+    quint16 Port() const { return m_port; }
+    /// Unknown paths get 404 with a short page.
+    void Serve(const QByteArray& path, const HttpReply& reply);
+    QList<HttpExchange> Requests() const;
+    void ClearRequests();
+
+private:
+    void Accept();
+    void Talk(int socket);
+    HttpReply ReplyFor(const QByteArray& path) const;
+
+    int m_listener = -1;
+    quint16 m_port = 0;
+    std::atomic<bool> m_stopping{false};
+    mutable std::mutex m_mutex;
+    QMap<QByteArray, HttpReply> m_replies;
+    QList<HttpExchange> m_requests;
+    std::vector<int> m_sockets;
+    std::vector<std::thread> m_talkers;
+    std::thread m_acceptor;
+};
