@@ -87,6 +87,8 @@ QEmapView::QEmapView(QWidget* parent)
         parent->installEventFilter(this);
         setGeometry(parent->rect());
     }
+    // A hidden frame hears of its size only when shown, and the map is fitted to the view before that.
+    m_real->setGeometry(contentsRect());
 }
 
 QEmapView::~QEmapView()
@@ -312,8 +314,10 @@ void QEmapView::onCloseTvWall()
 
 bool QEmapView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_watched && event->type() == QEvent::Resize)
+    if (watched == m_watched && event->type() == QEvent::Resize) {
         setGeometry(m_watched->rect());
+        m_real->setGeometry(contentsRect());
+    }
     return false;
 }
 
