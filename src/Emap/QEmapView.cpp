@@ -180,7 +180,7 @@ void QEmapView::autoFit()
 
 QString QEmapView::saveState() const
 {
-    const QPointF centre = m_real->mapToScene(m_real->rect().center());
+    const QPointF centre = m_real->viewportTransform().inverted().map(QRectF(m_real->viewport()->rect()).center());
     return QString("%1$%2$%3$%4")
         .arg(m_mapId)
         .arg(m_real->transform().m11(), 0, 'f', 3)

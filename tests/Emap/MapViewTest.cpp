@@ -120,8 +120,10 @@ TEST_F(MapView, SavedStateRestoresMapScaleAndCentre)
 {
     QEmapView view(&m_frame);
     view.show();
-    view.loadMap(QString("%1$0.500$300.00$200.00").arg(m_map));
-    EXPECT_EQ(view.saveState(), QString("%1$0.500$300.00$200.00").arg(m_map));
+    view.loadMap(QString("%1$2.000$300.00$200.00").arg(m_map));
+    EXPECT_EQ(view.saveState(), QString("%1$2.000$300.00$200.00").arg(m_map));
+    view.loadMap(QString("%1$0.5$10").arg(m_map));
+    EXPECT_DOUBLE_EQ(view.realView()->transform().m11(), 0.5);
     view.loadMap(QString("%1$2.5").arg(m_map));
     EXPECT_DOUBLE_EQ(view.realView()->transform().m11(), 2.5);
     view.realView()->setViewScale(9);
