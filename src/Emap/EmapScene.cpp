@@ -257,12 +257,14 @@ void listParentEmap::adjustGeometry(const QRect& area)
         h = (area.height() + 1) / 2;
         w = 4 * h / 3;
     }
-    int width = (w + kGap) * count - kGap;
+    int width = qMax((qMax(w, 0) + kGap) * count - kGap, 0);
     int height = h;
     if (width > avail) {
-        width = avail;
+        width = qMax(avail, 0);
         height = h + kScrollBarRoom;
     }
+    // A view not yet laid out can be narrower than the strip's reserve.
+    w = qMax(w, 0);
     for (ShowParentEmapWidget* thumbnail : m_thumbnails)
         thumbnail->setFixedWidth(w);
     setGeometry(area.left(), area.bottom() - height, width, height);

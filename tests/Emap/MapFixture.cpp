@@ -1,5 +1,6 @@
 #include "MapFixture.h"
 
+#include "Common/GlobalDataCenter.h"
 #include "Common/Paths.h"
 #include "Emap/private/MapFolder.h"
 
@@ -9,6 +10,11 @@
 
 MapFixture::MapFixture()
 {
+    // Each test starts with no maps, also when several run in one process.
+    QDir(Folder()).removeRecursively();
+    const QString store = QString::fromStdString(Common::DataCenter().GetUserConfDirPath() + "EmapStore.json");
+    QFile::remove(store);
+    m_host.Devices().OpenEmapStore(store);
     QDir().mkpath(Folder());
 }
 

@@ -287,7 +287,7 @@ TEST(MapLabelEditor, ConfirmingBlanksOrTheSameNameKeepsTheName)
     EXPECT_EQ(marker->getName(), "Hall");
 }
 
-TEST(MapEditor, ADeletedPointLeavesTheListAtOnceAndGoesAfterItsEvent)
+TEST(MapEditView, ADeletedPointLeavesTheListAtOnceAndGoesAfterItsEvent)
 {
     EMapScene scene;
     scene.setBackground(QPixmap(300, 300));
