@@ -18,6 +18,7 @@
 
 #include <QEvent>
 #include <QFile>
+#include <QResizeEvent>
 
 namespace Ambrel {
 namespace {
@@ -325,6 +326,9 @@ void QEmapView::resizeEvent(QResizeEvent* event)
 {
     EmapCellView::resizeEvent(event);
     m_real->setGeometry(contentsRect());
+    // A view made before its window was laid out fits the map again once it first has a size.
+    if (event->oldSize().isEmpty() || !event->oldSize().isValid())
+        autoFit();
 }
 
 void QEmapView::dragEnterEvent(QDragEnterEvent* event)
