@@ -105,6 +105,23 @@ qint64 QDeviceToEmapInfoManager::getEmapFormDevice(qint64 deviceId, int channel,
     return kNoMap;
 }
 
+bool QDeviceToEmapInfoManager::replaceMap(qint64 mapId, const std::vector<Channel>& channels)
+{
+    if (!m_opened || !m_db.transaction())
+        return false;
+    bool ok = cleanMap(mapId);
+    for (const Channel& row : channels) {
+        if (!ok)
+            break;
+        if (getEmapFormDevice(row.deviceId, row.channel, row.channelType) == kNoMap)
+            ok = insertInfo(row.deviceId, row.channel, row.channelType, mapId);
+    }
+    if (ok && m_db.commit())
+        return true;
+    m_db.rollback();
+    return false;
+}
+
 int QDeviceToEmapInfoManager::ResponseEvent(const ULVOLogic::ULVOLogicEvent* event)
 {
     if (event && event->type == ULVOLogic::ULVOLOGIC_EVENT_EMAP_DELETE)

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QSqlDatabase>
 
+#include <vector>
+
 /// The table device_emap_data: on which map each device channel is placed. The host creates it with the database
 /// file, calls `init`, and hands it to the library in the module record. Statements run on the calling thread (the
 /// GUI thread) over Qt's default connection; the device manager's answers reach it queued.
@@ -29,6 +31,17 @@ public:
     bool cleanMap(qint64 mapId);
     /// The first map of the channel that still exists, kNoMap without one. Rows of maps that are gone are dropped.
     qint64 getEmapFormDevice(qint64 deviceId, int channel, int channelType);
+
+    /// A channel as the table keys it: device id, channel, channel type.
+    struct Channel
+    {
+        qint64 deviceId;
+        int channel;
+        int channelType;
+    };
+    /// What saving a map does, in one transaction: its rows go, then each channel that no other map holds is
+    /// entered for it. False, with the table unchanged, when a statement fails.
+    bool replaceMap(qint64 mapId, const std::vector<Channel>& channels);
 
     /// A deleted map (1036) loses its rows. Any thread; always 0.
     int ResponseEvent(const ULVOLogic::ULVOLogicEvent* event) override;

@@ -21,6 +21,7 @@
 #include "VeskGUI/VeskWidgets.h"
 #include "Widgets/MyWait.h"
 #include "Widgets/PixmapButtonEx.h"
+#include "kalp/Log.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -404,12 +405,11 @@ bool QtEmapEditDLG::save()
         return false;
     }
     if (QDeviceToEmapInfoManager* table = g_ModuleManager.pDeviceToEmapInfoManager) {
-        table->cleanMap(m_mapId);
-        for (const graphicsItems* point : m_ui.graphicsView->points()) {
-            if (table->getEmapFormDevice(point->getDeviceId(), point->getChannel(), point->getChannelType()) ==
-                QDeviceToEmapInfoManager::kNoMap)
-                table->insertInfo(point->getDeviceId(), point->getChannel(), point->getChannelType(), m_mapId);
-        }
+        std::vector<QDeviceToEmapInfoManager::Channel> channels;
+        for (const graphicsItems* point : m_ui.graphicsView->points())
+            channels.push_back({point->getDeviceId(), point->getChannel(), point->getChannelType()});
+        if (!table->replaceMap(m_mapId, channels))
+            KALP_LOG(Warning, "The channels of map %lld are not in the map table", m_mapId);
     }
     for (mapMarker* marker : m_ui.graphicsView->markers())
         if (marker->getMapId() != mapMarker::kNotLinked)
