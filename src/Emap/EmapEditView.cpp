@@ -88,12 +88,7 @@ EmapEditView::EmapEditView(QWidget* parent)
     , m_eagleEye(new QToolButton(this))
     , m_parents(new listParentEmap(this))
 {
-    setDragMode(ScrollHandDrag);
-    setCacheMode(CacheBackground);
-    setViewportUpdateMode(BoundingRectViewportUpdate);
-    setRenderHint(QPainter::Antialiasing);
-    setTransformationAnchor(AnchorUnderMouse);
-    setFrameShape(QFrame::NoFrame);
+    MapPoints::SetUpView(*this);
     setAcceptDrops(true);
     connect(m_miniMap, &miniMapWidget::gotoPoint, this, &EmapEditView::onGotoPoint);
 
@@ -172,10 +167,7 @@ graphicsItems* EmapEditView::addItem(qint64 deviceID, int type, int channel, int
 
 mapMarker* EmapEditView::addMarker(qint64 mapID, const QString& mapName, const QString& imagePath, const QPointF& pos)
 {
-    auto* marker = new mapMarker(mapName, imagePath, true);
-    marker->setMapId(mapID);
-    scene()->addItem(marker);
-    marker->setPos(pos);
+    mapMarker* marker = MapPoints::MakeMarker(scene(), mapID, mapName, imagePath, pos, true);
     connect(marker, &mapMarker::needDelete, this, &EmapEditView::onMarkerDelete);
     connect(marker, &mapMarker::needEnter, this, &EmapEditView::onMarkerEnter);
     m_markers.append(marker);
@@ -185,8 +177,7 @@ mapMarker* EmapEditView::addMarker(qint64 mapID, const QString& mapName, const Q
 void EmapEditView::setItemOpacity(double opacity)
 {
     m_opacity = opacity;
-    for (graphicsItems* point : qAsConst(m_points))
-        point->setOpacity(opacity);
+    MapPoints::SetOpacity(m_points, opacity);
 }
 
 void EmapEditView::setMiniMapPixmap(const QPixmap& pixmap)

@@ -28,13 +28,7 @@ const QSize EmapRealView::kPopupSize(300, 225);
 EmapRealView::EmapRealView(QWidget* parent)
     : QGraphicsView(parent)
 {
-    setDragMode(ScrollHandDrag);
-    setCacheMode(CacheBackground);
-    setViewportUpdateMode(BoundingRectViewportUpdate);
-    setRenderHint(QPainter::Antialiasing);
-    setTransformationAnchor(AnchorUnderMouse);
-    setFrameShape(QFrame::NoFrame);
-    viewport()->setCursor(Qt::ArrowCursor);
+    MapPoints::SetUpView(*this);
 }
 
 EmapRealView::~EmapRealView()
@@ -87,10 +81,7 @@ graphicsItems* EmapRealView::addItem(qint64 deviceID, int type, int channel, int
 
 mapMarker* EmapRealView::addMarker(qint64 mapID, const QString& mapName, const QString& imagePath, const QPointF& pos)
 {
-    auto* marker = new mapMarker(mapName, imagePath, false);
-    marker->setMapId(mapID);
-    scene()->addItem(marker);
-    marker->setPos(pos);
+    mapMarker* marker = MapPoints::MakeMarker(scene(), mapID, mapName, imagePath, pos, false);
     connect(marker, &mapMarker::needEnter, this, &EmapRealView::onMarkerEnter);
     m_markers.append(marker);
     return marker;
@@ -99,8 +90,7 @@ mapMarker* EmapRealView::addMarker(qint64 mapID, const QString& mapName, const Q
 void EmapRealView::setItemOpacity(double opacity)
 {
     m_opacity = opacity;
-    for (graphicsItems* point : qAsConst(m_points))
-        point->setOpacity(opacity);
+    MapPoints::SetOpacity(m_points, opacity);
 }
 
 void EmapRealView::setViewScale(double scale)

@@ -13,6 +13,7 @@
 #include "Emap/private/MapDocument.h"
 #include "Emap/private/MapFolder.h"
 #include "Emap/private/MapPoints.h"
+#include "Emap/private/MarkerEntry.h"
 #include "ULVOLogic/IDeviceManager.h"
 #include "ULVOLogic/ILogicModule.h"
 
@@ -62,17 +63,7 @@ QEmapView::QEmapView(QWidget* parent)
     m_real->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_real->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    // The marker may be gone by the time the queued entry arrives, as a reload deletes markers.
-    connect(m_real, &EmapRealView::enterMarker, this, [this](mapMarker* marker) {
-        QPointer<mapMarker> guarded(marker);
-        QMetaObject::invokeMethod(
-            this,
-            [this, guarded] {
-                if (guarded)
-                    onEnterMarker(guarded);
-            },
-            Qt::QueuedConnection);
-    });
+    MapPoints::ConnectEntry(m_real, this, &QEmapView::onEnterMarker);
     connect(m_real, &EmapRealView::SignalSelectVideoChanged, this, &QEmapView::SignalSelectVideoChanged);
     connect(this, &QEmapView::sgnDoorEvent, this, &QEmapView::onDoorEvent);
     connect(this, &QEmapView::sgnAlarmEvent, this, &QEmapView::onAlarmEvent);

@@ -10,6 +10,7 @@
 #include "Emap/QDeviceToEmapInfoManager.h"
 #include "Emap/private/MapDocument.h"
 #include "Emap/private/MapFolder.h"
+#include "Emap/private/MarkerEntry.h"
 #include "UICommonMdl/CommonFun.h"
 #include "UICommonMdl/Skin.h"
 #include "ULVOComponent/GroupTreeCtrl.h"
@@ -222,17 +223,7 @@ QtEmapEditDLG::QtEmapEditDLG(qint64 mapId, QWidget* parent)
         Store()->AddObserver(this);
     connect(this, &QtEmapEditDLG::SignalMissionFinished, this, &QtEmapEditDLG::onSignalMissionFinished,
             Qt::QueuedConnection);
-    // A queued marker may be gone once the entry arrives: a reload deletes markers.
-    connect(m_ui.graphicsView, &EmapEditView::enterMarker, this, [this](mapMarker* marker) {
-        QPointer<mapMarker> guarded(marker);
-        QMetaObject::invokeMethod(
-            this,
-            [this, guarded] {
-                if (guarded)
-                    onEnterMarker(guarded);
-            },
-            Qt::QueuedConnection);
-    });
+    MapPoints::ConnectEntry(m_ui.graphicsView, this, &QtEmapEditDLG::onEnterMarker);
     connect(m_ui.horizontalSlider, &QSlider::valueChanged, this, &QtEmapEditDLG::onOpacityChanged);
     connect(this, &QtEmapEditDLG::SignalDealAlarmhostTree, this, &QtEmapEditDLG::OnDealAlarmhostTree);
     m_ui.horizontalSlider->SetHideNum(true);

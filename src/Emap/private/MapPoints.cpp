@@ -3,6 +3,7 @@
 #include "Common/ChannelId.h"
 #include "Common/ModuleManager.h"
 #include "Common/qcommon.h"
+#include "Emap/EmapMarker.h"
 #include "Emap/EmapPoint.h"
 #include "ULVOLogic/IDeviceManager.h"
 
@@ -49,6 +50,33 @@ graphicsItems* Make(QGraphicsScene* scene, qint64 deviceId, int type, int channe
     point->setLocation(len, start, span);
     point->setOpacity(opacity);
     return point;
+}
+
+mapMarker* MakeMarker(QGraphicsScene* scene, qint64 mapId, const QString& name, const QString& picture,
+                      const QPointF& pos, bool editMode)
+{
+    auto* marker = new mapMarker(name, picture, editMode);
+    marker->setMapId(mapId);
+    scene->addItem(marker);
+    marker->setPos(pos);
+    return marker;
+}
+
+void SetOpacity(const QList<graphicsItems*>& points, double opacity)
+{
+    for (graphicsItems* point : points)
+        point->setOpacity(opacity);
+}
+
+void SetUpView(QGraphicsView& view)
+{
+    view.setDragMode(QGraphicsView::ScrollHandDrag);
+    view.setCacheMode(QGraphicsView::CacheBackground);
+    view.setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
+    view.setRenderHint(QPainter::Antialiasing);
+    view.setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
+    view.setFrameShape(QFrame::NoFrame);
+    view.viewport()->setCursor(Qt::ArrowCursor);
 }
 
 QByteArray CameraIdOf(const graphicsItems& point)
