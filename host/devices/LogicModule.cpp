@@ -1,60 +1,80 @@
 #include "host/devices/LogicModule.h"
 
-#include "host/devices/DeviceManager.h"
-
 namespace host {
 
-using namespace ULVOLogic;
-
-int LogicModule::OpenDoor(qint64 deviceId, int channel, int, const std::string&)
-{
-    Answer(ULVOLOGIC_EVENT_ACS_OPEN_DOOR, deviceId, channel, true);
-    return 0;
-}
-
-int LogicModule::CloseDoor(qint64 deviceId, int channel)
-{
-    Answer(ULVOLOGIC_EVENT_ACS_CLOSE_DOOR, deviceId, channel, false);
-    return 0;
-}
-
-int LogicModule::GetDoorState(qint64 deviceId, int channel, int)
-{
-    Answer(ULVOLOGIC_EVENT_ACS_DOOR_STATE, deviceId, channel, std::nullopt);
-    return 0;
-}
-
-bool LogicModule::IsDoorOpen(qint64 deviceId, int channel) const
+void LogicModule::SetWeekTimeZones(qint64 deviceId, std::vector<ULVOLogic::AcsWeekTimeZoneEntry> zones)
 {
     const std::lock_guard lock(m_mutex);
-    const auto found = m_doors.find({deviceId, channel});
-    return found != m_doors.end() && found->second;
+    m_zones[deviceId] = std::move(zones);
 }
 
-void LogicModule::Answer(int type, qint64 deviceId, int channel, std::optional<bool> open)
+void LogicModule::SetHolidayPlans(qint64 deviceId, std::vector<ULVOLogic::AcsHolidayPlanEntry> plans)
 {
-    ULVOLogicEvent answer;
-    answer.type = type;
-    answer.deviceId = deviceId;
-    answer.channel = channel;
-    if (!HasDoor(deviceId, channel)) {
-        answer.result = -1;
-    } else {
-        const std::lock_guard lock(m_mutex);
-        bool& state = m_doors[{deviceId, channel}];
-        if (open)
-            state = *open;
-        answer.doorOpen = state;
+    const std::lock_guard lock(m_mutex);
+    m_plans[deviceId] = std::move(plans);
+}
+
+void LogicModule::AddTemplateDevice(const ULVOLogic::AcsTemplateDevice& device)
+{
+    const std::lock_guard lock(m_mutex);
+    m_templateDevices.push_back(device);
+}
+
+int LogicModule::ReloadCount() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_reloads;
+}
+
+std::vector<ULVOLogic::AcsWeekTimeZoneEntry> LogicModule::GetWeekTimeZones(qint64 deviceId) const
+{
+    const std::lock_guard lock(m_mutex);
+    const auto found = m_zones.find(deviceId);
+    return found == m_zones.end() ? std::vector<ULVOLogic::AcsWeekTimeZoneEntry>{} : found->second;
+}
+
+std::vector<ULVOLogic::AcsHolidayPlanEntry> LogicModule::GetHolidayPlans(qint64 deviceId) const
+{
+    const std::lock_guard lock(m_mutex);
+    const auto found = m_plans.find(deviceId);
+    return found == m_plans.end() ? std::vector<ULVOLogic::AcsHolidayPlanEntry>{} : found->second;
+}
+
+int LogicModule::GetTimeZoneSlot(unsigned long timeZoneId, qint64 deviceId) const
+{
+    for (const auto& zone : GetWeekTimeZones(deviceId)) {
+        if (static_cast<unsigned long>(zone.timeZoneId) == timeZoneId)
+            return zone.slot;
     }
-    Respond(answer);
+    return 0;
 }
 
-bool LogicModule::HasDoor(qint64 deviceId, int channel) const
+void LogicModule::Reload()
 {
-    if (!m_devices)
-        return false;
-    const auto device = m_devices->Find(deviceId);
-    return device && device->online && device->FindChannel(UnitType::Door, channel);
+    const std::lock_guard lock(m_mutex);
+    ++m_reloads;
+}
+
+int LogicModule::BindTemplate(qint64, int, int)
+{
+    return 0;
+}
+
+std::vector<ULVOLogic::AcsTemplateDevice> LogicModule::GetTemplateDevices(int templateId) const
+{
+    const std::lock_guard lock(m_mutex);
+    std::vector<ULVOLogic::AcsTemplateDevice> devices;
+    for (const auto& device : m_templateDevices) {
+        if (device.templateId == templateId)
+            devices.push_back(device);
+    }
+    return devices;
+}
+
+void LogicModule::QueryTimeZones(const char*, std::list<ULVOLogic::AcsTimeZoneInfo>& zones)
+{
+    // This host keeps its time zones per device only.
+    zones.clear();
 }
 
 } // namespace host

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ULVOLogic {
 
@@ -18,11 +19,13 @@ enum EventType : int
     ULVOLOGIC_EVENT_EMAP_ADD = 1035,
     /// A map was deleted; `deviceId` carries its id.
     ULVOLOGIC_EVENT_EMAP_DELETE = 1036,
-    // Answers to the door requests, with the device in `deviceId` and the door in `channel`.
-    ULVOLOGIC_EVENT_ACS_OPEN_DOOR = 1157,
-    ULVOLOGIC_EVENT_ACS_CLOSE_DOOR = 1158,
-    ULVOLOGIC_EVENT_ACS_DOOR_STATE = 1161, ///< `doorOpen` tells the state.
     ULVOLOGIC_EVENT_NOTIFY_ALARM = 1060,
+    /// The answer to an open-door request: the result says whether the door opened.
+    ULVOLOGIC_EVENT_DOOR_OPENED = 1157,
+    /// The answer to a close-door request, as the open one.
+    ULVOLOGIC_EVENT_DOOR_CLOSED = 1158,
+    /// The answer to a door-state request; `doorOpen` tells the state.
+    ULVOLOGIC_EVENT_DOOR_STATE = 1161,
 };
 
 /// What an alarm event carries; its kind tells the derived type.
@@ -47,6 +50,23 @@ struct AlarmHostAlarm final : IAlarmBase
     std::string text;
 };
 
+/// What a citizen ID-card terminal reports: a comparison, or a photo that it took.
+struct AlarmCitizenCompare final : IAlarmBase
+{
+    static constexpr int kKind = 10;
+    /// A photo taken on request (IJORVSDKDevControl::StartPersonCapture).
+    static constexpr int kCaptureOnRequest = 7;
+
+    int GetKind() const override { return kKind; }
+
+    int captureKind = 0;
+    std::string text; ///< In the local 8-bit encoding; names the photo's files.
+    /// Every picture of the record; its size is the total that offsets and lengths must stay within.
+    std::vector<char> buffer;
+    quint32 pictureOffset = 0; ///< Of the captured picture, in the buffer.
+    quint32 pictureLength = 0;
+};
+
 struct ULVOLogicEvent
 {
     static constexpr int kSuccess = 0;
@@ -54,9 +74,9 @@ struct ULVOLogicEvent
     int type = 0; ///< An EventType.
     int result = kSuccess;
     qint64 deviceId = 0; ///< Or the id of a map.
+    int channel = 0;     ///< The lock channel of a door answer.
     bool online = false;
     int requestId = 0; ///< The number that the request was given.
-    int channel = 0;
     bool doorOpen = false;
     int alarmId = 0;
     std::shared_ptr<const IAlarmBase> alarm;

@@ -10,12 +10,6 @@ namespace ULVOLogic {
 class ILogicModule : public IEventSource
 {
 public:
-    // Door requests for a door (`channel`) of an access controller. Each returns 0 when it was sent; the answer comes
-    // later as ULVOLOGIC_EVENT_ACS_OPEN_DOOR, _CLOSE_DOOR or _DOOR_STATE.
-    virtual int OpenDoor(qint64 deviceId, int channel, int mode, const std::string& password) = 0;
-    virtual int CloseDoor(qint64 deviceId, int channel) = 0;
-    virtual int GetDoorState(qint64 deviceId, int channel, int kind) = 0;
-
     // The clean-up of expired records. Each gives 0 on success.
     virtual int DeleteEventRecordsBefore(qint64 msSinceEpoch) = 0;
     virtual int DeleteAttendanceRecordsBefore(const std::string& localTime) = 0; ///< "yyyy-MM-dd hh:mm:ss"

@@ -1,8 +1,10 @@
 #pragma once
 
-#include <QStandardItemModel>
+#include "ULVOLogic/Events.h"
+#include "VeskGUI/VeskViews.h"
 
-#include <set>
+#include <QHash>
+
 #include <vector>
 
 class QMimeData;
@@ -13,29 +15,36 @@ class IDeviceManager;
 
 namespace ULVOModel {
 
-class ACSTreeModelExpand;
+/// The item data of the device trees' items.
+namespace GroupTreeRole {
+constexpr int Id = Qt::UserRole + 801;   ///< 1057: organisation, device or channel id
+constexpr int Kind = Qt::UserRole + 802; ///< 1058: a GroupTreeNode
+constexpr int DeviceType = Qt::UserRole + 803;
+constexpr int Online = Qt::UserRole + 804;   ///< of a device
+constexpr int UnitType = Qt::UserRole + 805; ///< of a channel
+constexpr int DeviceId = Qt::UserRole + 806; ///< of a channel
+} // namespace GroupTreeRole
 
-/// A tree of devices and their channels, whose nodes can be dragged out as "GroupTree-DragDrop" data. GUI thread only.
-class GroupTreeModel : public QStandardItemModel
+namespace GroupTreeNode {
+constexpr int Organization = 1;
+constexpr int Device = 2;
+constexpr int Channel = 3;
+} // namespace GroupTreeNode
+
+/// The devices of a device manager as a tree, which follows the manager's changes by itself: by organisation,
+/// device and channel (the group layouts), or by organisation and video channel (the region layout). Built and used
+/// on the GUI thread; the manager may tell it of changes on any thread.
+class GroupTreeModel : public VeskGUI::VeskStandardItemModel, public ULVOLogic::IULVOLogicObserver
 {
     Q_OBJECT
-
 public:
+    static constexpr int kGroupTree = 0;
+    /// The group layout for pickers: devices at the top, without organisations.
+    static constexpr int kFlatGroupTree = 1;
+    static constexpr int kRegionTree = 2;
     static constexpr char kMimeType[] = "GroupTree-DragDrop";
-    /// The node's id: a device id, or a channel's unique id.
-    static constexpr int kIdRole = 1057;
-    /// The node's kind, a NodeType.
-    static constexpr int kKindRole = 1058;
-    /// The device type of the device that the node is or belongs to.
-    static constexpr int kDeviceTypeRole = 1059;
 
-    enum NodeType
-    {
-        DeviceNode = 2,
-        ChannelNode = 3
-    };
-
-    /// What a drag carries.
+    /// One dragged node.
     struct tagMimeData
     {
         qint64 nodeId = 0;
@@ -43,33 +52,46 @@ public:
         int deviceType = 0;
     };
 
-    explicit GroupTreeModel(QObject* parent = nullptr);
+    /// The manager is borrowed and must outlive the model; null gives an empty tree.
+    GroupTreeModel(ULVOLogic::IDeviceManager* manager, int type, QObject* parent = nullptr);
+    ~GroupTreeModel() override;
 
-    /// False, with `data` untouched, for data without the format or that cannot be read.
-    static bool ParserMimeData(const QMimeData* mime, tagMimeData& data);
-    static QMimeData* MakeMimeData(const tagMimeData& data);
+    int Type() const { return m_type; }
+    /// 1 orders devices by name, anything else by id.
+    void SetSortType(int sort);
+    /// Builds every item again.
+    void Rebuild();
+
+    QStandardItem* DeviceItem(qint64 deviceId) const { return m_devices.value(deviceId, nullptr); }
+    QStandardItem* ChannelItem(qint64 channelId) const { return m_channels.value(channelId, nullptr); }
 
     QStringList mimeTypes() const override;
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-};
+    /// False when the data holds no dragged nodes.
+    static bool ParserMimeData(const QMimeData* data, std::vector<tagMimeData>& nodes);
 
-/// The access-control flavour of the tree, over the device manager: every device with its video channels, alarm
-/// inputs and doors. Which channel kinds show is up to the tree control.
-class ACSGroupTreeModel : public GroupTreeModel
-{
-    Q_OBJECT
+    int ResponseEvent(const ULVOLogic::ULVOLogicEvent* event) override;
+    int NotifyEvent(const ULVOLogic::ULVOLogicEvent* event) override;
 
-public:
-    ACSGroupTreeModel(ULVOLogic::IDeviceManager* devices, int kind, QObject* parent = nullptr);
-
-    void SetACSTreeModelExpand(ACSTreeModelExpand* expand) { m_expand = expand; }
-    /// Builds the tree afresh; channels of the kinds given, devices other than the hidden ones.
-    void Rebuild(const std::set<int>& unitTypes, const std::set<qint64>& hiddenDevices);
+signals:
+    /// A device's items were made again, added or removed.
+    void SignalDeviceChanged(qint64 deviceId);
 
 private:
-    ULVOLogic::IDeviceManager* m_devices;
-    ACSTreeModelExpand* m_expand = nullptr;
+    void UpdateDevice(qint64 deviceId);
+    void RemoveDevice(qint64 deviceId);
+    void SetOnline(qint64 deviceId, bool online);
+    QStandardItem* ParentFor(qint64 organizationId);
+    int RowFor(QStandardItem* parent, const QString& name, qint64 id) const;
+
+    ULVOLogic::IDeviceManager* m_manager;
+    int m_type;
+    int m_sort = 0;
+    QHash<qint64, QStandardItem*> m_organizations;
+    QHash<qint64, QStandardItem*> m_devices;
+    QHash<qint64, QStandardItem*> m_channels;
+    /// The channels of each device's items, so that they can be forgotten with it.
+    QHash<qint64, std::vector<qint64>> m_deviceChannels;
 };
 
 } // namespace ULVOModel

@@ -9,6 +9,8 @@
 #include "ULVOLogic/IDeviceManager.h"
 #include "ULVOModel/GroupTreeModel.h"
 
+#include <vector>
+
 #include <QDragEnterEvent>
 #include <QIcon>
 #include <QTimerEvent>
@@ -23,11 +25,23 @@ constexpr int kButtonSide = 20;
 constexpr int kFound = 0;
 
 using Tree = ULVOModel::GroupTreeModel;
+using ULVOModel::GroupTreeNode::Channel;
+using ULVOModel::GroupTreeNode::Device;
+
+/// The first dragged node; the map takes one at a time.
+bool ParseNode(const QMimeData* mime, Tree::tagMimeData& node)
+{
+    std::vector<Tree::tagMimeData> nodes;
+    if (!Tree::ParserMimeData(mime, nodes))
+        return false;
+    node = nodes.front();
+    return true;
+}
 
 /// The point type that a dropped node of a device type gives, or nothing for a refused one.
 std::optional<int> PointTypeOf(const Tree::tagMimeData& node)
 {
-    const bool channel = node.nodeType == Tree::ChannelNode;
+    const bool channel = node.nodeType == Channel;
     switch (node.deviceType) {
     case DeviceType::Camera:
     case DeviceType::ThermalCamera:
@@ -40,7 +54,7 @@ std::optional<int> PointTypeOf(const Tree::tagMimeData& node)
     case DeviceType::AccessController:
         return channel ? std::optional<int>(PointType::Door) : std::nullopt;
     case DeviceType::TrafficCamera:
-        return node.nodeType == Tree::DeviceNode ? std::nullopt : std::optional<int>(PointType::Camera);
+        return node.nodeType == Device ? std::nullopt : std::optional<int>(PointType::Camera);
     default:
         return std::nullopt;
     }
@@ -291,13 +305,13 @@ void EmapEditView::DropPreview()
 void EmapEditView::dragEnterEvent(QDragEnterEvent* event)
 {
     Tree::tagMimeData node;
-    if (!Tree::ParserMimeData(event->mimeData(), node)) {
+    if (!ParseNode(event->mimeData(), node)) {
         QGraphicsView::dragEnterEvent(event);
         return;
     }
     DropPreview();
     std::optional<int> type = PointTypeOf(node);
-    if (type && node.nodeType == Tree::DeviceNode &&
+    if (type && node.nodeType == Device &&
         (node.deviceType == DeviceType::Camera || node.deviceType == DeviceType::ThermalCamera)) {
         if (HasSeveralChannels(node.nodeId))
             type.reset();
@@ -306,7 +320,7 @@ void EmapEditView::dragEnterEvent(QDragEnterEvent* event)
         event->ignore();
         return;
     }
-    if (node.nodeType == Tree::ChannelNode) {
+    if (node.nodeType == Channel) {
         const auto record = ChannelRecord(node.nodeId);
         if (record && record->unitType == UnitType::AlarmInput)
             type = PointType::AlarmInput;
@@ -342,14 +356,14 @@ void EmapEditView::dragLeaveEvent(QDragLeaveEvent* event)
 void EmapEditView::dropEvent(QDropEvent* event)
 {
     Tree::tagMimeData node;
-    if (!Tree::ParserMimeData(event->mimeData(), node)) {
+    if (!ParseNode(event->mimeData(), node)) {
         QGraphicsView::dropEvent(event);
         return;
     }
     DropPreview();
     event->setDropAction(Qt::CopyAction);
     event->accept();
-    if (node.nodeType != Tree::DeviceNode && node.nodeType != Tree::ChannelNode)
+    if (node.nodeType != Device && node.nodeType != Channel)
         return;
     std::optional<int> type = PointTypeOf(node);
     if (!type)
@@ -358,7 +372,7 @@ void EmapEditView::dropEvent(QDropEvent* event)
     int channel = -1;
     int channelType = -1;
     QString name;
-    if (node.nodeType == Tree::DeviceNode) {
+    if (node.nodeType == Device) {
         deviceId = node.nodeId;
         name = MapPoints::LookUp(deviceId, -1, -1).name;
         type = RefineDevicePoint(deviceId, *type);

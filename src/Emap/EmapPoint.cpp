@@ -4,7 +4,7 @@
 #include "Emap/EmapItemDecor.h"
 #include "Emap/private/ItemText.h"
 #include "UICommonMdl/Skin.h"
-#include "ULVOLogic/ILogicModule.h"
+#include "KWX/AccessControl.h"
 
 #include <QCursor>
 #include <QGraphicsScene>
@@ -578,13 +578,13 @@ void graphicsItems::stopAlarm()
 
 void graphicsItems::controlDoor(bool open)
 {
-    ULVOLogic::ILogicModule* logic = g_ModuleManager.pLogicModule;
-    if (!logic)
+    KWX::IAccessControlComponent* doors = g_ModuleManager.pKIVService36;
+    if (!doors)
         return;
     if (open)
-        logic->OpenDoor(m_deviceId, m_channel, 0, std::string());
+        doors->OpenDoor(m_deviceId, m_channel, 0, "");
     else
-        logic->CloseDoor(m_deviceId, m_channel);
+        doors->CloseDoor(m_deviceId, m_channel);
 }
 
 void graphicsItems::startEditName()

@@ -15,6 +15,7 @@
 #include "Emap/private/MapPoints.h"
 #include "Emap/private/MarkerEntry.h"
 #include "ULVOLogic/IDeviceManager.h"
+#include "KWX/AccessControl.h"
 #include "ULVOLogic/ILogicModule.h"
 
 #include <QEvent>
@@ -371,11 +372,11 @@ int QEmapView::ResponseEvent(const ULVOLogicEvent* event)
     if (!event)
         return 0;
     int kind = -1;
-    if (event->type == ULVOLOGIC_EVENT_ACS_OPEN_DOOR)
+    if (event->type == ULVOLOGIC_EVENT_DOOR_OPENED)
         kind = kDoorOpened;
-    else if (event->type == ULVOLOGIC_EVENT_ACS_CLOSE_DOOR)
+    else if (event->type == ULVOLOGIC_EVENT_DOOR_CLOSED)
         kind = kDoorClosed;
-    else if (event->type == ULVOLOGIC_EVENT_ACS_DOOR_STATE)
+    else if (event->type == ULVOLOGIC_EVENT_DOOR_STATE)
         kind = event->doorOpen ? kDoorOpened : kDoorClosed;
     if (kind >= 0 && event->result == ULVOLogicEvent::kSuccess && event->deviceId != -1)
         emit sgnDoorEvent(kind, event->deviceId, event->channel);
@@ -497,8 +498,8 @@ void QEmapView::onCloseAllDoor()
 
 void QEmapView::GetDoorStatus(qint64 deviceId, int channel, int pointType)
 {
-    if (pointType == PointType::Door && g_ModuleManager.pLogicModule)
-        g_ModuleManager.pLogicModule->GetDoorState(deviceId, channel, kDoorQuery);
+    if (pointType == PointType::Door && g_ModuleManager.pKIVService36)
+        g_ModuleManager.pKIVService36->GetDoorState(deviceId, channel, kDoorQuery);
 }
 
 } // namespace Ambrel

@@ -15,7 +15,7 @@
 #include "UICommonMdl/Skin.h"
 #include "ULVOComponent/GroupTreeCtrl.h"
 #include "ULVOLogic/IDeviceManager.h"
-#include "ULVOModel/GroupTreeModel.h"
+#include "ULVOModel/ACSGroupTreeModel.h"
 #include "VeskGUI/VeskMessageBox.h"
 #include "VeskGUI/VeskMessageNotify.h"
 #include "VeskGUI/VeskSkin.h"
@@ -190,11 +190,11 @@ QtEmapEditDLG::QtEmapEditDLG(qint64 mapId, QWidget* parent)
     m_ui.treeCtrl->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     m_ui.treeCtrl->HideNodeEmap(true);
     m_ui.treeCtrl->AddChannelWhiteList(UnitType::AlarmInput);
-    m_treeModel = new ULVOModel::ACSGroupTreeModel(Store(), 1, this);
+    m_treeModel = new ULVOModel::ACSGroupTreeModel(Store(), ULVOModel::GroupTreeModel::kFlatGroupTree, this);
     m_treeModel->SetACSTreeModelExpand(g_ModuleManager.pACSTreeModelExpand);
     m_ui.treeCtrl->SetDeviceManager(Store());
     m_ui.treeCtrl->SetModel(m_treeModel);
-    m_ui.treeCtrl->SetDragDropMode(1);
+    m_ui.treeCtrl->SetDragDropMode(QAbstractItemView::DragOnly);
     DealWithAlarmhostTree();
 
     connect(m_ui.btnBack, &QPushButton::clicked, this, &QtEmapEditDLG::onReturnToView);

@@ -8,7 +8,7 @@
 #include "Emap/private/MapDocument.h"
 #include "MapFixture.h"
 #include "ULVOComponent/GroupTreeCtrl.h"
-#include "ULVOModel/GroupTreeModel.h"
+#include "ULVOModel/ACSGroupTreeModel.h"
 #include "VeskGUI/VeskMessageNotify.h"
 #include "VeskGUI/VeskWidgets.h"
 #include "support/Sandbox.h"
@@ -21,7 +21,6 @@
 #include <QSignalSpy>
 
 using namespace Ambrel;
-using Tree = ULVOModel::GroupTreeModel;
 
 namespace {
 
@@ -94,10 +93,13 @@ protected:
         return Folder() + QString::fromStdString(map.mapFile);
     }
 
-    /// Drops a tree node on the view at a scene point; true if the view took it.
-    static bool Drop(EmapEditView& view, const Tree::tagMimeData& node, QPointF scenePos)
+    /// Drags a node of the editor's own tree onto its view at a scene point; true if the view took it.
+    static bool Drop(QtEmapEditDLG& editor, QStandardItem* node, QPointF scenePos)
     {
-        std::unique_ptr<QMimeData> mime(Tree::MakeMimeData(node));
+        EXPECT_TRUE(node);
+        EmapEditView& view = *editor.form().graphicsView;
+        auto* tree = static_cast<ULVOModel::GroupTreeModel*>(editor.form().treeCtrl->model());
+        std::unique_ptr<QMimeData> mime(tree->mimeData({node->index()}));
         const QPoint at = view.mapFromScene(scenePos);
         QDragEnterEvent enter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, {});
         QCoreApplication::sendEvent(view.viewport(), &enter);
@@ -106,6 +108,14 @@ protected:
         QDropEvent drop(at, Qt::CopyAction, mime.get(), Qt::LeftButton, {});
         QCoreApplication::sendEvent(view.viewport(), &drop);
         return drop.isAccepted();
+    }
+    static QStandardItem* DeviceNode(QtEmapEditDLG& editor, qint64 id)
+    {
+        return static_cast<ULVOModel::GroupTreeModel*>(editor.form().treeCtrl->model())->DeviceItem(id);
+    }
+    static QStandardItem* ChannelNode(QtEmapEditDLG& editor, qint64 id)
+    {
+        return static_cast<ULVOModel::GroupTreeModel*>(editor.form().treeCtrl->model())->ChannelItem(id);
     }
 
     qint64 ChannelIdOf(qint64 device, int unitType, int number)
@@ -129,17 +139,13 @@ TEST_F(MapEditor, DroppedDevicesBecomePointsOnceAndOnlyOnTheMap)
     EmapEditView& view = *editor.form().graphicsView;
     ASSERT_EQ(view.points().size(), 1);
 
-    EXPECT_FALSE(Drop(view, {m_recorder, Tree::DeviceNode, DeviceType::Camera}, {200, 200}))
+    EXPECT_FALSE(Drop(editor, DeviceNode(editor, m_recorder), {200, 200}))
         << "a camera device with four channels is refused whole";
-    EXPECT_TRUE(Drop(view,
-                     {ChannelIdOf(m_recorder, UnitType::Video, 2), Tree::ChannelNode, DeviceType::NetworkRecorder},
-                     {200, 200}));
-    EXPECT_TRUE(Drop(view, {ChannelIdOf(m_doors, UnitType::Door, 1), Tree::ChannelNode, DeviceType::AccessController},
-                     {300, 200}));
-    EXPECT_TRUE(Drop(view, {ChannelIdOf(m_doors, UnitType::Door, 1), Tree::ChannelNode, DeviceType::AccessController},
-                     {320, 220}));
-    EXPECT_TRUE(Drop(view, {m_camera, Tree::DeviceNode, DeviceType::Camera}, {400, 300}));
-    EXPECT_TRUE(Drop(view, {m_camera, Tree::DeviceNode, DeviceType::Camera}, {-50, 300})) << "accepted, not added";
+    EXPECT_TRUE(Drop(editor, ChannelNode(editor, ChannelIdOf(m_recorder, UnitType::Video, 2)), {200, 200}));
+    EXPECT_TRUE(Drop(editor, ChannelNode(editor, ChannelIdOf(m_doors, UnitType::Door, 1)), {300, 200}));
+    EXPECT_TRUE(Drop(editor, ChannelNode(editor, ChannelIdOf(m_doors, UnitType::Door, 1)), {320, 220}));
+    EXPECT_TRUE(Drop(editor, DeviceNode(editor, m_camera), {400, 300}));
+    EXPECT_TRUE(Drop(editor, DeviceNode(editor, m_camera), {-50, 300})) << "accepted, not added";
     EXPECT_EQ(view.dragPreview(), nullptr);
 
     ASSERT_EQ(view.points().size(), 4);
@@ -298,10 +304,8 @@ TEST_F(MapEditor, CancelDropsUnsavedEditsAndAlarmHostsStayOutOfTheTree)
     QMetaObject::invokeMethod(&editor, "onCancelEmap");
     EXPECT_EQ(editor.form().graphicsView->points().size(), 1);
 
-    const QAbstractItemModel* tree = editor.form().treeCtrl->model();
-    bool listed = false;
-    for (int row = 0; row < tree->rowCount(); ++row)
-        listed |= tree->index(row, 0).data(Tree::kIdRole).toLongLong() == hidden;
-    EXPECT_FALSE(listed);
-    EXPECT_GE(tree->rowCount(), 3);
+    ULVOComponent::GroupTreeCtrl& tree = *editor.form().treeCtrl;
+    ASSERT_TRUE(DeviceNode(editor, hidden));
+    EXPECT_FALSE(tree.IsNodeShown(DeviceNode(editor, hidden)));
+    EXPECT_TRUE(tree.IsNodeShown(DeviceNode(editor, m_doors)));
 }

@@ -199,7 +199,7 @@ TEST_F(MapView, DoorsShowTheirAnswersAndOpenAllAsksOnlyClosedOnes)
     view.loadMap(m_map);
     const QList<graphicsItems*> doors = view.realView()->pointsOfDevice(m_doors);
     ASSERT_EQ(doors.size(), 2);
-    m_host.Logic().OpenDoor(m_doors, 1, 0, "");
+    m_host.Doors().OpenDoor(m_doors, 1, 0, "");
     m_host.Logic().Flush();
     EXPECT_TRUE(WaitUntil([&] { return doors[1]->isDoorOpen(); }));
     bool openAll = false, closeAll = false;
@@ -209,7 +209,7 @@ TEST_F(MapView, DoorsShowTheirAnswersAndOpenAllAsksOnlyClosedOnes)
 
     view.onOpenAllDoor();
     EXPECT_TRUE(WaitUntil([&] { return doors[0]->isDoorOpen(); }));
-    EXPECT_TRUE(m_host.Logic().IsDoorOpen(m_doors, 0));
+    EXPECT_TRUE(m_host.Doors().IsDoorOpen(m_doors, 0));
     view.checkAction(openAll, closeAll);
     EXPECT_FALSE(openAll);
 
@@ -218,7 +218,7 @@ TEST_F(MapView, DoorsShowTheirAnswersAndOpenAllAsksOnlyClosedOnes)
 
     // A failed answer changes nothing.
     ULVOLogic::ULVOLogicEvent refused;
-    refused.type = ULVOLogic::ULVOLOGIC_EVENT_ACS_OPEN_DOOR;
+    refused.type = ULVOLogic::ULVOLOGIC_EVENT_DOOR_OPENED;
     refused.result = -1;
     refused.deviceId = m_doors;
     view.ResponseEvent(&refused);
