@@ -31,7 +31,7 @@ protected:
     {
         QString body;
         for (int i = 0; i < count; ++i) {
-            const QString id = AddCamera(std::string(1, char('A' + i)));
+            const QString id = AddCamera(std::string(1, char('A' + i)), "pattern:320x240:#3f8a5a");
             m_cameras.append(id.toUtf8());
             body += QString("<Channel type=\"0\" dev=\"%1\" channel=\"0\" chtype=\"1\" x=\"%2\" y=\"300\"/>")
                         .arg(id.section('$', 0, 0))
@@ -95,7 +95,7 @@ TEST_F(MapPanels, TheStripScrollsOneCameraAtATimeAndHighlightsTheFocusedOne)
     EXPECT_FALSE(first->isHighLight());
 }
 
-TEST_F(MapPanels, OneCameraMakesANarrowStripWithoutPageButtons)
+TEST_F(MapPanels, OneCameraMakesANarrowStripWhoseCellReopensWhenItsDeviceReturns)
 {
     const qint64 map = MapOfCameras(1);
     QWidget frame;
@@ -108,7 +108,22 @@ TEST_F(MapPanels, OneCameraMakesANarrowStripWithoutPageButtons)
     EXPECT_EQ(view.taskView()->width(), 72 + (800 - 72) / 4);
     EXPECT_FALSE(view.taskView()->nextButton()->isVisibleTo(view.taskView()));
 
-    m_host.Devices().SetOnline(QString(m_cameras[0]).section(QLatin1Char(36), 0, 0).toLongLong(), false);
+    QRealPlayCtrl& control = *view.taskView()->control();
+    const auto state = [&] {
+        Play_Wnd_Info record;
+        control.GetWndInfoByIndex(0, &record);
+        return record.nPlayState;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return state() == PlayState::Playing; }));
+    // A device that drops keeps its cell for when it returns.
+    const qint64 device = QString(m_cameras[0]).section(QLatin1Char(36), 0, 0).toLongLong();
+    m_host.Devices().SetOnline(device, false);
+    EXPECT_TRUE(WaitUntil([&] { return state() != PlayState::Playing; }));
+    m_host.Devices().SetOnline(device, true);
+    EXPECT_TRUE(WaitUntil([&] { return state() == PlayState::Playing; }));
+    EXPECT_EQ(CellCamera(control, 0), m_cameras[0].toStdString());
+
+    m_host.Devices().SetOnline(device, false);
     EXPECT_TRUE(WaitUntil([&] { return !view.realView()->points()[0]->isOnline(); }));
     view.onOpenTaskView();
     EXPECT_FALSE(view.taskViewOpened()) << "no online camera, no strip";
