@@ -3,8 +3,8 @@
 #include "Common/ModuleManager.h"
 #include "Emap/EmapItemDecor.h"
 #include "Emap/private/ItemText.h"
-#include "UICommonMdl/Skin.h"
 #include "KWX/AccessControl.h"
+#include "UICommonMdl/Skin.h"
 
 #include <QCursor>
 #include <QGraphicsScene>

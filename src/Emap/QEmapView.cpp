@@ -14,8 +14,8 @@
 #include "Emap/private/MapFolder.h"
 #include "Emap/private/MapPoints.h"
 #include "Emap/private/MarkerEntry.h"
-#include "ULVOLogic/IDeviceManager.h"
 #include "KWX/AccessControl.h"
+#include "ULVOLogic/IDeviceManager.h"
 #include "ULVOLogic/ILogicModule.h"
 
 #include <QEvent>
@@ -72,8 +72,10 @@ QEmapView::QEmapView(QWidget* parent)
     connect(this, &QEmapView::sgnHandleAlarmNotify, this, &QEmapView::HandleAlarmNotify, Qt::QueuedConnection);
 
     Observe(this, true);
-    AlarmEventManager::Instance()->AddListener(this);
-    AlarmEventManager::Instance()->AddACSListener(this);
+    const QSharedPointer<AlarmEventManager> alarms = AlarmEventManager::Instance();
+    alarms->AddListener(this);
+    alarms->AddACSListener(this);
+    m_alarms = alarms;
 
     if (parent) {
         m_watched = parent;
@@ -86,8 +88,10 @@ QEmapView::QEmapView(QWidget* parent)
 
 QEmapView::~QEmapView()
 {
-    AlarmEventManager::Instance()->DelListener(this);
-    AlarmEventManager::Instance()->DelACSListener(this);
+    if (const QSharedPointer<AlarmEventManager> alarms = m_alarms.toStrongRef()) {
+        alarms->DelListener(this);
+        alarms->DelACSListener(this);
+    }
     Observe(this, false);
     onCloseTvWall();
     onCloseTaskView();

@@ -7,9 +7,11 @@
 
 #include <QByteArray>
 #include <QPointer>
+#include <QWeakPointer>
 
 #include <string>
 
+class AlarmEventManager;
 struct AlarmEvent;
 using AlarmEvent_t = AlarmEvent;
 class QIODevice;
@@ -116,6 +118,8 @@ private:
     qint64 m_mapId = -1;
     qint64 m_parentId = -1;
     QPointer<QWidget> m_watched;
+    /// The manager that the view listens to; one freed meanwhile took the listener with it.
+    QWeakPointer<AlarmEventManager> m_alarms;
 };
 
 } // namespace Ambrel

@@ -75,8 +75,6 @@ public:
     int SetJorvSdk(JorvSdk::IJORVSDKEntity* sdk);
     /// Always 0.
     int DetachComponent();
-    /// The engine that plays in the cells.
-    QRealPlayFunction* GetRealPlayFunction() const { return m_pRealPlayFunction; }
     void SetParentDlg(QWidget* parent);
 
     // Opening and closing
