@@ -1,4 +1,5 @@
 #include "Common/ModuleManager.h"
+#include "Emap/AddNewMapDLG.h"
 #include "Emap/EmapEditView.h"
 #include "Emap/EmapMarker.h"
 #include "Emap/EmapPoint.h"
@@ -7,10 +8,13 @@
 #include "Emap/QtEmapEditDLG.h"
 #include "Emap/private/MapDocument.h"
 #include "MapFixture.h"
+#include "UICommonMdl/Widgets.h"
 #include "ULVOComponent/GroupTreeCtrl.h"
 #include "ULVOModel/ACSGroupTreeModel.h"
+#include "VeskGUI/VeskMessageBox.h"
 #include "VeskGUI/VeskMessageNotify.h"
 #include "VeskGUI/VeskWidgets.h"
+#include "Widgets/QLineEditWithDirButton.h"
 #include "support/Sandbox.h"
 #include "support/Skins.h"
 #include "support/Wait.h"
@@ -18,7 +22,10 @@
 #include <QBuffer>
 #include <QDropEvent>
 #include <QFile>
+#include <QImage>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 
 using namespace Ambrel;
 
@@ -308,4 +315,54 @@ TEST_F(MapEditor, CancelDropsUnsavedEditsAndAlarmHostsStayOutOfTheTree)
     ASSERT_TRUE(DeviceNode(editor, hidden));
     EXPECT_FALSE(tree.IsNodeShown(DeviceNode(editor, hidden)));
     EXPECT_TRUE(tree.IsNodeShown(DeviceNode(editor, m_doors)));
+}
+
+TEST_F(MapEditor, ANewPictureEmptiesTheMapOnlyOnceItIsStored)
+{
+    const qint64 hall = MakeMap("Hall", {}, m_map);
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    const QString newPicture = Sandbox::Folder() + "/new plan.png";
+    ASSERT_TRUE(picture.save(newPicture));
+    QtEmapEditDLG editor(m_map, &m_frame);
+    const QString oldPicture = Folder() + editor.background();
+
+    // Answers the two questions of the editor as a user would: the new name and picture, then OK.
+    QString offered = newPicture;
+    QTimer answer;
+    answer.callOnTimeout([&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<AddNewMapDLG*>(modal)) {
+            dialog->form().lineEdit->setText("Renamed");
+            dialog->form().lineEdit_2->setText(offered);
+            emit dialog->SignalOkButtonClicked();
+        } else if (auto* box = qobject_cast<VeskGUI::VeskMessageBox*>(modal)) {
+            box->GetButton(VeskGUI::VeskCustomDialog::Ok)->click();
+        }
+    });
+    answer.start(10);
+
+    // A picture that cannot be read is refused by the dialog, which the user then leaves: nothing changes.
+    offered = Sandbox::Folder() + "/missing.png";
+    QTimer::singleShot(300, [&] {
+        if (auto* dialog = qobject_cast<AddNewMapDLG*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    QMetaObject::invokeMethod(&editor, "onResetEmap");
+    EXPECT_EQ(editor.mapName(), "Ground floor");
+    EXPECT_EQ(editor.form().graphicsView->points().size(), 1);
+
+    offered = newPicture;
+    QMetaObject::invokeMethod(&editor, "onResetEmap");
+    EXPECT_EQ(editor.mapName(), "Renamed");
+    EXPECT_TRUE(editor.form().graphicsView->points().isEmpty());
+    EXPECT_NE(Folder() + editor.background(), oldPicture);
+    EXPECT_EQ(QImage(Folder() + editor.background()).size(), QSize(64, 48));
+    EXPECT_FALSE(QFile::exists(oldPicture));
+    ULVOLogic::EmapInfo record;
+    ASSERT_EQ(m_host.Devices().GetEmapInfo(m_map, record), 0);
+    EXPECT_EQ(record.name, "Renamed");
+    EXPECT_EQ(QString::fromStdString(record.imageFile), editor.background());
+    EXPECT_NE(m_host.Devices().GetEmapInfo(hall, record), 0) << "its areas went with the old picture";
+    EXPECT_EQ(DocumentOf(DocumentPath(m_map)).background, editor.background());
 }
