@@ -3,6 +3,7 @@
 #include "Emap/EmapMarker.h"
 #include "Emap/EmapPoint.h"
 #include "Emap/EmapScene.h"
+#include "Emap/private/MapPoints.h"
 #include "MapFixture.h"
 #include "VeskGUI/VeskSkin.h"
 #include "support/Skins.h"
@@ -301,4 +302,14 @@ TEST(MapEditView, ADeletedPointLeavesTheListAtOnceAndGoesAfterItsEvent)
     EXPECT_TRUE(view.markers().isEmpty());
     EXPECT_FALSE(point.isNull());
     EXPECT_TRUE(WaitUntil([&] { return point.isNull() && marker.isNull(); }));
+}
+
+TEST(MapPoint, CameraIdsKeepWholeDeviceIds)
+{
+    EMapScene scene;
+    scene.setBackground(QPixmap(100, 100));
+    graphicsItems channel(&scene, {10, 10}, PointType::Camera, 1234567890123456LL, 12, 1, false);
+    graphicsItems device(&scene, {20, 20}, PointType::Camera, 1234567890123456LL, -1, -1, false);
+    EXPECT_EQ(MapPoints::CameraIdOf(channel), "1234567890123456$1$0$12");
+    EXPECT_EQ(MapPoints::CameraIdOf(device), "1234567890123456$1$0$0");
 }
