@@ -286,3 +286,30 @@ TEST_F(MapView, ClicksOpenAndClosePopupsAndTheCurrentCameraFollows)
     ASSERT_FALSE(current.isEmpty());
     EXPECT_EQ(current.last()[0].value<std::string>(), "");
 }
+
+TEST_F(MapView, APopupFollowsTheCursorOnlyOnceItIsDragged)
+{
+    RealPlayFormap popup;
+    popup.setFixedSize(EmapRealView::kPopupSize);
+    popup.move(450, 350);
+    popup.show();
+    QCursor::setPos(500, 400);
+    popup.OnMousePressed(0, 10, 10, nullptr);
+    EXPECT_EQ(popup.movedPos(), QPoint(-1, -1)) << "a press alone is no drag";
+    QCursor::setPos(520, 390);
+    popup.OnMouseMove(0, 10, 10, 30, 0, nullptr);
+    popup.OnMouseReleased(0, nullptr);
+    EXPECT_EQ(popup.movedPos(), QPoint(470, 340));
+    EXPECT_EQ(popup.geometry().topLeft(), QPoint(470, 340));
+    EXPECT_EQ(popup.OnMouseMove(0, 0, 0, 1, 1, nullptr), -1) << "no move without a press";
+
+    // A deletion that the device manager refused leaves the video alone.
+    QSignalSpy removed(&popup, &RealPlayFormap::SignalDeviceRemove);
+    ULVOLogic::ULVOLogicEvent refused;
+    refused.type = ULVOLogic::ULVOLOGIC_EVENT_DEVICEMANAGER_DELETE_DEVICE;
+    refused.result = -1;
+    popup.ResponseEvent(&refused);
+    refused.result = 0;
+    popup.ResponseEvent(&refused);
+    EXPECT_EQ(removed.count(), 1);
+}
