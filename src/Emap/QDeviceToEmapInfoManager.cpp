@@ -4,6 +4,7 @@
 #include "ULVOLogic/IDeviceManager.h"
 #include "kalp/Log.h"
 
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -16,34 +17,42 @@ constexpr int kFound = 0;
 
 QDeviceToEmapInfoManager::QDeviceToEmapInfoManager(const QString& databaseFile, QObject* parent)
     : QObject(parent)
-    , m_db(QSqlDatabase::addDatabase(kDriver))
+    , m_db(std::make_unique<QSqlDatabase>(QSqlDatabase::addDatabase(kDriver)))
 {
-    m_db.setDatabaseName(databaseFile);
-    if (g_ModuleManager.pDeviceManager)
-        g_ModuleManager.pDeviceManager->AddObserver(this);
+    m_db->setDatabaseName(databaseFile);
+    Observe();
     connect(this, &QDeviceToEmapInfoManager::SignalDelEmap, this, &QDeviceToEmapInfoManager::onDelEmap);
 }
 
 QDeviceToEmapInfoManager::~QDeviceToEmapInfoManager()
 {
     uninit();
-    if (g_ModuleManager.pDeviceManager)
-        g_ModuleManager.pDeviceManager->RemoveObserver(this);
-    m_db = QSqlDatabase();
+    if (m_store)
+        m_store->RemoveObserver(this);
+    m_db.reset();
     QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+}
+
+void QDeviceToEmapInfoManager::Observe()
+{
+    if (m_store || !g_ModuleManager.pDeviceManager)
+        return;
+    m_store = g_ModuleManager.pDeviceManager;
+    m_store->AddObserver(this);
 }
 
 bool QDeviceToEmapInfoManager::init()
 {
+    Observe();
     if (m_opened)
         return true;
-    if (!m_db.open()) {
-        KALP_LOG(Warning, "The map table cannot be opened: %s", qUtf8Printable(m_db.lastError().text()));
+    if (!m_db->open()) {
+        KALP_LOG(Warning, "The map table cannot be opened: %s", qUtf8Printable(m_db->lastError().text()));
         return false;
     }
     if (!Run("create table if not exists device_emap_data(DEVICE_ID BIGINT, DEVICE_CHANNEL integer, "
              "CHANNEL_TYPE integer, MAP_ID BIGINT)")) {
-        m_db.close();
+        m_db->close();
         return false;
     }
     m_opened = true;
@@ -54,7 +63,7 @@ void QDeviceToEmapInfoManager::uninit()
 {
     if (!m_opened)
         return;
-    m_db.close();
+    m_db->close();
     m_opened = false;
 }
 
@@ -84,7 +93,7 @@ bool QDeviceToEmapInfoManager::cleanMap(qint64 mapId)
 
 qint64 QDeviceToEmapInfoManager::getEmapFormDevice(qint64 deviceId, int channel, int channelType)
 {
-    QSqlQuery query(m_db);
+    QSqlQuery query(*m_db);
     if (!query.exec(QString("select MAP_ID from device_emap_data where \t\t\t\t\t\t\tDEVICE_ID = %1 and "
                             "DEVICE_CHANNEL = %2 and CHANNEL_TYPE = %3")
                         .arg(deviceId)
@@ -107,7 +116,7 @@ qint64 QDeviceToEmapInfoManager::getEmapFormDevice(qint64 deviceId, int channel,
 
 bool QDeviceToEmapInfoManager::replaceMap(qint64 mapId, const std::vector<Channel>& channels)
 {
-    if (!m_opened || !m_db.transaction())
+    if (!m_opened || !m_db->transaction())
         return false;
     bool ok = cleanMap(mapId);
     for (const Channel& row : channels) {
@@ -116,9 +125,9 @@ bool QDeviceToEmapInfoManager::replaceMap(qint64 mapId, const std::vector<Channe
         if (getEmapFormDevice(row.deviceId, row.channel, row.channelType) == kNoMap)
             ok = insertInfo(row.deviceId, row.channel, row.channelType, mapId);
     }
-    if (ok && m_db.commit())
+    if (ok && m_db->commit())
         return true;
-    m_db.rollback();
+    m_db->rollback();
     return false;
 }
 
@@ -141,7 +150,7 @@ void QDeviceToEmapInfoManager::onDelEmap(qint64 mapId)
 
 bool QDeviceToEmapInfoManager::Run(const QString& statement)
 {
-    QSqlQuery query(m_db);
+    QSqlQuery query(*m_db);
     if (query.exec(statement))
         return true;
     KALP_LOG(Warning, "Map table statement failed: %s", qUtf8Printable(query.lastError().text()));

@@ -4,9 +4,11 @@
 #include "ULVOLogic/Events.h"
 
 #include <QObject>
-#include <QSqlDatabase>
 
+#include <memory>
 #include <vector>
+
+class QSqlDatabase;
 
 /// The table device_emap_data: on which map each device channel is placed. The host creates it with the database
 /// file, calls `init`, and hands it to the library in the module record. Statements run on the calling thread (the
@@ -21,7 +23,8 @@ public:
     explicit QDeviceToEmapInfoManager(const QString& databaseFile, QObject* parent = nullptr);
     ~QDeviceToEmapInfoManager() override;
 
-    /// Opens the database and makes the table; true also when already open.
+    /// Opens the database and makes the table; true also when already open. A manager made before the host's
+    /// services reached the library starts hearing of deleted maps here.
     bool init();
     void uninit();
 
@@ -56,6 +59,9 @@ private slots:
 private:
     bool Run(const QString& statement);
 
-    QSqlDatabase m_db;
+    void Observe();
+
+    std::unique_ptr<QSqlDatabase> m_db;
     bool m_opened = false;
+    ULVOLogic::IEventSource* m_store = nullptr; ///< The device manager that tells of deleted maps.
 };
