@@ -106,15 +106,17 @@ bool IsLightSkin()
 
 QString BarStyle()
 {
-    const bool light = IsLightSkin();
-    const QString chunk =
-        QString("QProgressBar::chunk{background: qlineargradient(spread:pad,x1:0,y1:0,x2:1,y2:0,stop:0 "
-                "%1,stop:1 #67a2f6);border-radius: 6px;border: none;}")
-            .arg(light ? "#d5deee" : "#454548");
-    const QString groove =
-        QString("QProgressBar{background: %1; color: transparent; border-radius: 6px;border: none;};")
-            .arg(light ? "#e4e7ec" : "#454548");
-    return chunk + QString(11, '\t') + groove;
+    // Each skin's two rules, joined by eleven tabs as existing style files have them.
+    static const char* const kLight[] = {
+        "QProgressBar::chunk{background: qlineargradient(spread:pad,x1:0,y1:0,x2:1,y2:0,stop:0 #d5deee,stop:1 "
+        "#67a2f6);border-radius: 6px;border: none;}",
+        "QProgressBar{background: #e4e7ec; color: transparent; border-radius: 6px;border: none;};"};
+    static const char* const kDark[] = {
+        "QProgressBar::chunk{background: qlineargradient(spread:pad,x1:0,y1:0,x2:1,y2:0,stop:0 #454548,stop:1 "
+        "#67a2f6);border-radius: 6px;border: none;}",
+        "QProgressBar{background: #454548; color: transparent; border-radius: 6px;border: none;};"};
+    const char* const* rules = IsLightSkin() ? kLight : kDark;
+    return QString(rules[0]) + QString(11, '\t') + QString(rules[1]);
 }
 
 } // namespace
