@@ -21,6 +21,7 @@
 
 #include <QBuffer>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QPushButton>
@@ -38,7 +39,8 @@ public:
     enum class Answer
     {
         Refuse,
-        Reject
+        Reject,
+        Never
     };
     explicit SilentStore(Answer answer)
         : m_answer(answer)
@@ -47,6 +49,8 @@ public:
     {
         if (m_answer == Answer::Reject)
             return -1;
+        if (m_answer == Answer::Never)
+            return 1;
         ULVOLogic::ULVOLogicEvent refusal;
         refusal.type = ULVOLogic::ULVOLOGIC_EVENT_EMAP_ADD;
         refusal.result = -1;
@@ -256,9 +260,9 @@ TEST_F(MapEditor, RemovingAnAreaDeletesItsDescendantsAndNothingElse)
     EXPECT_TRUE(WaitUntil([&] { return m_table.getEmapFormDevice(m_camera, 0, 1) == -1; }));
 }
 
-TEST_F(MapEditor, ARefusedSubMapEndsTheWaitWithoutSuccess)
+TEST_F(MapEditor, ARefusedOrUnansweredSubMapEndsTheWaitWithoutSuccess)
 {
-    for (auto answer : {SilentStore::Answer::Refuse, SilentStore::Answer::Reject}) {
+    for (auto answer : {SilentStore::Answer::Refuse, SilentStore::Answer::Reject, SilentStore::Answer::Never}) {
         SilentStore store(answer);
         ULVOLogic::EmapInfo map;
         ASSERT_EQ(m_host.Devices().GetEmapInfo(m_map, map), 0);
@@ -269,7 +273,13 @@ TEST_F(MapEditor, ARefusedSubMapEndsTheWaitWithoutSuccess)
             editor.form().graphicsView->addMarker(mapMarker::kNotLinked, "Hall", Folder() + "Image_100.png", {1, 1});
             QSignalSpy notices(VeskGUI::VeskSingleton<VeskGUI::VeskMessageNotify>::Instance(),
                                &VeskGUI::VeskMessageNotify::SignalNotified);
+            QElapsedTimer waited;
+            waited.start();
             EXPECT_FALSE(editor.save());
+            if (answer == SilentStore::Answer::Never) {
+                EXPECT_GE(waited.elapsed(), QtEmapEditDLG::kCreationTimeoutMs)
+                    << "a store that never answers times out";
+            }
             EXPECT_TRUE(editor.isEnabled());
             EXPECT_FALSE(editor.isWaiting());
             QCoreApplication::processEvents();
