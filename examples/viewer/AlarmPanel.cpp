@@ -106,6 +106,8 @@ bool AlarmPanel::Listen(JorvSdk::IJORVSDKEntity& sdk, host::DeviceManager&, cons
     AlarmSchemeMap schemes;
     AlarmInfo armed;
     armed.bOpen = true;
+    // The camera's point on the map flashes.
+    armed.tNotify.bEmapTwinkle = true;
     for (const QString& camera : cameraIds)
         schemes.insert(AlarmTypeInfo(camera, kMotionDetection), armed);
     AlarmSchemeManager::Instance()->ModifyAlarmScheme(schemes, true);
