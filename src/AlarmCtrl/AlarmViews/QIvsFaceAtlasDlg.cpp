@@ -175,7 +175,7 @@ void QIvsFaceAtlasDlg::OnPicClicked(int index)
     ClearRecognition();
     m_lblTime->setText(QDateTime::fromSecsSinceEpoch(quint32(alarm.nTime)).toString("yyyy-MM-dd hh:mm:ss"));
     m_lblSource->setText(alarm.strSource);
-    if (!QFile::exists(alarm.strPicPath)) {
+    if (QFile picture(alarm.strPicPath); !picture.open(QIODevice::ReadOnly)) {
         ShowRecognition(true);
         return;
     }

@@ -10,6 +10,7 @@
 #include "support/Skins.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -298,6 +299,15 @@ TEST_F(FaceAlbum, OpensContractedAndShowsOnlyThePersonOfTheClickedAlarm)
     QTest::mouseClick(m_album.Strip()->At(0), Qt::LeftButton);
     EXPECT_EQ(LabelText("lblName"), "");
     EXPECT_EQ(m_album.Caption(0)->text(), "");
+    // One that is there but cannot be opened shows the panel without its candidates.
+    const QString folder = FaceAlarm("folder", {{"Fay", 97}}, Qt::blue);
+    QFile::remove(folder);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QTest::mouseClick(m_album.Strip()->At(0), Qt::LeftButton);
+    EXPECT_EQ(LabelText("lblName"), "");
+    EXPECT_EQ(m_album.Caption(0)->text(), "");
+    EXPECT_EQ(LabelText("lblSource"), "Gate one");
+    EXPECT_FALSE(m_album.Label("lblRecognitionInfo")->isVisibleTo(&m_album));
 
     m_album.OnIvsAlarmNotify(kLineCrossing, 1714550000, "Gate one", TempPath("none.xml"), "", true);
     QTest::mouseClick(m_album.Strip()->At(0), Qt::LeftButton);
