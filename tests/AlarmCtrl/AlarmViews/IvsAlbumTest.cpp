@@ -315,6 +315,54 @@ TEST_F(FaceAlbum, OpensContractedAndShowsOnlyThePersonOfTheClickedAlarm)
     EXPECT_FALSE(m_album.Label("lblName")->isVisibleTo(&m_album));
 }
 
+TEST_F(IvsAlbum, AlbumsPlaceTheirWidgetsByTheDialogsSize)
+{
+    const auto at = [](const QWidget& dialog, const char* name) {
+        const auto* widget = dialog.findChild<QWidget*>(name);
+        return widget ? widget->geometry() : QRect();
+    };
+    struct Case
+    {
+        int mode;
+        QSize size;
+        int scrollTop;
+    };
+    for (const Case& c : {Case{0, {770, 600}, 60}, Case{1, {770, 590}, 50}, Case{2, {480, 382}, 50}}) {
+        QIvsAlarmAtlasDlg album(c.mode);
+        album.show();
+        ASSERT_EQ(album.size(), c.size) << c.mode;
+        const int w = c.size.width();
+        const QRect scroll(20, c.scrollTop, w - 40, c.size.height() - 70);
+        EXPECT_EQ(album.findChild<QScrollArea*>()->geometry(), scroll) << c.mode;
+        EXPECT_EQ(at(album, "chkUpdate"), QRect(w - 120, 40, 100, 16)) << c.mode;
+        EXPECT_EQ(at(album, "btnExpand"), QRect(w / 2 - 74, scroll.bottom() + 2, 148, 16)) << c.mode;
+        EXPECT_EQ(at(album, "btnContract"), QRect(w / 2 - 74, scroll.bottom() + 1, 148, 18)) << c.mode;
+        EXPECT_EQ(album.Strip()->minimumWidth(), w - 40) << c.mode;
+    }
+
+    QIvsFaceAtlasDlg faces(0);
+    faces.resize(500, 600);
+    faces.show();
+    EXPECT_EQ(faces.findChild<QScrollArea*>()->geometry(), QRect(20, 60, 460, 265));
+    EXPECT_EQ(faces.Label("lblRecognitionInfo")->geometry(), QRect(35, 470, 430, 20));
+    const std::pair<const char*, const char*> rows[] = {
+        {"lblIDTip", "lblID"}, {"lblNameTip", "lblName"}, {"lblTimeTip", "lblTime"}, {"lblSourceTip", "lblSource"}};
+    int y = 349;
+    for (const auto& [tip, value] : rows) {
+        EXPECT_EQ(faces.Label(tip)->geometry(), QRect(35, y, 60, 20)) << tip;
+        EXPECT_EQ(faces.Label(value)->geometry(), QRect(105, y, 430, 20)) << value;
+        y += 24;
+    }
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(faces.Candidate(k)->geometry(), QRect(35 + 150 * k, 450, 130, 110)) << k;
+        EXPECT_EQ(faces.Caption(k)->geometry(), QRect(35 + 150 * k, 564, 130, 20)) << k;
+    }
+    QIvsFaceAtlasDlg wide(1);
+    wide.resize(500, 590);
+    wide.show();
+    EXPECT_EQ(wide.Label("lblRecognitionInfo")->geometry(), QRect(35, 460, 430, 20));
+}
+
 TEST_F(IvsAlbum, LargeFaceModeShowsOneThumbnail)
 {
     QIvsFaceAtlasDlg album(2);
