@@ -2,7 +2,11 @@
 
 #include "Common/Paths.h"
 #include "JorvSdk/IJORVSDKIntelligent.h"
-#include "RealPlayCtrl/Engine/QRealPlayFunction.h"
+#include "KWX/Playback.h"
+#include "KWX/Query.h"
+#include "KWX/RealStream.h"
+#include "KWX/TalkStream.h"
+#include "RealPlayCtrl/Engine/private/CellPorts.h"
 #include "RealPlayCtrl/Engine/private/ScreenFactor.h"
 #include "System/qsystem.h"
 #include "UICommonMdl/CommonFun.h"
@@ -85,7 +89,7 @@ void IvsOverlays::HookUpLive(int cell, bool drawOnFrames, bool getRules)
     const bool isCamera = IsOverlaid(record, Live);
     if (!m_context.draw || !(isCamera || IsOverlaid(record, PlainLive)))
         return;
-    m_context.render->SetFirstIFrameCallback(record.nPort, QRealPlayFunction::FirstIFrameCallBack, &m_context.engine);
+    m_context.render->SetFirstIFrameCallback(record.nPort, m_context.callbacks.firstIFrame, m_context.callbackUser);
     if (!isCamera) {
         Attach(record, drawOnFrames);
         return;
@@ -98,7 +102,7 @@ void IvsOverlays::HookUpLive(int cell, bool drawOnFrames, bool getRules)
     SetMarkerPictures(record.nPort);
     if (getRules && m_context.intelligent)
         m_context.intelligent->GetRuleInfo(record.strCameraID.c_str(), record.nSessionId);
-    emit m_context.engine.sgnOpenVideoNotify(cell, record.strCameraID, record.nDevType);
+    emit m_context.events.sgnOpenVideoNotify(cell, record.strCameraID, record.nDevType);
 }
 
 void IvsOverlays::HookUpAfterReplay(int cell)
@@ -107,7 +111,7 @@ void IvsOverlays::HookUpAfterReplay(int cell)
     if (!m_context.draw || !IsOverlaid(record, AfterReplay))
         return;
     HookUpCamera(cell, record, true);
-    emit m_context.engine.sgnOpenVideoNotify(cell, record.strCameraID, record.nDevType);
+    emit m_context.events.sgnOpenVideoNotify(cell, record.strCameraID, record.nDevType);
 }
 
 void IvsOverlays::HookUpReplay(int cell)
@@ -128,7 +132,7 @@ int IvsOverlays::Show(int cell, KWX::DrawType type, bool Play_Wnd_Info::*flag, i
 void IvsOverlays::InputRules(int session, const std::string& rules)
 {
     if (const auto cell = m_context.records.CellOfLiveSession(session))
-        m_context.engine.SetIvsRuleInfo(m_context.records.PortOf(*cell), rules.data(), int(rules.size()));
+        LiveEngine::InputRules(m_context, m_context.records.PortOf(*cell), rules.data(), int(rules.size()));
 }
 
 int IvsOverlays::InputAlarm(const char* cameraId, int value, const char* data, int length)
@@ -178,10 +182,9 @@ void IvsOverlays::Attach(const Play_Wnd_Info& record, bool drawOnFrames)
 void IvsOverlays::HookUpCamera(int cell, const Play_Wnd_Info& record, bool drawOnFrames)
 {
     Attach(record, drawOnFrames);
-    m_context.draw->SetCrowdCallBack(record.nPort, QRealPlayFunction::fIvsCrowdCallBack, cell, &m_context.engine);
+    m_context.draw->SetCrowdCallBack(record.nPort, m_context.callbacks.crowd, cell, m_context.callbackUser);
     m_context.draw->EnableLineDraw(record.nPort, false);
-    m_context.render->SetFisheyeStreamCallback(record.nPort, QRealPlayFunction::FisheyeStreamOccurCallback,
-                                               &m_context.engine);
+    m_context.render->SetFisheyeStreamCallback(record.nPort, m_context.callbacks.fisheyeStream, m_context.callbackUser);
 }
 
 } // namespace LiveEngine
