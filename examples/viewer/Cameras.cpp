@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QUrl>
 
 namespace viewer {
@@ -35,7 +36,8 @@ QString AddCamera(host::DeviceManager& devices, const QString& name, const QStri
 
 } // namespace
 
-QStringList AddCameras(host::DeviceManager& devices, const QStringList& sources, const QString& recordingsFolder)
+QStringList AddCameras(host::DeviceManager& devices, const QStringList& sources, const QString& recordingsFolder,
+                       const QStringList& names)
 {
     QStringList cameras;
     if (sources.isEmpty()) {
@@ -43,9 +45,34 @@ QStringList AddCameras(host::DeviceManager& devices, const QStringList& sources,
         for (const char* source : kGeneratedSources)
             cameras << AddCamera(devices, QStringLiteral("Camera %1").arg(++number), source, recordingsFolder);
     }
-    for (const QString& source : sources)
-        cameras << AddCamera(devices, CameraName(source), source, recordingsFolder);
+    QStringList wanted;
+    for (int index = 0; index < sources.size(); ++index) {
+        const QString given = names.value(index);
+        wanted << (given.isEmpty() ? CameraName(sources[index]) : given);
+    }
+    const QStringList unique = UniqueNames(wanted);
+    for (int index = 0; index < sources.size(); ++index)
+        cameras << AddCamera(devices, unique[index], sources[index], recordingsFolder);
     return cameras;
+}
+
+QStringList UniqueNames(const QStringList& names)
+{
+    QStringList unique = names;
+    QSet<QString> taken(names.begin(), names.end());
+    for (int index = 0; index < names.size(); ++index) {
+        if (names.count(names[index]) < 2)
+            continue;
+        int number = 1;
+        for (int before = 0; before < index; ++before)
+            number += names[before] == names[index] ? 1 : 0;
+        QString candidate = QStringLiteral("%1 %2").arg(names[index]).arg(number);
+        while (taken.contains(candidate))
+            candidate = QStringLiteral("%1 %2").arg(names[index]).arg(++number);
+        taken.insert(candidate);
+        unique[index] = candidate;
+    }
+    return unique;
 }
 
 QStringList CameraNames(const host::DeviceManager& devices, const QStringList& cameraIds)

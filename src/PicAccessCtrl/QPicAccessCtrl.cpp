@@ -406,6 +406,8 @@ int QPicAccessCtrl::CapPicture(KWX::PicCapRetInfo* result)
     m_bAutoCapture = false;
     if (saved >= 0 && !autoCapture)
         SaveDB();
+    else if (saved < 0)
+        KALP_LOG(Error, "Capture picture failed (%d)", saved);
     ResetInfo();
     return saved >= 0 ? 0 : kFailed;
 }

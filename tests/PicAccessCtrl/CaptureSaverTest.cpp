@@ -77,7 +77,7 @@ TEST_F(CaptureSaving, RefusedSavesWriteNothing)
     EXPECT_TRUE(PictureRecords().isEmpty());
 }
 
-TEST_F(CaptureSaving, ASnapshotIsMovedIntoPlaceButNeverOverAnotherFile)
+TEST_F(CaptureSaving, ASnapshotIsMovedIntoPlaceAndASecondOfTheSameSecondGetsANameOfItsOwn)
 {
     const QString snapshot = TempPath("snapshot/temp.jpg");
     const QDateTime taken(QDate(2024, 3, 17), QTime(9, 30, 6));
@@ -89,9 +89,15 @@ TEST_F(CaptureSaving, ASnapshotIsMovedIntoPlaceButNeverOverAnotherFile)
 
     WriteFile(snapshot, "second");
     CapturedPicInfo again;
-    EXPECT_EQ(m_saver.SaveSnapshot(snapshot, m_captureFolder, m_owner, taken, again), CaptureSaver::kFailed);
+    EXPECT_EQ(m_saver.SaveSnapshot(snapshot, m_captureFolder, m_owner, taken, again), CaptureSaver::kSnapshotCopied);
     EXPECT_FALSE(QFileInfo::exists(snapshot));
+    EXPECT_EQ(again.filePath, m_captureFolder + "/Gate_Gate cam_main_20240317093006_1_@7.jpg");
+    EXPECT_EQ(ReadFile(again.filePath), "second");
     EXPECT_EQ(ReadFile(capture.filePath), "first");
+
+    WriteFile(snapshot, "third");
+    CapturedPicInfo nowhere;
+    EXPECT_EQ(m_saver.SaveSnapshot(snapshot, QString(), m_owner, taken, nowhere), CaptureSaver::kNoFolder);
 
     EXPECT_GE(m_saver.SaveRecord(capture, m_owner, "Manual", {}, taken), 0);
     EXPECT_EQ(PictureRecords(), QStringList{"Gate|Gate cam|Gate_Gate cam_main_20240317093006_@7.jpg"});

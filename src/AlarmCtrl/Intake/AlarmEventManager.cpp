@@ -21,6 +21,7 @@
 #include "JorvSdk/IJORVSDKAlarm.h"
 #include "JorvSdk/IJORVSDKDevManager.h"
 #include "ULVOLogic/ILogicModule.h"
+#include "kalp/Log.h"
 
 #include <QTimer>
 
@@ -40,6 +41,18 @@ constexpr int kReportPeriodMs = 1000;
 
 std::mutex g_linkageMutex;
 AlarmLinkageFactory g_linkageFactory;
+
+/// Tells the log of the events that a storm shed from delivery since the previous dispatch.
+void LogShed(const PendingAlarms::Batch& batch)
+{
+    constexpr const char* kListNames[PendingAlarms::kListCount] = {"alarms", "IVS picture items",
+                                                                   "access-control events"};
+    for (int list = 0; list < PendingAlarms::kListCount; ++list) {
+        if (batch.shed[list] > 0)
+            KALP_LOG(Warning, "%lld %s were not delivered to the listeners: more than %d waited. They are stored.",
+                     batch.shed[list], kListNames[list], PendingAlarms::kMostUndelivered);
+    }
+}
 
 AlarmLinkageFactory LinkageFactory()
 {
@@ -265,9 +278,11 @@ int AlarmEventManager::DelACSListener(IACSAlarmEventListener* listener)
 void AlarmEventManager::OnTimer()
 {
     PendingAlarms::Batch batch;
-    if (m_pState->pending.Take(batch))
-        Dispatch(batch.lists[PendingAlarms::Alarms], batch.lists[PendingAlarms::IvsItems],
-                 batch.lists[PendingAlarms::AccessEvents]);
+    if (!m_pState->pending.Take(batch))
+        return;
+    LogShed(batch);
+    Dispatch(batch.lists[PendingAlarms::Alarms], batch.lists[PendingAlarms::IvsItems],
+             batch.lists[PendingAlarms::AccessEvents]);
 }
 
 void AlarmEventManager::Dispatch(const QList<AlarmEvent>& alarms, const QList<AlarmEvent>& ivsItems,

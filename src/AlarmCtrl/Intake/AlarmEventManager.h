@@ -75,6 +75,9 @@ public:
     void SetLinkWindow(bool allowed);
 
     IAlarmLinkage* GetLinkage() const { return m_pLinkage.get(); }
+    /// The alarm video popup and the access-control event popup; null before Init or without them.
+    AlarmLinkVideo* GetLinkVideo() const { return m_pLinkage ? m_pLinkage->LinkVideo() : nullptr; }
+    EventLinkVideo* GetACSLinkVideo() const { return m_pLinkage ? m_pLinkage->ACSLinkVideo() : nullptr; }
     AlarmEventDBManager* GetEventDBManager() const { return m_pEventDBManager.get(); }
     AlarmEventStatusManager* GetEventStatusManager() const { return m_pStatusManager; }
     QSharedPointer<AlarmSchemeManager> GetAlarmSchemeManagerPtr() const;

@@ -1,5 +1,8 @@
 #include "IntakeFixture.h"
 
+#include "AlarmCtrl/Intake/private/PendingAlarms.h"
+#include "support/LogCapture.h"
+
 #include <thread>
 
 namespace {
@@ -77,6 +80,38 @@ TEST_F(Dispatch, AlarmsOfOneSourceArriveOnceAndInOrder)
         EXPECT_EQ(m_recorder.alarms[i].nUniqueID, ids[i]);
         EXPECT_EQ(m_recorder.alarms[i].nAlarmStat, i % 2 ? AlarmState::Disappearing : AlarmState::Occurring);
     }
+}
+
+TEST_F(Dispatch, AStormFasterThanTheListenersShedsTheOldestFromDeliveryButStoresEveryAlarm)
+{
+    SetScheme(CameraSource(), kMotion);
+    constexpr int kBound = Ambrel::Intake::PendingAlarms::kMostUndelivered;
+    constexpr int kExtra = 500;
+    LogCapture log;
+    // The GUI thread dispatches nothing until the whole storm has been taken in.
+    std::vector<int> ids;
+    std::thread device([&] {
+        for (int i = 0; i < kBound + kExtra; ++i)
+            ids.push_back(Inject(CameraReport(kMotion)));
+    });
+    device.join();
+    m_host.Sdk().Alarm().Flush();
+    m_host.AlarmLog().Flush();
+    EXPECT_EQ(Select("SELECT COUNT(*) FROM adm_log_alarm"), QStringList{QString::number(kBound + kExtra)});
+
+    ASSERT_TRUE(WaitUntil([&] { return m_recorder.alarms.size() >= kBound; }));
+    Settle();
+    ASSERT_EQ(m_recorder.alarms.size(), kBound);
+    EXPECT_EQ(m_recorder.alarms.first().nUniqueID, ids[kExtra]);
+    EXPECT_EQ(m_recorder.alarms.last().nUniqueID, ids.back());
+    EXPECT_EQ(log.Count(QByteArray::number(kExtra) + " alarms were not delivered to the listeners"), 1);
+
+    // Once the storm is over, delivery is whole again.
+    m_recorder.alarms.clear();
+    const int after = Inject(CameraReport(kMotion));
+    ASSERT_TRUE(WaitUntil([&] { return !m_recorder.alarms.isEmpty(); }));
+    EXPECT_EQ(m_recorder.alarms.first().nUniqueID, after);
+    EXPECT_EQ(log.Count("were not delivered"), 1);
 }
 
 TEST_F(Dispatch, ListenersOfTheWrongKindOrStateGetNothing)

@@ -158,11 +158,12 @@ int InstantReplay::Open(int cell, quint64 start, quint64 end)
     record = m_context.records.Find(cell);
     record->nReplayCurTime = int(start);
     record->nReplayEndTime = int(end);
-    if (const int result = BindSession(m_context, cell, *record, session, Feed::Replay); result != ResultCode::Ok)
+    const int result = BindSession(m_context, cell, *record, session, Feed::Replay, [&](const Play_Wnd_Info& bound) {
+        RestartZoom(m_context, bound);
+        m_overlays.HookUpReplay(bound);
+    });
+    if (result != ResultCode::Ok)
         return result;
-
-    RestartZoom(m_context, *m_context.records.Find(cell));
-    m_overlays.HookUpReplay(cell);
     if (!m_tick.isActive())
         m_tick.start(kTickMs, Qt::CoarseTimer, &m_context.timerReceiver);
     return ResultCode::Ok;
@@ -197,10 +198,8 @@ int InstantReplay::OpenLive(int cell)
                                     m_context.render, m_context.callbackUser, kNoStreamParam, kNoStreamParam);
     if (session < 0)
         return PlayError::NoStream;
-    const int result = BindSession(m_context, cell, *record, session, Feed::Live);
-    if (result == ResultCode::Ok)
-        m_overlays.HookUpAfterReplay(cell);
-    return result;
+    return BindSession(m_context, cell, *record, session, Feed::Live,
+                       [&](const Play_Wnd_Info& bound) { m_overlays.HookUpAfterReplay(cell, bound); });
 }
 
 int InstantReplay::CloseLive(int cell)
