@@ -1,6 +1,7 @@
 #include "AlarmCtrl/AlarmLinks/AlarmLinkage.h"
 
 #include "AlarmCtrl/AlarmLinks/AlarmLinkAlarmOut.h"
+#include "AlarmCtrl/AlarmLinks/AlarmLinkRecord/AlarmLinkLocalRecord.h"
 #include "AlarmCtrl/AlarmLinks/AlarmLinkRecord/AlarmLinkRemoteRecord.h"
 #include "AlarmCtrl/AlarmLinks/AlarmLinkSMTP/AlarmLinkSMTP.h"
 #include "AlarmCtrl/AlarmLinks/AlarmLinkSound.h"
@@ -33,6 +34,7 @@ public:
         QObject::connect(m_acsLinkVideo.get(), &EventLinkVideo::SignalRemoteIgnore, events.data(),
                          &AlarmEventManager::OnSignalRemoteIgnore);
         m_linkVideo = Make<AlarmLinkVideo>(events, schemes);
+        m_localRecord = Make<AlarmLinkLocalRecord>(events, schemes);
         m_remoteRecord = Make<AlarmLinkRemoteRecord>(events, schemes);
         m_sound = Make<AlarmLinkSound>(events, schemes);
         m_mail = Make<AlarmLinkSMTP>(events, schemes);
@@ -43,6 +45,7 @@ public:
     {
         m_acsLinkVideo.reset();
         m_linkVideo.reset();
+        m_localRecord.reset();
         m_remoteRecord.reset();
         m_sound.reset();
         m_mail.reset();
@@ -64,6 +67,7 @@ public:
 private:
     std::unique_ptr<EventLinkVideo> m_acsLinkVideo;
     std::unique_ptr<AlarmLinkVideo> m_linkVideo;
+    std::unique_ptr<AlarmLinkLocalRecord> m_localRecord;
     std::unique_ptr<AlarmLinkRemoteRecord> m_remoteRecord;
     std::unique_ptr<AlarmLinkSound> m_sound;
     std::unique_ptr<AlarmLinkSMTP> m_mail;

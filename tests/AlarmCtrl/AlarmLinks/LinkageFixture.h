@@ -5,14 +5,15 @@
 #include "Common/DeviceLookup.h"
 #include "Common/Paths.h"
 #include "Common/Sqlite.h"
+#include "support/Clips.h"
 #include "support/HostFixture.h"
 #include "support/Wait.h"
 
 #include <QDateTime>
 #include <QStringList>
 
-/// A host with the gate camera (device 7, with two alarm outputs), the yard camera (device 8) and an alarm host
-/// (device 15, with one output), and the alarm manager attached to its SDK with every linkage made.
+/// A host with the gate camera (device 7, with two alarm outputs), the yard camera (device 8, playing a green clip)
+/// and an alarm host (device 15, with one output), and the alarm manager attached to its SDK with every linkage made.
 class LinkageFixture : public HostFixture
 {
 protected:
@@ -27,7 +28,7 @@ protected:
         gate.id = kGate;
         gate.AddChannels(UnitType::AlarmOutput, 2, "Siren");
         m_host.Devices().Add(gate);
-        host::Device yard = host::Device::Camera("Yard camera");
+        host::Device yard = host::Device::Camera("Yard camera", MakeClip({Qt::darkGreen, 4}).toStdString());
         yard.id = kYard;
         m_host.Devices().Add(yard);
         host::Device panel{"Alarm panel"};
