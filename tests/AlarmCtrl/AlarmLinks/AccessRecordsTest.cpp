@@ -170,6 +170,8 @@ TEST_F(LinkActionFixture, AccessRecordTakesThePersonOfTheCardFromTheStore)
     person.strIdNumber = "ID-77";
     person.strPicture = "old?ada.jpg|ada2.jpg";
     ULVOModel::ACSUserDataManager& persons = m_host.Persons();
+    person.nDepartmentId = static_cast<int>(persons.AddDepartment(0, "Night shift"));
+    ASSERT_GT(person.nDepartmentId, 0);
     ASSERT_NE(persons.AddPerson(person), 0u);
     ASSERT_TRUE(persons.SavePersonDetails(person));
 
@@ -181,6 +183,7 @@ TEST_F(LinkActionFixture, AccessRecordTakesThePersonOfTheCardFromTheStore)
     EXPECT_EQ(record.strCardNo, "ab12cd34");
     EXPECT_EQ(record.strGender, "Female");
     EXPECT_EQ(record.strTel, "555-0100");
+    EXPECT_EQ(record.strDepartment, "Night shift");
     EXPECT_EQ(record.strIDNumber, "ID-77");
     EXPECT_EQ(record.strPictures, "ada.jpg|ada2.jpg");
     EXPECT_EQ(record.nDoorNumber, 2);

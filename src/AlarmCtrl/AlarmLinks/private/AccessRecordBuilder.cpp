@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace Ambrel::Links {
 
 namespace {
@@ -124,7 +126,10 @@ ACSEventRecord BuildAccessRecord(const AlarmEvent& event, int type, const QStrin
     record.strUserID = person.strUserId;
     record.strName = person.strName;
     record.strGender = Translate(person.nSex == kMale ? "Male" : "Female");
-    record.strDepartment = person.strDepartment;
+    // An unknown department gives the text of an empty one.
+    ULVOModel::Department_NodeInfo_t department;
+    persons->GetDepartmentByDepID(static_cast<unsigned long>(std::max(person.nDepartmentId, 0)), department);
+    record.strDepartment = persons->ChangeDepStuToString(department);
     record.strTel = person.strPhone;
     record.strIDNumber = person.strIdNumber;
     record.strPictures = person.strPicture;
