@@ -1,11 +1,15 @@
 #include "AlarmPanel.h"
 
+#include "AlarmCtrl/AlarmLinks/AlarmLinkVideo/AlarmLinkVideo.h"
 #include "AlarmCtrl/Intake/AlarmEventManager.h"
+#include "AlarmCtrl/Log/AlarmEventDBManager.h"
 #include "AlarmCtrl/Schemes/AlarmSchemeCommon.h"
 #include "AlarmCtrl/Schemes/AlarmSchemeManager.h"
 #include "Common/ChannelId.h"
 #include "host/devices/DeviceManager.h"
 #include "kalp/Log.h"
+
+#include <QEvent>
 
 namespace viewer {
 
@@ -14,6 +18,28 @@ namespace {
 constexpr int kMostShown = 500; ///< Older alarms stay in the log only.
 constexpr int kMotionDetection = 3;
 constexpr int kMostHeight = 120; ///< A few lines, so that the cameras keep the window.
+constexpr int kMostLinked = 4;   ///< The popup's grid: one cell, or two by two.
+constexpr int kLinkSeconds = 20;
+
+/// The cameras in a grid of one cell, or of two by two.
+AlarmVideoLinkInfo LinkedCameras(const QStringList& cameraIds)
+{
+    AlarmVideoLinkInfo video;
+    const int side = cameraIds.size() > 1 ? 2 : 1;
+    video.tSplitInfo.row = side;
+    video.tSplitInfo.col = side;
+    video.tSplitInfo.count = side * side;
+    for (int i = 0; i < video.tSplitInfo.count; ++i)
+        video.tSplitInfo.wnd[i] = {true, i, i % side, i / side, i % side + 1, i / side + 1};
+    for (int i = 0; i < std::min<int>(cameraIds.size(), kMostLinked); ++i) {
+        AlarmVideoWndInfo window;
+        window.strLinkDevID = cameraIds[i];
+        window.StreamType = 1;
+        window.Time = kLinkSeconds;
+        video.mapWndVideo.insert(i, window);
+    }
+    return video;
+}
 
 } // namespace
 
@@ -42,6 +68,7 @@ bool AlarmPanel::Listen(JorvSdk::IJORVSDKEntity& sdk, host::DeviceManager& devic
     AlarmSchemeMap schemes;
     AlarmInfo armed;
     armed.bOpen = true;
+    armed.tVideoLink = LinkedCameras(cameraIds);
     for (const QString& camera : cameraIds)
         schemes.insert(AlarmTypeInfo(camera, kMotionDetection), armed);
     AlarmSchemeManager::Instance()->ModifyAlarmScheme(schemes, true);
@@ -52,7 +79,30 @@ bool AlarmPanel::Listen(JorvSdk::IJORVSDKEntity& sdk, host::DeviceManager& devic
         return false;
     }
     manager->AddListener(this);
+    if (AlarmEventDBManager* log = manager->GetEventDBManager()) {
+        connect(log, &AlarmEventDBManager::SignalConfirmedEvent, this, [this](const AlarmEventHandleInfo& record) {
+            insertItem(0, QStringLiteral("%1  %2  %3")
+                              .arg(record.dtHandleDate.toString("yyyy-MM-dd hh:mm:ss"),
+                                   SourceName(record.typeInfo.strEventSource),
+                                   tr("confirmed: %1").arg(record.strHandleMessage)));
+        });
+    }
+    if (AlarmLinkVideo* popup = manager->GetLinkVideo()) {
+        popup->installEventFilter(this);
+        manager->SetLinkWindow(true);
+    }
     return true;
+}
+
+bool AlarmPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* popup = qobject_cast<QWidget*>(watched);
+    if (popup && event->type() == QEvent::Show && window()) {
+        QRect area = popup->geometry();
+        area.moveCenter(window()->geometry().center());
+        popup->move(area.topLeft());
+    }
+    return QListWidget::eventFilter(watched, event);
 }
 
 int AlarmPanel::OnEventOccur(const AlarmEvent& event)

@@ -15,8 +15,9 @@ class DeviceManager;
 
 namespace viewer {
 
-/// The alarms of the shown cameras as they arrive, newest first. It arms their motion detection and listens to the
-/// library's alarm intake, which also writes each alarm into the alarm log. GUI thread only.
+/// The alarms of the shown cameras as they arrive, newest first, and the confirmations of them. It arms their motion
+/// detection, linking each camera's alarm to a popup of the cameras (the first four) over the window, and listens to
+/// the library's alarm intake, which also writes each alarm into the alarm log. GUI thread only.
 class AlarmPanel : public QListWidget, public IAlarmEventListener
 {
     Q_OBJECT
@@ -31,6 +32,10 @@ public:
 
     int OnEventOccur(const AlarmEvent& event) override;
     int OnEventDisappear(const AlarmEvent& event) override;
+
+protected:
+    /// Brings the alarm popup up over the window.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QString SourceName(const QString& source) const;

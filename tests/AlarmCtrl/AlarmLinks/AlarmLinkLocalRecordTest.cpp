@@ -91,6 +91,24 @@ TEST_F(LocalRecording, ABurstOfAlarmsRecordsEachCameraOnce)
     EXPECT_TRUE(m_recorder.Recordings().isEmpty());
 }
 
+TEST_F(LocalRecording, TheAlarmsOwnCameraLinkedForRecordingIsRecordedOnceForTheLongerTime)
+{
+    AlarmVideoLinkInfo video;
+    video.tSplitInfo = Grid(1, 1);
+    video.mapWndVideo[0] = Window(Camera(kGate), 5, 1);
+    video.mapWndVideo[0].bRecord = true;
+    AlarmNotify notify;
+    notify.bSaveRecord = true;
+    notify.Time = 30;
+    SetLinks(video, {}, notify);
+    FireMotion();
+    ASSERT_TRUE(WaitUntil([&] { return !m_recorder.Recordings().isEmpty(); }));
+    QTest::qWait(100);
+    ASSERT_EQ(m_recorder.Recordings().size() + m_recorder.WaitingRecordings().size(), 1);
+    EXPECT_EQ(m_recorder.Recordings().first().Time, 30);
+    EXPECT_EQ(m_recorder.Recordings().first().StreamType, 1);
+}
+
 TEST_F(LocalRecording, WithoutTheRightsToRecordNothingIsRecorded)
 {
     RecordYard(20);

@@ -233,7 +233,10 @@ void AlarmLinkLocalRecord::OnDealWithEventOccur(const AlarmEvent_t& event)
         record.Preposition = window.Preposition;
         record.Time = window.Time;
         record.tStartTime = now;
-        if (notify.bSaveRecord && event.typeInfo.strEventSource == window.strLinkDevID) {
+        // The source text may carry the channel's lookup id where the link has its number; the SDK's text has the
+        // number.
+        if (notify.bSaveRecord &&
+            (event.typeInfo.strEventSource == window.strLinkDevID || event.strSdkChannelID == window.strLinkDevID)) {
             sourceCovered = true;
             record.Time = std::max(window.Time, notify.Time);
         }

@@ -1,0 +1,267 @@
+// Alarm linkage under a storm: alarms at a steady rate over cameras whose schemes link the alarm video popup, alarm
+// outputs and local recording. Prints the GUI thread's longest stall, the memory growth once the queues are full, the
+// most opens of one camera between two popup refreshes and the linkage timer ticks in a quiet spell afterwards.
+//
+// usage: bench_linkage [SECONDS [ALARMS_PER_SECOND]]; 60 s at 1,000 a second by default.
+//
+// Each load is a row of kLoads with its own rate; each figure is a line of Figures. A linkage that joins the storm
+// adds its schemes in LinkScheme, its load in kLoads and its figures in Report.
+
+#include "AlarmCtrl/AlarmLinks/AlarmLinkVideo/AlarmLinkVideo.h"
+#include "AlarmCtrl/Intake/AlarmEventManager.h"
+#include "AlarmCtrl/Schemes/AlarmSchemeManager.h"
+#include "Common/DeviceLookup.h"
+#include "Common/ModuleManager.h"
+#include "RealPlayCtrl/Controls/QRealPlayCtrl.h"
+#include "System/qsystem.h"
+#include "host/Host.h"
+#include "support/ProcessFigures.h"
+#include "support/Sandbox.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr int kCameras = 200;
+constexpr int kMotion = 3;
+constexpr int kLinkSeconds = 5;
+constexpr int kQuietMs = 10000;
+constexpr int kProbeMs = 5;
+
+qint64 NowUs()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+QString CameraId(qint64 device)
+{
+    return Ambrel::MakeChannelId(device, UnitType::Video, 0, 0);
+}
+
+/// The figures, printed as key=value in the order they were set.
+struct Figures
+{
+    void Set(const std::string& key, const QString& value) { lines.emplace_back(key, value); }
+    void Set(const std::string& key, double value) { Set(key, QString::number(value, 'f', 1)); }
+    void Print() const
+    {
+        for (const auto& [key, value] : lines)
+            std::printf("%s=%s\n", key.c_str(), qPrintable(value));
+    }
+    std::vector<std::pair<std::string, QString>> lines;
+};
+
+struct Bench
+{
+    host::Host host;
+    std::map<qint64, QString> outputs; ///< By camera device: its alarm output's id text.
+};
+
+/// The cameras, each with one alarm output, playing a small generated picture.
+void AddCameras(Bench& bench)
+{
+    for (qint64 device = 1; device <= kCameras; ++device) {
+        host::Device camera =
+            host::Device::Camera(QString("Camera %1").arg(device).toStdString(), "pattern:64x48:blue");
+        camera.id = device;
+        camera.AddChannels(UnitType::AlarmOutput, 1, "Siren");
+        bench.host.Devices().Add(camera);
+        const host::Channel* output = bench.host.Devices().Find(device)->FindChannel(UnitType::AlarmOutput, 0);
+        bench.outputs[device] = QString("%1$4$0$0").arg(output->id);
+    }
+    bench.host.Devices().Flush();
+}
+
+/// A camera's motion links a popup of it and its three neighbours, which it records, and its siren.
+AlarmInfo LinkScheme(const Bench& bench, qint64 device)
+{
+    AlarmInfo scheme;
+    scheme.bOpen = true;
+    tagSplitInfo& layout = scheme.tVideoLink.tSplitInfo;
+    layout.row = layout.col = 2;
+    layout.count = 4;
+    for (int i = 0; i < layout.count; ++i) {
+        layout.wnd[i] = {true, i, i % 2, i / 2, i % 2 + 1, i / 2 + 1};
+        AlarmVideoWndInfo window;
+        window.strLinkDevID = CameraId(1 + (device - 1 + i) % kCameras);
+        window.StreamType = 1;
+        window.Time = kLinkSeconds;
+        window.bRecord = i == 0;
+        scheme.tVideoLink.mapWndVideo.insert(i, window);
+    }
+    AlarmOutInfo siren;
+    siren.strLinkAlarmID = bench.outputs.at(device);
+    siren.Time = kLinkSeconds;
+    scheme.listAlarmOut.append(siren);
+    return scheme;
+}
+
+host::AlarmModule::Report MotionReport(qint64 device)
+{
+    host::AlarmModule::Report report;
+    qstrcpy(report.head.szChannelID, qPrintable(QString("%1$1$0$0").arg(device)));
+    report.head.devID = device;
+    report.head.kivAlarmType = kMotion;
+    report.head.lSdkAlarmType = kMotion;
+    report.head.nAlarmState = 1;
+    report.head.nAlarmTime = QDateTime::currentSecsSinceEpoch();
+    return report;
+}
+
+/// One kind of traffic: `send(n)` sends the n-th event of a load that runs at `perSecond`.
+struct Load
+{
+    const char* name;
+    double perSecond;
+    std::function<void(Bench&, qint64 n)> send;
+};
+
+/// Counts the ticks of the linkages' timers.
+class TickCounter : public QObject
+{
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer && watched->parent() && IsLinkage(watched->parent()))
+            ++ticks;
+        return false;
+    }
+    static bool IsLinkage(const QObject* object)
+    {
+        static const std::set<std::string> linkages = {
+            "AlarmLinkVideo", "AlarmLinkAlarmOut", "AlarmLinkLocalRecord", "AlarmLinkRemoteRecord",
+            "AlarmLinkSound", "AlarmLinkSMTP",     "EventLinkVideo"};
+        return linkages.count(object->metaObject()->className()) > 0;
+    }
+    int ticks = 0;
+};
+
+/// Most opens of one camera in the popup between two of its refreshes.
+struct OpenCounter
+{
+    void Refreshed()
+    {
+        ++refreshes;
+        perCamera.clear();
+    }
+    void Opened(const std::string& camera) { most = std::max(most, ++perCamera[camera]); }
+    int refreshes = 0;
+    int most = 0;
+    std::map<std::string, int> perCamera;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Sandbox sandbox;
+    QApplication application(argc, argv);
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 60;
+    const double rate = argc > 2 ? std::atof(argv[2]) : 1000;
+
+    Bench bench;
+    bench.host.Users().LogIn(host::UserStore::kAdministrator);
+    QSystem::GetInstance()->InitAmbrel(bench.host.Modules());
+    AddCameras(bench);
+    AlarmSchemeMap schemes;
+    for (qint64 device = 1; device <= kCameras; ++device)
+        schemes.insert(AlarmTypeInfo(CameraId(device), kMotion), LinkScheme(bench, device));
+    AlarmSchemeManager::Instance()->ModifyAlarmScheme(schemes, true);
+    const auto manager = AlarmEventManager::Instance();
+    if (manager->Init(&bench.host.Sdk()) != 0) {
+        std::fprintf(stderr, "The alarm intake cannot start\n");
+        return 1;
+    }
+    manager->SetLinkWindow(true);
+    AlarmLinkVideo* popup = manager->GetLinkVideo();
+    OpenCounter opens;
+    QObject::connect(popup, &AlarmLinkVideo::SignalRefresh, [&] { opens.Refreshed(); });
+    QObject::connect(popup->findChild<QRealPlayCtrl*>("wndPlayVideo"), &QRealPlayCtrl::sgnOpenVideoNotify,
+                     [&](int, std::string camera, int) { opens.Opened(camera); });
+
+    const std::vector<Load> loads = {
+        {"motion", rate, [](Bench& b, qint64 n) { b.host.Sdk().Alarm().Inject(MotionReport(1 + n % kCameras)); }},
+    };
+
+    std::atomic<bool> stop = false;
+    std::atomic<qint64> sent = 0;
+    std::vector<std::thread> senders;
+    const qint64 start = NowUs();
+    for (const Load& load : loads) {
+        senders.emplace_back([&, load] {
+            for (qint64 n = 0; !stop; ++n) {
+                const qint64 due = start + static_cast<qint64>(n * 1e6 / load.perSecond);
+                while (NowUs() < due && !stop)
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                load.send(bench, n);
+                ++sent;
+            }
+        });
+    }
+    double maxStall = 0;
+    qint64 lastTick = NowUs();
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const qint64 now = NowUs();
+        maxStall = std::max(maxStall, (now - lastTick) / 1000.0 - kProbeMs);
+        lastTick = now;
+    });
+    probe.start(kProbeMs);
+    QElapsedTimer clock;
+    clock.start();
+    qint64 memoryAtQuarter = 0;
+    while (clock.elapsed() < seconds * 1000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, kProbeMs);
+        if (memoryAtQuarter == 0 && clock.elapsed() > seconds * 250)
+            memoryAtQuarter = ResidentKb();
+    }
+    const qint64 memoryAtEnd = ResidentKb();
+    stop = true;
+    for (std::thread& sender : senders)
+        sender.join();
+    probe.stop();
+
+    // The operator closes the popup; once the links have run out, nothing of the linkages may tick.
+    popup->close();
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < (kLinkSeconds + 2) * 1000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    TickCounter counter;
+    application.installEventFilter(&counter);
+    QElapsedTimer quiet;
+    quiet.start();
+    while (quiet.elapsed() < kQuietMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    application.removeEventFilter(&counter);
+
+    Figures figures;
+    figures.Set("seconds", seconds);
+    figures.Set("alarms_per_second_asked", rate);
+    figures.Set("events_sent", double(sent));
+    figures.Set("gui_max_stall_ms", maxStall);
+    figures.Set("memory_growth_kib", double(memoryAtEnd - memoryAtQuarter));
+    figures.Set("popup_refreshes", opens.refreshes);
+    figures.Set("most_opens_of_a_camera_per_refresh", opens.most);
+    figures.Set("idle_linkage_timer_ticks", counter.ticks);
+    figures.Print();
+
+    manager->DetachComponent();
+    AlarmEventManager::FreeInstance();
+    AlarmSchemeManager::FreeInstance();
+    QSystem::DelInstance();
+    g_ModuleManager = {};
+    return 0;
+}
