@@ -289,12 +289,11 @@ void EventLinkVideo::OnDealWithEventOccur(const AlarmEvent_t& event)
             own.mapWndVideo[0] = window;
             AccessEntry entry{
                 Ambrel::Links::BuildAccessRecord(event, type, key, true, combi, false, persons), {{source, own}}, 0};
-            if (combi) {
-                m_pQueue->GroupToRequest(key, entry);
+            const std::optional<ACSEventRecord> dropped =
+                combi ? m_pQueue->GroupToRequest(key, entry) : m_pQueue->AddRequest(std::move(entry));
+            if (combi)
                 m_pQueue->NextGroup(source);
-            } else {
-                m_pQueue->AddRequest(std::move(entry));
-            }
+            LetGo(dropped);
             if (!m_bRemoteMode || !isVisible()) {
                 emit SignalRefreshEventPersonInfo();
                 OnRemoteNoScheme(m_bRemoteMode);
@@ -345,7 +344,7 @@ void EventLinkVideo::OnDealWithEventOccur(const AlarmEvent_t& event)
         if (linkOk)
             entry.links.emplace(source, link);
         if (request && !combi) {
-            m_pQueue->AddRequest(std::move(entry));
+            LetGo(m_pQueue->AddRequest(std::move(entry)));
         } else if (combi) {
             inGroup = m_pQueue->Group(key) != nullptr;
             const int count = m_pQueue->AddToGroup(key, entry.record, inGroup);
@@ -354,7 +353,7 @@ void EventLinkVideo::OnDealWithEventOccur(const AlarmEvent_t& event)
             if (!inGroup)
                 m_pQueue->AddEvent(entry, busy);
             if (request) {
-                m_pQueue->GroupToRequest(key, entry);
+                LetGo(m_pQueue->GroupToRequest(key, entry));
                 m_pQueue->NextGroup(source);
             }
         } else {
@@ -372,6 +371,13 @@ void EventLinkVideo::OnDealWithEventOccur(const AlarmEvent_t& event)
     }
     if (linkOk && !busy)
         QTimer::singleShot(kOpenVideoDelayMs, this, &EventLinkVideo::OnBnClickedOpenLinkVideo);
+}
+
+void EventLinkVideo::LetGo(const std::optional<ACSEventRecord>& request)
+{
+    // A request that had to make room is answered like one that ran out.
+    if (request)
+        emit SignalRemoteIgnore(request->strDoorText);
 }
 
 void EventLinkVideo::OnAlarmEventInTimer()

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class AlarmEventManager;
 class AlarmSchemeManager;
@@ -171,6 +172,7 @@ private:
     void ShowRecord(bool b1, bool b2, const ACSEventRecord& record);
     /// The shown record is answered: a request lets its question go, and the record leaves.
     void Answer(bool ignored);
+    void LetGo(const std::optional<ACSEventRecord>& request);
     void StartCountdown();
     void StopCountdown();
     /// The door question, bound to the request on show; 8192 unless the operator confirmed it while that request

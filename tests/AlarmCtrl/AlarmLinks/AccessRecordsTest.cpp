@@ -111,9 +111,13 @@ TEST(AccessEventQueue, GroupsNumberPerSourceAndEndWithTheirRecord)
 TEST(AccessEventQueue, TooManyRecordsDropTheOldest)
 {
     AccessEventQueue queue;
-    for (int i = 0; i < AccessEventQueue::kMaxEntries + 3; ++i)
-        queue.AddRequest(Entry(QString("door %1").arg(i), true));
+    QStringList dropped;
+    for (int i = 0; i < AccessEventQueue::kMaxEntries + 3; ++i) {
+        if (const auto request = queue.AddRequest(Entry(QString("door %1").arg(i), true)))
+            dropped << request->strDoorText;
+    }
     EXPECT_EQ(queue.RequestCount(), AccessEventQueue::kMaxEntries);
+    EXPECT_EQ(dropped, (QStringList{"door 0", "door 1", "door 2"}));
     ASSERT_TRUE(queue.Refresh());
     EXPECT_EQ(queue.Shown()->record.strSource, "door 3");
 }
