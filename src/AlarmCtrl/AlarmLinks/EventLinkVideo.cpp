@@ -101,6 +101,10 @@ void EventLinkVideo::InitWidget()
     m_pEventTimer->setInterval(kEventTickMs);
     m_pPlayTimer = new QTimer(this);
     m_pPlayTimer->setInterval(LinkedCells::kTickMs);
+    m_pOpenVideoTimer = new QTimer(this);
+    m_pOpenVideoTimer->setSingleShot(true);
+    m_pOpenVideoTimer->setInterval(kOpenVideoDelayMs);
+    connect(m_pOpenVideoTimer, &QTimer::timeout, this, &EventLinkVideo::OnBnClickedOpenLinkVideo);
     connect(m_pEventTimer, &QTimer::timeout, this, &EventLinkVideo::OnAlarmEventInTimer);
     connect(m_pPlayTimer, &QTimer::timeout, this, &EventLinkVideo::OnPlayVideoTimer);
     connect(this, qOverload<int, bool>(&EventLinkVideo::SignalOpenVideo), this, &EventLinkVideo::OnRequestOpenVideo);
@@ -305,7 +309,7 @@ void EventLinkVideo::OnDealWithEventOccur(const AlarmEvent_t& event)
             if (showsGroup)
                 emit SignalOK();
         }
-        QTimer::singleShot(kOpenVideoDelayMs, this, &EventLinkVideo::OnBnClickedOpenLinkVideo);
+        ScheduleOpenLinkVideo();
         return;
     }
 
@@ -370,7 +374,7 @@ void EventLinkVideo::OnDealWithEventOccur(const AlarmEvent_t& event)
         OnSetRemoteState();
     }
     if (linkOk && !busy)
-        QTimer::singleShot(kOpenVideoDelayMs, this, &EventLinkVideo::OnBnClickedOpenLinkVideo);
+        ScheduleOpenLinkVideo();
 }
 
 void EventLinkVideo::LetGo(const std::optional<ACSEventRecord>& request)
@@ -405,7 +409,11 @@ void EventLinkVideo::OnAlarmEventInTimer()
 void EventLinkVideo::OnRefreshEventPersonInfo()
 {
     ResetCombiButtons(true);
-    if (!m_pQueue->Refresh()) {
+    // Requests that waited too long to be answered are let go without being drawn, however many there are.
+    while (m_pQueue->Refresh() && m_pQueue->ShowsRequest() &&
+           m_pQueue->Shown()->record.dtReceive.secsTo(QDateTime::currentDateTime()) >= kIgnoreSeconds)
+        Answer(true);
+    if (!m_pQueue->Shown()) {
         OnClose();
         return;
     }
@@ -574,7 +582,7 @@ void EventLinkVideo::OnBtnOK()
         return;
     }
     emit SignalRefreshEventPersonInfo();
-    QTimer::singleShot(kOpenVideoDelayMs, this, &EventLinkVideo::OnBnClickedOpenLinkVideo);
+    ScheduleOpenLinkVideo();
 }
 
 void EventLinkVideo::OnBtnOpenDoor()
@@ -604,7 +612,7 @@ void EventLinkVideo::OnBtnOpenDoor()
         return;
     }
     emit SignalRefreshEventPersonInfo();
-    QTimer::singleShot(kOpenVideoDelayMs, this, &EventLinkVideo::OnBnClickedOpenLinkVideo);
+    ScheduleOpenLinkVideo();
 }
 
 int EventLinkVideo::ShowMessageBox(const QString& title, const QString& text, int buttons)
@@ -714,6 +722,13 @@ void EventLinkVideo::OnBnClickedOpenLinkVideo()
     }
     m_pCells->Lay(found->second, &m_curEvent);
     StartPlayTimer();
+}
+
+void EventLinkVideo::ScheduleOpenLinkVideo()
+{
+    // A burst lays the grid out once: later requests join the one that waits.
+    if (!m_pOpenVideoTimer->isActive())
+        m_pOpenVideoTimer->start();
 }
 
 void EventLinkVideo::StartPlayTimer()

@@ -181,6 +181,8 @@ private:
     void CloseQuestion();
     void ShakeRefreshWidget();
     void StartPlayTimer();
+    /// Lays the grid out for the shown record 100 ms from the first of any number of calls.
+    void ScheduleOpenLinkVideo();
     void CloseVideo(int wnd);
 
     std::unique_ptr<Ui_EventLinkVideo> m_pUi;
@@ -190,6 +192,7 @@ private:
     AlarmEvent m_curEvent;
     QTimer* m_pEventTimer = nullptr; ///< 20 ms, while events wait.
     QTimer* m_pPlayTimer = nullptr;  ///< 200 ms, while linked cells run.
+    QTimer* m_pOpenVideoTimer = nullptr;
     QReadWriteLock m_rwLockPending;
     QList<AlarmEvent> m_listPendingEvent;
     std::unique_ptr<Ambrel::Links::AccessEventQueue> m_pQueue;
