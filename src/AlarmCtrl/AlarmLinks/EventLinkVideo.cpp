@@ -6,6 +6,7 @@
 #include "AlarmCtrl/AlarmLinks/private/EventLinkVideoForm.h"
 #include "AlarmCtrl/AlarmLinks/private/LinkedCells.h"
 #include "AlarmCtrl/AlarmLinks/private/RealPlayCellGrid.h"
+#include "AlarmCtrl/AlarmLinks/private/SchemeLinks.h"
 #include "AlarmCtrl/Intake/AlarmEventManager.h"
 #include "AlarmCtrl/Schemes/AlarmSchemeCommon.h"
 #include "AlarmCtrl/Schemes/AlarmSchemeManager.h"
@@ -235,14 +236,7 @@ void EventLinkVideo::DealDeleteDevice(int64_t devUniqueID)
 
 bool EventLinkVideo::CheckLinkage(const AlarmEvent& event)
 {
-    if (!m_spSchemeManager)
-        return false;
-    AlarmVideoLinkInfo video;
-    QList<AlarmOutInfo> outputs;
-    if (m_spSchemeManager->GetAlarmVideoByType(event.typeInfo, video) != 0 ||
-        m_spSchemeManager->GetAlarmOutByType(event.typeInfo, outputs) != 0)
-        return false;
-    if (video.mapWndVideo.isEmpty() && outputs.isEmpty())
+    if (!m_spSchemeManager || !Ambrel::AlarmLinks::LinksOfScheme(*m_spSchemeManager, event.typeInfo))
         return false;
     return !(m_spEventManager && m_spEventManager->GetEventStatusManager()->IsLinkVideoDisabled());
 }
@@ -572,6 +566,11 @@ void EventLinkVideo::Answer(bool ignored)
 void EventLinkVideo::OnBtnOK()
 {
     Answer(true);
+    ShowNextRecord();
+}
+
+void EventLinkVideo::ShowNextRecord()
+{
     m_bRemoteMode = false;
     StopCountdown();
     m_iIgnoreSeconds = kIgnoreSeconds;
@@ -602,17 +601,7 @@ void EventLinkVideo::OnBtnOpenDoor()
                                         NotificationType::Text);
     }
     Answer(false);
-    m_bRemoteMode = false;
-    StopCountdown();
-    m_iIgnoreSeconds = kIgnoreSeconds;
-    m_pUi->m_btnOk->setText(tr("OK"));
-    m_pUi->m_btnOpen->hide();
-    if (m_pQueue->RequestCount() == 0 && m_pQueue->EventCount() == 0) {
-        OnClose();
-        return;
-    }
-    emit SignalRefreshEventPersonInfo();
-    ScheduleOpenLinkVideo();
+    ShowNextRecord();
 }
 
 int EventLinkVideo::ShowMessageBox(const QString& title, const QString& text, int buttons)

@@ -173,6 +173,8 @@ private:
     /// The shown record is answered: a request lets its question go, and the record leaves.
     void Answer(bool ignored);
     void LetGo(const std::optional<ACSEventRecord>& request);
+    /// After an answer: the countdown stops, and the next record is shown, or the popup closes.
+    void ShowNextRecord();
     void StartCountdown();
     void StopCountdown();
     /// The door question, bound to the request on show; 8192 unless the operator confirmed it while that request

@@ -63,6 +63,9 @@ constexpr RowTitles kRows[RowCount] = {
 
 constexpr const char* kTitleNames[RowCount] = {"lblDoor",       "lblTime",    "lblJobNum", "lblName", "lblGender",
                                                "lblDepartment", "lblCardNum", "lblTel",    "lblIDNum"};
+constexpr const char* kRowLayoutNames[RowCount] = {"horizontalLayout",   "horizontalLayout_2", "horizontalLayout_3",
+                                                   "horizontalLayout_4", "horizontalLayout_5", "horizontalLayout_6",
+                                                   "horizontalLayout_7", "horizontalLayout_8", "horizontalLayout_9"};
 constexpr const char* kValueNames[RowCount] = {"lblDoorText",    "lblTimeText",   "lblJobNumText",
                                                "lblNameText",    "lblGenderText", "lblDepartmentText",
                                                "lblCardNumText", "lblTelText",    "lblIDNumText"};
@@ -142,7 +145,7 @@ struct EventPersonInfo::Form
         rows->setContentsMargins(10, 10, margins.right(), margins.bottom());
         for (int row = 0; row < RowCount; ++row) {
             auto* line = new QHBoxLayout;
-            line->setObjectName(row == 0 ? QString("horizontalLayout") : QString("horizontalLayout_%1").arg(row + 1));
+            line->setObjectName(kRowLayoutNames[row]);
             line->setSpacing(0);
             titles[row] = FixedLabel(panel, kTitleNames[row], kTitleSize, QSizePolicy::Fixed);
             values[row] = FixedLabel(panel, kValueNames[row], kValueSize,
