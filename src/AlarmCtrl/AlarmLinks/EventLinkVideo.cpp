@@ -4,6 +4,7 @@
 #include "AlarmCtrl/AlarmLinks/private/AccessEventQueue.h"
 #include "AlarmCtrl/AlarmLinks/private/AccessRecordBuilder.h"
 #include "AlarmCtrl/AlarmLinks/private/EventLinkVideoForm.h"
+#include "AlarmCtrl/AlarmLinks/private/LinkageTypes.h"
 #include "AlarmCtrl/AlarmLinks/private/LinkedCells.h"
 #include "AlarmCtrl/AlarmLinks/private/RealPlayCellGrid.h"
 #include "AlarmCtrl/AlarmLinks/private/SchemeLinks.h"
@@ -42,8 +43,6 @@ constexpr int CardOpen = 108;
 constexpr int MultiPerson = 112;
 constexpr int NoGrant = 120;
 constexpr int NoGrantOld = 122;
-constexpr int CardPasswordWrong = 134;
-constexpr int CardFingerprintTimeout = 137;
 constexpr int CombiSequenceError = 140;
 constexpr int CombiNeedVerify = 141;
 constexpr int RemoteCheck = 142;
@@ -59,12 +58,6 @@ constexpr int kVideoStreamSub = 1;
 constexpr int kConfirm = VeskGUI::VeskCustomDialog::Ok;
 constexpr int kRefuse = VeskGUI::VeskCustomDialog::Other;
 constexpr int kDeviceDeleted = ULVOLogic::ULVOLOGIC_EVENT_DEVICEMANAGER_DELETE_DEVICE;
-
-/// Refused entries that never count as a member of an open group.
-bool IsRefusal(int type)
-{
-    return type == Code::NoGrant || (type >= Code::CardPasswordWrong && type <= Code::CardFingerprintTimeout);
-}
 
 } // namespace
 
@@ -318,7 +311,7 @@ void EventLinkVideo::OnDealWithEventOccur(const AlarmEvent_t& event)
         m_pQueue->EndGroup(key);
         m_pQueue->NextGroup(source);
         inGroup = false;
-    } else if (IsRefusal(type)) {
+    } else if (Ambrel::Links::InTypeList(Ambrel::Links::TypeList::GroupRefusal, type)) {
         inGroup = false;
     }
     const bool busy = wasVisible && m_pQueue->ShowsRequest();

@@ -1,6 +1,7 @@
 #include "AlarmCtrl/AlarmLinks/EventPersonInfo.h"
 
 #include "AlarmCtrl/AlarmLinks/ACSEventRecord.h"
+#include "AlarmCtrl/AlarmLinks/private/LinkageTypes.h"
 #include "Common/ModuleManager.h"
 #include "Common/Paths.h"
 #include "System/qsystem.h"
@@ -69,14 +70,6 @@ constexpr const char* kRowLayoutNames[RowCount] = {"horizontalLayout",   "horizo
 constexpr const char* kValueNames[RowCount] = {"lblDoorText",    "lblTimeText",   "lblJobNumText",
                                                "lblNameText",    "lblGenderText", "lblDepartmentText",
                                                "lblCardNumText", "lblTelText",    "lblIDNumText"};
-
-/// The 30 event types that concern the device.
-bool InDeviceList(int type)
-{
-    static constexpr int kSingles[] = {2, 24, 25, 27, 110, 111, 126, 128, 130, 144};
-    return std::find(std::begin(kSingles), std::end(kSingles), type) != std::end(kSingles) ||
-           (type >= 101 && type <= 106) || (type >= 168 && type <= 181);
-}
 
 QString Translated(const char* text)
 {
@@ -179,7 +172,7 @@ EventPersonInfo::~EventPersonInfo() = default;
 
 bool EventPersonInfo::IsDeviceEvent(int eventType)
 {
-    return InDeviceList(eventType);
+    return Ambrel::Links::InTypeList(Ambrel::Links::TypeList::DeviceEvent, eventType);
 }
 
 void EventPersonInfo::SetDeviceMode(bool device)

@@ -1,5 +1,7 @@
 #include "AlarmCtrl/AlarmLinks/private/AccessRecordBuilder.h"
 
+#include "AlarmCtrl/AlarmLinks/private/LinkageTypes.h"
+
 #include "AlarmCtrl/Intake/AlarmEventManager.h"
 #include "Common/AlarmEvent.h"
 #include "Common/ByteReader.h"
@@ -33,12 +35,6 @@ constexpr int Duress = 103;
 constexpr int MaliciousCard = 168;
 } // namespace Code
 
-/// Types whose record carries the card at 32, the person text at 160 and the door number.
-bool HasCredentialTexts(int type)
-{
-    return (type >= 106 && type <= 142) || (type >= 147 && type <= 167) || (type >= 182 && type <= 187) || type == 189;
-}
-
 QByteArray TextAt(const Common::ByteReader& reader, qint64 offset)
 {
     return reader.Text(offset, kTextField).left(kTextLength);
@@ -56,7 +52,7 @@ RawAccessTexts ReadRawAccessTexts(const QByteArray& raw, int type, bool schemeAc
     const Common::ByteReader reader(raw);
     RawAccessTexts texts;
     const auto both = [&](qint64 offset) { texts.card = texts.user = TextAt(reader, offset); };
-    if (!schemeActive || HasCredentialTexts(type)) {
+    if (!schemeActive || InTypeList(TypeList::CredentialTexts, type)) {
         texts.card = TextAt(reader, Field::kPersonId);
         texts.user = TextAt(reader, Field::kPersonCode);
         texts.doorNumber = reader.Read<qint32>(Field::kDoorNumber).value_or(0);
