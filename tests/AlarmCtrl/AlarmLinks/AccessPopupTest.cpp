@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -219,6 +220,15 @@ TEST_F(AccessPopupTest, EventsThatLinkNothingOrComeFromOtherDevicesAreOnlyCounte
     EXPECT_TRUE(m_popup.isHidden());
     EXPECT_EQ(m_popup.WaitingEvents(), 0);
     EXPECT_EQ(m_popup.CurrentRecord().strSource, QString());
+
+    // A deleted device's counts go, those of others stay.
+    EXPECT_EQ(m_popup.OccurTimes(AlarmTypeInfo(DoorSource(0), kCardOpen)), 1);
+    ULVOLogic::ULVOLogicEvent deleted;
+    deleted.type = ULVOLogic::ULVOLOGIC_EVENT_DEVICEMANAGER_DELETE_DEVICE;
+    deleted.deviceId = kController;
+    std::thread([&] { m_popup.ResponseEvent(&deleted); }).join();
+    EXPECT_TRUE(WaitUntil([&] { return m_popup.OccurTimes(AlarmTypeInfo(DoorSource(0), kCardOpen)) == 0; }));
+    EXPECT_EQ(m_popup.OccurTimes(AlarmTypeInfo(CameraSource(), kCardOpen)), 1);
 }
 
 TEST_F(AccessPopupTest, RequestWithoutActiveSchemeComesUpWithTheDoorsOwnCamera)

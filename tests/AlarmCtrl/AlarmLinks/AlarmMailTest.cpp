@@ -160,7 +160,7 @@ TEST_F(AlarmMailTest, AlarmsWaitForAReceiverAndThePendingListIsBounded)
 
 TEST_F(AlarmMailTest, NamesWithLineBreaksCannotAddHeaders)
 {
-    host::Device camera = host::Device::Camera("Lobby\r\nBcc: intruder@example.com");
+    host::Device camera = host::Device::Camera("Lobby \xc3\xa9tage\r\nBcc: intruder@example.com");
     camera.id = 21;
     m_host.Devices().Add(camera);
     m_host.Devices().Flush();
@@ -172,6 +172,8 @@ TEST_F(AlarmMailTest, NamesWithLineBreaksCannotAddHeaders)
     EXPECT_EQ(mail.receivers, (QStringList{"night@example.com", "chief@example.com"}));
     EXPECT_FALSE(mail.subject.contains('\n'));
     EXPECT_TRUE(mail.subject.contains("Bcc: intruder")) << qPrintable(mail.subject);
+    // Text beyond ASCII arrives as it was, through an encoded header.
+    EXPECT_TRUE(mail.subject.contains(QString::fromUtf8("Lobby \xc3\xa9tage"))) << qPrintable(mail.subject);
 }
 
 TEST_F(AlarmMailTest, ZeroIntervalIsOneSecondAndAFailedSendStillEmptiesTheLists)
