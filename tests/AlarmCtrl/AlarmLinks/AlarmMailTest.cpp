@@ -149,7 +149,7 @@ TEST_F(AlarmMailTest, AlarmsWaitForAReceiverAndThePendingListIsBounded)
     for (int i = 0; i < AlarmLinkSMTP::kMaxPendingAlarms + 5; ++i)
         m_mail.OnEventOccur(Alarm(CameraSource(), 302));
     ASSERT_TRUE(WaitUntil([&] { return m_mail.PendingAlarmCount() == AlarmLinkSMTP::kMaxPendingAlarms; }));
-    EXPECT_GE(log.Count("dropped, too many wait for a mail"), 1);
+    EXPECT_GE(log.Count("alarms waiting for a mail: "), 1);
     QTest::qWait(1500);
     EXPECT_TRUE(m_server.Mails().isEmpty());
     EXPECT_EQ(m_mail.PendingAlarmCount(), AlarmLinkSMTP::kMaxPendingAlarms);
