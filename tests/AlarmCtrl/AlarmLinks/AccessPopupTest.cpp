@@ -285,3 +285,31 @@ TEST_F(AccessPopupTest, PopupWithAPersonInBothSkins)
         popup.UninitComponent();
     });
 }
+
+TEST_F(AccessPopupTest, AWaitingRequestCountsDownFromItsArrival)
+{
+    QSignalSpy ignored(&m_popup, &EventLinkVideo::SignalRemoteIgnore);
+    Deliver(DoorEvent(kRemoteCheck, "aaaa1111", 0));
+    ASSERT_TRUE(WaitUntil([&] { return m_popup.ShowsRequest() && m_popup.isVisible(); }));
+    QTest::qWait(5000);
+    Deliver(DoorEvent(kRemoteCheck, "bbbb2222", 1));
+    QTest::qWait(5000);
+    QTest::mouseClick(m_popup.Form().m_btnOk, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return m_popup.CurrentRecord().nChannel == 1; }));
+    EXPECT_EQ(ignored.count(), 1);
+    // The second request waited five seconds of its fifteen.
+    EXPECT_GE(m_popup.IgnoreSeconds(), 9);
+    EXPECT_LE(m_popup.IgnoreSeconds(), 10);
+    EXPECT_EQ(m_popup.Form().m_btnOk->text(), QString("Ignore(%1s)").arg(m_popup.IgnoreSeconds()));
+}
+
+TEST_F(AccessPopupTest, ARequestThatWaitedOutTheWholeCountdownIsLetGoAtOnce)
+{
+    QSignalSpy ignored(&m_popup, &EventLinkVideo::SignalRemoteIgnore);
+    Deliver(DoorEvent(kRemoteCheck, "aaaa1111", 0));
+    Deliver(DoorEvent(kRemoteCheck, "bbbb2222", 1));
+    ASSERT_TRUE(WaitUntil([&] { return ignored.count() == 1; }, 20000));
+    // The second waited as long as the first ran: its turn ends as it comes.
+    EXPECT_TRUE(WaitUntil([&] { return ignored.count() == 2; }, 1000));
+    EXPECT_TRUE(WaitUntil([&] { return m_popup.isHidden(); }, 1000));
+}
