@@ -131,7 +131,9 @@ TEST_F(AccessPopupTest, MultiPersonGroupKeepsEachUserOnceAndTheNextEventStartsAN
     EXPECT_EQ(group[1].strName, "Bob");
     ASSERT_TRUE(WaitUntil([&] { return m_popup.isVisible(); }));
     EXPECT_EQ(m_popup.CurrentRecord().strGroupKey, key);
-    EXPECT_EQ(m_popup.WaitingEvents(), 0); // the group is one record, on show
+    EXPECT_EQ(m_popup.CurrentRecord().strName, "Bob"); // the latest person of the group
+    EXPECT_EQ(m_popup.WaitingEvents(), 0);             // the group is one record, on show
+    EXPECT_TRUE(WaitUntil([&] { return m_popup.LinkedCameras().value(0) == CameraSource(); }));
 
     Deliver(DoorEvent(kCardOpen, "bbbb2222"));
     EXPECT_EQ(m_popup.WaitingEvents(), 1);
