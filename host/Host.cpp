@@ -25,10 +25,16 @@ Host::Host()
     m_modules.pJorvSdk = &m_sdk;
     m_modules.pDevConfigModule = &m_sdk.DevConfig();
     m_sdk.Alarm().SetAlarmLog(&m_alarmLog);
+    m_sdk.Alarm().SetDeviceNamer([this](qint64 deviceId) {
+        const auto device = m_devices.Find(deviceId);
+        return device ? QString::fromStdString(device->name) : QString();
+    });
+    m_sdk.DevControl().SetLogic(&m_logic);
 
     m_persons = std::make_unique<ULVOModel::ACSUserDataManager>(
         QString::fromStdString(Common::DataCenter().GetDatabaseDirPath() + "ACSUser.db"));
     m_modules.pACSUserDataManager = m_persons.get();
+    m_modules.pACSTreeModelExpand = &m_acsTree;
     m_sdk.SetRecordModule(&m_media.RecordQuery());
 }
 

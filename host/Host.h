@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ULVOModel/ACSTreeModelExpand.h"
 #include "ULVOModel/ACSUserDataManager.h"
 #include "VeskPluginAPI/IMoudleManager.h"
 #include "host/ServiceDirectory.h"
@@ -40,6 +41,8 @@ public:
     AlarmLogStore& AlarmLog() { return m_alarmLog; }
     /// The persons and cards of access control.
     ULVOModel::ACSUserDataManager& Persons() { return *m_persons; }
+    /// What each access-control device can do.
+    ULVOModel::ACSTreeModelExpand& AcsTree() { return m_acsTree; }
 
 private:
     VeskPluginAPI::IMoudleManager m_modules;
@@ -56,6 +59,7 @@ private:
     AlarmLogStore m_alarmLog;
     SdkEntity m_sdk{&m_devices};
     std::unique_ptr<ULVOModel::ACSUserDataManager> m_persons;
+    ULVOModel::ACSTreeModelExpand m_acsTree;
     std::unique_ptr<WndSplitInfo> m_splitTable;
     MediaComponents m_media{m_devices, m_modules};
 };

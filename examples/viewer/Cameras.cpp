@@ -1,11 +1,13 @@
 #include "Cameras.h"
 
+#include "Common/ChannelId.h"
 #include "host/Host.h"
 #include "kalp/Log.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QUrl>
 
 namespace viewer {
@@ -13,9 +15,6 @@ namespace viewer {
 namespace {
 
 constexpr int kMotionDetection = 3;
-
-/// How hosts name the first video channel of a device to the library.
-constexpr char kCameraIdFormat[] = "%lld$1$0$%d";
 
 /// Calm, well-told-apart colours, in the size of a common camera's second stream.
 constexpr const char* kGeneratedSources[] = {
@@ -31,12 +30,14 @@ QString AddCamera(host::DeviceManager& devices, const QString& name, const QStri
     if (!recordings.isEmpty() && QFileInfo(recordings + '/' + name).isDir())
         camera.channels.front().recordings = QDir(recordings).filePath(name).toStdString();
     const qint64 deviceId = devices.Add(camera);
-    return QString::asprintf(kCameraIdFormat, deviceId, 0);
+    // Hosts name a camera to the library by its first video channel.
+    return Ambrel::ChannelId::Video(deviceId, 0).ToText();
 }
 
 } // namespace
 
-QStringList AddCameras(host::DeviceManager& devices, const QStringList& sources, const QString& recordingsFolder)
+QStringList AddCameras(host::DeviceManager& devices, const QStringList& sources, const QString& recordingsFolder,
+                       const QStringList& names)
 {
     QStringList cameras;
     if (sources.isEmpty()) {
@@ -44,16 +45,41 @@ QStringList AddCameras(host::DeviceManager& devices, const QStringList& sources,
         for (const char* source : kGeneratedSources)
             cameras << AddCamera(devices, QStringLiteral("Camera %1").arg(++number), source, recordingsFolder);
     }
-    for (const QString& source : sources)
-        cameras << AddCamera(devices, CameraName(source), source, recordingsFolder);
+    QStringList wanted;
+    for (int index = 0; index < sources.size(); ++index) {
+        const QString given = names.value(index);
+        wanted << (given.isEmpty() ? CameraName(sources[index]) : given);
+    }
+    const QStringList unique = UniqueNames(wanted);
+    for (int index = 0; index < sources.size(); ++index)
+        cameras << AddCamera(devices, unique[index], sources[index], recordingsFolder);
     return cameras;
+}
+
+QStringList UniqueNames(const QStringList& names)
+{
+    QStringList unique = names;
+    QSet<QString> taken(names.begin(), names.end());
+    for (int index = 0; index < names.size(); ++index) {
+        if (names.count(names[index]) < 2)
+            continue;
+        int number = 1;
+        for (int before = 0; before < index; ++before)
+            number += names[before] == names[index] ? 1 : 0;
+        QString candidate = QStringLiteral("%1 %2").arg(names[index]).arg(number);
+        while (taken.contains(candidate))
+            candidate = QStringLiteral("%1 %2").arg(names[index]).arg(++number);
+        taken.insert(candidate);
+        unique[index] = candidate;
+    }
+    return unique;
 }
 
 QStringList CameraNames(const host::DeviceManager& devices, const QStringList& cameraIds)
 {
     QStringList names;
     for (const QString& camera : cameraIds) {
-        const auto device = devices.Find(camera.section('$', 0, 0).toLongLong());
+        const auto device = devices.Find(Ambrel::ChannelId::DeviceOf(camera).value_or(0));
         names << (device ? QString::fromStdString(device->name) : camera);
     }
     return names;
@@ -63,7 +89,7 @@ int ReportMotion(host::Host& host, const QString& cameraId)
 {
     host::AlarmModule::Report report;
     qstrncpy(report.head.szChannelID, qPrintable(cameraId), sizeof report.head.szChannelID);
-    report.head.devID = cameraId.section('$', 0, 0).toLongLong();
+    report.head.devID = Ambrel::ChannelId::DeviceOf(cameraId).value_or(0);
     report.head.kivAlarmType = kMotionDetection;
     report.head.lSdkAlarmType = kMotionDetection;
     report.head.nAlarmState = 1;

@@ -11,9 +11,15 @@ class Host;
 namespace viewer {
 
 /// Adds one online camera per source to the host, or four generated ones if there is none, and returns their camera
-/// ids in the same order. A camera's recordings are the video files in the folder of its name inside
+/// ids in the same order. A camera is named by `names` where it gives one, else by `CameraName`; the names are made
+/// unique (see `UniqueNames`). A camera's recordings are the video files in the folder of its name inside
 /// `recordingsFolder`, named by their local start time, yyyyMMddhhmmss.
-QStringList AddCameras(host::DeviceManager& devices, const QStringList& sources, const QString& recordingsFolder = {});
+QStringList AddCameras(host::DeviceManager& devices, const QStringList& sources, const QString& recordingsFolder = {},
+                       const QStringList& names = {});
+
+/// The names with each one that more than one share numbered, "clip 1", "clip 2", in order, skipping numbers that
+/// another name already has.
+QStringList UniqueNames(const QStringList& names);
 
 /// The names of the cameras, in the same order.
 QStringList CameraNames(const host::DeviceManager& devices, const QStringList& cameraIds);

@@ -50,6 +50,24 @@ bool IsStreamAddress(const QString& source)
     return source.startsWith(QLatin1String("rtsp://"), Qt::CaseInsensitive);
 }
 
+bool IsVideoFile(const QString& source)
+{
+    const QFileInfo file(source);
+    return file.isFile() && file.isReadable();
+}
+
+/// "NAME=SOURCE" as a name and a source; nothing when the text is a source as it stands, or has no name before "=".
+std::optional<std::pair<QString, QString>> NamedSource(const QString& argument)
+{
+    const int equals = argument.indexOf('=');
+    if (equals <= 0 || IsStreamAddress(argument) || IsVideoFile(argument))
+        return std::nullopt;
+    const QString source = argument.mid(equals + 1);
+    if (!IsStreamAddress(source) && !IsVideoFile(source))
+        return std::nullopt;
+    return std::make_pair(argument.left(equals), source);
+}
+
 } // namespace
 
 std::variant<Options, QString> ParseOptions(const QStringList& arguments)
@@ -57,13 +75,19 @@ std::variant<Options, QString> ParseOptions(const QStringList& arguments)
     Options options;
     Parser parser{arguments, 0, {}};
     bool onlySources = false;
+    std::optional<QString> nextName;
+    const auto addSource = [&](const QString& source, const QString& name) {
+        options.sources << (IsStreamAddress(source) ? source : QFileInfo(source).absoluteFilePath());
+        options.names << nextName.value_or(name);
+        nextName.reset();
+    };
     for (; parser.index < arguments.size() && parser.error.isEmpty(); ++parser.index) {
         const QString argument = arguments.at(parser.index);
         if (onlySources || !argument.startsWith('-') || argument == "-") {
-            if (IsStreamAddress(argument)) {
-                options.sources << argument;
-            } else if (const QFileInfo file(argument); file.isFile() && file.isReadable()) {
-                options.sources << file.absoluteFilePath();
+            if (IsStreamAddress(argument) || IsVideoFile(argument)) {
+                addSource(argument, {});
+            } else if (const auto named = NamedSource(argument)) {
+                addSource(named->second, named->first.trimmed());
             } else {
                 parser.error =
                     QStringLiteral("\"%1\" is neither an rtsp:// address nor a readable video file").arg(argument);
@@ -74,6 +98,17 @@ std::variant<Options, QString> ParseOptions(const QStringList& arguments)
             options.alarm = true;
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
+        } else if (const auto name = parser.Value("--name")) {
+            if (parser.error.isEmpty() && name->trimmed().isEmpty())
+                parser.error = "--name needs a name";
+            nextName = name->trimmed();
+        } else if (const auto skin = parser.Value("--skin")) {
+            for (const char* known : {"Dark", "White"}) {
+                if (skin->compare(QLatin1String(known), Qt::CaseInsensitive) == 0)
+                    options.skin = QLatin1String(known);
+            }
+            if (parser.error.isEmpty() && options.skin.isEmpty())
+                parser.error = QStringLiteral("--skin is Dark or White, not \"%1\"").arg(*skin);
         } else if (const auto data = parser.Value("--data")) {
             options.dataFolder = data->isEmpty() ? QString() : QFileInfo(*data).absoluteFilePath();
             if (data->isEmpty() && parser.error.isEmpty())
@@ -96,6 +131,8 @@ std::variant<Options, QString> ParseOptions(const QStringList& arguments)
             parser.error = QStringLiteral("unknown option \"%1\"; try --help").arg(argument);
         }
     }
+    if (parser.error.isEmpty() && nextName)
+        parser.error = QStringLiteral("--name %1 names no source; put it before one").arg(*nextName);
     if (!parser.error.isEmpty())
         return parser.error;
     if (options.windowCount && options.sources.size() > *options.windowCount)
@@ -110,10 +147,14 @@ QString Usage()
 {
     return QStringLiteral(
         "Usage: ambrel-viewer [--data DIR] [--split N] [--seconds S] [--screenshot FILE]\n"
-        "                     [--recordings DIR] [--alarm] [SOURCE...]\n"
+        "                     [--recordings DIR] [--skin Dark|White] [--alarm] [[--name NAME] SOURCE | "
+        "NAME=SOURCE...]\n"
         "\n"
         "Shows live video from each SOURCE, a video file or an rtsp:// address, in a cell of its own.\n"
         "Without a source it shows four generated cameras.\n"
+        "\n"
+        "A camera is named by --name NAME before its source, or by the form NAME=SOURCE; else by the\n"
+        "file's base name or the address's host, numbered where two would share one.\n"
         "\n"
         "  --data DIR         keep settings, logs and databases in DIR (default: the user's data folder)\n"
         "  --split N          show N cells (1 to 64, a count that has a layout: 1, 4, 6, 8, 9, 13, 16, 20,\n"
@@ -124,6 +165,8 @@ QString Usage()
         "  --screenshot FILE  save a picture of the window as it is when the viewer stops\n"
         "  --recordings DIR   the recordings of each camera are the video files in DIR/<camera name>, named\n"
         "                     by their local start time, yyyyMMddhhmmss; the Playback tab shows them\n"
+        "  --skin Dark|White  show the viewer in that skin, and keep it for the next start\n"
+        "  --name NAME        name the camera of the source that follows\n"
         "  --alarm            have the first camera report a motion alarm a second after the start; it\n"
         "                     shows in the alarm panel and is written into the alarm log\n"
         "  --help             print this and exit\n"

@@ -16,7 +16,9 @@ struct Options
     std::optional<int> seconds;     ///< Stop by itself after this long, and report what each cell painted.
     QString screenshot;             ///< A picture of the window as it is when the viewer stops; empty for none.
     QStringList sources;            ///< Video files and rtsp:// addresses, one camera each, in cell order.
+    QStringList names;              ///< The name given to each source; empty where none was given.
     QString recordings;             ///< A folder with a folder of recordings for each camera, by its name.
+    QString skin;                   ///< "Dark" or "White"; empty for the one in the settings.
     bool alarm = false;             ///< The first camera reports a motion alarm once the viewer runs.
     bool help = false;
 };

@@ -54,7 +54,7 @@ int Run(const viewer::Options& options, viewer::HostDuties& duties)
     UICommonMdl::Skin::Apply(QSystem::GetInstance()->m_stProductSettings.m_strSkin);
 
     host::Host& host = duties.Host();
-    const QStringList cameras = viewer::AddCameras(host.Devices(), options.sources, options.recordings);
+    const QStringList cameras = viewer::AddCameras(host.Devices(), options.sources, options.recordings, options.names);
     const WndSplitInfo* layouts = host.Modules().pSplitInfo;
     const int windowCount =
         options.windowCount.value_or(layouts ? viewer::LivePage::FittingWindowCount(*layouts, cameras.size()) : 0);

@@ -1,5 +1,6 @@
 #include "Common/FileUtil.h"
 
+#include "Common/TextUtil.h"
 #include "kalp/Log.h"
 
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QSaveFile>
 #include <QStorageInfo>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string_view>
@@ -138,6 +140,49 @@ QString CleanFileName(const QString& name)
             byte = kReplacement;
     }
     return QString::fromUtf8(bytes);
+}
+
+QString JoinToFit(const QString& cut, const QString& kept, int maxBytes)
+{
+    const int keptBytes = kept.toUtf8().size();
+    if (keptBytes <= maxBytes)
+        return CutToBytes(cut, maxBytes - keptBytes) + kept;
+    // Cut from the start, so that the ending (the extension above all) stays.
+    const QByteArray bytes = kept.toUtf8();
+    int start = keptBytes - std::max(maxBytes, 0);
+    while (start < keptBytes && (static_cast<unsigned char>(bytes[start]) & 0xC0) == 0x80)
+        ++start;
+    return QString::fromUtf8(bytes.mid(start));
+}
+
+QString FitFileName(const QString& name, int maxBytes)
+{
+    if (name.toUtf8().size() <= maxBytes)
+        return name;
+    int ending = name.lastIndexOf('_');
+    if (ending < 0)
+        ending = name.lastIndexOf('.');
+    if (ending < 0)
+        ending = name.size();
+    return JoinToFit(name.left(ending), name.mid(ending), maxBytes);
+}
+
+QString JoinNamesToFit(const QString& first, const QString& second, const QString& ending, int maxBytes)
+{
+    const QString a = CleanFileName(first);
+    const QString b = CleanFileName(second);
+    const int budget = maxBytes - 1 - int(ending.toUtf8().size());
+    const int aBytes = a.toUtf8().size();
+    const int bBytes = b.toUtf8().size();
+    if (aBytes + bBytes <= budget)
+        return a + '_' + b + ending;
+    const int half = std::max(budget, 0) / 2;
+    if (aBytes <= bBytes) {
+        const QString kept = CutToBytes(a, half);
+        return kept + '_' + CutToBytes(b, budget - int(kept.toUtf8().size())) + ending;
+    }
+    const QString kept = CutToBytes(b, half);
+    return CutToBytes(a, budget - int(kept.toUtf8().size())) + '_' + kept + ending;
 }
 
 } // namespace Common

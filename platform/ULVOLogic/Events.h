@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ULVOLogic {
 
@@ -39,6 +40,23 @@ struct AlarmHostAlarm final : IAlarmBase
     int state = 0;
     qint64 time = 0; ///< Seconds since 1970; 0 or less when the device gave none.
     std::string text;
+};
+
+/// What a citizen ID-card terminal reports: a comparison, or a photo that it took.
+struct AlarmCitizenCompare final : IAlarmBase
+{
+    static constexpr int kKind = 10;
+    /// A photo taken on request (IJORVSDKDevControl::StartPersonCapture).
+    static constexpr int kCaptureOnRequest = 7;
+
+    int GetKind() const override { return kKind; }
+
+    int captureKind = 0;
+    std::string text; ///< In the local 8-bit encoding; names the photo's files.
+    /// Every picture of the record; its size is the total that offsets and lengths must stay within.
+    std::vector<char> buffer;
+    quint32 pictureOffset = 0; ///< Of the captured picture, in the buffer.
+    quint32 pictureLength = 0;
 };
 
 struct ULVOLogicEvent

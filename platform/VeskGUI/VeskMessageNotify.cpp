@@ -1,6 +1,6 @@
 #include "VeskGUI/VeskMessageNotify.h"
 
-#include "UICommonMdl/Skin.h"
+#include "VeskGUI/VeskSkin.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -46,7 +46,7 @@ private:
         setObjectName("VeskNotice");
         setAttribute(Qt::WA_ShowWithoutActivating);
         auto* icon = new QLabel;
-        icon->setPixmap(UICommonMdl::Skin::Picture(kIcons[kind], "VeskGUI"));
+        icon->setPixmap(VeskGUI::Picture(kIcons[kind], "VeskGUI"));
         auto* label = new QLabel(message);
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);

@@ -111,6 +111,16 @@ QString QGetUserLibraryPath(QString name)
     return QgetConfPath(name);
 }
 
+namespace {
+
+bool IsInside(const QString& cleanPath, const QString& folder)
+{
+    const QString root = QDir::cleanPath(QDir(folder).absolutePath());
+    return cleanPath == root || cleanPath.startsWith(root.endsWith('/') ? root : root + '/');
+}
+
+} // namespace
+
 QString QGetAbsolutePath(const QString& path, const QString& baseFolder)
 {
     const QDir base(baseFolder);
@@ -118,8 +128,13 @@ QString QGetAbsolutePath(const QString& path, const QString& baseFolder)
     const int nameStart = normalised.lastIndexOf('/') + 1;
     const QString name = normalised.mid(nameStart);
 
+    // Names from devices and files arrive with leading separators, so only a path that already lies in our own
+    // folders counts as absolute; any other is walked from the base, never from the file system's root.
+    const QString clean = QDir::cleanPath(normalised);
+    const bool absolute =
+        normalised.startsWith('/') && (IsInside(clean, base.absolutePath()) || IsInside(clean, QGetCurrentDirPath()));
     // Joined by hand: QDir would take a folder that starts with ":" for a resource.
-    const QString start = normalised.startsWith('/') ? QString() : base.absolutePath() + '/';
+    const QString start = absolute ? QString() : base.absolutePath() + '/';
     const QString folder = QDir::cleanPath(start + normalised.left(nameStart));
     if (nameStart > 0 && !QDir().mkpath(folder))
         return path;

@@ -1,5 +1,6 @@
 #include "PicAccessCtrl/PicAccessForRecord.h"
 
+#include "Common/ChannelId.h"
 #include "Common/FileUtil.h"
 #include "Common/ModuleManager.h"
 #include "Common/TextUtil.h"
@@ -44,14 +45,14 @@ QString StreamWord(int streamType)
     }
 }
 
-/// The last two steps of a path cleaned of what a file name cannot hold; empty for a path without both.
+/// The last two steps of a path cleaned of what a file name cannot hold, and cut to fit; empty for a path without both.
 QString CleanLastSteps(const QString& path)
 {
     QStringList steps = QString(path).replace('\\', '/').split('/');
     if (steps.size() < 2 || steps.last().isEmpty() || steps[steps.size() - 2].isEmpty())
         return {};
     for (int i = steps.size() - 2; i < steps.size(); ++i)
-        steps[i] = PictureNames::Clean(steps[i]);
+        steps[i] = Common::FitFileName(Common::CleanFileName(steps[i]));
     return steps.join('/');
 }
 
@@ -106,22 +107,23 @@ QString PicAccessForRecord::BuildRecordPicPath(const QString& cameraId, int stre
     if (folder.isEmpty() || !QDir().mkpath(folder))
         return {};
 
-    const QStringList fields = cameraId.split('$');
-    bool isNumber = false;
-    const qint64 deviceId = fields.size() == 4 ? fields[0].toLongLong(&isNumber) : 0;
-    if (!isNumber)
+    const auto id = Ambrel::ChannelId::ReadFourFields(cameraId);
+    if (!id || !Ambrel::ChannelId::DeviceOf(cameraId))
         return {};
-    const int channel = fields[3].toInt();
+    const qint64 deviceId = id->deviceId;
+    const int channel = id->ChannelNumber().value_or(0);
 
     const std::string fullName = QCommon::GetDeviceName(deviceId);
     const std::string_view shortName = Common::CutUtf8(fullName, kDeviceNameBytes);
-    const QString deviceName = PictureNames::Clean(QString::fromUtf8(shortName.data(), int(shortName.size())));
-    const QString channelName =
-        PictureNames::Clean(QString::fromStdString(QCommon::GetChannelName(deviceId, channel, UnitType::Video, -1)));
+    const QString deviceName = QString::fromUtf8(shortName.data(), int(shortName.size()));
+    const QString channelName = QString::fromStdString(QCommon::GetChannelName(deviceId, channel, UnitType::Video, -1));
 
-    const QString fileName = QStringLiteral("%1_%2_%3_%4%5")
-                                 .arg(deviceName, channelName, StreamWord(streamType),
-                                      now.toString(QStringLiteral("yyyyMMddhhmmss")), PictureNames::Extension(format));
+    const QString fileName =
+        Common::JoinNamesToFit(deviceName, channelName,
+                               QStringLiteral("_%1_%2%3")
+                                   .arg(StreamWord(streamType), now.toString(QStringLiteral("yyyyMMddhhmmss")),
+                                        PictureNames::Extension(format)),
+                               Common::kMostFileNameBytes);
     const QString recordFolder =
         perDeviceFolder
             ? RecordFolder::DeviceDayStep(fullName, now.date(), deviceId)

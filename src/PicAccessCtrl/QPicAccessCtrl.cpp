@@ -406,6 +406,8 @@ int QPicAccessCtrl::CapPicture(KWX::PicCapRetInfo* result)
     m_bAutoCapture = false;
     if (saved >= 0 && !autoCapture)
         SaveDB();
+    else if (saved < 0)
+        KALP_LOG(Error, "Capture picture failed (%d)", saved);
     ResetInfo();
     return saved >= 0 ? 0 : kFailed;
 }
@@ -637,22 +639,54 @@ void QPicAccessCtrl::OnbtnClickedCancle()
     close();
 }
 
+namespace {
+
+// Room for the "_n" that keeps a second picture of the same second from replacing the first.
+constexpr int kFreeSuffixBytes = 4;
+
+/// The longest base name that still fits a file name with its extension and a free-name suffix.
+int BaseNameBudget(const QString& extension)
+{
+    return Common::kMostFileNameBytes - int(extension.toUtf8().size()) - kFreeSuffixBytes;
+}
+
+/// The base name with a number before its "_@<device id>" ending when a file of that name is there already: the
+/// clean-up of a removed device's pictures reads the id at the end.
+QString FreeBaseName(const QString& folder, const QString& baseName, const QString& extension)
+{
+    const int ending = baseName.lastIndexOf(QLatin1String("_@"));
+    const QString stem = ending < 0 ? baseName : baseName.left(ending);
+    const QString tail = ending < 0 ? QString() : baseName.mid(ending);
+    QString name = baseName;
+    for (int number = 1; Common::FileExists(folder + '/' + name + extension); ++number)
+        name = stem + '_' + QString::number(number) + tail;
+    return name;
+}
+
+} // namespace
+
 int QPicAccessCtrl::SaveAs()
 {
     if (!m_pPicAccess)
         return kFailed;
 
     const QString captureFolder = PictureNames::NormalFolder(QSystem::GetInstance()->m_SystemSetting.m_strCapturePath);
+    const QString extension = PictureNames::Extension(m_capture.format);
     if (m_bRenderCapture) {
         m_renderCaptureTime = QDateTime::currentDateTime();
         if (captureFolder.isEmpty() || !QDir().mkpath(captureFolder))
             return kNoFolder;
         const QString baseName =
-            PictureNames::CaptureBaseName(m_strDevName, m_strChnName, m_nStreamType, m_renderCaptureTime, m_strDevId);
-        m_capture.filePath = captureFolder + '/' + baseName + PictureNames::Extension(m_capture.format);
+            FreeBaseName(captureFolder,
+                         PictureNames::CaptureBaseName(m_strDevName, m_strChnName, m_nStreamType, m_renderCaptureTime,
+                                                       m_strDevId, BaseNameBudget(extension)),
+                         extension);
+        m_capture.filePath = captureFolder + '/' + baseName + extension;
         // QFile::copy never replaces an existing file.
         const bool copied = QFile::copy(SnapshotPath(), m_capture.filePath);
         Common::RemoveFile(SnapshotPath());
+        if (!copied)
+            KALP_LOG(Error, "The snapshot could not be saved as %s", qUtf8Printable(m_capture.filePath));
         return copied ? kRenderSnapshotCopied : kFailed;
     }
 
@@ -660,20 +694,28 @@ int QPicAccessCtrl::SaveAs()
         return kFailed;
     QString folder = PictureNames::NormalFolder(m_bAutoCapture ? QSystem::GetInstance()->m_SystemSetting.m_strRecordPath
                                                                : captureFolder);
-    if (folder.isEmpty() || !QDir().mkpath(folder))
+    if (folder.isEmpty() || !QDir().mkpath(folder)) {
+        KALP_LOG(Error, "The picture folder %s cannot be made", qUtf8Printable(folder));
         return kNoFolder;
+    }
     if (m_bAutoCapture) {
         folder +=
             '/' + PictureNames::AutoCaptureFolder(m_strDevName, m_strChnName, m_capture.captureTime.date(), m_strDevId);
-        if (!QDir().mkpath(folder))
+        if (!QDir().mkpath(folder)) {
+            KALP_LOG(Error, "The picture folder %s cannot be made", qUtf8Printable(folder));
             return kNoFolder;
+        }
     }
     const QString baseName =
-        PictureNames::CaptureBaseName(m_strDevName, m_strChnName, m_nStreamType, m_capture.captureTime, m_strDevId);
-    m_capture.filePath = folder + '/' + baseName + PictureNames::Extension(m_capture.format);
+        FreeBaseName(folder,
+                     PictureNames::CaptureBaseName(m_strDevName, m_strChnName, m_nStreamType, m_capture.captureTime,
+                                                   m_strDevId, BaseNameBudget(extension)),
+                     extension);
+    m_capture.filePath = folder + '/' + baseName + extension;
 
     // Checked before anything is written, so that a refused path leaves no file behind.
     if ((folder + '/' + baseName).size() > kPathLimit) {
+        KALP_LOG(Error, "The picture path %s is too long", qUtf8Printable(m_capture.filePath));
         Notify(tr("Capture failed, the file path is too long! "));
         return kFailed;
     }
@@ -682,8 +724,17 @@ int QPicAccessCtrl::SaveAs()
         KALP_LOG(Error, "%s InsertResource() failed, disk is full!", "SaveAs");
         return kFailed;
     }
-    return m_pPicAccess->SavePicture(m_capture.picture.constData(), m_capture.picture.size(), m_capture.format,
-                                     folder.toUtf8().constData(), baseName.toUtf8().constData(), 0);
+    const int saved =
+        m_pPicAccess->SavePicture(m_capture.picture.constData(), m_capture.picture.size(), m_capture.format,
+                                  folder.toUtf8().constData(), baseName.toUtf8().constData(), 0);
+    // The component's word is not enough: without the file there is no picture, and no row may name one.
+    if (saved >= 0 && !QFileInfo::exists(m_capture.filePath)) {
+        KALP_LOG(Error, "The picture %s was not written", qUtf8Printable(m_capture.filePath));
+        return kFailed;
+    }
+    if (saved < 0)
+        KALP_LOG(Error, "The picture %s could not be written (%d)", qUtf8Printable(m_capture.filePath), saved);
+    return saved;
 }
 
 int QPicAccessCtrl::SaveDB()

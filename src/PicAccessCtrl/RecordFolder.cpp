@@ -1,5 +1,6 @@
 #include "PicAccessCtrl/RecordFolder.h"
 
+#include "Common/FileUtil.h"
 #include "Common/Paths.h"
 #include "Common/TextUtil.h"
 #include "PicAccessCtrl/private/PictureNames.h"
@@ -12,7 +13,12 @@ constexpr int kDeviceNameBytes = 50;
 QString ShortDeviceName(const std::string& deviceName)
 {
     const std::string_view shortName = Common::CutUtf8(deviceName, kDeviceNameBytes);
-    return PictureNames::Clean(QString::fromUtf8(shortName.data(), int(shortName.size())));
+    return QString::fromUtf8(shortName.data(), int(shortName.size()));
+}
+
+QString DayAndId(const QDate& day, qint64 deviceId)
+{
+    return QStringLiteral("_%1@%2").arg(day.toString(QStringLiteral("yyyyMMdd")), QString::number(deviceId));
 }
 
 } // namespace
@@ -20,15 +26,13 @@ QString ShortDeviceName(const std::string& deviceName)
 QString DeviceDayStep(const std::string& deviceName, const QDate& day, qint64 deviceId)
 {
     // One pass over the arguments, so that a "%1" in a name stays text.
-    return QStringLiteral("%1_%2@%3")
-        .arg(ShortDeviceName(deviceName), day.toString(QStringLiteral("yyyyMMdd")), QString::number(deviceId));
+    return Common::CleanFileName(ShortDeviceName(deviceName)) + DayAndId(day, deviceId);
 }
 
 QString ChannelDayStep(const std::string& deviceName, const std::string& channelName, const QDate& day, qint64 deviceId)
 {
-    return QStringLiteral("%1_%2_%3@%4")
-        .arg(ShortDeviceName(deviceName), PictureNames::Clean(QString::fromStdString(channelName)),
-             day.toString(QStringLiteral("yyyyMMdd")), QString::number(deviceId));
+    return Common::JoinNamesToFit(ShortDeviceName(deviceName), QString::fromStdString(channelName),
+                                  DayAndId(day, deviceId), Common::kMostFileNameBytes);
 }
 
 QString Root(const QString& recordPath)

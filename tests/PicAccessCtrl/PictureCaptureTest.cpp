@@ -63,11 +63,14 @@ protected:
 TEST(PictureNames, EveryPieceIsCleanedBeforeItIsJoined)
 {
     const QDateTime time(QDate(2024, 3, 17), QTime(9, 30, 5));
-    EXPECT_EQ(PictureNames::CaptureBaseName("Gate/1", "Lane:2", 1, time, "17"),
+    EXPECT_EQ(PictureNames::CaptureBaseName("Gate/1", "Lane:2", 1, time, "17", 255),
               "Gate_1_Lane_2_main_20240317093005_@17");
-    EXPECT_EQ(PictureNames::CaptureBaseName("%2", "x", 2, time, ""), "%2_x_sub_20240317093005_@0");
+    EXPECT_EQ(PictureNames::CaptureBaseName("%2", "x", 2, time, "", 255), "%2_x_sub_20240317093005_@0");
     EXPECT_EQ(PictureNames::AutoCaptureFolder("Gate/1", "Lane:2", time.date(), "../17"),
               "Gate_1_Lane_2_20240317@.._17");
+    EXPECT_EQ(PictureNames::AutoCaptureFolder("Gate\n1", "Lane\t2", time.date(), "17\r"), "Gate_1_Lane_2_20240317@17_");
+    EXPECT_EQ(PictureNames::CaptureBaseName("Gate\n1", "Lane\t2", 1, time, "17", 255),
+              "Gate_1_Lane_2_main_20240317093005_@17");
     EXPECT_EQ(PictureNames::Extension(7), ".bmp");
     EXPECT_EQ(PictureNames::Extension(2), ".tiff");
 
@@ -77,6 +80,68 @@ TEST(PictureNames, EveryPieceIsCleanedBeforeItIsJoined)
     QByteArray channel = "Lane 1/2 \xc3\xa9";
     QPicAccessCtrl::ReplaceNoApplyChar(channel);
     EXPECT_EQ(channel, "Lane 1_2 \xc3\xa9");
+}
+
+TEST(PictureNames, LongNamesAreCutAtCharactersAndKeepTheirEnding)
+{
+    const QDateTime time(QDate(2024, 3, 17), QTime(9, 30, 5));
+    const QString euros(100, QChar(0x20AC)); // 300 bytes of UTF-8
+    const struct
+    {
+        QString device, channel;
+        int deviceBytes, channelBytes; // of what is kept
+    } cases[] = {
+        {euros, "Lane", -1, 4}, // the short one stays whole
+        {"Gate", euros, 4, -1},
+        {euros, euros, -1, -1}, // both are cut, by about half
+    };
+    for (const auto& [device, channel, deviceBytes, channelBytes] : cases) {
+        const QString name = PictureNames::CaptureBaseName(device, channel, 1, time, "17", 251);
+        const QByteArray bytes = name.toUtf8();
+        EXPECT_LE(bytes.size(), 251) << qPrintable(name);
+        EXPECT_GE(bytes.size(), 251 - 2) << qPrintable(name); // at most one character short
+        EXPECT_TRUE(name.endsWith("_main_20240317093005_@17")) << qPrintable(name);
+        EXPECT_FALSE(name.contains(QChar::ReplacementCharacter));
+        const QStringList parts = name.split('_');
+        if (deviceBytes >= 0) {
+            EXPECT_EQ(parts[0].toUtf8().size(), deviceBytes);
+        }
+        if (channelBytes >= 0) {
+            EXPECT_EQ(parts[1].toUtf8().size(), channelBytes);
+        }
+    }
+    const QString folder = PictureNames::AutoCaptureFolder(euros, euros, time.date(), "17");
+    EXPECT_LE(folder.toUtf8().size(), 255);
+    EXPECT_TRUE(folder.endsWith("_20240317@17")) << qPrintable(folder);
+}
+
+TEST_F(PictureCapture, ADeviceNameOfThreeHundredBytesIsCutAndThePictureSaved)
+{
+    const std::string device = QString(100, QChar(0x20AC)).toStdString();
+    EXPECT_EQ(Take(Jpeg({64, 48}), Texts(device, "1$1$0$0")), 0);
+    const QStringList saved = FilesIn(m_captureFolder);
+    ASSERT_EQ(saved.size(), 1) << Text(m_notices.texts);
+    EXPECT_LE(saved[0].toUtf8().size(), 255);
+    EXPECT_TRUE(saved[0].endsWith("_main_20240317093005_@7.jpg")) << qPrintable(saved[0]);
+    EXPECT_EQ(QImage(m_captureFolder + '/' + saved[0]).size(), QSize(64, 48));
+    const QStringList records = PictureRecords();
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_TRUE(records[0].endsWith('|' + saved[0])) << Text(records);
+    EXPECT_EQ(m_notices.titles.count("Capture picture succeed"), 1);
+}
+
+TEST_F(PictureCapture, TwoCapturesInOneSecondGetTwoFilesAndARecordEach)
+{
+    const QByteArray first = Jpeg({64, 48}, Qt::red);
+    const QByteArray second = Jpeg({32, 24}, Qt::blue);
+    ASSERT_EQ(Take(first, Texts("Gate", "1$1$0$0", "17")), 0);
+    ASSERT_EQ(Take(second, Texts("Gate", "1$1$0$0", "17")), 0);
+    const QString name = "Gate_Gate cam_main_20240317093005_@17.jpg";
+    const QString next = "Gate_Gate cam_main_20240317093005_1_@17.jpg";
+    EXPECT_EQ(FilesIn(m_captureFolder), QStringList({next, name}));
+    EXPECT_EQ(QImage(m_captureFolder + '/' + name).size(), QSize(64, 48));
+    EXPECT_EQ(QImage(m_captureFolder + '/' + next).size(), QSize(32, 24));
+    EXPECT_EQ(PictureRecords(), QStringList({"Gate|Gate cam|" + name, "Gate|Gate cam|" + next}));
 }
 
 TEST_F(PictureCapture, TwoCamerasCapturedBackToBackKeepTheirOwnNamesAndRecords)

@@ -85,6 +85,30 @@ TEST_F(RecordPicture, PictureLandsInTheFolderOfItsRecordWithCleanNames)
     EXPECT_TRUE(QFileInfo(second.path).fileName().contains("_sub1_"));
 }
 
+TEST_F(RecordPicture, ControlCharactersAndOverlongNamesDoNotReachThePath)
+{
+    const std::string name = "Gate\nNorth\r" + QString(100, QChar(0x20AC)).toStdString();
+    const Shown gate = Show(name);
+    ASSERT_EQ(m_control.CapturePicForRecord(gate.port, gate.cameraId, 1, KWX::PicFormatJpeg, {}, false), 0);
+    ASSERT_TRUE(WaitUntil([&] { return ResultOf(gate.port); }));
+    const Result result = *ResultOf(gate.port);
+    ASSERT_TRUE(result.success) << qPrintable(result.path);
+
+    const QFileInfo file(result.path);
+    for (const QString& step : {file.dir().dirName(), file.fileName()}) {
+        EXPECT_TRUE(step.startsWith("Gate_North_")) << qPrintable(step);
+        EXPECT_LE(step.toUtf8().size(), 255) << qPrintable(step);
+        EXPECT_FALSE(step.contains(QChar::ReplacementCharacter));
+    }
+    EXPECT_TRUE(
+        file.dir().dirName().endsWith(QDate::currentDate().toString("_yyyyMMdd@") + gate.cameraId.section('$', 0, 0)))
+        << qPrintable(file.dir().dirName());
+    EXPECT_TRUE(file.fileName().contains("_main_" + QDate::currentDate().toString("yyyyMMdd")));
+    EXPECT_TRUE(file.fileName().endsWith(".jpg"));
+    EXPECT_EQ(file.dir().absolutePath().section('/', 0, -2), m_recordFolder);
+    EXPECT_EQ(QImage(result.path).size(), QSize(320, 240));
+}
+
 TEST_F(RecordPicture, RequestsThatCannotBeMetAreRefused)
 {
     EXPECT_EQ(m_control.CapturePicForRecord(1, "12$1$0", 1, KWX::PicFormatJpeg, {}, false), PicAccessForRecord::NoPath);

@@ -41,6 +41,9 @@ TEST(RecordEstimate, ScalesTheFilesToTheQueriedRange)
     // Files that span no time count as one second.
     EXPECT_EQ(RecordDownload::EstimateKB({File(ten, ten, 10)}, at(0), at(5)), 50u);
     EXPECT_EQ(RecordDownload::EstimateKB({}, at(0), at(5)), 0u);
+    // A device's answer can scale past 64 bits.
+    EXPECT_EQ(RecordDownload::EstimateKB({File(ten, ten, 0xFFFFFFFF), File(ten, ten, 0xFFFFFFFF)}, 0, 0xFFFFFFFF),
+              std::numeric_limits<quint64>::max());
     EXPECT_EQ(RecordDownload::NetTime2Time(KWX::ToNetTime(ten)), at(0));
 }
 
@@ -67,6 +70,29 @@ TEST(RecordDownloadFile, EveryChunkIsWrittenAndOnlyChangesOfPercentAreReported)
     EXPECT_EQ(ReadFile(path), "head" + half + "yy" + more);
     EXPECT_FALSE(download.Chunk(5, "after", 5).percent);
     EXPECT_EQ(ReadFile(path).size(), 4 + half.size() + 2 + more.size());
+}
+
+TEST(RecordDownloadFile, AnEstimateWhoseBytesPass64BitsGivesNoPercentAndTheDownloadGoesOn)
+{
+    const QString path = TempPath("download/huge.lav");
+    for (const quint64 estimate : {quint64(1) << 54, quint64(3) << 54, std::numeric_limits<quint64>::max()}) {
+        RecordDownload download;
+        ASSERT_TRUE(download.Begin(path));
+        download.SetId(2);
+        download.SetEstimate(estimate);
+        const RecordDownload::Progress progress = download.Chunk(2, "data", 4);
+        EXPECT_FALSE(progress.percent) << estimate;
+        EXPECT_FALSE(progress.failed);
+        EXPECT_TRUE(download.Chunk(2, nullptr, 0).finished);
+        EXPECT_EQ(ReadFile(path), "data");
+    }
+    // The largest estimate that still fits counts.
+    RecordDownload download;
+    ASSERT_TRUE(download.Begin(path));
+    download.SetId(3);
+    download.SetEstimate((quint64(1) << 54) - 1);
+    EXPECT_FALSE(download.Chunk(3, "data", 4).percent);
+    EXPECT_EQ(download.Downloaded(), 4u);
 }
 
 TEST(RecordDownloadFile, AFullDiskEndsTheDownloadAsFailed)

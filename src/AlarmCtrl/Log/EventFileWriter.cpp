@@ -67,11 +67,15 @@ QString Finish(QFile& file, const char* data, qint64 length)
     return {};
 }
 
-/// A file name from outside, or empty if it cannot stay one step of a path.
+/// A file name from outside as one step of a path, cut to fit a name; empty if it is empty.
 QString SafeName(const QString& name)
 {
     const QString clean = Common::CleanFileName(name);
-    return clean.isEmpty() || clean.toUtf8().size() > kMostNameBytes ? QString() : clean;
+    if (clean.toUtf8().size() <= kMostNameBytes)
+        return clean;
+    const QString cut = Common::FitFileName(clean, kMostNameBytes);
+    KALP_LOG(Warning, "The name %s is cut to %s", qUtf8Printable(clean), qUtf8Printable(cut));
+    return cut;
 }
 
 /// Leave to write, asked for the path that will be written.
@@ -128,8 +132,11 @@ void EventFileWriter::WriteQueued()
         // Measured where the files go, which may be a disk of its own.
         const qint64 freeSpace = QCommon::GetRemainDiskFreeSpace(captureFolder.toStdString());
         KALP_LOG(Trace, "strDir:[%s], iFreeSpace:[%lld]", qUtf8Printable(captureFolder), freeSpace);
-        if (freeSpace <= 0)
+        if (freeSpace <= 0) {
+            KALP_LOG(Error, "The disk of %s is full: the pictures %s are not written", qUtf8Printable(captureFolder),
+                     qUtf8Printable(record->strPicName));
             continue;
+        }
         Write(*record);
     }
 }
@@ -201,12 +208,17 @@ QString EventFileWriter::SaveEventPicFile(const QString& folder, const QString& 
     if (!data || length < 1 || name.isEmpty())
         return {};
     const QString directory = MakeFolder(m_captureFolder(), folder);
-    if (directory.isEmpty())
+    if (directory.isEmpty()) {
+        KALP_LOG(Error, "The picture %s is not written: no folder %s", qUtf8Printable(name), qUtf8Printable(folder));
         return {};
+    }
     std::unique_ptr<QFile> file = CreateNew(QCommon::PatchPath(directory, name), kPictureSuffixes);
-    if (!file)
+    if (!file) {
+        KALP_LOG(Error, "The picture %s cannot be created in %s", qUtf8Printable(name), qUtf8Printable(directory));
         return {};
+    }
     if (!MayWrite(*file)) {
+        KALP_LOG(Error, "%s InsertResource() failed, disk is full!", "AlarmEventManager::SaveEventPicFile");
         file->close();
         file->remove();
         return {};
@@ -222,8 +234,11 @@ QString EventFileWriter::SaveEventFile(const QString& fileName, const QString& s
         return {};
     // The date follows "EventPic" without a separator, as existing folders have it.
     const QString directory = MakeFolder(m_captureFolder(), QString(kEventFolder) + subFolder);
-    if (directory.isEmpty())
+    if (directory.isEmpty()) {
+        KALP_LOG(Error, "The picture %s is not written: no folder %s%s", qUtf8Printable(name), kEventFolder,
+                 qUtf8Printable(subFolder));
         return {};
+    }
     const QString path = QCommon::PatchPath(directory, name);
     // Two events of one second share a name; only the same picture may share the file.
     if (QFile::exists(path)) {
@@ -256,8 +271,10 @@ QString EventFileWriter::SaveEventXmlFile(const QString& folder, const QString& 
     if (!document)
         return {};
     const QString directory = MakeFolder(m_captureFolder(), folder);
-    if (directory.isEmpty())
+    if (directory.isEmpty()) {
+        KALP_LOG(Error, "The rule file %s is not written: no folder %s", qUtf8Printable(name), qUtf8Printable(folder));
         return {};
+    }
     std::unique_ptr<QFile> file = CreateNew(QCommon::PatchPath(directory, name), kRuleSuffixes);
     return file ? Finish(*file, document->constData(), document->size()) : QString();
 }

@@ -20,13 +20,6 @@ QString Extension(int format)
     }
 }
 
-QString Clean(const QString& text)
-{
-    QByteArray bytes = text.toUtf8();
-    Common::ReplaceForbiddenCharacters(bytes);
-    return QString::fromUtf8(bytes);
-}
-
 qint64 DeviceIdNumber(const QString& deviceIdText)
 {
     bool ok = false;
@@ -35,20 +28,22 @@ qint64 DeviceIdNumber(const QString& deviceIdText)
 }
 
 QString CaptureBaseName(const QString& deviceName, const QString& channelName, int streamType, const QDateTime& time,
-                        const QString& deviceIdText)
+                        const QString& deviceIdText, int maxBytes)
 {
-    // One call of arg, so that a "%1" inside a name stays as it is.
-    return QStringLiteral("%1_%2_%3_%4_@%5")
-        .arg(Clean(deviceName), Clean(channelName),
-             streamType == kMainStream ? QStringLiteral("main") : QStringLiteral("sub"),
-             time.toString(QStringLiteral("yyyyMMddhhmmss")), QString::number(DeviceIdNumber(deviceIdText)));
+    // Joined by one call of arg, so that a "%1" inside a name stays as it is.
+    const QString ending =
+        QStringLiteral("_%1_%2_@%3")
+            .arg(streamType == kMainStream ? QStringLiteral("main") : QStringLiteral("sub"),
+                 time.toString(QStringLiteral("yyyyMMddhhmmss")), QString::number(DeviceIdNumber(deviceIdText)));
+    return Common::JoinNamesToFit(deviceName, channelName, ending, maxBytes);
 }
 
 QString AutoCaptureFolder(const QString& deviceName, const QString& channelName, const QDate& date,
                           const QString& deviceIdText)
 {
-    return QStringLiteral("%1_%2_%3@%4")
-        .arg(Clean(deviceName), Clean(channelName), date.toString(QStringLiteral("yyyyMMdd")), Clean(deviceIdText));
+    const QString ending =
+        QStringLiteral("_%1@%2").arg(date.toString(QStringLiteral("yyyyMMdd")), Common::CleanFileName(deviceIdText));
+    return Common::JoinNamesToFit(deviceName, channelName, ending, Common::kMostFileNameBytes);
 }
 
 QString NormalFolder(const QString& folder)

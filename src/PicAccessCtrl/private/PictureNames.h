@@ -10,17 +10,16 @@ namespace PictureNames {
 /// ".bmp", ".jpg" or ".tiff" for the picture formats 0, 1 and 2; ".bmp" for any other.
 QString Extension(int format);
 
-/// The text cleaned of the characters that a file name cannot hold.
-QString Clean(const QString& text);
-
 /// A device id text as a number: 0 when it is empty or not a number.
 qint64 DeviceIdNumber(const QString& deviceIdText);
 
-/// "<device>_<channel>_<main|sub>_<yyyyMMddhhmmss>_@<device id number>"
+/// "<device>_<channel>_<main|sub>_<yyyyMMddhhmmss>_@<device id number>", at most `maxBytes` long: the names are cut,
+/// never the ending.
 QString CaptureBaseName(const QString& deviceName, const QString& channelName, int streamType, const QDateTime& time,
-                        const QString& deviceIdText);
+                        const QString& deviceIdText, int maxBytes);
 
-/// The folder of auto captures below the record folder: "<device>_<channel>_<yyyyMMdd>@<device id text>".
+/// The folder of auto captures below the record folder: "<device>_<channel>_<yyyyMMdd>@<device id text>", its names
+/// cut to fit a folder name.
 QString AutoCaptureFolder(const QString& deviceName, const QString& channelName, const QDate& date,
                           const QString& deviceIdText);
 

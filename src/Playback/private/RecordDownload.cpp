@@ -6,13 +6,30 @@
 
 #include <algorithm>
 #include <ctime>
+#include <limits>
 #include <utility>
 
 namespace Ambrel {
 
 namespace {
+
 constexpr int kFinishedPercent = 100;
+constexpr quint64 kBytesPerKB = 1024;
+constexpr quint64 kUnknownEstimate = std::numeric_limits<quint64>::max();
+
+/// The percent of an estimate in KB; none when the estimate is 0 or its bytes pass 64 bits, as both come from the
+/// device.
+std::optional<int> PercentOf(quint64 downloaded, quint64 estimateKB)
+{
+    if (estimateKB == 0 || estimateKB > std::numeric_limits<quint64>::max() / kBytesPerKB)
+        return std::nullopt;
+    const quint64 bytes = estimateKB * kBytesPerKB;
+    const quint64 percent =
+        downloaded <= std::numeric_limits<quint64>::max() / 100 ? downloaded * 100 / bytes : downloaded / bytes * 100;
+    return int(std::min<quint64>(percent, std::numeric_limits<int>::max()));
 }
+
+} // namespace
 
 quint32 RecordDownload::NetTime2Time(const KWX::tagKIV_NET_TIME& time)
 {
@@ -38,7 +55,9 @@ quint64 RecordDownload::EstimateKB(const std::vector<KWX::RecordFileInfo>& files
     if (span == 0)
         span = 1;
     const quint32 querySpan = queryEnd - queryStart;
-    return static_cast<quint64>(double(querySpan) / double(span) * double(total) + 0.5);
+    const double estimate = double(querySpan) / double(span) * double(total) + 0.5;
+    // 2^64 and beyond has no 64-bit value; such an estimate gives no percent.
+    return estimate < 0x1p64 ? static_cast<quint64>(estimate) : kUnknownEstimate;
 }
 
 void RecordDownload::SetEstimate(quint64 kilobytes)
@@ -116,8 +135,8 @@ RecordDownload::Progress RecordDownload::Chunk(std::optional<int> id, const char
         progress.finished = true;
         progress.path = m_file.fileName();
         percent = kFinishedPercent;
-    } else if (m_estimateKB > 0) {
-        percent = static_cast<int>(m_downloaded * 100 / (m_estimateKB * 1024));
+    } else if (const auto known = PercentOf(m_downloaded, m_estimateKB)) {
+        percent = *known;
     }
     if (percent != m_lastPercent) {
         m_lastPercent = percent;

@@ -35,7 +35,8 @@ public:
         std::optional<int> failedId; ///< of the download that failed, when it was known
     };
 
-    /// The estimated size in KB of a query range, from the record files that the query found; 0 without files.
+    /// The estimated size in KB of a query range, from the record files that the query found; 0 without files, and
+    /// the largest value when it passes 64 bits.
     static quint64 EstimateKB(const std::vector<KWX::RecordFileInfo>& files, quint32 queryStart, quint32 queryEnd);
     /// Seconds since 1970 of a local date and time.
     static quint32 NetTime2Time(const KWX::tagKIV_NET_TIME& time);

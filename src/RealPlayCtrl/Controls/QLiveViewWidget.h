@@ -62,6 +62,9 @@ public:
 
     ~QLiveViewWidget() override;
 
+    /// The engine that plays into the grid; owned by the control.
+    QRealPlayFunction* GetRealPlayFunction() const { return m_pRealPlayFunction; }
+
     // Components
     int SetStreamModule(KWX::IRealStreamComponent* component);
     int SetTalkStreamModule(KWX::ITalkStreamComponent* component);
@@ -72,8 +75,6 @@ public:
     int SetJorvSdk(JorvSdk::IJORVSDKEntity* sdk);
     /// Always 0.
     int DetachComponent();
-    /// The engine that plays in the cells; owned by the control.
-    QRealPlayFunction* GetRealPlayFunction() const { return m_pRealPlayFunction; }
     void SetParentDlg(QWidget* parent);
 
     // Opening and closing

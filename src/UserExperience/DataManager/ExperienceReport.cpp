@@ -55,6 +55,8 @@ ExperienceReport::ExperienceReport()
 
 ExperienceReport::~ExperienceReport()
 {
+    // A post to a slow server must not hold up the shutdown.
+    m_http->Abort();
     m_reportTimer->StopThread();
 }
 

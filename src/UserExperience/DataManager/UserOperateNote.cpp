@@ -36,15 +36,15 @@ void UserOperateNote::SetDBParser(UserExperienceDBParser* store)
 
 void UserOperateNote::AddOperateNote(int nSolutionType, int nModuleType, int nOperate, QString szNote)
 {
-    OperateNoteInfo note;
+    Queued queued{{}, QDateTime::currentMSecsSinceEpoch()};
+    OperateNoteInfo& note = queued.note;
     note.szUserName = UserRoleCommon::LogInUserName();
-    note.szOperateTime = QDateTime::currentDateTime().toString(kTimeFormat);
     note.nSolutionType = nSolutionType;
     note.nModuleType = nModuleType;
     note.nOperate = nOperate;
     note.szNote = std::move(szNote);
     const kalp::DMutexGuard lock(m_queueMutex);
-    m_queue.push_back(std::move(note));
+    m_queue.push_back(std::move(queued));
 }
 
 void UserOperateNote::OnOperateThreadRun()
@@ -62,8 +62,11 @@ void UserOperateNote::WriteQueued()
         if (m_queue.empty() || !store)
             return;
         batch.reserve(int(m_queue.size()));
-        for (; !m_queue.empty(); m_queue.pop_front())
-            batch.append(std::move(m_queue.front()));
+        for (; !m_queue.empty(); m_queue.pop_front()) {
+            batch.append(std::move(m_queue.front().note));
+            batch.last().szOperateTime =
+                QDateTime::fromMSecsSinceEpoch(m_queue.front().msecsSinceEpoch).toString(kTimeFormat);
+        }
     }
     store->InsertOperateNotes(batch);
 }

@@ -34,7 +34,13 @@ private:
     void WriteQueued();
 
     UserExperienceDBParser* m_store = nullptr;
-    std::deque<OperateNoteInfo> m_queue;
+    /// The time is formatted on the collector's thread, so that callers only copy.
+    struct Queued
+    {
+        OperateNoteInfo note;
+        qint64 msecsSinceEpoch;
+    };
+    std::deque<Queued> m_queue;
     std::unique_ptr<ExperienceThread> m_thread;
     kalp::DMutex m_queueMutex;
 };

@@ -109,10 +109,9 @@ void UserExperience::InitUI(bool bPrivacy)
         ui->scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         ui->labPlanDescr->setText(
             "<p style=\" margin-top:0px; margin-bottom:0px; margin-left:4px; margin-right:0px; text-indent:30px;\">" +
-            tr("We sincerely invite you to join our user experience improvement plan. The plan helps us optimise the "
-               "functions of the software and the way you work with it. Only records of how the functions are used "
-               "are collected, with no information that identifies you personally; they serve to analyse the use "
-               "of the functions and to improve the software's functions and performance.") +
+            tr("We sincerely invite you to join our user experience improvement plan. It helps us improve the "
+               "software's functions and the way you work with it. Only records of how the functions are used are "
+               "collected, without anything that identifies you.") +
             "</p>");
         ui->labPlanDescr->setStyleSheet("font:12pt;");
         connect(ui->btnAgree, &QPushButton::clicked, this, &UserExperience::OnJoinPlanChecked);

@@ -4,6 +4,7 @@
 #include "ResourceManager/ResourceManager.h"
 #include "support/Files.h"
 #include "support/HostFixture.h"
+#include "support/LogCapture.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -98,9 +99,48 @@ TEST_F(EventFiles, HostileNamesStayInsideTheCaptureFolder)
     if (!door.isEmpty()) {
         EXPECT_TRUE(QFileInfo(door).canonicalFilePath().startsWith(QFileInfo(Capture()).canonicalFilePath() + '/'));
     }
-    EXPECT_TRUE(m_writer.SaveEventPicFile("IvsPic/@77", QString(300, 'n') + ".jpg", "x", 1).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(TempPath("evil.jpg")));
     EXPECT_FALSE(QFileInfo::exists(TempPath("outside")));
+}
+
+TEST_F(EventFiles, AnOverlongNameIsCutToFitAndKeepsItsEnding)
+{
+    const struct
+    {
+        QString name;
+        QString ending;
+    } cases[] = {
+        {QString(300, 'n') + "_20240501083015.jpg", "_20240501083015.jpg"},
+        {QString(100, QChar(0x20AC)) + "_5.jpg", "_5.jpg"},
+        {QString(300, 'x') + ".jpg", ".jpg"},
+    };
+    LogCapture log;
+    for (const auto& [name, ending] : cases) {
+        const QString path = m_writer.SaveEventPicFile("IvsPic/@77", name, "x", 1);
+        ASSERT_FALSE(path.isEmpty()) << qPrintable(name);
+        const QString written = QFileInfo(path).fileName();
+        EXPECT_LE(written.toUtf8().size(), 255);
+        EXPECT_GE(written.toUtf8().size(), 253);
+        EXPECT_TRUE(written.endsWith(ending)) << qPrintable(written);
+        EXPECT_FALSE(written.contains(QChar::ReplacementCharacter));
+        EXPECT_EQ(ReadFile(path), "x");
+    }
+    EXPECT_EQ(log.Count("is cut to"), 3);
+}
+
+TEST_F(EventFiles, PicturesThatCannotBeWrittenAreLogged)
+{
+    LogCapture log;
+    WriteFile(Capture() + "/IvsPic/@78", "a file where the folder should be");
+    EXPECT_TRUE(m_writer.SaveEventPicFile("IvsPic/@78", "A.jpg", "x", 1).isEmpty());
+    EXPECT_EQ(log.Count("The picture A.jpg is not written: no folder IvsPic/@78"), 1);
+    WriteFile(Capture() + "/EventPic2024-05-01", "a file where the folder should be");
+    EXPECT_TRUE(m_writer.SaveEventFile("B.jpg", "2024-05-01", "x", 1).isEmpty());
+    EXPECT_EQ(log.Count("The picture B.jpg is not written: no folder EventPic2024-05-01"), 1);
+
+    ResourceManager::CResourceManager::SetFreeSpaceReserve(std::numeric_limits<long long>::max());
+    EXPECT_TRUE(m_writer.SaveEventPicFile("IvsPic/@77", "C.jpg", "x", 1).isEmpty());
+    EXPECT_EQ(log.Count("AlarmEventManager::SaveEventPicFile InsertResource() failed, disk is full!"), 1);
 }
 
 TEST_F(EventFiles, NothingIsWrittenWithoutACaptureFolderOrLeaveToWrite)

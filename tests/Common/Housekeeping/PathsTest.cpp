@@ -16,16 +16,33 @@ TEST(Paths, AbsolutePathCreatesTheFoldersButNotTheLastStep)
                                                  {"name", base + "/name"},
                                                  {"a\\b\\c.txt", base + "/a/b/c.txt"},
                                                  {"d//e/", base + "/d/e"},
-                                                 {elsewhere, elsewhere}};
+                                                 {base + "/f/file", base + "/f/file"}};
     for (const auto& [path, expected] : cases)
         EXPECT_EQ(QGetAbsolutePath(path, base), expected);
-    EXPECT_EQ(QDir(base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"a", "d"}));
+    EXPECT_EQ(QDir(base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"a", "d", "f"}));
     EXPECT_TRUE(QDir(base + "/a/b").isEmpty());
     EXPECT_TRUE(QDir(base + "/d/e").exists());
 
     WriteFile(base + "/file", "x");
     EXPECT_EQ(QGetAbsolutePath("file\\below\\x", base), "file\\below\\x");
     EXPECT_EQ(QGetAbsolutePath(QGetUserDataDirPath() + "/Backup"), QGetUserDataDirPath() + "Backup");
+}
+
+TEST(Paths, ALeadingSeparatorOutsideOurFoldersIsWalkedFromTheBase)
+{
+    const QString base = TempPath("walked");
+    EXPECT_EQ(QGetAbsolutePath("/EventPic//day/", base), base + "/EventPic/day");
+    EXPECT_TRUE(QDir(base + "/EventPic/day").exists());
+    EXPECT_FALSE(QDir("/EventPic").exists());
+
+    const QString elsewhere = TempPath("elsewhere/file");
+    EXPECT_EQ(QGetAbsolutePath(elsewhere, base), base + elsewhere);
+    EXPECT_FALSE(QDir(TempPath("elsewhere")).exists());
+
+    // The data folders count as absolute whatever the base.
+    const QString data = QGetUserDataDirPath() + "Kept/file";
+    EXPECT_EQ(QGetAbsolutePath(data, base), data);
+    EXPECT_TRUE(QDir(QGetUserDataDirPath() + "Kept").exists());
 }
 
 TEST(Paths, FoldersOfAnyLengthAreMade)

@@ -1,6 +1,8 @@
 #include "RealPlayCtrl/Engine/MonitorPlayback.h"
 #include "RealPlayCtrl/Engine/QRealPlayFunction.h"
 #include "RealPlayCtrl/VideoWindow/QVideoPlayDlg.h"
+#include "System/qsystem.h"
+#include "ULVOLogic/DeviceTypes.h"
 #include "support/HostFixture.h"
 #include "support/ScriptedMedia.h"
 #include "support/Wait.h"
@@ -11,6 +13,7 @@
 #include <QDateTime>
 #include <QSignalSpy>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -123,10 +126,25 @@ public:
         m_journal.push_back("RemoveRenderMsgCallback");
         return 0;
     }
+    int SetOverlayDrawer(int, KWX::OverlayPainter, void*) override { return Note("SetOverlayDrawer"); }
+    int SetOverlayDrawFunc(int, KWX::OverlayPainter, void*) override { return Note("SetOverlayDrawFunc"); }
+    int EnableOverlay(int) override { return Note("EnableOverlay"); }
+    int SetFisheyeStreamCallback(int, KWX::FisheyeStreamCallback, void*) override
+    {
+        return Note("SetFisheyeStreamCallback");
+    }
+    int SetFirstIFrameCallback(int, KWX::FirstIFrameCallback, void*) override { return Note("SetFirstIFrameCallback"); }
+    int SetPlayerLogLevel(int, int) override { return Note("SetPlayerLogLevel"); }
 
     int nextPort = 7;
 
 private:
+    int Note(const char* operation)
+    {
+        m_journal.push_back(operation);
+        return 0;
+    }
+
     Journal& m_journal;
 };
 
@@ -180,10 +198,36 @@ public:
         m_journal.push_back("RemoveDrawCallbacks");
         return 0;
     }
+    int OpenDraw(int, KWX::WindowHandle, quint64, int) override { return Note("OpenDraw"); }
+    int SetPOSInfoColor(int, int) override { return Note("SetPOSInfoColor"); }
+    int SetCrowdCallBack(int, KWX::CrowdCallback, int, void*) override { return Note("SetCrowdCallBack"); }
+    int EnableLineDraw(int, bool) override { return Note("EnableLineDraw"); }
+    int SetLanguage(int, const char*) override { return Note("SetLanguage"); }
+    int SetPicturePaths(int, const std::vector<std::string>&) override { return Note("SetPicturePaths"); }
 
 private:
+    int Note(const char* operation)
+    {
+        m_journal.push_back(operation);
+        return 0;
+    }
+
     Journal& m_journal;
 };
+
+/// The overlay calls of a journal, and the open notices, in order.
+Journal OverlayCalls(const Journal& journal)
+{
+    static const std::set<std::string> kOverlay = {
+        "OpenVideoNotify",  "OpenDraw",           "SetPOSInfoColor",          "SetCrowdCallBack",
+        "EnableLineDraw",   "SetLanguage",        "SetOverlayDrawer",         "EnableOverlay",
+        "SetPicturePaths",  "SetOverlayDrawFunc", "SetFisheyeStreamCallback", "SetFirstIFrameCallback",
+        "SetPlayerLogLevel"};
+    Journal calls;
+    std::copy_if(journal.begin(), journal.end(), std::back_inserter(calls),
+                 [](const std::string& call) { return kOverlay.count(call) > 0; });
+    return calls;
+}
 
 class JournalPlayback : public KWX::IPlaybackComponent
 {
@@ -400,6 +444,59 @@ TEST_F(EngineCells, ClosingAChannelEndsItsReplayAndItsBusyMark)
     EXPECT_EQ(Record(2).nSessionId, Play_Wnd_Info::kNoSession);
     EXPECT_FALSE(Ambrel::MonitorPlayback::GetInstance()->IsInstantReplayUse(camera.toStdString()));
     EXPECT_EQ(m_grid->GetOutPutWndText(2), "Device exception!");
+}
+
+TEST_F(EngineCells, OverlaysAreHookedUpInTheOrderOfEachOccasion)
+{
+    QSystem::GetInstance()->m_SystemSetting.m_bOpenDebugLog = true;
+    QObject::connect(m_engine.get(), &QRealPlayFunction::sgnOpenVideoNotify, m_engine.get(),
+                     [&] { m_journal.push_back("OpenVideoNotify"); });
+    const auto deviceOfType = [&](int type) {
+        host::Device device = host::Device::Camera("Typed");
+        device.type = type;
+        return CameraId(m_host.Devices().Add(device));
+    };
+    const Journal plain = {"OpenDraw",      "SetOverlayDrawer",       "SetOverlayDrawFunc",
+                           "EnableOverlay", "SetFirstIFrameCallback", "SetPlayerLogLevel"};
+    const struct
+    {
+        int type;
+        Journal calls;
+    } cases[] = {
+        {DeviceType::Camera,
+         {"OpenVideoNotify", "OpenDraw", "SetPOSInfoColor", "SetCrowdCallBack", "EnableLineDraw", "SetLanguage",
+          "SetOverlayDrawer", "EnableOverlay", "SetPicturePaths", "SetOverlayDrawFunc", "SetFisheyeStreamCallback",
+          "SetFirstIFrameCallback", "SetPlayerLogLevel"}},
+        {DeviceType::DoorStation, plain},
+        {DeviceType::AccessController, plain},
+        {DeviceType::AlarmHost, {"SetPlayerLogLevel"}},
+    };
+    for (const auto& [type, calls] : cases) {
+        m_journal.clear();
+        ASSERT_EQ(m_engine->OpenVideo(0, deviceOfType(type).toUtf8().constData(), KWX::StreamMain, 0, 0, false, false,
+                                      -1, -1, true, false),
+                  0);
+        EXPECT_EQ(OverlayCalls(m_journal), calls) << "type " << type;
+    }
+
+    // The replay and the way back to live have sequences of their own.
+    ASSERT_EQ(Open(1, AddCamera("Replayed")), 0);
+    const quint64 now = quint64(QDateTime::currentSecsSinceEpoch());
+    m_journal.clear();
+    ASSERT_EQ(m_engine->OpenInstantReplay(1, now - 60, now), 0);
+    EXPECT_EQ(OverlayCalls(m_journal),
+              Journal({"OpenDraw", "SetOverlayDrawFunc", "SetOverlayDrawer", "EnableOverlay", "SetPlayerLogLevel"}));
+    m_journal.clear();
+    ASSERT_EQ(m_engine->OpenInstantVideo(1), 0);
+    EXPECT_EQ(OverlayCalls(m_journal),
+              Journal({"OpenVideoNotify", "OpenDraw", "SetCrowdCallBack", "EnableLineDraw", "SetOverlayDrawer",
+                       "EnableOverlay", "SetFisheyeStreamCallback", "SetOverlayDrawFunc", "SetPlayerLogLevel"}));
+}
+
+TEST_F(EngineCells, AnUnreadableCameraIdEndsTheStreamItWasGiven)
+{
+    ASSERT_EQ(Open(0, "no-device"), PlayError::NoStream);
+    EXPECT_TRUE(Contains(m_journal, Call("CloseStream", 100)));
 }
 
 using PlaybackMarks = HostFixture;

@@ -5,10 +5,16 @@
 #include <QList>
 #include <QReadWriteLock>
 
+#include <array>
+
 namespace Ambrel::Intake {
 
 /// The alarms that wait for the next dispatch: one list for the alarm listeners, one of IVS picture items and one
 /// for the access-control listeners. Producers on any thread only append; the dispatcher takes all at once.
+///
+/// Each list holds at most `kMostUndelivered` events, so that a storm faster than the listeners keeps memory flat
+/// and delivery close to the present: beyond it the oldest events are shed from delivery and counted. The alarm log
+/// stores every alarm before it gets here, so shedding loses no record.
 class PendingAlarms
 {
 public:
@@ -20,25 +26,36 @@ public:
         kListCount
     };
 
+    /// A few seconds of the heaviest storm that the listeners still keep up with.
+    static constexpr int kMostUndelivered = 20000;
+
     struct Batch
     {
         QList<AlarmEvent> lists[kListCount];
+        /// Events of each list shed since the previous take.
+        std::array<qint64, kListCount> shed = {};
     };
 
     void Append(List list, AlarmEvent event)
     {
         const QWriteLocker locker(&m_lock);
-        m_lists[list].append(std::move(event));
+        QList<AlarmEvent>& pending = m_lists[list];
+        if (pending.size() >= kMostUndelivered) {
+            pending.removeFirst();
+            ++m_shed[list];
+        }
+        pending.append(std::move(event));
     }
 
-    /// Empties the lists into the batch; false when all were empty.
+    /// Empties the lists into the batch; false when all were empty and nothing was shed.
     bool Take(Batch& batch)
     {
         const QWriteLocker locker(&m_lock);
         bool any = false;
         for (int list = 0; list < kListCount; ++list) {
-            any = any || !m_lists[list].isEmpty();
+            any = any || !m_lists[list].isEmpty() || m_shed[list] > 0;
             batch.lists[list].swap(m_lists[list]);
+            batch.shed[list] = std::exchange(m_shed[list], 0);
         }
         return any;
     }
@@ -52,6 +69,7 @@ public:
 private:
     QReadWriteLock m_lock;
     QList<AlarmEvent> m_lists[kListCount];
+    std::array<qint64, kListCount> m_shed = {};
 };
 
 } // namespace Ambrel::Intake

@@ -30,7 +30,7 @@ void StopRecording(EngineContext& context, int cell)
 
 } // namespace
 
-int BindSession(EngineContext& context, int cell, Play_Wnd_Info record, int session, Feed feed)
+int BindSession(EngineContext& context, int cell, Play_Wnd_Info record, int session, Feed feed, const PortHook& hook)
 {
     int port = Play_Wnd_Info::kNoPort;
     if (context.render->SetPlayParam(record.nProvider, record.hWnd, &port) != KWX::kOk) {
@@ -44,11 +44,13 @@ int BindSession(EngineContext& context, int cell, Play_Wnd_Info record, int sess
         context.render->FreePort(port);
         return PlayError::NotBound;
     }
+    record.nSessionId = session;
+    record.nPort = port;
+    if (hook)
+        hook(record);
     context.engine.SetPlayerLog(port);
 
     using Ambrel::MonitorPlayback;
-    record.nSessionId = session;
-    record.nPort = port;
     record.nInstantReplay = feed == Feed::Replay;
     MonitorPlayback::GetInstance()->SetInstantReplayStatus(
         record.strCameraID, feed == Feed::Replay ? MonitorPlayback::InstantReplay : MonitorPlayback::Idle);

@@ -2,6 +2,8 @@
 
 #include "RealPlayCtrl/Engine/private/EngineContext.h"
 
+#include <functional>
+
 // A cell's video is a session feeding a render port. These are the only places where a cell gains or loses them.
 namespace LiveEngine {
 
@@ -11,9 +13,14 @@ enum class Feed
     Replay
 };
 
-/// Makes a port for the record's window, feeds it from the session, and stores the record, with both, as the cell's.
-/// On failure the session is ended and the cell's record stays as it was. Needs the render component.
-int BindSession(EngineContext& context, int cell, Play_Wnd_Info record, int session, Feed feed);
+/// What a caller does with a port bound to its session, before the record with both is stored: the record given
+/// already holds the port and the session.
+using PortHook = std::function<void(const Play_Wnd_Info&)>;
+
+/// Makes a port for the record's window, feeds it from the session, runs the hook, and stores the record, with both,
+/// as the cell's. On failure the session is ended and the cell's record stays as it was. Needs the render component.
+int BindSession(EngineContext& context, int cell, Play_Wnd_Info record, int session, Feed feed,
+                const PortHook& hook = {});
 
 /// Ends the cell's recording, zoom and overlays, and frees its port. The session goes on.
 void ReleasePort(EngineContext& context, int cell);

@@ -1,5 +1,6 @@
 #include "RealPlayCtrl/Engine/private/InstantReplay.h"
 
+#include "Common/ChannelId.h"
 #include "KWX/NetTime.h"
 #include "RealPlayCtrl/Engine/MonitorPlayback.h"
 #include "RealPlayCtrl/Engine/QRealPlayFunction.h"
@@ -26,7 +27,7 @@ int RecordKindOf(const Play_Wnd_Info& record)
 /// "<camera id>#<device id>#<channel>"
 std::string PlaybackChannelId(const std::string& cameraId)
 {
-    return cameraId + '#' + cameraId.substr(0, cameraId.find('$')) + '#' + cameraId.substr(cameraId.rfind('$') + 1);
+    return Ambrel::ChannelId::PlaybackText(QString::fromStdString(cameraId)).toStdString();
 }
 
 std::vector<tagInstantReplayInfo> StretchesFrom(int rangeStart, const KWX::QueryRecFileList& list)
@@ -150,11 +151,12 @@ int InstantReplay::Open(int cell, quint64 start, quint64 end)
     record = m_context.records.Find(cell);
     record->nReplayCurTime = int(start);
     record->nReplayEndTime = int(end);
-    if (const int result = BindSession(m_context, cell, *record, session, Feed::Replay); result != ResultCode::Ok)
+    const int result = BindSession(m_context, cell, *record, session, Feed::Replay, [&](const Play_Wnd_Info& bound) {
+        RestartZoom(m_context, bound);
+        m_overlays.HookUpReplay(bound);
+    });
+    if (result != ResultCode::Ok)
         return result;
-
-    RestartZoom(m_context, *m_context.records.Find(cell));
-    m_overlays.HookUpReplay(cell);
     if (!m_tick.isActive())
         m_tick.start(kTickMs, Qt::CoarseTimer, &m_context.engine);
     return ResultCode::Ok;
@@ -189,10 +191,8 @@ int InstantReplay::OpenLive(int cell)
                                     m_context.render, &m_context.engine, kNoStreamParam, kNoStreamParam);
     if (session < 0)
         return PlayError::NoStream;
-    const int result = BindSession(m_context, cell, *record, session, Feed::Live);
-    if (result == ResultCode::Ok)
-        m_overlays.HookUpAfterReplay(cell);
-    return result;
+    return BindSession(m_context, cell, *record, session, Feed::Live,
+                       [&](const Play_Wnd_Info& bound) { m_overlays.HookUpAfterReplay(cell, bound); });
 }
 
 int InstantReplay::CloseLive(int cell)

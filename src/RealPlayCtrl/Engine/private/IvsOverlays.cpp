@@ -79,42 +79,67 @@ IvsOverlays::IvsOverlays(EngineContext& context)
     , m_nPOSInfoColor(ReadPosInfoColour())
 {}
 
-void IvsOverlays::HookUpLive(int cell, bool drawOnFrames, bool getRules)
+void IvsOverlays::HookUpLive(int cell, const Play_Wnd_Info& record, bool drawOnFrames, bool getRules)
 {
-    const Play_Wnd_Info record = *m_context.records.Find(cell);
-    const bool isCamera = IsOverlaid(record, Live);
-    if (!m_context.draw || !(isCamera || IsOverlaid(record, PlainLive)))
+    if (!m_context.draw)
         return;
-    m_context.render->SetFirstIFrameCallback(record.nPort, QRealPlayFunction::FirstIFrameCallBack, &m_context.engine);
-    if (!isCamera) {
-        Attach(record, drawOnFrames);
-        return;
+    KWX::IIvsDrawComponent& draw = *m_context.draw;
+    KWX::IRenderComponent& render = *m_context.render;
+    const int port = record.nPort;
+    if (IsOverlaid(record, Live)) {
+        emit m_context.engine.sgnOpenVideoNotify(cell, record.strCameraID, record.nDevType);
+        draw.OpenDraw(port, record.hWnd, render.GetRenderHandle(port), 0);
+        draw.SetPOSInfoColor(port, m_nPOSInfoColor);
+        draw.SetCrowdCallBack(port, QRealPlayFunction::fIvsCrowdCallBack, cell, &m_context.engine);
+        draw.EnableLineDraw(port, false);
+        draw.SetLanguage(port, qUtf8Printable(QSystem::GetInstance()->m_stProductSettings.m_strLanguageCode));
+        render.SetOverlayDrawer(port, draw.GetDrawer(), &draw);
+        render.EnableOverlay(port);
+        SetMarkerPictures(port);
+        if (drawOnFrames)
+            render.SetOverlayDrawFunc(port, draw.GetDrawFunc(), draw.GetPortUserData(port));
+        render.SetFisheyeStreamCallback(port, QRealPlayFunction::FisheyeStreamOccurCallback, &m_context.engine);
+        render.SetFirstIFrameCallback(port, QRealPlayFunction::FirstIFrameCallBack, &m_context.engine);
+        if (getRules && m_context.intelligent)
+            m_context.intelligent->GetRuleInfo(record.strCameraID.c_str(), record.nSessionId);
+    } else if (IsOverlaid(record, PlainLive)) {
+        draw.OpenDraw(port, record.hWnd, render.GetRenderHandle(port), 0);
+        render.SetOverlayDrawer(port, draw.GetDrawer(), &draw);
+        if (drawOnFrames)
+            render.SetOverlayDrawFunc(port, draw.GetDrawFunc(), draw.GetPortUserData(port));
+        render.EnableOverlay(port);
+        render.SetFirstIFrameCallback(port, QRealPlayFunction::FirstIFrameCallBack, &m_context.engine);
     }
-
-    HookUpCamera(cell, record, drawOnFrames);
-    m_context.draw->SetPOSInfoColor(record.nPort, m_nPOSInfoColor);
-    m_context.draw->SetLanguage(record.nPort,
-                                qUtf8Printable(QSystem::GetInstance()->m_stProductSettings.m_strLanguageCode));
-    SetMarkerPictures(record.nPort);
-    if (getRules && m_context.intelligent)
-        m_context.intelligent->GetRuleInfo(record.strCameraID.c_str(), record.nSessionId);
-    emit m_context.engine.sgnOpenVideoNotify(cell, record.strCameraID, record.nDevType);
 }
 
-void IvsOverlays::HookUpAfterReplay(int cell)
+void IvsOverlays::HookUpAfterReplay(int cell, const Play_Wnd_Info& record)
 {
-    const Play_Wnd_Info record = *m_context.records.Find(cell);
     if (!m_context.draw || !IsOverlaid(record, AfterReplay))
         return;
-    HookUpCamera(cell, record, true);
+    KWX::IIvsDrawComponent& draw = *m_context.draw;
+    KWX::IRenderComponent& render = *m_context.render;
+    const int port = record.nPort;
     emit m_context.engine.sgnOpenVideoNotify(cell, record.strCameraID, record.nDevType);
+    draw.OpenDraw(port, record.hWnd, render.GetRenderHandle(port), 0);
+    draw.SetCrowdCallBack(port, QRealPlayFunction::fIvsCrowdCallBack, cell, &m_context.engine);
+    draw.EnableLineDraw(port, false);
+    render.SetOverlayDrawer(port, draw.GetDrawer(), &draw);
+    render.EnableOverlay(port);
+    render.SetFisheyeStreamCallback(port, QRealPlayFunction::FisheyeStreamOccurCallback, &m_context.engine);
+    render.SetOverlayDrawFunc(port, draw.GetDrawFunc(), draw.GetPortUserData(port));
 }
 
-void IvsOverlays::HookUpReplay(int cell)
+void IvsOverlays::HookUpReplay(const Play_Wnd_Info& record)
 {
-    const Play_Wnd_Info record = *m_context.records.Find(cell);
-    if (m_context.draw && IsOverlaid(record, Replay))
-        Attach(record, true);
+    if (!m_context.draw || !IsOverlaid(record, Replay))
+        return;
+    KWX::IIvsDrawComponent& draw = *m_context.draw;
+    KWX::IRenderComponent& render = *m_context.render;
+    const int port = record.nPort;
+    draw.OpenDraw(port, record.hWnd, render.GetRenderHandle(port), 0);
+    render.SetOverlayDrawFunc(port, draw.GetDrawFunc(), draw.GetPortUserData(port));
+    render.SetOverlayDrawer(port, draw.GetDrawer(), &draw);
+    render.EnableOverlay(port);
 }
 
 int IvsOverlays::Show(int cell, KWX::DrawType type, bool Play_Wnd_Info::*flag, int show)
@@ -161,27 +186,6 @@ void IvsOverlays::FollowCellSize(int cell)
     m_context.draw->SetWindowSize(record->nPort, surface.width(), surface.height());
     const QSize region = PanoramaSize(record->nSplitMode, surface.size()) * ScreenFactor();
     m_context.draw->SetDrawRegion(record->nPort, {0, 0, region.width(), region.height()}, true);
-}
-
-void IvsOverlays::Attach(const Play_Wnd_Info& record, bool drawOnFrames)
-{
-    KWX::IIvsDrawComponent& draw = *m_context.draw;
-    KWX::IRenderComponent& render = *m_context.render;
-    const int port = record.nPort;
-    draw.OpenDraw(port, record.hWnd, render.GetRenderHandle(port), 0);
-    render.SetOverlayDrawer(port, draw.GetDrawer(), &draw);
-    if (drawOnFrames)
-        render.SetOverlayDrawFunc(port, draw.GetDrawFunc(), draw.GetPortUserData(port));
-    render.EnableOverlay(port);
-}
-
-void IvsOverlays::HookUpCamera(int cell, const Play_Wnd_Info& record, bool drawOnFrames)
-{
-    Attach(record, drawOnFrames);
-    m_context.draw->SetCrowdCallBack(record.nPort, QRealPlayFunction::fIvsCrowdCallBack, cell, &m_context.engine);
-    m_context.draw->EnableLineDraw(record.nPort, false);
-    m_context.render->SetFisheyeStreamCallback(record.nPort, QRealPlayFunction::FisheyeStreamOccurCallback,
-                                               &m_context.engine);
 }
 
 } // namespace LiveEngine

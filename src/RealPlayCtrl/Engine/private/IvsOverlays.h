@@ -11,10 +11,12 @@ class IvsOverlays
 public:
     explicit IvsOverlays(EngineContext& context);
 
-    // Each for a cell that has just got its port. The first two may emit `sgnOpenVideoNotify`.
-    void HookUpLive(int cell, bool drawOnFrames, bool getRules);
-    void HookUpAfterReplay(int cell);
-    void HookUpReplay(int cell);
+    // Each for the record of a cell that has just got its port, before the record is stored. The calls keep the
+    // order that the components were given them in, which differs by occasion. The first two may emit
+    // `sgnOpenVideoNotify`.
+    void HookUpLive(int cell, const Play_Wnd_Info& record, bool drawOnFrames, bool getRules);
+    void HookUpAfterReplay(int cell, const Play_Wnd_Info& record);
+    void HookUpReplay(const Play_Wnd_Info& record);
 
     int Show(int cell, KWX::DrawType type, bool Play_Wnd_Info::*flag, int show);
     void InputRules(int session, const std::string& rules);
@@ -24,10 +26,6 @@ public:
     void FollowCellSize(int cell);
 
 private:
-    void Attach(const Play_Wnd_Info& record, bool drawOnFrames);
-    /// What the live picture of a camera needs, however it came to be opened.
-    void HookUpCamera(int cell, const Play_Wnd_Info& record, bool drawOnFrames);
-
     EngineContext& m_context;
     int m_nPOSInfoColor;
 };

@@ -53,32 +53,37 @@ int StreamOpener::Open(long cellIndex, const Request& request)
     }
     m_context.records.Set(cell, &Play_Wnd_Info::nPlayState, PlayState::Requesting);
 
-    const auto camera = ParseCameraId(request.cameraId);
-    if (!camera) {
-        KALP_LOG(Error, "Get device id and channel id failed!");
-        return PlayError::NoStream;
-    }
-    const Play_Wnd_Info record = RecordFor(cell, request, camera->deviceId);
-
+    const std::string cameraId(Common::CutUtf8(request.cameraId, kMaxCameraIdLength));
     const bool hardware = QSystem::GetInstance()->m_SystemSetting.m_iDecodeType == kHardwareDecoding;
     m_context.render->SetRenderMode(hardware ? KWX::RenderHardware : KWX::RenderSoftware);
     KALP_LOG(Trace, "QRealPlayFunction::OpenVideo m_pRealStreamComp->GetStream");
     const int session =
-        m_context.stream->GetStream(record.strCameraID.c_str(), request.streamType, m_context.streamSink,
-                                    m_context.render, &m_context.engine, request.streamParam1, request.streamParam2);
+        m_context.stream->GetStream(cameraId.c_str(), request.streamType, m_context.streamSink, m_context.render,
+                                    &m_context.engine, request.streamParam1, request.streamParam2);
     KALP_LOG(Trace, "QRealPlayFunction::OpenVideo sessionId = %d", session);
+    const auto camera = ParseCameraId(request.cameraId);
+    if (!camera) {
+        KALP_LOG(Error, "Get device id and channel id failed!");
+        // No record holds this session, so no later close would reach it.
+        if (session >= 0)
+            m_context.stream->CloseStream(session);
+        return PlayError::NoStream;
+    }
     LogOperation(KWX::CLIENTLOG_START_PLAY, request.cameraId);
     KALP_LOG(Info, "GetStream result is %d,iUniqueID = %d,iChannelID = %d", session, camera->deviceId, camera->channel);
     if (session < 0) {
         KALP_LOG(Error, "GetStream  failed! iUniqueID = %d,iChannelID = %d", camera->deviceId, camera->channel);
         return PlayError::NoStream;
     }
-    if (const int result = BindSession(m_context, cell, record, session, Feed::Live); result != ResultCode::Ok)
+    const Play_Wnd_Info record = RecordFor(cell, request, camera->deviceId);
+    const int result = BindSession(m_context, cell, record, session, Feed::Live, [&](const Play_Wnd_Info& bound) {
+        m_overlays.HookUpLive(cell, bound, request.drawOnFrames, request.getIvsRule);
+    });
+    if (result != ResultCode::Ok)
         return result;
 
     const auto failure = m_failures.CodeFor(record);
     m_context.grid->OutPutWndText(cell, failure ? OpenFailureText(*failure) : RequestingText(), true);
-    m_overlays.HookUpLive(cell, request.drawOnFrames, request.getIvsRule);
     return ResultCode::Ok;
 }
 

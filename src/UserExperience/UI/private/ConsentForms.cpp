@@ -99,13 +99,15 @@ void Ui_UserExperience::setupUi(QWidget* form)
     horizontalLayout_2 = InnerRow(horizontalLayout, "horizontalLayout_2");
     btnPrivacy = new QPushButton(operateWgt);
     btnPrivacy->setObjectName("btnPrivacy");
-    btnPrivacy->setMinimumSize(80, 24);
+    // Never narrower than its text, or the layout cuts it in the narrow invitation.
+    btnPrivacy->setMinimumHeight(24);
     btnPrivacy->setMaximumHeight(24);
     btnPrivacy->setFocusPolicy(Qt::NoFocus);
     btnPrivacy->setCheckable(false);
     btnPrivacy->setFlat(true);
     btnPrivacy->setText(QCoreApplication::translate("UserExperience", "View Privacy Policy"));
     btnPrivacy->setToolTip(btnPrivacy->text());
+    btnPrivacy->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     horizontalLayout_2->addWidget(btnPrivacy);
 
     horizontalLayout_3 = InnerRow(horizontalLayout, "horizontalLayout_3");

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QSpacerItem>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -25,6 +26,14 @@ Layout* Nested(Layout* layout, const char* name, int spacing, int left, int top,
     layout->setSpacing(spacing);
     layout->setContentsMargins(left, top, right, bottom);
     return layout;
+}
+
+/// 24 high and never narrower than its text, which changes with the attachment's state: a fixed minimum width
+/// would override the text's own and let the layout cut it.
+void KeepTextWhole(QPushButton* button)
+{
+    button->setMinimumSize(0, 24);
+    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
 }
 
 QSpacerItem* Stretch()
@@ -94,12 +103,12 @@ void Ui_UserFeedback::setupUi(QWidget* form)
     horizontalLayout->addWidget(contactInfo);
     horizontalLayout->addItem(Stretch());
     btnAddPic = Make<VeskGUI::VeskPushButton>(wgtInfo, "btnAddPic");
-    btnAddPic->setMinimumSize(80, 24);
     btnAddPic->setText(Text("Add Picture"));
+    KeepTextWhole(btnAddPic);
     horizontalLayout->addWidget(btnAddPic);
     btnAddAffix = Make<VeskGUI::VeskPushButton>(wgtInfo, "btnAddAffix");
-    btnAddAffix->setMinimumSize(80, 24);
     btnAddAffix->setText(Text("Add Affix"));
+    KeepTextWhole(btnAddAffix);
     horizontalLayout->addWidget(btnAddAffix);
 
     wgtAffix = Make<QWidget>(wgtInfo, "wgtAffix");
@@ -112,11 +121,13 @@ void Ui_UserFeedback::setupUi(QWidget* form)
     chbDeviceInfo->setMinimumHeight(24);
     chbDeviceInfo->setFocusPolicy(Qt::NoFocus);
     chbDeviceInfo->setText(Text("Device info(system version, processor, memory, free disk space)"));
+    chbDeviceInfo->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     verticalLayout_5->addWidget(chbDeviceInfo);
     chbResourceWarn = Make<VeskGUI::VeskCheckBox>(wgtAffix, "chbResourceWarn");
     chbResourceWarn->setMinimumHeight(24);
     chbResourceWarn->setFocusPolicy(Qt::NoFocus);
     chbResourceWarn->setText(Text("Resource warning(CPU consumption, memory usage)"));
+    chbResourceWarn->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     verticalLayout_5->addWidget(chbResourceWarn);
     verticalLayout_5->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
     horizontalLayout_5->addItem(Stretch());
