@@ -1,19 +1,24 @@
 // Alarm linkage under a storm: alarms at a steady rate over cameras whose schemes link the alarm video popup, alarm
-// outputs and local recording. Prints the GUI thread's longest stall, the memory growth once the queues are full, the
+// outputs, local recording, sound and mail, and remote-check requests of access controllers whose schemes link a
+// camera. Prints the GUI thread's longest stall, the memory growth once the queues are full, the
 // most opens of one camera between two popup refreshes and the linkage timer ticks in a quiet spell afterwards.
 //
 // usage: bench_linkage [SECONDS [ALARMS_PER_SECOND [LINKS]]]; 60 s at 1,000 a second by default. LINKS names what
-// the schemes link, of "popup", "outputs" and "record" joined by commas; all of them by default.
+// the cameras' schemes link, of "popup", "outputs", "record", "sound" and "mail" joined by commas; all by default.
 //
 // Each load is a row of kLoads with its own rate; each figure is a line of Figures. A linkage that joins the storm
 // adds its schemes in LinkScheme, its load in kLoads and its figures in Report.
 
 #include "AlarmCtrl/AlarmLinks/AlarmLinkVideo/AlarmLinkVideo.h"
+#include "AlarmCtrl/AlarmLinks/AlarmSound.h"
+#include "AlarmCtrl/AlarmLinks/EventLinkVideo.h"
 #include "AlarmCtrl/Intake/AlarmEventManager.h"
 #include "AlarmCtrl/Schemes/AlarmSchemeManager.h"
 #include "Common/DeviceLookup.h"
 #include "Common/ModuleManager.h"
+#include "JorvSdk/AlarmMessages.h"
 #include "RealPlayCtrl/Controls/QRealPlayCtrl.h"
+#include "Smtp/Smtp.h"
 #include "System/qsystem.h"
 #include "host/Host.h"
 #include "support/ProcessFigures.h"
@@ -39,6 +44,12 @@ constexpr int kMotion = 3;
 constexpr int kLinkSeconds = 5;
 constexpr int kQuietMs = 10000;
 constexpr int kProbeMs = 5;
+constexpr int kControllers = 20;
+constexpr qint64 kFirstController = 1001;
+constexpr int kDoorsPerController = 2;
+constexpr int kRemoteCheck = 142;
+constexpr double kRemoteChecksPerSecond = 200;
+constexpr int kMailSeconds = 10;
 
 qint64 NowUs()
 {
@@ -86,21 +97,90 @@ void AddCameras(Bench& bench)
     bench.host.Devices().Flush();
 }
 
-AlarmOutInfo Siren(const Bench& bench, qint64 device)
+/// The access controllers, each with two doors.
+void AddControllers(Bench& bench)
 {
-    AlarmOutInfo siren;
-    siren.strLinkAlarmID = bench.outputs.at(device);
-    siren.Time = kLinkSeconds;
-    return siren;
+    for (int index = 0; index < kControllers; ++index) {
+        host::Device controller{QString("Controller %1").arg(index + 1).toStdString()};
+        controller.id = kFirstController + index;
+        controller.type = DeviceType::AccessController;
+        controller.AddChannels(UnitType::Door, kDoorsPerController, "Door");
+        bench.host.Devices().Add(controller);
+    }
+    bench.host.Devices().Flush();
 }
 
-/// A camera's motion links a popup of it and its three neighbours, which it records, and its siren.
+QString DoorId(qint64 controller, int door)
+{
+    return Ambrel::MakeChannelId(controller, UnitType::Door, 0, door);
+}
+
+/// A door's remote check links the camera of the same number.
+AlarmInfo RemoteCheckScheme(qint64 camera)
+{
+    AlarmInfo scheme;
+    scheme.bOpen = true;
+    tagSplitInfo& layout = scheme.tVideoLink.tSplitInfo;
+    layout.row = layout.col = 1;
+    layout.count = 1;
+    AlarmVideoWndInfo window;
+    window.strLinkDevID = CameraId(camera);
+    window.StreamType = 1;
+    window.Time = kLinkSeconds;
+    scheme.tVideoLink.mapWndVideo.insert(0, window);
+    return scheme;
+}
+
+host::AlarmModule::Report RemoteCheckReport(qint64 n)
+{
+    const qint64 controller = kFirstController + n % kControllers;
+    const int door = static_cast<int>(n / kControllers % kDoorsPerController);
+    host::AlarmModule::Report report;
+    qstrcpy(report.head.szChannelID, qPrintable(DoorId(controller, door)));
+    report.head.devID = controller;
+    report.head.kivAlarmType = kRemoteCheck;
+    report.head.lSdkAlarmType = kRemoteCheck;
+    report.head.nAlarmState = 1;
+    report.head.nAlarmTime = QDateTime::currentSecsSinceEpoch();
+    report.detail = QByteArray(JorvSdk::ACSCardEvent::kSize, '\0');
+    report.detail.replace(JorvSdk::ACSCardEvent::kPersonId, 8, "CARD0001");
+    return report;
+}
+
+/// Counts the sounds that the sound linkage starts, in place of playing them.
+struct CountedSound : Ambrel::Links::AlarmSound
+{
+    explicit CountedSound(std::atomic<int>& plays)
+        : m_plays(plays)
+    {}
+    void Play(int) override { ++m_plays; }
+    void Stop() override {}
+    std::atomic<int>& m_plays;
+};
+
+std::atomic<int> g_mailReports = 0;
+
+int CountMailReport(int, const char*, void*)
+{
+    ++g_mailReports;
+    return 0;
+}
+
+/// A camera's motion links a popup of it and its three neighbours, which it records, its siren, a sound and a mail.
 AlarmInfo LinkScheme(const Bench& bench, qint64 device)
 {
     AlarmInfo scheme;
     scheme.bOpen = true;
+    scheme.tNotify.bOpenSound = bench.links.contains("sound");
+    scheme.tNotify.bSendEmail = bench.links.contains("mail");
+    if (bench.links.contains("outputs")) {
+        AlarmOutInfo siren;
+        siren.strLinkAlarmID = bench.outputs.at(device);
+        siren.Time = kLinkSeconds;
+        scheme.listAlarmOut.append(siren);
+    }
     if (!bench.links.contains("popup") && !bench.links.contains("record"))
-        return scheme.listAlarmOut.append(Siren(bench, device)), scheme;
+        return scheme;
     tagSplitInfo& layout = scheme.tVideoLink.tSplitInfo;
     layout.row = layout.col = 2;
     layout.count = 4;
@@ -114,8 +194,6 @@ AlarmInfo LinkScheme(const Bench& bench, qint64 device)
         window.bOpenVideo = bench.links.contains("popup");
         scheme.tVideoLink.mapWndVideo.insert(i, window);
     }
-    if (bench.links.contains("outputs"))
-        scheme.listAlarmOut.append(Siren(bench, device));
     return scheme;
 }
 
@@ -148,6 +226,9 @@ public:
         if (event->type() == QEvent::Timer && watched->parent() && IsLinkage(watched->parent())) {
             ++ticks;
             ++byLinkage[watched->parent()->metaObject()->className()];
+            if (qEnvironmentVariableIsSet("BENCH_DEBUG"))
+                std::fprintf(stderr, "tick %s %s %s\n", watched->parent()->metaObject()->className(),
+                             watched->metaObject()->className(), qPrintable(watched->objectName()));
         }
         return false;
     }
@@ -200,13 +281,32 @@ int main(int argc, char** argv)
     const double rate = argc > 2 ? std::atof(argv[2]) : 1000;
 
     Bench bench;
-    bench.links = QString(argc > 3 ? argv[3] : "popup,outputs,record").split(',');
+    bench.links = QString(argc > 3 ? argv[3] : "popup,outputs,record,sound,mail").split(',');
     bench.host.Users().LogIn(host::UserStore::kAdministrator);
     QSystem::GetInstance()->InitAmbrel(bench.host.Modules());
     AddCameras(bench);
+    AddControllers(bench);
     AlarmSchemeMap schemes;
     for (qint64 device = 1; device <= kCameras; ++device)
         schemes.insert(AlarmTypeInfo(CameraId(device), kMotion), LinkScheme(bench, device));
+    for (int index = 0; index < kControllers; ++index) {
+        for (int door = 0; door < kDoorsPerController; ++door) {
+            // Keyed by the name that the alarm intake gives the door.
+            const host::AlarmModule::Report report = RemoteCheckReport(index + door * kControllers);
+            schemes.insert(AlarmTypeInfo(AlarmEventManager::TransferACSChannelID(&report.head), kRemoteCheck),
+                           RemoteCheckScheme(1 + index * kDoorsPerController + door));
+        }
+    }
+    // Mail goes to a port where nobody listens, so every batch fails at once and is reported.
+    tagSystemSetting& settings = QSystem::GetInstance()->m_SystemSetting;
+    settings.m_bSMTPSwitch = true;
+    settings.m_strSMTPServer = "127.0.0.1";
+    settings.m_iSMTPPort = 1;
+    settings.m_strSMTPSender = "bench@example.com";
+    settings.m_lstSMTPReceiver = QStringList{"guard@example.com"};
+    settings.m_iEmailSendInterval = kMailSeconds;
+    std::atomic<int> soundPlays = 0;
+    Ambrel::Links::SetAlarmSoundMaker([&](const QString&) { return std::make_unique<CountedSound>(soundPlays); });
     AlarmSchemeManager::Instance()->ModifyAlarmScheme(schemes, true);
     const auto manager = AlarmEventManager::Instance();
     if (manager->Init(&bench.host.Sdk()) != 0) {
@@ -216,7 +316,12 @@ int main(int argc, char** argv)
     manager->SetLinkWindow(true);
     Delivered delivered;
     manager->AddListener(&delivered);
+    SMTP_AddMessageCallBack(&CountMailReport, nullptr, 0);
     AlarmLinkVideo* popup = manager->GetLinkVideo();
+    EventLinkVideo* accessPopup = manager->GetACSLinkVideo();
+    int ignored = 0;
+    int mostWaitingRequests = 0;
+    QObject::connect(accessPopup, &EventLinkVideo::SignalRemoteIgnore, [&] { ++ignored; });
     OpenCounter opens;
     QObject::connect(popup, &AlarmLinkVideo::SignalRefresh, [&] { opens.Refreshed(); });
     QObject::connect(popup->findChild<QRealPlayCtrl*>("wndPlayVideo"), &QRealPlayCtrl::sgnOpenVideoNotify,
@@ -224,6 +329,8 @@ int main(int argc, char** argv)
 
     const std::vector<Load> loads = {
         {"motion", rate, [](Bench& b, qint64 n) { b.host.Sdk().Alarm().Inject(MotionReport(1 + n % kCameras)); }},
+        {"remote_checks", qEnvironmentVariableIsSet("BENCH_NO_ACCESS") ? 0.001 : kRemoteChecksPerSecond,
+         [](Bench& b, qint64 n) { b.host.Sdk().Alarm().Inject(RemoteCheckReport(n)); }},
     };
 
     std::atomic<bool> stop = false;
@@ -257,6 +364,7 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents(QEventLoop::AllEvents, kProbeMs);
         if (memoryAtQuarter == 0 && clock.elapsed() > seconds * 250)
             memoryAtQuarter = ResidentKb();
+        mostWaitingRequests = std::max(mostWaitingRequests, accessPopup->WaitingRequests());
     }
     const qint64 memoryAtEnd = ResidentKb();
     stop = true;
@@ -265,7 +373,7 @@ int main(int argc, char** argv)
     probe.stop();
     const qint64 stopped = NowUs();
 
-    // The last alarm that waits for the popup is shown or dropped; then the operator closes the popup, and once the
+    // The last alarm that waits for the popup is shown or dropped; then the operator closes the popups, and once the
     // links have run out nothing of the linkages may tick.
     const auto settle = [](int ms) {
         QElapsedTimer clock;
@@ -275,6 +383,7 @@ int main(int argc, char** argv)
     };
     settle((kLinkSeconds + 4) * 1000);
     popup->close();
+    accessPopup->OnCloseBtmClicked();
     settle((kLinkSeconds + 2) * 1000);
     TickCounter counter;
     application.installEventFilter(&counter);
@@ -298,10 +407,15 @@ int main(int argc, char** argv)
     figures.Set("idle_linkage_timer_ticks", counter.ticks);
     for (const auto& [linkage, ticks] : counter.byLinkage)
         figures.Set("idle_ticks_" + linkage, ticks);
+    figures.Set("sound_plays", soundPlays.load());
+    figures.Set("mail_batches_reported", g_mailReports.load());
+    figures.Set("access_requests_most_waiting", mostWaitingRequests);
+    figures.Set("access_requests_let_go", ignored);
     figures.Print();
 
     manager->DelListener(&delivered);
     manager->DetachComponent();
+    Ambrel::Links::SetAlarmSoundMaker({});
     AlarmEventManager::FreeInstance();
     AlarmSchemeManager::FreeInstance();
     QSystem::DelInstance();

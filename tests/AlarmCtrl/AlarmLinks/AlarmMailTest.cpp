@@ -242,3 +242,16 @@ TEST(AlarmMailText, HeadersAndAttachmentsAreBuiltFromTheNames)
         }
     }
 }
+
+TEST_F(AlarmMailTest, EncryptedMailNeverFallsBackToPlainText)
+{
+    // The loopback server speaks neither TLS nor STARTTLS: both modes must fail rather than send in the clear.
+    for (const int style : {int(SMTP_MailConfig::Tls), int(SMTP_MailConfig::StartTls)}) {
+        LogCapture log;
+        Settings().m_iSMTPEncryptStyle = style;
+        m_mail.OnEventOccur(Alarm(CameraSource(), 302));
+        ASSERT_TRUE(WaitUntil([&] { return log.Count("The Email Send return,sending to 127.0.0.1 failed") == 1; }))
+            << style;
+        EXPECT_TRUE(m_server.Mails().isEmpty()) << style;
+    }
+}

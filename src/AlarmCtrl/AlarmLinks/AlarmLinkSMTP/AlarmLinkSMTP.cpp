@@ -208,4 +208,6 @@ void AlarmLinkSMTP::OnSMTPTimer()
     SMTP_SendEmail(&mail);
     m_listPendingAlarm.clear();
     m_listPendingPicture.clear();
+    // The next alarm starts the next period.
+    m_pTimer->stop();
 }

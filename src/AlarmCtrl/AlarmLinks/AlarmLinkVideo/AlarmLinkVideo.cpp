@@ -6,6 +6,7 @@
 #include "AlarmCtrl/AlarmLinks/AlarmLinkVideo/private/PendingAlarmGate.h"
 #include "AlarmCtrl/AlarmLinks/private/LinkedCells.h"
 #include "AlarmCtrl/AlarmLinks/private/RealPlayCellGrid.h"
+#include "AlarmCtrl/AlarmLinks/private/SchemeLinks.h"
 #include "AlarmCtrl/AlarmLinks/private/SwitchCells.h"
 #include "AlarmCtrl/Intake/AlarmEventManager.h"
 #include "AlarmCtrl/Log/AlarmEventDBManager.h"
@@ -287,19 +288,14 @@ void AlarmLinkVideo::OnDealWithEventOccur(const AlarmEvent_t& event)
 
 bool AlarmLinkVideo::CheckLinkage(const AlarmEvent& event)
 {
-    if (!m_spSchemeManager)
-        return false;
-    AlarmVideoLinkInfo video;
-    QList<AlarmOutInfo> outputs;
-    if (m_spSchemeManager->GetAlarmVideoByType(event.typeInfo, video) != 0 ||
-        m_spSchemeManager->GetAlarmOutByType(event.typeInfo, outputs) != 0)
-        return false;
-    if (video.mapWndVideo.isEmpty() && outputs.isEmpty())
+    const std::optional<Ambrel::AlarmLinks::SchemeLinks> links =
+        m_spSchemeManager ? Ambrel::AlarmLinks::LinksOfScheme(*m_spSchemeManager, event.typeInfo) : std::nullopt;
+    if (!links)
         return false;
     int hold = 1;
-    for (const AlarmVideoWndInfo& window : video.mapWndVideo)
+    for (const AlarmVideoWndInfo& window : links->video.mapWndVideo)
         hold = std::max(hold, window.Time);
-    for (const AlarmOutInfo& output : outputs)
+    for (const AlarmOutInfo& output : links->outputs)
         hold = std::max(hold, output.Time);
     m_pGate->Offer(event, hold);
     return true;

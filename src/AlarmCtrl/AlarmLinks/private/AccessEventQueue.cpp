@@ -52,7 +52,7 @@ bool AccessEventQueue::EndGroup(const QString& key)
     return m_shown && StandsFor(*m_shown, key);
 }
 
-void AccessEventQueue::GroupToRequest(const QString& key, const AccessEntry& request)
+std::optional<ACSEventRecord> AccessEventQueue::GroupToRequest(const QString& key, const AccessEntry& request)
 {
     AddToGroup(key, request.record, false);
     AccessEntry entry = request;
@@ -64,7 +64,7 @@ void AccessEventQueue::GroupToRequest(const QString& key, const AccessEntry& req
         if (entry.links.empty())
             entry.links = m_shown->links;
         m_shown = entry;
-        return;
+        return std::nullopt;
     }
     const auto found = std::find_if(m_events.begin(), m_events.end(),
                                     [&](const AccessEntry& queued) { return StandsFor(queued, key); });
@@ -74,14 +74,14 @@ void AccessEventQueue::GroupToRequest(const QString& key, const AccessEntry& req
         m_events.erase(found);
     }
     m_requests.push_back(std::move(entry));
-    Bound(m_requests, "requests");
+    return Bound(m_requests, "requests");
 }
 
-void AccessEventQueue::AddRequest(AccessEntry entry)
+std::optional<ACSEventRecord> AccessEventQueue::AddRequest(AccessEntry entry)
 {
     entry.serial = m_nextSerial++;
     m_requests.push_back(std::move(entry));
-    Bound(m_requests, "requests");
+    return Bound(m_requests, "requests");
 }
 
 void AccessEventQueue::AddEvent(AccessEntry entry, bool front)
@@ -141,14 +141,15 @@ void AccessEventQueue::Clear()
     m_groupNumbers.clear();
 }
 
-void AccessEventQueue::Bound(std::deque<AccessEntry>& queue, const char* what)
+std::optional<ACSEventRecord> AccessEventQueue::Bound(std::deque<AccessEntry>& queue, const char* what)
 {
     if (static_cast<int>(queue.size()) <= kMaxEntries)
-        return;
-    const AccessEntry& dropped = queue.front();
+        return std::nullopt;
+    ACSEventRecord dropped = std::move(queue.front().record);
     KALP_LOG(Warning, "EventLinkVideo: too many access %s wait, dropped the oldest (%s, %s)", what,
-             qUtf8Printable(dropped.record.strDoorText), qUtf8Printable(dropped.record.strEventTime));
+             qUtf8Printable(dropped.strDoorText), qUtf8Printable(dropped.strEventTime));
     queue.pop_front();
+    return dropped;
 }
 
 } // namespace Ambrel::Links

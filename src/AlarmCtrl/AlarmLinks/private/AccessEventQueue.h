@@ -51,9 +51,11 @@ public:
     bool EndGroup(const QString& key);
     /// A verification request inside an open group: the group's entry becomes that request, with the requesting
     /// person last in the group.
-    void GroupToRequest(const QString& key, const AccessEntry& request);
+    /// The request that had to make room, if any.
+    std::optional<ACSEventRecord> GroupToRequest(const QString& key, const AccessEntry& request);
 
-    void AddRequest(AccessEntry entry);
+    /// The oldest waiting request, when it had to make room; it goes unanswered.
+    std::optional<ACSEventRecord> AddRequest(AccessEntry entry);
     /// `front`: ahead of the waiting events.
     void AddEvent(AccessEntry entry, bool front);
 
@@ -74,7 +76,7 @@ public:
     void Clear();
 
 private:
-    void Bound(std::deque<AccessEntry>& queue, const char* what);
+    std::optional<ACSEventRecord> Bound(std::deque<AccessEntry>& queue, const char* what);
 
     std::deque<AccessEntry> m_requests;
     std::deque<AccessEntry> m_events;
