@@ -3,7 +3,8 @@
 // camera. Prints the GUI thread's longest stall, the memory growth once the queues are full, the
 // most opens of one camera between two popup refreshes and the linkage timer ticks in a quiet spell afterwards.
 //
-// usage: bench_linkage [SECONDS [ALARMS_PER_SECOND]]; 60 s at 1,000 a second by default.
+// usage: bench_linkage [SECONDS [ALARMS_PER_SECOND [LINKS]]]; 60 s at 1,000 a second by default. LINKS names what
+// the cameras' schemes link, of "popup", "outputs", "record", "sound" and "mail" joined by commas; all by default.
 //
 // Each load is a row of kLoads with its own rate; each figure is a line of Figures. A linkage that joins the storm
 // adds its schemes in LinkScheme, its load in kLoads and its figures in Report.
@@ -76,6 +77,7 @@ struct Figures
 
 struct Bench
 {
+    QStringList links;
     host::Host host;
     std::map<qint64, QString> outputs; ///< By camera device: its alarm output's id text.
 };
@@ -169,8 +171,16 @@ AlarmInfo LinkScheme(const Bench& bench, qint64 device)
 {
     AlarmInfo scheme;
     scheme.bOpen = true;
-    scheme.tNotify.bOpenSound = true;
-    scheme.tNotify.bSendEmail = true;
+    scheme.tNotify.bOpenSound = bench.links.contains("sound");
+    scheme.tNotify.bSendEmail = bench.links.contains("mail");
+    if (bench.links.contains("outputs")) {
+        AlarmOutInfo siren;
+        siren.strLinkAlarmID = bench.outputs.at(device);
+        siren.Time = kLinkSeconds;
+        scheme.listAlarmOut.append(siren);
+    }
+    if (!bench.links.contains("popup") && !bench.links.contains("record"))
+        return scheme;
     tagSplitInfo& layout = scheme.tVideoLink.tSplitInfo;
     layout.row = layout.col = 2;
     layout.count = 4;
@@ -180,13 +190,10 @@ AlarmInfo LinkScheme(const Bench& bench, qint64 device)
         window.strLinkDevID = CameraId(1 + (device - 1 + i) % kCameras);
         window.StreamType = 1;
         window.Time = kLinkSeconds;
-        window.bRecord = i == 0;
+        window.bRecord = i == 0 && bench.links.contains("record");
+        window.bOpenVideo = bench.links.contains("popup");
         scheme.tVideoLink.mapWndVideo.insert(i, window);
     }
-    AlarmOutInfo siren;
-    siren.strLinkAlarmID = bench.outputs.at(device);
-    siren.Time = kLinkSeconds;
-    scheme.listAlarmOut.append(siren);
     return scheme;
 }
 
@@ -218,6 +225,7 @@ public:
     {
         if (event->type() == QEvent::Timer && watched->parent() && IsLinkage(watched->parent())) {
             ++ticks;
+            ++byLinkage[watched->parent()->metaObject()->className()];
             if (qEnvironmentVariableIsSet("BENCH_DEBUG"))
                 std::fprintf(stderr, "tick %s %s %s\n", watched->parent()->metaObject()->className(),
                              watched->metaObject()->className(), qPrintable(watched->objectName()));
@@ -232,6 +240,21 @@ public:
         return linkages.count(object->metaObject()->className()) > 0;
     }
     int ticks = 0;
+    std::map<std::string, int> byLinkage;
+};
+
+/// Counts the alarms that reach the linkages, and when the last one did.
+struct Delivered : IAlarmEventListener
+{
+    int OnEventOccur(const AlarmEvent&) override
+    {
+        ++count;
+        lastUs = NowUs();
+        return 0;
+    }
+    int OnEventDisappear(const AlarmEvent&) override { return 0; }
+    int count = 0;
+    qint64 lastUs = 0;
 };
 
 /// Most opens of one camera in the popup between two of its refreshes.
@@ -258,6 +281,7 @@ int main(int argc, char** argv)
     const double rate = argc > 2 ? std::atof(argv[2]) : 1000;
 
     Bench bench;
+    bench.links = QString(argc > 3 ? argv[3] : "popup,outputs,record,sound,mail").split(',');
     bench.host.Users().LogIn(host::UserStore::kAdministrator);
     QSystem::GetInstance()->InitAmbrel(bench.host.Modules());
     AddCameras(bench);
@@ -290,6 +314,8 @@ int main(int argc, char** argv)
         return 1;
     }
     manager->SetLinkWindow(true);
+    Delivered delivered;
+    manager->AddListener(&delivered);
     SMTP_AddMessageCallBack(&CountMailReport, nullptr, 0);
     AlarmLinkVideo* popup = manager->GetLinkVideo();
     EventLinkVideo* accessPopup = manager->GetACSLinkVideo();
@@ -345,14 +371,20 @@ int main(int argc, char** argv)
     for (std::thread& sender : senders)
         sender.join();
     probe.stop();
+    const qint64 stopped = NowUs();
 
-    // The operator closes the popup; once the links have run out, nothing of the linkages may tick.
+    // The last alarm that waits for the popup is shown or dropped; then the operator closes the popups, and once the
+    // links have run out nothing of the linkages may tick.
+    const auto settle = [](int ms) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    };
+    settle((kLinkSeconds + 4) * 1000);
     popup->close();
     accessPopup->OnCloseBtmClicked();
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < (kLinkSeconds + 2) * 1000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    settle((kLinkSeconds + 2) * 1000);
     TickCounter counter;
     application.installEventFilter(&counter);
     QElapsedTimer quiet;
@@ -364,18 +396,24 @@ int main(int argc, char** argv)
     Figures figures;
     figures.Set("seconds", seconds);
     figures.Set("alarms_per_second_asked", rate);
+    figures.Set("links", bench.links.join(','));
     figures.Set("events_sent", double(sent));
+    figures.Set("alarms_delivered", delivered.count);
+    figures.Set("last_alarm_after_stop_ms", std::max<qint64>(0, delivered.lastUs - stopped) / 1000.0);
     figures.Set("gui_max_stall_ms", maxStall);
     figures.Set("memory_growth_kib", double(memoryAtEnd - memoryAtQuarter));
     figures.Set("popup_refreshes", opens.refreshes);
     figures.Set("most_opens_of_a_camera_per_refresh", opens.most);
     figures.Set("idle_linkage_timer_ticks", counter.ticks);
+    for (const auto& [linkage, ticks] : counter.byLinkage)
+        figures.Set("idle_ticks_" + linkage, ticks);
     figures.Set("sound_plays", soundPlays.load());
     figures.Set("mail_batches_reported", g_mailReports.load());
     figures.Set("access_requests_most_waiting", mostWaitingRequests);
     figures.Set("access_requests_let_go", ignored);
     figures.Print();
 
+    manager->DelListener(&delivered);
     manager->DetachComponent();
     Ambrel::Links::SetAlarmSoundMaker({});
     AlarmEventManager::FreeInstance();
