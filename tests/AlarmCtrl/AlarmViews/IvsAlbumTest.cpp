@@ -281,6 +281,7 @@ TEST_F(FaceAlbum, OpensContractedAndShowsOnlyThePersonOfTheClickedAlarm)
     EXPECT_EQ(LabelText("lblName"), "Ann");
     EXPECT_EQ(LabelText("lblID"), "ID-Ann");
     EXPECT_EQ(LabelText("lblSource"), "Gate one");
+    EXPECT_EQ(LabelText("lblTime"), QDateTime::fromSecsSinceEpoch(1714550000).toString("yyyy-MM-dd hh:mm:ss"));
     EXPECT_TRUE(m_album.Caption(2)->text().endsWith("(60%)"));
     EXPECT_TRUE(LooksLike(m_album.Candidate(2)->grab().toImage().pixelColor(60, 50), Qt::red));
     EXPECT_FALSE(m_album.Label("lblRecognitionInfo")->isVisibleTo(&m_album));
@@ -298,6 +299,7 @@ TEST_F(FaceAlbum, OpensContractedAndShowsOnlyThePersonOfTheClickedAlarm)
     QFile::remove(FaceAlarm("gone", {{"Eve", 99}}, Qt::blue));
     QTest::mouseClick(m_album.Strip()->At(0), Qt::LeftButton);
     EXPECT_EQ(LabelText("lblName"), "");
+    EXPECT_EQ(LabelText("lblTime"), "");
     EXPECT_EQ(m_album.Caption(0)->text(), "");
     // One that is there but cannot be opened shows the panel without its candidates.
     const QString folder = FaceAlarm("folder", {{"Fay", 97}}, Qt::blue);
@@ -306,7 +308,7 @@ TEST_F(FaceAlbum, OpensContractedAndShowsOnlyThePersonOfTheClickedAlarm)
     QTest::mouseClick(m_album.Strip()->At(0), Qt::LeftButton);
     EXPECT_EQ(LabelText("lblName"), "");
     EXPECT_EQ(m_album.Caption(0)->text(), "");
-    EXPECT_EQ(LabelText("lblSource"), "Gate one");
+    EXPECT_EQ(LabelText("lblSource"), "");
     EXPECT_FALSE(m_album.Label("lblRecognitionInfo")->isVisibleTo(&m_album));
 
     m_album.OnIvsAlarmNotify(kLineCrossing, 1714550000, "Gate one", TempPath("none.xml"), "", true);
