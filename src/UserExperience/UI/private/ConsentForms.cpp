@@ -72,6 +72,30 @@ Button* FixedButton(QWidget* parent, const char* name, int width, const char* te
     return button;
 }
 
+/// The check box of having read a document.
+VeskGUI::VeskCheckBox* ReadBox(QWidget* parent, QHBoxLayout* row, const char* context, const char* text)
+{
+    auto* box = new VeskGUI::VeskCheckBox(parent);
+    box->setObjectName("chbHasRead");
+    box->setMinimumHeight(24);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setText(QCoreApplication::translate(context, text));
+    row->addWidget(box);
+    return box;
+}
+
+/// The two answers at the right end of the bar.
+void AnswerButtons(QWidget* parent, QHBoxLayout* bar, const char* context, const char* agree, const char* disagree,
+                   VeskGUI::VeskPushButton*& btnAgree, VeskGUI::VeskSubPushButton*& btnDisagree)
+{
+    bar->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    btnAgree = FixedButton<VeskGUI::VeskPushButton>(parent, "btnAgree", 90, agree, context);
+    bar->addWidget(btnAgree);
+    bar->addItem(new QSpacerItem(0, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
+    btnDisagree = FixedButton<VeskGUI::VeskSubPushButton>(parent, "btnDisagree", 80, disagree, context);
+    bar->addWidget(btnDisagree);
+}
+
 } // namespace
 
 void Ui_UserExperience::setupUi(QWidget* form)
@@ -111,20 +135,9 @@ void Ui_UserExperience::setupUi(QWidget* form)
     horizontalLayout_2->addWidget(btnPrivacy);
 
     horizontalLayout_3 = InnerRow(horizontalLayout, "horizontalLayout_3");
-    chbHasRead = new VeskGUI::VeskCheckBox(operateWgt);
-    chbHasRead->setObjectName("chbHasRead");
-    chbHasRead->setMinimumHeight(24);
-    chbHasRead->setFocusPolicy(Qt::NoFocus);
-    chbHasRead->setText(
-        QCoreApplication::translate("UserExperience", "Have read and agreed to the software privacy agreement"));
-    horizontalLayout_3->addWidget(chbHasRead);
-
-    horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    btnAgree = FixedButton<VeskGUI::VeskPushButton>(operateWgt, "btnAgree", 90, "Join", "UserExperience");
-    horizontalLayout->addWidget(btnAgree);
-    horizontalLayout->addItem(new QSpacerItem(0, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
-    btnDisagree = FixedButton<VeskGUI::VeskSubPushButton>(operateWgt, "btnDisagree", 80, "Not Join", "UserExperience");
-    horizontalLayout->addWidget(btnDisagree);
+    chbHasRead = ReadBox(operateWgt, horizontalLayout_3, "UserExperience",
+                         "Have read and agreed to the software privacy agreement");
+    AnswerButtons(operateWgt, horizontalLayout, "UserExperience", "Join", "Not Join", btnAgree, btnDisagree);
 }
 
 void Ui_UserPrivacy::setupUi(QWidget* form)
@@ -149,21 +162,10 @@ void Ui_UserPrivacy::setupUi(QWidget* form)
     horizontalLayout = MakeLayout<QHBoxLayout>(operateWgt, "horizontalLayout", 9, 9, kDefault, 9, kDefault);
 
     horizontalLayout_2 = InnerRow(horizontalLayout, "horizontalLayout_2");
-    chbHasRead = new VeskGUI::VeskCheckBox(operateWgt);
-    chbHasRead->setObjectName("chbHasRead");
-    chbHasRead->setMinimumHeight(24);
-    chbHasRead->setFocusPolicy(Qt::NoFocus);
-    chbHasRead->setText(
-        QCoreApplication::translate("UserPrivacy", "Have read and agreed to the software license agreement"));
+    chbHasRead = ReadBox(operateWgt, horizontalLayout_2, "UserPrivacy",
+                         "Have read and agreed to the software license agreement");
     chbHasRead->setToolTip(chbHasRead->text());
-    horizontalLayout_2->addWidget(chbHasRead);
-
-    horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    btnAgree = FixedButton<VeskGUI::VeskPushButton>(operateWgt, "btnAgree", 90, "Agree", "UserPrivacy");
-    horizontalLayout->addWidget(btnAgree);
-    horizontalLayout->addItem(new QSpacerItem(0, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
-    btnDisagree = FixedButton<VeskGUI::VeskSubPushButton>(operateWgt, "btnDisagree", 80, "Disagree", "UserPrivacy");
-    horizontalLayout->addWidget(btnDisagree);
+    AnswerButtons(operateWgt, horizontalLayout, "UserPrivacy", "Agree", "Disagree", btnAgree, btnDisagree);
 }
 
 void Ui_OpensourceStatement::setupUi(QWidget* form)
