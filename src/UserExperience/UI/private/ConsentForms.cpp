@@ -96,6 +96,22 @@ void AnswerButtons(QWidget* parent, QHBoxLayout* bar, const char* context, const
     bar->addWidget(btnDisagree);
 }
 
+/// The document page that the licence viewer and the open-source statement share.
+template <typename Form>
+void DocumentPage(Form& ui, QWidget* form, bool bothBars)
+{
+    ui.verticalLayout = MakeLayout<QVBoxLayout>(form, "verticalLayout", 0, 0, 0, 0, 0);
+    ui.mainWgtAgreed = new QWidget(form);
+    ui.mainWgtAgreed->setObjectName("mainWgtAgreed");
+    ui.verticalLayout->addWidget(ui.mainWgtAgreed);
+    ui.verticalLayout_2 = MakeLayout<QVBoxLayout>(ui.mainWgtAgreed, "verticalLayout_2", 6, 9, 9, kDefault, 6);
+    ui.scrollArea = new QScrollArea(ui.mainWgtAgreed);
+    ui.scrollArea->setMinimumSize(0, 300);
+    ui.scrollArea->setMaximumSize(kUnbounded, 300);
+    ui.labPlanDescr = DocumentArea(ui.scrollArea, "scrollArea", 615, bothBars);
+    ui.verticalLayout_2->addWidget(ui.scrollArea);
+}
+
 } // namespace
 
 void Ui_UserExperience::setupUi(QWidget* form)
@@ -143,17 +159,7 @@ void Ui_UserExperience::setupUi(QWidget* form)
 void Ui_UserPrivacy::setupUi(QWidget* form)
 {
     Name(form, "UserPrivacy", 652, 364);
-    verticalLayout = MakeLayout<QVBoxLayout>(form, "verticalLayout", 0, 0, 0, 0, 0);
-    mainWgtAgreed = new QWidget(form);
-    mainWgtAgreed->setObjectName("mainWgtAgreed");
-    verticalLayout->addWidget(mainWgtAgreed);
-    verticalLayout_2 = MakeLayout<QVBoxLayout>(mainWgtAgreed, "verticalLayout_2", 6, 9, 9, kDefault, 6);
-
-    scrollArea = new QScrollArea(mainWgtAgreed);
-    scrollArea->setMinimumSize(0, 300);
-    scrollArea->setMaximumSize(kUnbounded, 300);
-    labPlanDescr = DocumentArea(scrollArea, "scrollArea", 615, false);
-    verticalLayout_2->addWidget(scrollArea);
+    DocumentPage(*this, form, false);
 
     operateWgt = new QWidget(mainWgtAgreed);
     operateWgt->setObjectName("operateWgt");
@@ -171,15 +177,5 @@ void Ui_UserPrivacy::setupUi(QWidget* form)
 void Ui_OpensourceStatement::setupUi(QWidget* form)
 {
     Name(form, "OpensourceStatement", 652, 364);
-    verticalLayout = MakeLayout<QVBoxLayout>(form, "verticalLayout", 0, 0, 0, 0, 0);
-    mainWgtAgreed = new QWidget(form);
-    mainWgtAgreed->setObjectName("mainWgtAgreed");
-    verticalLayout->addWidget(mainWgtAgreed);
-    verticalLayout_2 = MakeLayout<QVBoxLayout>(mainWgtAgreed, "verticalLayout_2", 6, 9, 9, kDefault, 6);
-
-    scrollArea = new QScrollArea(mainWgtAgreed);
-    scrollArea->setMinimumSize(0, 300);
-    scrollArea->setMaximumSize(kUnbounded, 300);
-    labPlanDescr = DocumentArea(scrollArea, "scrollArea", 615, true);
-    verticalLayout_2->addWidget(scrollArea);
+    DocumentPage(*this, form, true);
 }
