@@ -20,6 +20,7 @@
 #include "support/Wait.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
@@ -363,12 +364,15 @@ TEST_F(MapEditor, ANewPictureEmptiesTheMapOnlyOnceItIsStored)
     EXPECT_EQ(editor.form().graphicsView->points().size(), 1);
 
     offered = newPicture;
+    QStringList pictures = QDir(Folder()).entryList({"Image_*"}, QDir::Files);
+    pictures.removeOne(QString("Image_%1.png").arg(hall));
     QMetaObject::invokeMethod(&editor, "onResetEmap");
     EXPECT_EQ(editor.mapName(), "Renamed");
     EXPECT_TRUE(editor.form().graphicsView->points().isEmpty());
-    EXPECT_NE(Folder() + editor.background(), oldPicture);
-    EXPECT_EQ(QImage(Folder() + editor.background()).size(), QSize(64, 48));
-    EXPECT_FALSE(QFile::exists(oldPicture));
+    // The new picture takes the old one's place and name; nothing is left aside.
+    EXPECT_EQ(Folder() + editor.background(), oldPicture);
+    EXPECT_EQ(QImage(oldPicture).size(), QSize(64, 48));
+    EXPECT_EQ(QDir(Folder()).entryList({"Image_*"}, QDir::Files), pictures) << "the hall's went with it";
     ULVOLogic::EmapInfo record;
     ASSERT_EQ(m_host.Devices().GetEmapInfo(m_map, record), 0);
     EXPECT_EQ(record.name, "Renamed");
