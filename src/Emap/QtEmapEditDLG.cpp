@@ -361,8 +361,9 @@ bool QtEmapEditDLG::save()
     std::set<qint64> kept;
     for (mapMarker* marker : m_ui.graphicsView->markers()) {
         if (marker->getMapId() == mapMarker::kNotLinked) {
+            // The parent id goes whole: the public entry takes it as an int, which cuts large ids.
             const qint64 request =
-                initBasicXML(marker->getName(), marker->getPicture(), int(m_mapId), kNewMapKind, kNewMapLevel);
+                EmapFiles::CreateMap(marker->getName(), marker->getPicture(), m_mapId, kNewMapKind, kNewMapLevel);
             if (request < 0)
                 m_creationFailed = true;
             else

@@ -233,6 +233,21 @@ TEST_F(MapEditor, ANewAreaGetsItsSubMapBeforeTheMapIsWritten)
     EXPECT_EQ(view.parentList()->thumbnails().size(), 1);
 }
 
+TEST_F(MapEditor, AnAreaOfAMapWithALargeIdKeepsItsWholeParentId)
+{
+    m_nextMap = (qint64(1) << 32) + 7;
+    const qint64 campus = MakeMap("Campus");
+    QtEmapEditDLG editor(campus, &m_frame);
+    mapMarker* wing =
+        editor.form().graphicsView->addMarker(mapMarker::kNotLinked, "Wing", Folder() + "Image_100.png", {10, 10});
+    ASSERT_TRUE(editor.save());
+    ULVOLogic::EmapInfo record;
+    ASSERT_EQ(m_host.Devices().GetEmapInfo(wing->getMapId(), record), 0);
+    EXPECT_EQ(record.parentId, campus);
+    ASSERT_EQ(m_host.Devices().GetEmapInfo(campus, record), 0);
+    EXPECT_EQ(record.children, std::vector<qint64>{wing->getMapId()});
+}
+
 TEST_F(MapEditor, RemovingAnAreaDeletesItsDescendantsAndNothingElse)
 {
     const qint64 hall = MakeMap("Hall", {}, m_map);
