@@ -394,7 +394,7 @@ bool QtEmapEditDLG::save()
     buffer.open(QIODevice::WriteOnly);
     const QString path = CreateEMapFilePath(QString::fromStdString(map->mapFile));
     if (path.isEmpty() || !saveXML(&buffer) || !Common::SaveAtomically(path, buffer.data())) {
-        Notify(tr("Failed to save the map"));
+        KALP_LOG(Warning, "The map %lld cannot be written to its document", m_mapId);
         return false;
     }
     if (QDeviceToEmapInfoManager* table = g_ModuleManager.pDeviceToEmapInfoManager) {

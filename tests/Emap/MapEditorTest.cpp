@@ -317,8 +317,12 @@ TEST_F(MapEditor, AFailedSaveKeepsTheMapOpen)
     m_host.Devices().AddEmap(map);
 
     editor.form().graphicsView->addItem(m_doors, "Door", PointType::Door, 0, UnitType::Door, {5, 5}, 0, 0, 0);
+    QSignalSpy notices(VeskGUI::VeskSingleton<VeskGUI::VeskMessageNotify>::Instance(),
+                       &VeskGUI::VeskMessageNotify::SignalNotified);
     EXPECT_FALSE(editor.save());
     EXPECT_FALSE(QFile::exists(Folder() + "../Emap_elsewhere.xml"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(notices.isEmpty()) << "a save that wrote nothing says nothing";
     emit editor.form().graphicsView->parentList()->gotoParent(other);
     EXPECT_EQ(editor.mapId(), m_map);
     EXPECT_EQ(editor.form().graphicsView->points().size(), 2);
