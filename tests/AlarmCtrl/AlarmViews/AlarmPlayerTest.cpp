@@ -162,9 +162,23 @@ TEST_F(AlarmPlayer, WithoutOtherTabsTheLocalPlayerHasNoCloseButton)
 {
     m_player.DisableDevRecord(false);
     m_player.DisableRealPlayer(false);
+    const auto shownButtons = [](QVideoPlayDlg* grid) {
+        int shown = 0;
+        for (const QAbstractButton* button : grid->findChildren<QAbstractButton*>())
+            shown += button->isVisibleTo(grid);
+        return shown;
+    };
     m_player.InitConfig("1$1$0$0", "", kAlarm, "", QAlarmEventPlayer::LocalRecordTab, KWX::StreamMain);
     EXPECT_TRUE(Tab("btnDev")->isHidden());
     EXPECT_TRUE(Tab("btnReal")->isHidden());
+    m_player.show();
+    QMiniLocalRecordPlayer ordinary;
+    ordinary.show();
+    // Both bars are asked for at once and come after the same delay.
+    Form().wndRecord->Grid()->ShowBtnDlg(true, 0);
+    ordinary.Grid()->ShowBtnDlg(true, 0);
+    ASSERT_TRUE(WaitUntil([&] { return shownButtons(ordinary.Grid()) == 1; })) << "the cell's close button";
+    EXPECT_EQ(shownButtons(Form().wndRecord->Grid()), 0);
 }
 
 TEST_F(AlarmPlayer, LooksRightInBothSkins)
