@@ -896,11 +896,12 @@ void RightManagerAnalyse::GetDownRightDataTask(qint64 object, AcsRightDownType_e
         const auto& change = *static_cast<const AcsChangePersonInfo*>(item);
         task.TaskObjectType = personObjectType(change.nOperatorType);
         const QStringList parts = change.strIDs.split(QLatin1Char(','));
-        task.TaskObjectID = static_cast<quint32>(change.PersonCode);
-        task.TaskObjectOperType = change.nOperatorType;
+        // The persons are stored with the task, so that a retry or a cancel finds them again.
         task.TaskExtendInfo = PersonQueries::NumericIdList(change.strIDs);
         if (parts.size() < 2)
             break;
+        task.TaskObjectID = static_cast<quint32>(change.PersonCode);
+        task.TaskObjectOperType = change.nOperatorType;
         task.bSeveralPersons = true;
         QList<quint32> ids;
         for (const QString& part : parts) {
@@ -1530,11 +1531,12 @@ unsigned long RightManagerAnalyse::GetMaxValue(QString table, QString column)
     unsigned long& cached = m_keyCache[table];
     if (cached != 0)
         return cached + 1;
+    // A rejected question reads as an empty table, but caches nothing: the next call asks again.
     if (!IsName(table) || !IsName(column))
-        return 0;
+        return 1;
     ACSSQLite3Query query = m_db.execQuery(QStringLiteral("SELECT MAX(%1) FROM %2").arg(column, table).toUtf8());
     if (query.failed())
-        return 0; // nothing cached: the next call asks again
+        return 1;
     const unsigned long largest = query.eof() ? 0 : static_cast<unsigned long>(query.getInt64Field(0));
     cached = largest + 1;
     return cached;
@@ -1570,7 +1572,7 @@ unsigned long RightManagerAnalyse::GetMinNoUseValue(QString table, QString colum
     table = table.trimmed();
     column = column.trimmed();
     if (!IsName(table) || !IsName(column))
-        return 0;
+        return 1;
     const kalp::DMutexGuard lock(m_dbMutex);
     ACSSQLite3Query query =
         m_db.execQuery(QStringLiteral("SELECT MIN(%1), MAX(%1) FROM %2").arg(column, table).toUtf8());
