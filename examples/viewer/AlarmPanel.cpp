@@ -1,5 +1,6 @@
 #include "AlarmPanel.h"
 
+#include "AlarmCtrl/AlarmLinks/AlarmLinkVideo/AlarmLinkVideo.h"
 #include "AlarmCtrl/AlarmViews/AlarmEventDisplay.h"
 #include "AlarmCtrl/AlarmViews/QAlarmEventModel.h"
 #include "AlarmCtrl/AlarmViews/QAlarmEventPlayer.h"
@@ -10,6 +11,7 @@
 #include "host/devices/DeviceManager.h"
 #include "kalp/Log.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -32,6 +34,28 @@ struct ColumnWidth
 };
 constexpr ColumnWidth kWidths[] = {{0, 110}, {1, 180}, {2, 210}, {3, 120}, {4, 120}, {5, 110},
                                    {6, 120}, {7, 150}, {8, 190}, {9, 110}, {10, 90}};
+constexpr int kMostLinked = 4; ///< The popup's grid: one cell, or two by two.
+constexpr int kLinkSeconds = 20;
+
+/// The cameras in a grid of one cell, or of two by two.
+AlarmVideoLinkInfo LinkedCameras(const QStringList& cameraIds)
+{
+    AlarmVideoLinkInfo video;
+    const int side = cameraIds.size() > 1 ? 2 : 1;
+    video.tSplitInfo.row = side;
+    video.tSplitInfo.col = side;
+    video.tSplitInfo.count = side * side;
+    for (int i = 0; i < video.tSplitInfo.count; ++i)
+        video.tSplitInfo.wnd[i] = {true, i, i % side, i / side, i % side + 1, i / side + 1};
+    for (int i = 0; i < std::min<int>(cameraIds.size(), kMostLinked); ++i) {
+        AlarmVideoWndInfo window;
+        window.strLinkDevID = cameraIds[i];
+        window.StreamType = 1;
+        window.Time = kLinkSeconds;
+        video.mapWndVideo.insert(i, window);
+    }
+    return video;
+}
 
 } // namespace
 
@@ -108,6 +132,7 @@ bool AlarmPanel::Listen(JorvSdk::IJORVSDKEntity& sdk, host::DeviceManager&, cons
     armed.bOpen = true;
     // The camera's point on the map flashes.
     armed.tNotify.bEmapTwinkle = true;
+    armed.tVideoLink = LinkedCameras(cameraIds);
     for (const QString& camera : cameraIds)
         schemes.insert(AlarmTypeInfo(camera, kMotionDetection), armed);
     AlarmSchemeManager::Instance()->ModifyAlarmScheme(schemes, true);
@@ -117,7 +142,24 @@ bool AlarmPanel::Listen(JorvSdk::IJORVSDKEntity& sdk, host::DeviceManager&, cons
         KALP_LOG(Error, "The alarm intake cannot start");
         return false;
     }
-    return m_display->InitComponent(manager, AlarmSchemeManager::Instance()) == 0;
+    if (m_display->InitComponent(manager, AlarmSchemeManager::Instance()) != 0)
+        return false;
+    if (AlarmLinkVideo* popup = manager->GetLinkVideo()) {
+        popup->installEventFilter(this);
+        manager->SetLinkWindow(true);
+    }
+    return true;
+}
+
+bool AlarmPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* popup = qobject_cast<QWidget*>(watched);
+    if (popup && event->type() == QEvent::Show && window()) {
+        QRect area = popup->geometry();
+        area.moveCenter(window()->geometry().center());
+        popup->move(area.topLeft());
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 int AlarmPanel::AlarmCount() const

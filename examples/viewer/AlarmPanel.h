@@ -23,8 +23,9 @@ class DeviceManager;
 namespace viewer {
 
 /// The alarm list of the shown cameras: the library's alarm display in its table, a page at a time, where guards
-/// handle each alarm with a remark and replay it in the alarm player. It arms their motion detection and starts the
-/// library's alarm intake, which also writes each alarm into the alarm log. GUI thread only.
+/// handle each alarm with a remark and replay it in the alarm player. It arms their motion detection, linking each
+/// camera's alarm to a popup of the cameras (the first four) over the window, and starts the library's alarm intake,
+/// which also writes each alarm into the alarm log. GUI thread only.
 class AlarmPanel : public QWidget
 {
     Q_OBJECT
@@ -45,6 +46,10 @@ public:
     QAlarmEventView* View() const { return m_view; }
     /// The player of the last replay, or null.
     QAlarmEventPlayer* Player() const { return m_player.get(); }
+
+protected:
+    /// Brings the alarm popup up over the window.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Replay(const QModelIndex& index);

@@ -419,6 +419,8 @@ bool QtEmapEditDLG::WaitForCreations()
     QEventLoop loop;
     QTimer limit;
     limit.setSingleShot(true);
+    // A coarse timer may end the wait up to 5 % early; the store is given its whole time.
+    limit.setTimerType(Qt::PreciseTimer);
     connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
     connect(this, &QtEmapEditDLG::AllMissionFinished, &loop, &QEventLoop::quit);
     connect(this, &QtEmapEditDLG::MissionFailed, &loop, &QEventLoop::quit);
