@@ -1356,26 +1356,26 @@ void RightManagerAnalyse::OnPersonDownResult(const DownloadPersonResult& result)
     }
 }
 
-void RightManagerAnalyse::OnAddPersonDownResult(const DownloadPersonResult& result, unsigned long taskId)
+void RightManagerAnalyse::OnWritePersonDownResult(const DownloadPersonResult& result, unsigned long taskId,
+                                                  void (RightManagerAnalyse::*store)(const DownloadPersonResult&))
 {
     const kalp::DMutexGuard lock(m_dbMutex);
     const bool success = result.resultCode == 0 || result.resultCode == 1;
     if (success)
-        InsertPersonInfoRefDevice(result);
+        (this->*store)(result);
     else
         SetPersonDownFailureResult(result, taskId);
     UpdateSmartLockDevicePersonRight(result, success ? 1 : 2, QString());
 }
 
+void RightManagerAnalyse::OnAddPersonDownResult(const DownloadPersonResult& result, unsigned long taskId)
+{
+    OnWritePersonDownResult(result, taskId, &RightManagerAnalyse::InsertPersonInfoRefDevice);
+}
+
 void RightManagerAnalyse::OnUpdatePersonDownResult(const DownloadPersonResult& result, unsigned long taskId)
 {
-    const kalp::DMutexGuard lock(m_dbMutex);
-    const bool success = result.resultCode == 0 || result.resultCode == 1;
-    if (success)
-        UpdatePersonInfoRefDevice(result);
-    else
-        SetPersonDownFailureResult(result, taskId);
-    UpdateSmartLockDevicePersonRight(result, success ? 1 : 2, QString());
+    OnWritePersonDownResult(result, taskId, &RightManagerAnalyse::UpdatePersonInfoRefDevice);
 }
 
 void RightManagerAnalyse::OnDelPersonDownResult(const DownloadPersonResult& result, unsigned long taskId)
