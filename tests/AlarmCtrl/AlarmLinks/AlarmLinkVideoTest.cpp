@@ -195,6 +195,21 @@ TEST_F(AlarmVideoPopup, TheSuppressionFlagHidesThePopupWhileItsCellsPlayOn)
     EXPECT_EQ(Playing(0), Camera(kYard));
 }
 
+TEST_F(AlarmVideoPopup, EscapeLeavesFullScreenAndDoesNothingElse)
+{
+    LinkYardAndGate();
+    ShowAlarm();
+    QTest::keyClick(m_popup, Qt::Key_Escape);
+    EXPECT_TRUE(m_popup->isVisible());
+    auto* fullScreen = Child<QPushButton>("btnFullScreen");
+    QTest::mouseClick(fullScreen, Qt::LeftButton);
+    EXPECT_TRUE(m_popup->isFullScreen());
+    QTest::keyClick(m_popup, Qt::Key_Escape);
+    EXPECT_FALSE(m_popup->isFullScreen());
+    EXPECT_FALSE(fullScreen->isChecked());
+    EXPECT_TRUE(m_popup->isVisible());
+}
+
 TEST_F(AlarmVideoPopup, LooksRightInBothSkins)
 {
     LinkYardAndGate();
