@@ -3,6 +3,7 @@
 #include "AlarmCtrl/AlarmLinks/EventPersonInfo.h"
 #include "AlarmCtrl/AlarmLinks/private/AccessEventQueue.h"
 #include "AlarmCtrl/AlarmLinks/private/AccessRecordBuilder.h"
+#include "AlarmCtrl/AlarmLinks/private/DropLog.h"
 #include "AlarmCtrl/AlarmLinks/private/EventLinkVideoForm.h"
 #include "AlarmCtrl/AlarmLinks/private/LinkageTypes.h"
 #include "AlarmCtrl/AlarmLinks/private/LinkedCells.h"
@@ -65,6 +66,7 @@ EventLinkVideo::EventLinkVideo(QWidget* parent)
     : VeskGUI::VeskDialog(parent, Qt::Window)
     , m_pUi(std::make_unique<Ui_EventLinkVideo>())
     , m_pQueue(std::make_unique<AccessEventQueue>())
+    , m_pPendingDrops(std::make_unique<Ambrel::Links::DropLog>("EventLinkVideo: access events for the video grid"))
 {
     qRegisterMetaType<int64_t>("int64_t");
     m_pUi->setupUi(GetCentralWidget());
@@ -319,8 +321,7 @@ void EventLinkVideo::OnDealWithEventOccur(const AlarmEvent_t& event)
     {
         QWriteLocker lock(&m_rwLockPending);
         if (m_listPendingEvent.size() >= kMaxPendingEvents) {
-            KALP_LOG(Warning, "EventLinkVideo: %d access events wait already, type %d not queued",
-                     m_listPendingEvent.size(), type);
+            m_pPendingDrops->Dropped();
         } else if (!linkOk) {
             return;
         } else if (!(wasVisible && (!request || busy))) {

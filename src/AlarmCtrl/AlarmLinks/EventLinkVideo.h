@@ -36,7 +36,8 @@ class RealPlayCellGrid;
 
 namespace Ambrel::Links {
 class AccessEventQueue;
-}
+class DropLog;
+} // namespace Ambrel::Links
 
 /// The access-control event popup. It comes up for the access events of access controllers that an alarm scheme
 /// links to cameras or outputs, and for requests for remote verification: it shows who the event is about, the
@@ -198,6 +199,7 @@ private:
     QReadWriteLock m_rwLockPending;
     QList<AlarmEvent> m_listPendingEvent;
     std::unique_ptr<Ambrel::Links::AccessEventQueue> m_pQueue;
+    std::unique_ptr<Ambrel::Links::DropLog> m_pPendingDrops;
     ACSEventRecord m_curRecord; ///< The record on show; for a group, the person on show.
     bool m_bManualVideo = false;
     bool m_bRemoteMode = false;

@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -130,7 +131,9 @@ TEST_F(AccessPopupTest, MultiPersonGroupKeepsEachUserOnceAndTheNextEventStartsAN
     EXPECT_EQ(group[1].strName, "Bob");
     ASSERT_TRUE(WaitUntil([&] { return m_popup.isVisible(); }));
     EXPECT_EQ(m_popup.CurrentRecord().strGroupKey, key);
-    EXPECT_EQ(m_popup.WaitingEvents(), 0); // the group is one record, on show
+    EXPECT_EQ(m_popup.CurrentRecord().strName, "Bob"); // the latest person of the group
+    EXPECT_EQ(m_popup.WaitingEvents(), 0);             // the group is one record, on show
+    EXPECT_TRUE(WaitUntil([&] { return m_popup.LinkedCameras().value(0) == CameraSource(); }));
 
     Deliver(DoorEvent(kCardOpen, "bbbb2222"));
     EXPECT_EQ(m_popup.WaitingEvents(), 1);
@@ -219,6 +222,15 @@ TEST_F(AccessPopupTest, EventsThatLinkNothingOrComeFromOtherDevicesAreOnlyCounte
     EXPECT_TRUE(m_popup.isHidden());
     EXPECT_EQ(m_popup.WaitingEvents(), 0);
     EXPECT_EQ(m_popup.CurrentRecord().strSource, QString());
+
+    // A deleted device's counts go, those of others stay.
+    EXPECT_EQ(m_popup.OccurTimes(AlarmTypeInfo(DoorSource(0), kCardOpen)), 1);
+    ULVOLogic::ULVOLogicEvent deleted;
+    deleted.type = ULVOLogic::ULVOLOGIC_EVENT_DEVICEMANAGER_DELETE_DEVICE;
+    deleted.deviceId = kController;
+    std::thread([&] { m_popup.ResponseEvent(&deleted); }).join();
+    EXPECT_TRUE(WaitUntil([&] { return m_popup.OccurTimes(AlarmTypeInfo(DoorSource(0), kCardOpen)) == 0; }));
+    EXPECT_EQ(m_popup.OccurTimes(AlarmTypeInfo(CameraSource(), kCardOpen)), 1);
 }
 
 TEST_F(AccessPopupTest, RequestWithoutActiveSchemeComesUpWithTheDoorsOwnCamera)
@@ -274,4 +286,32 @@ TEST_F(AccessPopupTest, PopupWithAPersonInBothSkins)
         EXPECT_FALSE(shot.isNull());
         popup.UninitComponent();
     });
+}
+
+TEST_F(AccessPopupTest, AWaitingRequestCountsDownFromItsArrival)
+{
+    QSignalSpy ignored(&m_popup, &EventLinkVideo::SignalRemoteIgnore);
+    Deliver(DoorEvent(kRemoteCheck, "aaaa1111", 0));
+    ASSERT_TRUE(WaitUntil([&] { return m_popup.ShowsRequest() && m_popup.isVisible(); }));
+    QTest::qWait(5000);
+    Deliver(DoorEvent(kRemoteCheck, "bbbb2222", 1));
+    QTest::qWait(5000);
+    QTest::mouseClick(m_popup.Form().m_btnOk, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return m_popup.CurrentRecord().nChannel == 1; }));
+    EXPECT_EQ(ignored.count(), 1);
+    // The second request waited five seconds of its fifteen.
+    EXPECT_GE(m_popup.IgnoreSeconds(), 9);
+    EXPECT_LE(m_popup.IgnoreSeconds(), 10);
+    EXPECT_EQ(m_popup.Form().m_btnOk->text(), QString("Ignore(%1s)").arg(m_popup.IgnoreSeconds()));
+}
+
+TEST_F(AccessPopupTest, ARequestThatWaitedOutTheWholeCountdownIsLetGoAtOnce)
+{
+    QSignalSpy ignored(&m_popup, &EventLinkVideo::SignalRemoteIgnore);
+    Deliver(DoorEvent(kRemoteCheck, "aaaa1111", 0));
+    Deliver(DoorEvent(kRemoteCheck, "bbbb2222", 1));
+    ASSERT_TRUE(WaitUntil([&] { return ignored.count() == 1; }, 20000));
+    // The second waited as long as the first ran: its turn ends as it comes.
+    EXPECT_TRUE(WaitUntil([&] { return ignored.count() == 2; }, 1000));
+    EXPECT_TRUE(WaitUntil([&] { return m_popup.isHidden(); }, 1000));
 }

@@ -3,6 +3,7 @@
 #include "AlarmCtrl/AlarmLinks/private/AccessRecordBuilder.h"
 #include "JorvSdk/AlarmMessages.h"
 #include "ULVOModel/ACSUserDataManager.h"
+#include "support/LogCapture.h"
 
 #include <cstring>
 
@@ -110,16 +111,21 @@ TEST(AccessEventQueue, GroupsNumberPerSourceAndEndWithTheirRecord)
 
 TEST(AccessEventQueue, TooManyRecordsDropTheOldest)
 {
-    AccessEventQueue queue;
+    LogCapture log;
+    auto queue = std::make_unique<AccessEventQueue>();
     QStringList dropped;
     for (int i = 0; i < AccessEventQueue::kMaxEntries + 3; ++i) {
-        if (const auto request = queue.AddRequest(Entry(QString("door %1").arg(i), true)))
+        if (const auto request = queue->AddRequest(Entry(QString("door %1").arg(i), true)))
             dropped << request->strDoorText;
     }
-    EXPECT_EQ(queue.RequestCount(), AccessEventQueue::kMaxEntries);
+    EXPECT_EQ(queue->RequestCount(), AccessEventQueue::kMaxEntries);
     EXPECT_EQ(dropped, (QStringList{"door 0", "door 1", "door 2"}));
-    ASSERT_TRUE(queue.Refresh());
-    EXPECT_EQ(queue.Shown()->record.strSource, "door 3");
+    ASSERT_TRUE(queue->Refresh());
+    EXPECT_EQ(queue->Shown()->record.strSource, "door 3");
+    // The first drop is logged at once, the rest of the burst in one line.
+    queue.reset();
+    EXPECT_EQ(log.Count("too many wait: 1 dropped"), 1);
+    EXPECT_EQ(log.Count("too many wait: 2 dropped"), 1);
 }
 
 TEST(AccessRawTexts, FixedPlacesAreReadOnlyWhereTheRecordHasThem)

@@ -1,7 +1,5 @@
 #include "AlarmCtrl/AlarmLinks/private/AccessEventQueue.h"
 
-#include "kalp/Log.h"
-
 #include <algorithm>
 
 namespace Ambrel::Links {
@@ -74,14 +72,14 @@ std::optional<ACSEventRecord> AccessEventQueue::GroupToRequest(const QString& ke
         m_events.erase(found);
     }
     m_requests.push_back(std::move(entry));
-    return Bound(m_requests, "requests");
+    return Bound(m_requests);
 }
 
 std::optional<ACSEventRecord> AccessEventQueue::AddRequest(AccessEntry entry)
 {
     entry.serial = m_nextSerial++;
     m_requests.push_back(std::move(entry));
-    return Bound(m_requests, "requests");
+    return Bound(m_requests);
 }
 
 void AccessEventQueue::AddEvent(AccessEntry entry, bool front)
@@ -91,7 +89,7 @@ void AccessEventQueue::AddEvent(AccessEntry entry, bool front)
         m_events.push_front(std::move(entry));
     else
         m_events.push_back(std::move(entry));
-    Bound(m_events, "events");
+    Bound(m_events);
 }
 
 void AccessEventQueue::AnswerShown()
@@ -141,13 +139,12 @@ void AccessEventQueue::Clear()
     m_groupNumbers.clear();
 }
 
-std::optional<ACSEventRecord> AccessEventQueue::Bound(std::deque<AccessEntry>& queue, const char* what)
+std::optional<ACSEventRecord> AccessEventQueue::Bound(std::deque<AccessEntry>& queue)
 {
     if (static_cast<int>(queue.size()) <= kMaxEntries)
         return std::nullopt;
     ACSEventRecord dropped = std::move(queue.front().record);
-    KALP_LOG(Warning, "EventLinkVideo: too many access %s wait, dropped the oldest (%s, %s)", what,
-             qUtf8Printable(dropped.strDoorText), qUtf8Printable(dropped.strEventTime));
+    (&queue == &m_requests ? m_requestDrops : m_eventDrops).Dropped();
     queue.pop_front();
     return dropped;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AlarmCtrl/AlarmLinks/ACSEventRecord.h"
+#include "AlarmCtrl/AlarmLinks/private/DropLog.h"
 #include "AlarmCtrl/Schemes/AlarmInfo.h"
 
 #include <QMap>
@@ -76,7 +77,7 @@ public:
     void Clear();
 
 private:
-    std::optional<ACSEventRecord> Bound(std::deque<AccessEntry>& queue, const char* what);
+    std::optional<ACSEventRecord> Bound(std::deque<AccessEntry>& queue);
 
     std::deque<AccessEntry> m_requests;
     std::deque<AccessEntry> m_events;
@@ -85,6 +86,8 @@ private:
     QMap<QString, AlarmVideoLinkInfo> m_groupLinks;
     QMap<QString, int> m_groupNumbers; ///< By source.
     quint64 m_nextSerial = 1;
+    DropLog m_requestDrops{"EventLinkVideo: oldest access requests, too many wait"};
+    DropLog m_eventDrops{"EventLinkVideo: oldest access events, too many wait"};
 };
 
 } // namespace Ambrel::Links
