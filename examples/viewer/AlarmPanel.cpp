@@ -34,7 +34,6 @@ struct ColumnWidth
 };
 constexpr ColumnWidth kWidths[] = {{0, 110}, {1, 180}, {2, 210}, {3, 120}, {4, 120}, {5, 110},
                                    {6, 120}, {7, 150}, {8, 190}, {9, 110}, {10, 90}};
-
 constexpr int kMostLinked = 4; ///< The popup's grid: one cell, or two by two.
 constexpr int kLinkSeconds = 20;
 
@@ -143,11 +142,13 @@ bool AlarmPanel::Listen(JorvSdk::IJORVSDKEntity& sdk, host::DeviceManager&, cons
         KALP_LOG(Error, "The alarm intake cannot start");
         return false;
     }
+    if (m_display->InitComponent(manager, AlarmSchemeManager::Instance()) != 0)
+        return false;
     if (AlarmLinkVideo* popup = manager->GetLinkVideo()) {
         popup->installEventFilter(this);
         manager->SetLinkWindow(true);
     }
-    return m_display->InitComponent(manager, AlarmSchemeManager::Instance()) == 0;
+    return true;
 }
 
 bool AlarmPanel::eventFilter(QObject* watched, QEvent* event)

@@ -37,6 +37,18 @@ public:
     mapMarker* addMarker(qint64 mapID, const QString& mapName, const QString& imagePath, const QPointF& pos);
     void setItemOpacity(double opacity);
     double itemOpacity() const { return m_opacity; }
+    // The same operations under the names the editor dialog knows them by.
+    graphicsItems* addPoint(qint64 deviceID, int type, int channel, int channelType, const QPointF& pos, double start,
+                            double span, double len)
+    {
+        return addItem(deviceID, type, channel, channelType, pos, start, span, len);
+    }
+    graphicsItems* addNamedPoint(qint64 deviceID, const QString& name, int type, int channel, int channelType,
+                                 const QPointF& pos, double start, double span, double len)
+    {
+        return addItem(deviceID, name, type, channel, channelType, pos, start, span, len);
+    }
+    void setSectorOpacity(double opacity) { setItemOpacity(opacity); }
     void setMiniMapPixmap(const QPixmap& pixmap);
     void setMapId(qint64 mapId) { m_mapId = mapId; }
     qint64 mapId() const { return m_mapId; }

@@ -27,6 +27,8 @@ public:
     /// Links the marker; a known map gives it its name and the picture in the map folder.
     void setMapId(qint64 id);
     qint64 getMapId() const { return m_mapId; }
+    void setUid(qint64 id) { setMapId(id); }
+    qint64 mapId() const { return m_mapId; }
     const QString& getName() const { return m_name; }
     const QString& getPicture() const { return m_picture; }
     void setName(const QString& text);

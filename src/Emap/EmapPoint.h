@@ -178,6 +178,10 @@ public:
     qint64 getDeviceId() const { return m_deviceId; }
     int getChannel() const { return m_channel; }
     int getChannelType() const { return m_channelType; }
+    int pointType() const { return m_pointType; }
+    qint64 deviceId() const { return m_deviceId; }
+    int channelNo() const { return m_channel; }
+    int channelType() const { return m_channelType; }
     bool isEditMode() const { return m_editMode; }
 
     void setOnline(bool online);

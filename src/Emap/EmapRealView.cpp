@@ -247,7 +247,7 @@ void EmapRealView::onSetDoorStatus(QString DevName, bool bOpenDoor)
     if (fields.size() < kDoorFields || !devices)
         return;
     ULVOLogic::ChannelInfo record;
-    if (devices->GetChannelInfo(fields[3].toInt(), record) != kFound)
+    if (devices->GetChannelInfo(fields[3].toLongLong(), record) != kFound)
         return;
     for (graphicsItems* point : pointsOfDevice(fields[0].toLongLong()))
         if (point->getPointType() == PointType::Door && point->getChannel() == record.number)

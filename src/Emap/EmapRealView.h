@@ -47,6 +47,24 @@ public:
     std::string currentCameraID() const;
     void setPopupsVisible(bool visible);
 
+    // The same operations under the names the viewer frame knows them by.
+    void clearMap() { clearItems(); }
+    graphicsItems* addPoint(qint64 deviceID, const QString& name, int type, int channel, int channelType,
+                            const QPointF& pos, double start, double span, double len)
+    {
+        return addItem(deviceID, name, type, channel, channelType, pos, start, span, len);
+    }
+    graphicsItems* addPoint(qint64 deviceID, int type, int channel, int channelType, const QPointF& pos, double start,
+                            double span, double len)
+    {
+        return addItem(deviceID, type, channel, channelType, pos, start, span, len);
+    }
+    void setPointOpacity(double opacity) { setItemOpacity(opacity); }
+    void setScale(double scale) { setViewScale(scale); }
+    std::string currentVideoCameraId() const { return currentCameraID(); }
+    void setVideoPopupsVisible(bool visible) { setPopupsVisible(visible); }
+    void setDoorStateBySource(const QString& sourceId, bool open) { onSetDoorStatus(sourceId, open); }
+
     const QList<graphicsItems*>& points() const { return m_points; }
     QList<graphicsItems*> pointsOfDevice(qint64 deviceId) const;
     const QList<QPointer<mapMarker>>& markers() const { return m_markers; }

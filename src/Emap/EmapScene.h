@@ -110,6 +110,8 @@ public:
     void setParentMaps(const QList<ParentEmapInfo>& entries);
     /// Sizes the thumbnails and puts the strip at the bottom left of `area`, in the parent's coordinates.
     void adjustGeometry(const QRect& area);
+    void setParentList(const QList<ParentEmapInfo>& entries) { setParentMaps(entries); }
+    void placeIn(const QRect& area) { adjustGeometry(area); }
     const QList<ShowParentEmapWidget*>& thumbnails() const { return m_thumbnails; }
 
 signals:

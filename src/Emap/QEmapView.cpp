@@ -171,7 +171,9 @@ bool QEmapView::loadXML(QIODevice* device)
 
 void QEmapView::autoFit()
 {
-    if (const auto scale = MapPoints::FitScale(*m_real))
+    const auto scale = MapPoints::FitScale(*m_real);
+    m_fitPending = !scale;
+    if (scale)
         m_real->setViewScale(*scale);
 }
 
@@ -192,6 +194,7 @@ void QEmapView::loadMap(const QString& state)
     if (parts.size() >= 2) {
         const double scale = parts[1].toDouble();
         m_real->setTransform(QTransform::fromScale(scale, scale));
+        m_fitPending = false;
     }
     if (parts.size() >= kChannelFields)
         m_real->centerOn(parts[2].toDouble(), parts[3].toDouble());
@@ -322,8 +325,8 @@ void QEmapView::resizeEvent(QResizeEvent* event)
 {
     EmapCellView::resizeEvent(event);
     m_real->setGeometry(contentsRect());
-    // A view made before its window was laid out fits the map again once it first has a size.
-    if (event->oldSize().isEmpty() || !event->oldSize().isValid())
+    // A view made before its window was laid out fits its map once it first has a size; a restored scale stays.
+    if (m_fitPending && !size().isEmpty())
         autoFit();
 }
 

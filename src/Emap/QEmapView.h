@@ -118,6 +118,8 @@ private:
     qint64 m_mapId = -1;
     qint64 m_parentId = -1;
     QPointer<QWidget> m_watched;
+    /// A map loaded while the view had no size yet is fitted once it has one.
+    bool m_fitPending = false;
     /// The manager that the view listens to; one freed meanwhile took the listener with it.
     QWeakPointer<AlarmEventManager> m_alarms;
 };

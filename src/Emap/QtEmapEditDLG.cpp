@@ -29,6 +29,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
@@ -227,7 +228,7 @@ QtEmapEditDLG::QtEmapEditDLG(qint64 mapId, QWidget* parent)
     connect(m_ui.horizontalSlider, &QSlider::valueChanged, this, &QtEmapEditDLG::onOpacityChanged);
     connect(this, &QtEmapEditDLG::SignalDealAlarmhostTree, this, &QtEmapEditDLG::OnDealAlarmhostTree);
     m_ui.horizontalSlider->SetHideNum(true);
-    UICommonMdl::CommonFun::SetStyleSheet(this, "Emap", "QtEmapEditDLG.css", "Ambrel");
+    UICommonMdl::CommonFun::SetStyleSheet(this, QString(), "QtEmapEditDLG.css", "Ambrel/Emap");
 }
 
 QtEmapEditDLG::~QtEmapEditDLG()
@@ -360,8 +361,9 @@ bool QtEmapEditDLG::save()
     std::set<qint64> kept;
     for (mapMarker* marker : m_ui.graphicsView->markers()) {
         if (marker->getMapId() == mapMarker::kNotLinked) {
+            // The parent id goes whole: the public entry takes it as an int, which cuts large ids.
             const qint64 request =
-                initBasicXML(marker->getName(), marker->getPicture(), int(m_mapId), kNewMapKind, kNewMapLevel);
+                EmapFiles::CreateMap(marker->getName(), marker->getPicture(), m_mapId, kNewMapKind, kNewMapLevel);
             if (request < 0)
                 m_creationFailed = true;
             else
@@ -392,7 +394,7 @@ bool QtEmapEditDLG::save()
     buffer.open(QIODevice::WriteOnly);
     const QString path = CreateEMapFilePath(QString::fromStdString(map->mapFile));
     if (path.isEmpty() || !saveXML(&buffer) || !Common::SaveAtomically(path, buffer.data())) {
-        Notify(tr("Failed to save the map"));
+        KALP_LOG(Warning, "The map %lld cannot be written to its document", m_mapId);
         return false;
     }
     if (QDeviceToEmapInfoManager* table = g_ModuleManager.pDeviceToEmapInfoManager) {
@@ -419,6 +421,8 @@ bool QtEmapEditDLG::WaitForCreations()
     QEventLoop loop;
     QTimer limit;
     limit.setSingleShot(true);
+    // A coarse timer may end the wait up to 5 % early; the store is given its whole time.
+    limit.setTimerType(Qt::PreciseTimer);
     connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
     connect(this, &QtEmapEditDLG::AllMissionFinished, &loop, &QEventLoop::quit);
     connect(this, &QtEmapEditDLG::MissionFailed, &loop, &QEventLoop::quit);
@@ -557,14 +561,18 @@ void QtEmapEditDLG::onResetEmap()
             this, tr("Prompt"), tr("This will result in the loss of all the device information, sure to continue?"),
             VeskGUI::VeskCustomDialog::Ok | VeskGUI::VeskCustomDialog::Other) != VeskGUI::VeskCustomDialog::Ok)
         return;
-    // The new picture is stored under a fresh name first, so a failure leaves the map, its record and its old
-    // picture as they were.
+    // The new picture takes the old one's name (and so its format) when that file can go; else the first free
+    // ".png" name. It is stored aside first, so a failure leaves the map, its record and its old picture as they were.
     const QString folder = EmapFiles::Folder();
     if (!QDir().mkpath(folder))
         return;
-    const QString pictureName =
-        EmapFiles::FirstFreeName(folder, "Image_", EmapFiles::PictureExtension(dialog.getImage()));
-    if (!EmapFiles::StorePicture(dialog.getImage(), pictureName)) {
+    const QString oldName = QString::fromStdString(map->imageFile);
+    const QString oldPicture = CreateEMapFilePath(oldName);
+    const bool replaceOld = !oldPicture.isEmpty() && QFileInfo::exists(oldPicture) && QFileInfo(folder).isWritable();
+    const QString pictureName = replaceOld ? oldName : EmapFiles::FirstFreeName(folder, "Image_", ".png");
+    const QString staged =
+        replaceOld ? EmapFiles::FirstFreeName(folder, "Image_", EmapFiles::PictureExtension(oldName)) : pictureName;
+    if (!EmapFiles::StorePicture(dialog.getImage(), staged)) {
         Notify(tr("Can not load this pixmap"));
         return;
     }
@@ -574,15 +582,17 @@ void QtEmapEditDLG::onResetEmap()
     map = EmapFiles::FindMap(m_mapId);
     if (!map || document.isEmpty() ||
         Store()->ModifyEmap(m_mapId, Utf8(dialog.getMapName()), map->mapFile, Utf8(pictureName)) != 0 ||
+        (replaceOld && !Common::CopyAtomically(folder + staged, oldPicture)) ||
         !Common::SaveAtomically(document, EmapFiles::WriteMapDocument(fresh))) {
-        Common::RemoveFile(folder + pictureName);
+        Common::RemoveFile(folder + staged);
         if (map)
             Store()->ModifyEmap(m_mapId, map->name, map->mapFile, map->imageFile);
         Notify(tr("Failed to save the map"));
         return;
     }
-    const QString oldPicture = CreateEMapFilePath(QString::fromStdString(map->imageFile));
-    if (!oldPicture.isEmpty() && oldPicture != folder + pictureName)
+    if (replaceOld)
+        Common::RemoveFile(folder + staged);
+    else if (!oldPicture.isEmpty() && oldPicture != folder + pictureName)
         Common::RemoveFile(oldPicture);
     m_name = dialog.getMapName();
     m_background = pictureName;

@@ -20,6 +20,7 @@
 #include "support/Wait.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
@@ -232,6 +233,21 @@ TEST_F(MapEditor, ANewAreaGetsItsSubMapBeforeTheMapIsWritten)
     EXPECT_EQ(view.parentList()->thumbnails().size(), 1);
 }
 
+TEST_F(MapEditor, AnAreaOfAMapWithALargeIdKeepsItsWholeParentId)
+{
+    m_nextMap = (qint64(1) << 32) + 7;
+    const qint64 campus = MakeMap("Campus");
+    QtEmapEditDLG editor(campus, &m_frame);
+    mapMarker* wing =
+        editor.form().graphicsView->addMarker(mapMarker::kNotLinked, "Wing", Folder() + "Image_100.png", {10, 10});
+    ASSERT_TRUE(editor.save());
+    ULVOLogic::EmapInfo record;
+    ASSERT_EQ(m_host.Devices().GetEmapInfo(wing->getMapId(), record), 0);
+    EXPECT_EQ(record.parentId, campus);
+    ASSERT_EQ(m_host.Devices().GetEmapInfo(campus, record), 0);
+    EXPECT_EQ(record.children, std::vector<qint64>{wing->getMapId()});
+}
+
 TEST_F(MapEditor, RemovingAnAreaDeletesItsDescendantsAndNothingElse)
 {
     const qint64 hall = MakeMap("Hall", {}, m_map);
@@ -301,8 +317,12 @@ TEST_F(MapEditor, AFailedSaveKeepsTheMapOpen)
     m_host.Devices().AddEmap(map);
 
     editor.form().graphicsView->addItem(m_doors, "Door", PointType::Door, 0, UnitType::Door, {5, 5}, 0, 0, 0);
+    QSignalSpy notices(VeskGUI::VeskSingleton<VeskGUI::VeskMessageNotify>::Instance(),
+                       &VeskGUI::VeskMessageNotify::SignalNotified);
     EXPECT_FALSE(editor.save());
     EXPECT_FALSE(QFile::exists(Folder() + "../Emap_elsewhere.xml"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(notices.isEmpty()) << "a save that wrote nothing says nothing";
     emit editor.form().graphicsView->parentList()->gotoParent(other);
     EXPECT_EQ(editor.mapId(), m_map);
     EXPECT_EQ(editor.form().graphicsView->points().size(), 2);
@@ -363,12 +383,15 @@ TEST_F(MapEditor, ANewPictureEmptiesTheMapOnlyOnceItIsStored)
     EXPECT_EQ(editor.form().graphicsView->points().size(), 1);
 
     offered = newPicture;
+    QStringList pictures = QDir(Folder()).entryList({"Image_*"}, QDir::Files);
+    pictures.removeOne(QString("Image_%1.png").arg(hall));
     QMetaObject::invokeMethod(&editor, "onResetEmap");
     EXPECT_EQ(editor.mapName(), "Renamed");
     EXPECT_TRUE(editor.form().graphicsView->points().isEmpty());
-    EXPECT_NE(Folder() + editor.background(), oldPicture);
-    EXPECT_EQ(QImage(Folder() + editor.background()).size(), QSize(64, 48));
-    EXPECT_FALSE(QFile::exists(oldPicture));
+    // The new picture takes the old one's place and name; nothing is left aside.
+    EXPECT_EQ(Folder() + editor.background(), oldPicture);
+    EXPECT_EQ(QImage(oldPicture).size(), QSize(64, 48));
+    EXPECT_EQ(QDir(Folder()).entryList({"Image_*"}, QDir::Files), pictures) << "the hall's went with it";
     ULVOLogic::EmapInfo record;
     ASSERT_EQ(m_host.Devices().GetEmapInfo(m_map, record), 0);
     EXPECT_EQ(record.name, "Renamed");

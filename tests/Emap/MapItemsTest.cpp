@@ -2,6 +2,7 @@
 #include "Emap/EmapItemDecor.h"
 #include "Emap/EmapMarker.h"
 #include "Emap/EmapPoint.h"
+#include "Emap/EmapRealView.h"
 #include "Emap/EmapScene.h"
 #include "Emap/private/MapPoints.h"
 #include "MapFixture.h"
@@ -312,4 +313,54 @@ TEST(MapPoint, CameraIdsKeepWholeDeviceIds)
     graphicsItems device(&scene, {20, 20}, PointType::Camera, 1234567890123456LL, -1, -1, false);
     EXPECT_EQ(MapPoints::CameraIdOf(channel), "1234567890123456$1$0$12");
     EXPECT_EQ(MapPoints::CameraIdOf(device), "1234567890123456$1$0$0");
+}
+
+TEST_F(MapFixture, TheMapViewsOtherNamesReachTheSameOperations)
+{
+    EMapScene scene;
+    scene.setBackground(QPixmap(400, 300));
+    EmapRealView view;
+    view.setScene(&scene);
+    view.setPointOpacity(0.25);
+    graphicsItems* named = view.addPoint(7, "Gate", PointType::Camera, 1, 1, {10, 10}, 210, 120, 50);
+    graphicsItems* looked = view.addPoint(7, PointType::Door, 2, 6, {20, 20}, 0, 0, 0);
+    EXPECT_EQ(view.points(), (QList<graphicsItems*>{named, looked}));
+    EXPECT_DOUBLE_EQ(view.itemOpacity(), 0.25);
+    EXPECT_TRUE(named->isNameChanged());
+    EXPECT_FALSE(looked->isNameChanged());
+    EXPECT_EQ(looked->pointType(), PointType::Door);
+    EXPECT_EQ(looked->deviceId(), 7);
+    EXPECT_EQ(looked->channelNo(), 2);
+    EXPECT_EQ(looked->channelType(), 6);
+    view.setScale(5);
+    EXPECT_DOUBLE_EQ(view.transform().m11(), EmapRealView::kMaxScale);
+    EXPECT_EQ(view.currentVideoCameraId(), "");
+    view.setDoorStateBySource("7$7$0", true);
+    EXPECT_FALSE(looked->isDoorOpen());
+    view.clearMap();
+    EXPECT_TRUE(view.points().isEmpty());
+    EXPECT_TRUE(view.pointsOfDevice(7).isEmpty());
+
+    EmapEditView editor;
+    editor.setScene(&scene);
+    editor.setSectorOpacity(0.5);
+    graphicsItems* kept = editor.addNamedPoint(9, "Hall", PointType::Camera, 0, 1, {5, 5}, 210, 120, 120);
+    graphicsItems* derived = editor.addPoint(9, PointType::Camera, 1, 1, {6, 6}, 210, 120, 120);
+    EXPECT_EQ(editor.points(), (QList<graphicsItems*>{kept, derived}));
+    EXPECT_DOUBLE_EQ(editor.itemOpacity(), 0.5);
+    EXPECT_TRUE(kept->isNameChanged());
+    EXPECT_EQ(kept->name(), "Hall");
+    EXPECT_FALSE(derived->isNameChanged());
+    mapMarker* marker = editor.addMarker(mapMarker::kNotLinked, "Area", QString(), {8, 8});
+    marker->setUid(mapMarker::kNotLinked);
+    EXPECT_EQ(marker->mapId(), mapMarker::kNotLinked);
+    EXPECT_EQ(marker->getName(), "Area");
+    editor.clearItems();
+
+    listParentEmap strip;
+    strip.setParentList({{3, QString()}, {4, QString()}});
+    strip.placeIn(QRect(0, 0, 965, 400));
+    ASSERT_EQ(strip.thumbnails().size(), 2);
+    EXPECT_EQ(strip.thumbnails()[0]->width(), 157);
+    EXPECT_EQ(strip.geometry(), QRect(0, 399 - 118, 317, 118));
 }

@@ -1,5 +1,6 @@
 #include "AlarmCtrl/Schemes/AlarmSchemeManager.h"
 #include "Common/AlarmEvent.h"
+#include "Common/ModuleManager.h"
 #include "Emap/EmapMarker.h"
 #include "Emap/EmapPoint.h"
 #include "Emap/EmapRealView.h"
@@ -128,6 +129,15 @@ TEST_F(MapView, SavedStateRestoresMapScaleAndCentre)
     EXPECT_DOUBLE_EQ(view.realView()->transform().m11(), 2.5);
     view.realView()->setViewScale(9);
     EXPECT_DOUBLE_EQ(view.realView()->transform().m11(), 2.0);
+
+    // The live view restores a cell's map before the cell is first shown.
+    QWidget cell;
+    cell.resize(400, 300);
+    QEmapView restored(&cell);
+    restored.loadMap(QString("%1$2.5$300.00$200.00").arg(m_map));
+    cell.show();
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(restored.realView()->transform().m11(), 2.5);
 }
 
 TEST_F(MapView, AMapWithoutItsFileShowsNothingOfThePreviousOne)
@@ -312,4 +322,64 @@ TEST_F(MapView, APopupFollowsTheCursorOnlyOnceItIsDragged)
     refused.result = 0;
     popup.ResponseEvent(&refused);
     EXPECT_EQ(removed.count(), 1);
+}
+
+namespace {
+
+/// A store whose channels carry unique ids beyond 32 bits, as large installations have them.
+class WideChannelIds : public host::DeviceManager
+{
+public:
+    static constexpr qint64 kOffset = qint64(1) << 32;
+    int GetChannelInfo(qint64 channelId, ULVOLogic::ChannelInfo& info) const override
+    {
+        return host::DeviceManager::GetChannelInfo(channelId - kOffset, info);
+    }
+};
+
+} // namespace
+
+TEST_F(MapView, ADoorTextSetsOnlyTheDoorPointsOfItsChannel)
+{
+    WideChannelIds store;
+    host::Device controller;
+    controller.name = "Wide controller";
+    controller.AddChannels(UnitType::Door, 2, "Door");
+    const qint64 device = store.Add(controller);
+    std::vector<qint64> channels;
+    ASSERT_EQ(store.GetChannelIds(device, channels), 0);
+    ULVOLogic::ChannelInfo second;
+    ASSERT_EQ(store.host::DeviceManager::GetChannelInfo(channels.at(1), second), 0);
+    g_ModuleManager.pDeviceManager = &store;
+    {
+        EMapScene scene;
+        EmapRealView view;
+        view.setScene(&scene);
+        graphicsItems* other =
+            view.addItem(device, "A", PointType::Door, second.number == 0 ? 1 : 0, UnitType::Door, {5, 5}, 0, 0, 0);
+        graphicsItems* door =
+            view.addItem(device, "B", PointType::Door, second.number, UnitType::Door, {9, 9}, 0, 0, 0);
+        graphicsItems* camera =
+            view.addItem(device, "C", PointType::Camera, second.number, UnitType::Video, {7, 7}, 0, 0, 0);
+        const QString wide = QString::number(second.id + WideChannelIds::kOffset);
+        const struct
+        {
+            QString text;
+            bool open;
+            bool expected;
+        } cases[] = {
+            {QString("%1$7$0").arg(device), true, false},                   // three fields
+            {QString("%1$7$0$%2").arg(device).arg(second.id), true, false}, // no such channel
+            {QString("%1$7$0$%2").arg(device).arg(wide), true, true},       // the whole id is looked up
+            {QString("%1$7$0$%2").arg(device + 1).arg(wide), false, true},  // another device's points stay
+            {QString("%1$7$0$%2").arg(device).arg(wide), false, false},
+        };
+        for (const auto& c : cases) {
+            view.onSetDoorStatus(c.text, c.open);
+            EXPECT_EQ(door->isDoorOpen(), c.expected) << c.text.toStdString();
+            EXPECT_FALSE(other->isDoorOpen());
+            EXPECT_FALSE(camera->isDoorOpen());
+        }
+    }
+    g_ModuleManager.pDeviceManager = &m_host.Devices();
 }

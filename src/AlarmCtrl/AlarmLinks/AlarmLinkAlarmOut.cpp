@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kMsPerSecond = 1000;
 constexpr int kSwitchWidth = 36;
-constexpr int kIdFields = 4;
 using Ambrel::AlarmLinks::SwitchCells::kIdProperty;
 constexpr int kSwitchColumn = 1;
 const char kTimeProperty[] = "iTime";
@@ -31,9 +30,9 @@ const char kTimeProperty[] = "iTime";
 std::optional<ULVOLogic::ChannelInfo> OutputChannel(const QString& id)
 {
     ULVOLogic::IDeviceManager* devices = g_ModuleManager.pDeviceManager;
-    if (!devices || id.count(QLatin1Char('$')) != kIdFields - 1)
+    if (!devices)
         return std::nullopt;
-    const std::optional<Ambrel::ChannelId> parsed = Ambrel::ChannelId::ParseLenient(id);
+    const std::optional<Ambrel::ChannelId> parsed = Ambrel::ChannelId::ParseFourFields(id);
     ULVOLogic::ChannelInfo channel;
     if (!parsed || devices->GetChannelInfo(parsed->deviceId, channel) != 0 || channel.unitType != UnitType::AlarmOutput)
         return std::nullopt;

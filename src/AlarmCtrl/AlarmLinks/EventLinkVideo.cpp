@@ -220,9 +220,8 @@ void EventLinkVideo::DealDeleteDevice(int64_t devUniqueID)
 {
     for (auto it = m_mapOccurTimes.begin(); it != m_mapOccurTimes.end();) {
         const QString& source = it.key().strEventSource;
-        bool numeric = false;
-        const qint64 deviceId = source.section('$', 0, 0).toLongLong(&numeric);
-        if (!source.isEmpty() && numeric && deviceId == devUniqueID)
+        const auto deviceId = Ambrel::ChannelId::DeviceOf(source);
+        if (!source.isEmpty() && deviceId && *deviceId == devUniqueID)
             it = m_mapOccurTimes.erase(it);
         else
             ++it;

@@ -62,10 +62,7 @@ bool IsRecordableDevice(int deviceType)
 
 std::optional<Ambrel::ChannelId> CameraOf(const QString& cameraId)
 {
-    // Exactly four fields; the first and the last are read as numbers.
-    if (cameraId.count(QLatin1Char('$')) != 3)
-        return std::nullopt;
-    return Ambrel::ChannelId::ParseLenient(cameraId);
+    return Ambrel::ChannelId::ParseFourFields(cameraId);
 }
 
 QString NowText()

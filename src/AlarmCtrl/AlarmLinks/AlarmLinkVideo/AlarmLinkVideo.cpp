@@ -55,7 +55,6 @@ constexpr int kOpensByItselfRole = Qt::UserRole + 2;
 const char kWindowProperty[] = "WinId";
 using Ambrel::AlarmLinks::SwitchCells::kIdProperty;
 constexpr int kMenuRightAlarm = 4;
-constexpr int kUnitIdFields = 4;
 
 // Alarm types whose extra text names an object or a rule, and how it is shown.
 constexpr int kLineCrossing = 302;
@@ -365,12 +364,12 @@ void AlarmLinkVideo::RefreshLinkVideo(const AlarmEvent& event)
 bool AlarmLinkVideo::ShowEventInfo(const AlarmEvent& event)
 {
     ULVOLogic::IDeviceManager* devices = g_ModuleManager.pDeviceManager;
-    const QStringList fields = event.typeInfo.strEventSource.split(QLatin1Char('$'));
-    if (!devices || fields.size() != kUnitIdFields)
+    const auto source = Ambrel::ChannelId::ReadFourFields(event.typeInfo.strEventSource);
+    if (!devices || !source)
         return false;
-    const qint64 deviceId = fields[0].toLongLong();
-    const int unitType = fields[1].toInt();
-    const qint64 unitId = fields[3].toLongLong();
+    const qint64 deviceId = source->deviceId;
+    const int unitType = source->unitType;
+    const qint64 unitId = source->channel;
     const ULVOLogic::Held<ULVOLogic::IDevice> device(devices->GetDevice(deviceId));
     if (!device)
         return false;

@@ -27,7 +27,7 @@ bool SameSource(const AlarmVideoWndInfo& a, const AlarmVideoWndInfo& b)
 /// The first "$" field of a link's id: the device of a camera, the map of a map link.
 qint64 FirstField(const QString& id)
 {
-    return id.section(QLatin1Char('$'), 0, 0).toLongLong();
+    return Ambrel::ChannelId::DeviceOf(id).value_or(0);
 }
 
 } // namespace
