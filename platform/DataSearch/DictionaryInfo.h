@@ -13,12 +13,12 @@ struct DictionaryInfo
 {
     qint64 nId = 0;
     int nCode = 0;
-    std::string strChinese;  ///< For "zh_cn".
-    std::string strEnglish;  ///< For "en".
-    std::string strInName;   ///< The name that devices report.
-    std::string strMemo;     ///< Not shown.
-    std::string strSpanish;  ///< For "es".
-    std::string strFrench;   ///< For "fr".
+    std::string strChinese; ///< For "zh_cn".
+    std::string strEnglish; ///< For "en".
+    std::string strInName;  ///< The name that devices report.
+    std::string strMemo;    ///< Not shown.
+    std::string strSpanish; ///< For "es".
+    std::string strFrench;  ///< For "fr".
 };
 
 /// The attribute dictionaries of intelligent records: eight tables by code, four of them also by the name that

@@ -174,8 +174,9 @@ int Count(const char* table, const Condition& condition, int& total)
 }
 
 // The columns of each table after its id, in the order of the row's fields.
-constexpr char kBehaviorColumns[] = "device_id, channel_no, channel_name, time, event_type, second_type, remark, state, "
-                                    "rule_id, pic_path, pic_path2, pic_path3, pic_url, pic_url2, pic_url3";
+constexpr char kBehaviorColumns[] =
+    "device_id, channel_no, channel_name, time, event_type, second_type, remark, state, "
+    "rule_id, pic_path, pic_path2, pic_path3, pic_url, pic_url2, pic_url3";
 constexpr char kVehicleColumns[] = "channel_no, device_id, channel_name, time, plate, vehicle_type, brand, "
                                    "vehicle_color, plate_color, attribute1, attribute2, attribute3, scene_pic, "
                                    "vehicle_pic, pic_path3, scene_url, pic_url2, pic_url3";
@@ -387,7 +388,8 @@ int DataSearchDBManager::WriteDataSearchData(const std::vector<tagBehaviorAnalys
         return kFailed;
     const bool written = Insert(database, "behavior", kBehaviorColumns, behaviours) &&
                          Insert(database, "vehicle", kVehicleColumns, vehicles) &&
-                         Insert(database, "face", kFaceColumns, faces) && Insert(database, "body", kBodyColumns, bodies);
+                         Insert(database, "face", kFaceColumns, faces) &&
+                         Insert(database, "body", kBodyColumns, bodies);
     if (!written || !transaction.Commit()) {
         KALP_LOG(Error, "Storing a batch of search records failed");
         return kFailed;

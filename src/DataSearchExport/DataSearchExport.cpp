@@ -34,24 +34,39 @@ constexpr int HumanDetection = 833;
 constexpr int VehicleTrait = 4001;
 } // namespace EventType
 
-constexpr const char* kBehaviorTitles[] = {EXPORT_TEXT("No."),          EXPORT_TEXT("Event Type"),
-                                           EXPORT_TEXT("Time"),         EXPORT_TEXT("Channel Name"),
-                                           EXPORT_TEXT("Remark"),       EXPORT_TEXT("Capture Picture")};
-constexpr const char* kVehicleTitles[] = {
-    EXPORT_TEXT("No."),           EXPORT_TEXT("Event Type"),    EXPORT_TEXT("Time"),
-    EXPORT_TEXT("Channel Name"),  EXPORT_TEXT("Vehicle Plate"), EXPORT_TEXT("Vehicle Color"),
-    EXPORT_TEXT("Vehicle Type"),  EXPORT_TEXT("Vehicle Logo"),  EXPORT_TEXT("Plate Color"),
-    EXPORT_TEXT("Car ScenePicture Picture"), EXPORT_TEXT("Car Picture")};
-constexpr const char* kFaceTitles[] = {
-    EXPORT_TEXT("No."),    EXPORT_TEXT("Event Type"), EXPORT_TEXT("Capture Time"),         EXPORT_TEXT("Channel Name"),
-    EXPORT_TEXT("Age"),    EXPORT_TEXT("Gender"),     EXPORT_TEXT("beard"),                EXPORT_TEXT("Mask"),
-    EXPORT_TEXT("Glasses"), EXPORT_TEXT("Export Capture Image"), EXPORT_TEXT("Export Face Cutout Image")};
-constexpr const char* kBodyTitles[] = {
-    EXPORT_TEXT("No."),           EXPORT_TEXT("Event Type"),          EXPORT_TEXT("Capture Time"),
-    EXPORT_TEXT("Channel Name"),  EXPORT_TEXT("Gender"),              EXPORT_TEXT("Hat"),
-    EXPORT_TEXT("Bag"),           EXPORT_TEXT("Upper Garment"),       EXPORT_TEXT("Upper Garment Color"),
-    EXPORT_TEXT("Lower Garment"), EXPORT_TEXT("Lower Garment Color"), EXPORT_TEXT("Export Capture Image"),
-    EXPORT_TEXT("Export Human Body Cutout Image")};
+constexpr const char* kBehaviorTitles[] = {EXPORT_TEXT("No."),    EXPORT_TEXT("Event Type"),
+                                           EXPORT_TEXT("Time"),   EXPORT_TEXT("Channel Name"),
+                                           EXPORT_TEXT("Remark"), EXPORT_TEXT("Capture Picture")};
+constexpr const char* kVehicleTitles[] = {EXPORT_TEXT("No."),           EXPORT_TEXT("Event Type"),
+                                          EXPORT_TEXT("Time"),          EXPORT_TEXT("Channel Name"),
+                                          EXPORT_TEXT("Vehicle Plate"), EXPORT_TEXT("Vehicle Color"),
+                                          EXPORT_TEXT("Vehicle Type"),  EXPORT_TEXT("Vehicle Logo"),
+                                          EXPORT_TEXT("Plate Color"),   EXPORT_TEXT("Car ScenePicture Picture"),
+                                          EXPORT_TEXT("Car Picture")};
+constexpr const char* kFaceTitles[] = {EXPORT_TEXT("No."),
+                                       EXPORT_TEXT("Event Type"),
+                                       EXPORT_TEXT("Capture Time"),
+                                       EXPORT_TEXT("Channel Name"),
+                                       EXPORT_TEXT("Age"),
+                                       EXPORT_TEXT("Gender"),
+                                       EXPORT_TEXT("beard"),
+                                       EXPORT_TEXT("Mask"),
+                                       EXPORT_TEXT("Glasses"),
+                                       EXPORT_TEXT("Export Capture Image"),
+                                       EXPORT_TEXT("Export Face Cutout Image")};
+constexpr const char* kBodyTitles[] = {EXPORT_TEXT("No."),
+                                       EXPORT_TEXT("Event Type"),
+                                       EXPORT_TEXT("Capture Time"),
+                                       EXPORT_TEXT("Channel Name"),
+                                       EXPORT_TEXT("Gender"),
+                                       EXPORT_TEXT("Hat"),
+                                       EXPORT_TEXT("Bag"),
+                                       EXPORT_TEXT("Upper Garment"),
+                                       EXPORT_TEXT("Upper Garment Color"),
+                                       EXPORT_TEXT("Lower Garment"),
+                                       EXPORT_TEXT("Lower Garment Color"),
+                                       EXPORT_TEXT("Export Capture Image"),
+                                       EXPORT_TEXT("Export Human Body Cutout Image")};
 constexpr char kSimilarityTitle[] = EXPORT_TEXT("Similarity");
 constexpr char kUnknown[] = EXPORT_TEXT("Unknown");
 
@@ -183,7 +198,10 @@ struct DataSearchExport::Kinds
     {
         static constexpr auto kPackage = &DataSearchExport::PackageFileNamePath;
         static constexpr auto kTitleOf = &DataSearchExport::GetInfoTypeStrBehaviorAnalysis;
-        static void Pictures(ExportJob& job, const ULVOModel::tagBehaviorAnalysisData& r) { job.CopyPicture(r.strPicPath); }
+        static void Pictures(ExportJob& job, const ULVOModel::tagBehaviorAnalysisData& r)
+        {
+            job.CopyPicture(r.strPicPath);
+        }
         static void Cells(ExportJob& job, const ULVOModel::tagBehaviorAnalysisData& r)
         {
             job.Text(GetBehaviorEventTypeStr(r.nEventType));
@@ -192,7 +210,8 @@ struct DataSearchExport::Kinds
             job.Text(r.strRemark);
             job.Picture(r.strPicPath);
         }
-        static int Total(ULVOModel::BehaviorAnalysisParam& c, std::vector<ULVOModel::tagBehaviorAnalysisData>&, int& total)
+        static int Total(ULVOModel::BehaviorAnalysisParam& c, std::vector<ULVOModel::tagBehaviorAnalysisData>&,
+                         int& total)
         {
             return ULVOModel::DataSearchDBManager::GetInstance()->QueryBehaviorAnalysisNum(c, total);
         }
@@ -378,8 +397,6 @@ struct DataSearchExport::Kinds
             job.Picture(r.strBodyPicPath);
         }
     };
-
-
 };
 
 DataSearchExport::DataSearchExport() = default;
@@ -450,7 +467,8 @@ bool DataSearchExport::ExportFromDevices(const QString& targetPath,
 {
     ExportJob job(*this, targetPath);
     (this->*Kind::kPackage)(job, records);
-    const int count = int(std::count_if(records.begin(), records.end(), [](const auto& record) { return bool(record); }));
+    const int count =
+        int(std::count_if(records.begin(), records.end(), [](const auto& record) { return bool(record); }));
     if (count < 1) {
         KALP_LOG(Error, "ExportExcelFile:%d", count);
         return false;
@@ -486,13 +504,15 @@ bool DataSearchExport::ExportVehicleExcelFile(QString targetPath, ULVOModel::Que
     return ExportFromPlatform<Kinds::Vehicle>(targetPath, condition, records);
 }
 
-bool DataSearchExport::ExportFaceFeatureExcelFile(QString targetPath, ULVOModel::tagFaceFeatureSearchCondition condition,
+bool DataSearchExport::ExportFaceFeatureExcelFile(QString targetPath,
+                                                  ULVOModel::tagFaceFeatureSearchCondition condition,
                                                   std::vector<ULVOModel::FaceFeatureData> records)
 {
     return ExportFromPlatform<Kinds::Face>(targetPath, condition, records);
 }
 
-bool DataSearchExport::ExportBodyFeatureExcelFile(QString targetPath, ULVOModel::tagBodyFeatureSearchCondition condition,
+bool DataSearchExport::ExportBodyFeatureExcelFile(QString targetPath,
+                                                  ULVOModel::tagBodyFeatureSearchCondition condition,
                                                   std::vector<ULVOModel::BodyFeatureData> records)
 {
     return ExportFromPlatform<Kinds::Body>(targetPath, condition, records);
@@ -504,8 +524,8 @@ bool DataSearchExport::ExportDevVehicleFeatureExcelFile(
     return ExportFromDevices<Kinds::DevVehicle>(targetPath, records);
 }
 
-bool DataSearchExport::ExportDevBodyFeatureExcelFile(QString targetPath,
-                                                     std::vector<boost::shared_ptr<JorvSdk::tagJorvHistoryHuman>> records)
+bool DataSearchExport::ExportDevBodyFeatureExcelFile(
+    QString targetPath, std::vector<boost::shared_ptr<JorvSdk::tagJorvHistoryHuman>> records)
 {
     return ExportFromDevices<Kinds::DevBody>(targetPath, records);
 }
@@ -527,7 +547,8 @@ bool DataSearchExport::PackageRecords(ExportJob& job, const Records& records)
     return true;
 }
 
-bool DataSearchExport::PackageFileNamePath(ExportJob& job, const std::vector<ULVOModel::tagBehaviorAnalysisData>& records)
+bool DataSearchExport::PackageFileNamePath(ExportJob& job,
+                                           const std::vector<ULVOModel::tagBehaviorAnalysisData>& records)
 {
     return PackageRecords<Kinds::Behavior>(job, records);
 }

@@ -44,7 +44,8 @@ public:
                                           std::vector<boost::shared_ptr<JorvSdk::tagJorvHistoryVehicle>> records);
     bool ExportDevBodyFeatureExcelFile(QString targetPath,
                                        std::vector<boost::shared_ptr<JorvSdk::tagJorvHistoryHuman>> records);
-    bool ExportDevFaceFeatureExcelFile(QString targetPath, std::vector<boost::shared_ptr<JorvSdk::tagFaceData>> records);
+    bool ExportDevFaceFeatureExcelFile(QString targetPath,
+                                       std::vector<boost::shared_ptr<JorvSdk::tagFaceData>> records);
 
 signals:
     void SgnProgress(int percent);
@@ -67,8 +68,9 @@ private:
     bool PackageBodyFeatureFileNamePath(ExportJob& job, const std::vector<ULVOModel::BodyFeatureData>& records);
     bool PackageDevFaceFeatureFileNamePath(ExportJob& job,
                                            const std::vector<boost::shared_ptr<JorvSdk::tagFaceData>>& records);
-    bool PackageDevVehicleFeatureFileNamePath(
-        ExportJob& job, const std::vector<boost::shared_ptr<JorvSdk::tagJorvHistoryVehicle>>& records);
+    bool
+    PackageDevVehicleFeatureFileNamePath(ExportJob& job,
+                                         const std::vector<boost::shared_ptr<JorvSdk::tagJorvHistoryVehicle>>& records);
     bool PackageDevBodyFeatureFileNamePath(ExportJob& job,
                                            const std::vector<boost::shared_ptr<JorvSdk::tagJorvHistoryHuman>>& records);
 

@@ -58,7 +58,7 @@ void QSystem::InitAmbrel(VeskPluginAPI::IMoudleManager& modules)
     Ambrel::SetClientLanguageQuery([] {
         const QSystem* settings = GetInstance();
         return QThread::currentThread() == settings->thread() ? settings->m_stProductSettings.m_strLanguageCode
-                                                               : settings->Snapshot().product.m_strLanguageCode;
+                                                              : settings->Snapshot().product.m_strLanguageCode;
     });
 
     ModulePluginManager::SetRestoresWindowsQuery(
