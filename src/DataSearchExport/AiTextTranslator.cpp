@@ -60,7 +60,7 @@ std::string Dictionary(Lookup lookup, int code)
     DataSearch::DictionaryInfo entry;
     if ((DataSearch::CDictionaryInfo::GetInstance()->*lookup)(qint64(code), entry) != 0)
         return AiTextTranslator::tr(kUnknown).toStdString();
-    return DictionaryText(entry).toStdString();
+    return GetDictionaryTextByLanguage(entry).toStdString();
 }
 
 } // namespace

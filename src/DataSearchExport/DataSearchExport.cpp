@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <type_traits>
 
 namespace Ambrel {
 namespace {
@@ -142,7 +143,7 @@ std::string VehicleDictionaryText(DictionaryLookup lookup, int code)
     // A fresh entry for each lookup, so that an unknown code cannot show the previous column's text.
     DataSearch::DictionaryInfo entry;
     (DataSearch::CDictionaryInfo::GetInstance()->*lookup)(qint64(code), entry);
-    return DictionaryText(entry).toStdString();
+    return GetDictionaryTextByLanguage(entry).toStdString();
 }
 
 template <typename T>
@@ -156,6 +157,40 @@ template <typename T>
 const T* RecordOf(const boost::shared_ptr<T>& record)
 {
     return record.get();
+}
+
+template <typename Kind, typename Record>
+void CopyPictures(ExportJob& job, const Record& record)
+{
+    for (const auto picture : Kind::kPictures)
+        job.CopyPicture(record.*picture);
+}
+
+/// The cells of a record after its running number; the pictures come last, in the order they are copied.
+template <typename Kind, typename Record>
+void WriteCells(ExportJob& job, const Record& record)
+{
+    Kind::Cells(job, record);
+    for (const auto picture : Kind::kPictures)
+        job.Picture(record.*picture);
+}
+
+/// The number of matching records: from the count query where the kind has one, else from its first page.
+template <typename Kind, typename Condition, typename Record>
+int QueryTotal(Condition& condition, std::vector<Record>& records, int& total)
+{
+    auto* database = ULVOModel::DataSearchDBManager::GetInstance();
+    if constexpr (std::is_invocable_v<decltype(Kind::kTotal), decltype(database), Condition&, int&>)
+        return (database->*Kind::kTotal)(condition, total);
+    else
+        return (database->*Kind::kTotal)(condition, records, total);
+}
+
+template <typename Kind, typename Condition, typename Record>
+int QueryPage(Condition& condition, std::vector<Record>& records)
+{
+    int count = 0;
+    return (ULVOModel::DataSearchDBManager::GetInstance()->*Kind::kPage)(condition, records, count);
 }
 
 std::string Similarity(int percent)
@@ -191,46 +226,32 @@ private:
 
 struct DataSearchExport::Kinds
 {
-    // What each export reads of its records: the pictures, in the order they are copied, and the cells after the
-    // running number.
+    // What each export reads of its records: its pictures, in the order they are copied, and its cells between the
+    // running number and the pictures.
 
     struct Behavior
     {
         static constexpr auto kPackage = &DataSearchExport::PackageFileNamePath;
         static constexpr auto kTitleOf = &DataSearchExport::GetInfoTypeStrBehaviorAnalysis;
-        static void Pictures(ExportJob& job, const ULVOModel::tagBehaviorAnalysisData& r)
-        {
-            job.CopyPicture(r.strPicPath);
-        }
+        static constexpr std::string ULVOModel::tagBehaviorAnalysisData::*kPictures[] = {
+            &ULVOModel::tagBehaviorAnalysisData::strPicPath};
         static void Cells(ExportJob& job, const ULVOModel::tagBehaviorAnalysisData& r)
         {
             job.Text(GetBehaviorEventTypeStr(r.nEventType));
             job.Text(r.strTime);
             job.Text(job.ChannelName(DecimalId(r.strDeviceId), DecimalChannel(r.strChannelNo)));
             job.Text(r.strRemark);
-            job.Picture(r.strPicPath);
         }
-        static int Total(ULVOModel::BehaviorAnalysisParam& c, std::vector<ULVOModel::tagBehaviorAnalysisData>&,
-                         int& total)
-        {
-            return ULVOModel::DataSearchDBManager::GetInstance()->QueryBehaviorAnalysisNum(c, total);
-        }
-        static int Page(ULVOModel::BehaviorAnalysisParam& c, std::vector<ULVOModel::tagBehaviorAnalysisData>& records)
-        {
-            int count = 0;
-            return ULVOModel::DataSearchDBManager::GetInstance()->QueryBehaviorAnalysisData(c, records, count);
-        }
+        static constexpr auto kTotal = &ULVOModel::DataSearchDBManager::QueryBehaviorAnalysisNum;
+        static constexpr auto kPage = &ULVOModel::DataSearchDBManager::QueryBehaviorAnalysisData;
     };
 
     struct Vehicle
     {
         static constexpr auto kPackage = &DataSearchExport::PackageVehicleFileNamePath;
         static constexpr auto kTitleOf = &DataSearchExport::GetInfoTypeStrVehicle;
-        static void Pictures(ExportJob& job, const ULVOModel::tagVehicleData& r)
-        {
-            job.CopyPicture(r.strScenePicPath);
-            job.CopyPicture(r.strVehiclePicPath);
-        }
+        static constexpr std::string ULVOModel::tagVehicleData::*kPictures[] = {
+            &ULVOModel::tagVehicleData::strScenePicPath, &ULVOModel::tagVehicleData::strVehiclePicPath};
         static void Cells(ExportJob& job, const ULVOModel::tagVehicleData& r)
         {
             using Dictionary = DataSearch::CDictionaryInfo;
@@ -242,29 +263,17 @@ struct DataSearchExport::Kinds
             job.Text(VehicleDictionaryText(&Dictionary::GetCarTypeDictionaryByCode, r.nVehicleType));
             job.Text(VehicleDictionaryText(&Dictionary::GetCarBrandDictionaryByCode, r.nVehicleBrand));
             job.Text(VehicleDictionaryText(&Dictionary::GetCarNumColorDictionaryByCode, r.nPlateColor));
-            job.Picture(r.strScenePicPath);
-            job.Picture(r.strVehiclePicPath);
         }
-        static int Total(ULVOModel::QueryVehicleDataParam& c, std::vector<ULVOModel::tagVehicleData>&, int& total)
-        {
-            return ULVOModel::DataSearchDBManager::GetInstance()->QueryVehicleNum(c, total);
-        }
-        static int Page(ULVOModel::QueryVehicleDataParam& c, std::vector<ULVOModel::tagVehicleData>& records)
-        {
-            int count = 0;
-            return ULVOModel::DataSearchDBManager::GetInstance()->QueryVehicleData(c, records, count);
-        }
+        static constexpr auto kTotal = &ULVOModel::DataSearchDBManager::QueryVehicleNum;
+        static constexpr auto kPage = &ULVOModel::DataSearchDBManager::QueryVehicleData;
     };
 
     struct Face
     {
         static constexpr auto kPackage = &DataSearchExport::PackageFaceFeatureFileNamePath;
         static constexpr auto kTitleOf = &DataSearchExport::GetInfoTypeStr_FaceFeature;
-        static void Pictures(ExportJob& job, const ULVOModel::FaceFeatureData& r)
-        {
-            job.CopyPicture(r.strScenePicPath);
-            job.CopyPicture(r.strFacePicPath);
-        }
+        static constexpr std::string ULVOModel::FaceFeatureData::*kPictures[] = {
+            &ULVOModel::FaceFeatureData::strScenePicPath, &ULVOModel::FaceFeatureData::strFacePicPath};
         static void Cells(ExportJob& job, const ULVOModel::FaceFeatureData& r)
         {
             AiTextTranslator& texts = job.Translator();
@@ -276,31 +285,18 @@ struct DataSearchExport::Kinds
             job.Text(texts.TransBeard(r.nBeard));
             job.Text(texts.TransMask(r.nMask));
             job.Text(texts.TransGlasses(r.nGlasses));
-            job.Picture(r.strScenePicPath);
-            job.Picture(r.strFacePicPath);
         }
         // The face database has no count: the caller's own query gives the total.
-        static int Total(ULVOModel::tagFaceFeatureSearchCondition& c, std::vector<ULVOModel::FaceFeatureData>& records,
-                         int& total)
-        {
-            return ULVOModel::DataSearchDBManager::GetInstance()->QueryFaceFeatureData(c, records, total);
-        }
-        static int Page(ULVOModel::tagFaceFeatureSearchCondition& c, std::vector<ULVOModel::FaceFeatureData>& records)
-        {
-            int count = 0;
-            return ULVOModel::DataSearchDBManager::GetInstance()->QueryFaceFeatureData(c, records, count);
-        }
+        static constexpr auto kTotal = &ULVOModel::DataSearchDBManager::QueryFaceFeatureData;
+        static constexpr auto kPage = &ULVOModel::DataSearchDBManager::QueryFaceFeatureData;
     };
 
     struct Body
     {
         static constexpr auto kPackage = &DataSearchExport::PackageBodyFeatureFileNamePath;
         static constexpr auto kTitleOf = &DataSearchExport::GetInfoTypeStr_BodyFeature;
-        static void Pictures(ExportJob& job, const ULVOModel::BodyFeatureData& r)
-        {
-            job.CopyPicture(r.strScenePicPath);
-            job.CopyPicture(r.strBodyPicPath);
-        }
+        static constexpr std::string ULVOModel::BodyFeatureData::*kPictures[] = {
+            &ULVOModel::BodyFeatureData::strScenePicPath, &ULVOModel::BodyFeatureData::strBodyPicPath};
         static void Cells(ExportJob& job, const ULVOModel::BodyFeatureData& r)
         {
             AiTextTranslator& texts = job.Translator();
@@ -314,19 +310,9 @@ struct DataSearchExport::Kinds
             job.Text(texts.TransCoatColor(r.nCoatColor));
             job.Text(texts.TransTrousers(r.nTrousers));
             job.Text(texts.TransTrousersColor(r.nTrousersColor));
-            job.Picture(r.strScenePicPath);
-            job.Picture(r.strBodyPicPath);
         }
-        static int Total(ULVOModel::tagBodyFeatureSearchCondition& c, std::vector<ULVOModel::BodyFeatureData>& records,
-                         int& total)
-        {
-            return ULVOModel::DataSearchDBManager::GetInstance()->QueryBodyFeatureData(c, records, total);
-        }
-        static int Page(ULVOModel::tagBodyFeatureSearchCondition& c, std::vector<ULVOModel::BodyFeatureData>& records)
-        {
-            int count = 0;
-            return ULVOModel::DataSearchDBManager::GetInstance()->QueryBodyFeatureData(c, records, count);
-        }
+        static constexpr auto kTotal = &ULVOModel::DataSearchDBManager::QueryBodyFeatureData;
+        static constexpr auto kPage = &ULVOModel::DataSearchDBManager::QueryBodyFeatureData;
     };
 
     struct DevFace
@@ -334,11 +320,8 @@ struct DataSearchExport::Kinds
         static constexpr auto kPackage = &DataSearchExport::PackageDevFaceFeatureFileNamePath;
         static constexpr auto kTitleOf = &DataSearchExport::GetInfoTypeStr_FaceFeature;
         static constexpr int kColumns[] = {0, 1, 2, 3, 4, 5, 8, 9, 10};
-        static void Pictures(ExportJob& job, const JorvSdk::tagFaceData& r)
-        {
-            job.CopyPicture(r.strScenePicPath);
-            job.CopyPicture(r.strFacePicPath);
-        }
+        static constexpr std::string JorvSdk::tagFaceData::*kPictures[] = {&JorvSdk::tagFaceData::strScenePicPath,
+                                                                           &JorvSdk::tagFaceData::strFacePicPath};
         static void Cells(ExportJob& job, const JorvSdk::tagFaceData& r)
         {
             AiTextTranslator& texts = job.Translator();
@@ -349,8 +332,6 @@ struct DataSearchExport::Kinds
             job.Text(texts.TransAgeGroup(r.nAge));
             job.Text(texts.TransGender(r.nGender));
             job.Text(DeviceGlassesText(r.nGlasses));
-            job.Picture(r.strScenePicPath);
-            job.Picture(r.strFacePicPath);
         }
     };
 
@@ -359,11 +340,8 @@ struct DataSearchExport::Kinds
         static constexpr auto kPackage = &DataSearchExport::PackageDevVehicleFeatureFileNamePath;
         static constexpr auto kTitleOf = &DataSearchExport::GetInfoTypeStrVehicle;
         static constexpr int kColumns[] = {0, 1, 2, 3, 9, 10};
-        static void Pictures(ExportJob& job, const JorvSdk::tagJorvHistoryVehicle& r)
-        {
-            job.CopyPicture(r.strScenePicPath);
-            job.CopyPicture(r.strVehiclePicPath);
-        }
+        static constexpr std::string JorvSdk::tagJorvHistoryVehicle::*kPictures[] = {
+            &JorvSdk::tagJorvHistoryVehicle::strScenePicPath, &JorvSdk::tagJorvHistoryVehicle::strVehiclePicPath};
         static void Cells(ExportJob& job, const JorvSdk::tagJorvHistoryVehicle& r)
         {
             const auto [deviceId, channel] = DeviceAndChannel(r.strChannelId);
@@ -371,8 +349,6 @@ struct DataSearchExport::Kinds
             job.Text(r.strCaptureTime);
             job.Text(job.ChannelName(deviceId, channel));
             job.Text(Similarity(r.nSimilarity));
-            job.Picture(r.strScenePicPath);
-            job.Picture(r.strVehiclePicPath);
         }
     };
 
@@ -381,11 +357,8 @@ struct DataSearchExport::Kinds
         static constexpr auto kPackage = &DataSearchExport::PackageDevBodyFeatureFileNamePath;
         static constexpr auto kTitleOf = &DataSearchExport::GetInfoTypeStr_BodyFeature;
         static constexpr int kColumns[] = {0, 1, 2, 3, 11, 12};
-        static void Pictures(ExportJob& job, const JorvSdk::tagJorvHistoryHuman& r)
-        {
-            job.CopyPicture(r.strScenePicPath);
-            job.CopyPicture(r.strBodyPicPath);
-        }
+        static constexpr std::string JorvSdk::tagJorvHistoryHuman::*kPictures[] = {
+            &JorvSdk::tagJorvHistoryHuman::strScenePicPath, &JorvSdk::tagJorvHistoryHuman::strBodyPicPath};
         static void Cells(ExportJob& job, const JorvSdk::tagJorvHistoryHuman& r)
         {
             const auto [deviceId, channel] = DeviceAndChannel(r.strChannelId);
@@ -393,8 +366,6 @@ struct DataSearchExport::Kinds
             job.Text(r.strCaptureTime);
             job.Text(job.ChannelName(deviceId, channel));
             job.Text(Similarity(r.nSimilarity));
-            job.Picture(r.strScenePicPath);
-            job.Picture(r.strBodyPicPath);
         }
     };
 };
@@ -410,7 +381,7 @@ bool DataSearchExport::ExportFromPlatform(const QString& targetPath, Condition& 
     int count = int(records.size());
     if (fromDatabase) {
         count = 0;
-        if (Kind::Total(condition, records, count) != kQueryOk) {
+        if (QueryTotal<Kind>(condition, records, count) != kQueryOk) {
             KALP_LOG(Error, "ExportExcelFile_iCount: the search failed");
             return false;
         }
@@ -433,7 +404,7 @@ bool DataSearchExport::ExportFromPlatform(const QString& targetPath, Condition& 
         progress.Before(job.RecordCount());
         if (!job.BeginRecord())
             return false;
-        Kind::Cells(job, record);
+        WriteCells<Kind>(job, record);
         return true;
     };
     if (!fromDatabase) {
@@ -448,12 +419,12 @@ bool DataSearchExport::ExportFromPlatform(const QString& targetPath, Condition& 
         records.clear();
         condition.nPageNum = page;
         condition.nPageSize = kPageSize;
-        if (Kind::Page(condition, records) != kQueryOk) {
+        if (QueryPage<Kind>(condition, records) != kQueryOk) {
             KALP_LOG(Error, "ExportExcelFile_QueryPage:%d, fail!", page);
             return false;
         }
         for (const Record& record : records) {
-            Kind::Pictures(job, record);
+            CopyPictures<Kind>(job, record);
             if (!write(record))
                 return false;
         }
@@ -487,7 +458,7 @@ bool DataSearchExport::ExportFromDevices(const QString& targetPath,
             continue;
         if (!job.BeginRecord())
             return false;
-        Kind::Cells(job, *record);
+        WriteCells<Kind>(job, *record);
     }
     return job.Finish();
 }
@@ -543,7 +514,7 @@ bool DataSearchExport::PackageRecords(ExportJob& job, const Records& records)
         return false;
     for (const auto& entry : records)
         if (const auto* record = RecordOf(entry))
-            Kind::Pictures(job, *record);
+            CopyPictures<Kind>(job, *record);
     return true;
 }
 

@@ -23,7 +23,7 @@ constexpr LanguageText kLanguageTexts[] = {
 
 } // namespace
 
-QString DictionaryText(const DataSearch::DictionaryInfo& entry)
+QString GetDictionaryTextByLanguage(const DataSearch::DictionaryInfo& entry)
 {
     const QString language = ClientLanguage();
     for (const LanguageText& candidate : kLanguageTexts)

@@ -10,6 +10,6 @@ namespace Ambrel {
 
 /// The entry's text in the client's language: the Chinese text for "zh_cn", the English for "en", the Spanish for
 /// "es", the French for "fr", compared case-sensitively; empty for any other code.
-QString DictionaryText(const DataSearch::DictionaryInfo& entry);
+QString GetDictionaryTextByLanguage(const DataSearch::DictionaryInfo& entry);
 
 } // namespace Ambrel
