@@ -17,52 +17,10 @@ constexpr int kBadPage = -2;
 
 std::atomic<sqlite3*> g_alarmLog{nullptr};
 
-constexpr char kSchema[] = R"(
-CREATE TABLE IF NOT EXISTS behavior (
-    id INTEGER PRIMARY KEY AUTOINCREMENT, device_id TEXT, channel_no TEXT, channel_name TEXT, time TEXT,
-    event_type INTEGER, second_type INTEGER, remark TEXT, state INTEGER, rule_id INTEGER,
-    pic_path TEXT, pic_path2 TEXT, pic_path3 TEXT, pic_url TEXT, pic_url2 TEXT, pic_url3 TEXT);
-CREATE INDEX IF NOT EXISTS behavior_time ON behavior (time, id);
-CREATE TABLE IF NOT EXISTS vehicle (
-    id INTEGER PRIMARY KEY AUTOINCREMENT, channel_no TEXT, device_id TEXT, channel_name TEXT, time TEXT,
-    plate TEXT, vehicle_type INTEGER, brand INTEGER, vehicle_color INTEGER, plate_color INTEGER,
-    attribute1 INTEGER, attribute2 INTEGER, attribute3 INTEGER,
-    scene_pic TEXT, vehicle_pic TEXT, pic_path3 TEXT, scene_url TEXT, pic_url2 TEXT, pic_url3 TEXT);
-CREATE INDEX IF NOT EXISTS vehicle_time ON vehicle (time, id);
-CREATE TABLE IF NOT EXISTS face (
-    id INTEGER PRIMARY KEY AUTOINCREMENT, channel_no TEXT, device_id TEXT, channel_name TEXT, time TEXT,
-    event_type INTEGER, similarity INTEGER, age INTEGER, gender INTEGER, mask INTEGER, beard INTEGER,
-    glasses INTEGER, attribute INTEGER,
-    scene_pic TEXT, face_pic TEXT, pic_path3 TEXT, scene_url TEXT, face_url TEXT, pic_url3 TEXT);
-CREATE INDEX IF NOT EXISTS face_time ON face (time, id);
-CREATE TABLE IF NOT EXISTS body (
-    id INTEGER PRIMARY KEY AUTOINCREMENT, channel_no TEXT, device_id TEXT, event_type INTEGER, channel_name TEXT,
-    time TEXT, attribute INTEGER, gender INTEGER, hat INTEGER, coat INTEGER, trousers INTEGER, bag INTEGER,
-    coat_color INTEGER, trousers_color INTEGER,
-    scene_pic TEXT, body_pic TEXT, pic_path3 TEXT, scene_url TEXT, body_url TEXT, pic_url3 TEXT);
-CREATE INDEX IF NOT EXISTS body_time ON body (time, id);
-)";
+/// The connection to the search database of the present data root, with its tables; null if it cannot be opened.
+sqlite3* Database();
 
-/// The connection to the search database of the present data root, opened on first use.
-sqlite3* Database()
-{
-    static QMutex mutex;
-    static Common::SqliteConnection connection;
-    static QString openPath;
-
-    const QMutexLocker lock(&mutex);
-    const QString path = QString::fromStdString(Common::DataCenter().GetDatabaseDirPath() + "DataSearch.db");
-    if (connection && path == openPath)
-        return connection.get();
-    connection.reset();
-    openPath = path;
-    Common::SqliteConnection opened = Common::OpenSqlite(path);
-    if (opened && Common::SqliteExecute(opened.get(), kSchema))
-        connection = std::move(opened);
-    return connection.get();
-}
-
-std::string Text(const Common::SqliteStatement& query, int column)
+std::string TextAt(const Common::SqliteStatement& query, int column)
 {
     const QByteArray bytes = query.Blob(column);
     return std::string(bytes.constData(), size_t(bytes.size()));
@@ -173,161 +131,191 @@ int Count(const char* table, const Condition& condition, int& total)
     return kOk;
 }
 
-// The columns of each table after its id, in the order of the row's fields.
-constexpr char kBehaviorColumns[] =
-    "device_id, channel_no, channel_name, time, event_type, second_type, remark, state, "
-    "rule_id, pic_path, pic_path2, pic_path3, pic_url, pic_url2, pic_url3";
-constexpr char kVehicleColumns[] = "channel_no, device_id, channel_name, time, plate, vehicle_type, brand, "
-                                   "vehicle_color, plate_color, attribute1, attribute2, attribute3, scene_pic, "
-                                   "vehicle_pic, pic_path3, scene_url, pic_url2, pic_url3";
-constexpr char kFaceColumns[] = "channel_no, device_id, channel_name, time, event_type, similarity, age, gender, mask, "
-                                "beard, glasses, attribute, scene_pic, face_pic, pic_path3, scene_url, face_url, "
-                                "pic_url3";
-constexpr char kBodyColumns[] = "channel_no, device_id, event_type, channel_name, time, attribute, gender, hat, coat, "
-                                "trousers, bag, coat_color, trousers_color, scene_pic, body_pic, pic_path3, scene_url, "
-                                "body_url, pic_url3";
-
-void Read(const Common::SqliteStatement& q, tagBehaviorAnalysisData& row)
+/// One column of a table and the field of the row that it keeps.
+template <typename Row>
+struct Column
 {
-    row.nId = q.Int64(0);
-    row.strDeviceId = Text(q, 1);
-    row.strChannelNo = Text(q, 2);
-    row.strChannelName = Text(q, 3);
-    row.strTime = Text(q, 4);
-    row.nEventType = q.Int(5);
-    row.nSecondType = q.Int(6);
-    row.strRemark = Text(q, 7);
-    row.nState = q.Int(8);
-    row.nRuleId = q.Int(9);
-    row.strPicPath = Text(q, 10);
-    row.strPicPath2 = Text(q, 11);
-    row.strPicPath3 = Text(q, 12);
-    row.strPicUrl = Text(q, 13);
-    row.strPicUrl2 = Text(q, 14);
-    row.strPicUrl3 = Text(q, 15);
-}
+    const char* name;
+    std::string Row::*text = nullptr;
+    int Row::*number = nullptr;
+};
 
-void Read(const Common::SqliteStatement& q, tagVehicleData& row)
+template <typename Row>
+constexpr Column<Row> Text(const char* name, std::string Row::*field)
 {
-    row.nId = q.Int64(0);
-    row.strChannelNo = Text(q, 1);
-    row.strDeviceId = Text(q, 2);
-    row.strChannelName = Text(q, 3);
-    row.strTime = Text(q, 4);
-    row.strPlateNumber = Text(q, 5);
-    row.nVehicleType = q.Int(6);
-    row.nVehicleBrand = q.Int(7);
-    row.nVehicleColor = q.Int(8);
-    row.nPlateColor = q.Int(9);
-    for (int i = 0; i < 3; ++i)
-        row.nAttribute[i] = q.Int(10 + i);
-    row.strScenePicPath = Text(q, 13);
-    row.strVehiclePicPath = Text(q, 14);
-    row.strPicPath3 = Text(q, 15);
-    row.strScenePicUrl = Text(q, 16);
-    row.strPicUrl2 = Text(q, 17);
-    row.strPicUrl3 = Text(q, 18);
-}
-
-void Read(const Common::SqliteStatement& q, FaceFeatureData& row)
-{
-    row.strChannelNo = Text(q, 1);
-    row.strDeviceId = Text(q, 2);
-    row.strChannelName = Text(q, 3);
-    row.strCaptureTime = Text(q, 4);
-    row.nEventType = q.Int(5);
-    row.nSimilarity = q.Int(6);
-    row.nAge = q.Int(7);
-    row.nGender = q.Int(8);
-    row.nMask = q.Int(9);
-    row.nBeard = q.Int(10);
-    row.nGlasses = q.Int(11);
-    row.nAttribute = q.Int(12);
-    row.strScenePicPath = Text(q, 13);
-    row.strFacePicPath = Text(q, 14);
-    row.strPicPath3 = Text(q, 15);
-    row.strScenePicUrl = Text(q, 16);
-    row.strFacePicUrl = Text(q, 17);
-    row.strPicUrl3 = Text(q, 18);
-}
-
-void Read(const Common::SqliteStatement& q, BodyFeatureData& row)
-{
-    row.strChannelNo = Text(q, 1);
-    row.strDeviceId = Text(q, 2);
-    row.nEventType = q.Int(3);
-    row.strChannelName = Text(q, 4);
-    row.strCaptureTime = Text(q, 5);
-    row.nAttribute = q.Int(6);
-    row.nGender = q.Int(7);
-    row.nHat = q.Int(8);
-    row.nCoat = q.Int(9);
-    row.nTrousers = q.Int(10);
-    row.nBag = q.Int(11);
-    row.nCoatColor = q.Int(12);
-    row.nTrousersColor = q.Int(13);
-    row.strScenePicPath = Text(q, 14);
-    row.strBodyPicPath = Text(q, 15);
-    row.strPicPath3 = Text(q, 16);
-    row.strScenePicUrl = Text(q, 17);
-    row.strBodyPicUrl = Text(q, 18);
-    row.strPicUrl3 = Text(q, 19);
-}
-
-void Bind(Common::SqliteStatement& q, const tagBehaviorAnalysisData& r)
-{
-    q.Bind(r.strDeviceId, r.strChannelNo, r.strChannelName, r.strTime, r.nEventType, r.nSecondType, r.strRemark,
-           r.nState, r.nRuleId, r.strPicPath, r.strPicPath2, r.strPicPath3, r.strPicUrl, r.strPicUrl2, r.strPicUrl3);
-}
-
-void Bind(Common::SqliteStatement& q, const tagVehicleData& r)
-{
-    q.Bind(r.strChannelNo, r.strDeviceId, r.strChannelName, r.strTime, r.strPlateNumber, r.nVehicleType,
-           r.nVehicleBrand, r.nVehicleColor, r.nPlateColor, r.nAttribute[0], r.nAttribute[1], r.nAttribute[2],
-           r.strScenePicPath, r.strVehiclePicPath, r.strPicPath3, r.strScenePicUrl, r.strPicUrl2, r.strPicUrl3);
-}
-
-void Bind(Common::SqliteStatement& q, const FaceFeatureData& r)
-{
-    q.Bind(r.strChannelNo, r.strDeviceId, r.strChannelName, r.strCaptureTime, r.nEventType, r.nSimilarity, r.nAge,
-           r.nGender, r.nMask, r.nBeard, r.nGlasses, r.nAttribute, r.strScenePicPath, r.strFacePicPath, r.strPicPath3,
-           r.strScenePicUrl, r.strFacePicUrl, r.strPicUrl3);
-}
-
-void Bind(Common::SqliteStatement& q, const BodyFeatureData& r)
-{
-    q.Bind(r.strChannelNo, r.strDeviceId, r.nEventType, r.strChannelName, r.strCaptureTime, r.nAttribute, r.nGender,
-           r.nHat, r.nCoat, r.nTrousers, r.nBag, r.nCoatColor, r.nTrousersColor, r.strScenePicPath, r.strBodyPicPath,
-           r.strPicPath3, r.strScenePicUrl, r.strBodyPicUrl, r.strPicUrl3);
-}
-
-QByteArray Placeholders(const char* columns)
-{
-    QByteArray marks = "?";
-    for (const char* c = columns; *c; ++c)
-        if (*c == ',')
-            marks += ",?";
-    return marks;
+    return {name, field, nullptr};
 }
 
 template <typename Row>
-bool Insert(sqlite3* database, const char* table, const char* columns, const std::vector<Row>& rows)
+constexpr Column<Row> Number(const char* name, int Row::*field)
+{
+    return {name, nullptr, field};
+}
+
+using Behaviour = tagBehaviorAnalysisData;
+using Vehicle = tagVehicleData;
+using Face = FaceFeatureData;
+using Body = BodyFeatureData;
+
+// After each table's id, in the order of the row's fields. Every table has `time`, `device_id` and `channel_no`,
+// which the conditions filter on.
+const Column<Behaviour> kBehaviourColumns[] = {Text("device_id", &Behaviour::strDeviceId),
+                                               Text("channel_no", &Behaviour::strChannelNo),
+                                               Text("channel_name", &Behaviour::strChannelName),
+                                               Text("time", &Behaviour::strTime),
+                                               Number("event_type", &Behaviour::nEventType),
+                                               Number("second_type", &Behaviour::nSecondType),
+                                               Text("remark", &Behaviour::strRemark),
+                                               Number("state", &Behaviour::nState),
+                                               Number("rule_id", &Behaviour::nRuleId),
+                                               Text("pic_path", &Behaviour::strPicPath),
+                                               Text("pic_path2", &Behaviour::strPicPath2),
+                                               Text("pic_path3", &Behaviour::strPicPath3),
+                                               Text("pic_url", &Behaviour::strPicUrl),
+                                               Text("pic_url2", &Behaviour::strPicUrl2),
+                                               Text("pic_url3", &Behaviour::strPicUrl3)};
+const Column<Vehicle> kVehicleColumns[] = {
+    Text("channel_no", &Vehicle::strChannelNo),     Text("device_id", &Vehicle::strDeviceId),
+    Text("channel_name", &Vehicle::strChannelName), Text("time", &Vehicle::strTime),
+    Text("plate", &Vehicle::strPlateNumber),        Number("vehicle_type", &Vehicle::nVehicleType),
+    Number("brand", &Vehicle::nVehicleBrand),       Number("vehicle_color", &Vehicle::nVehicleColor),
+    Number("plate_color", &Vehicle::nPlateColor),   Number("attribute1", &Vehicle::nAttribute1),
+    Number("attribute2", &Vehicle::nAttribute2),    Number("attribute3", &Vehicle::nAttribute3),
+    Text("scene_pic", &Vehicle::strScenePicPath),   Text("vehicle_pic", &Vehicle::strVehiclePicPath),
+    Text("pic_path3", &Vehicle::strPicPath3),       Text("scene_url", &Vehicle::strScenePicUrl),
+    Text("pic_url2", &Vehicle::strPicUrl2),         Text("pic_url3", &Vehicle::strPicUrl3)};
+const Column<Face> kFaceColumns[] = {Text("channel_no", &Face::strChannelNo),
+                                     Text("device_id", &Face::strDeviceId),
+                                     Text("channel_name", &Face::strChannelName),
+                                     Text("time", &Face::strCaptureTime),
+                                     Number("event_type", &Face::nEventType),
+                                     Number("similarity", &Face::nSimilarity),
+                                     Number("age", &Face::nAge),
+                                     Number("gender", &Face::nGender),
+                                     Number("mask", &Face::nMask),
+                                     Number("beard", &Face::nBeard),
+                                     Number("glasses", &Face::nGlasses),
+                                     Number("attribute", &Face::nAttribute),
+                                     Text("scene_pic", &Face::strScenePicPath),
+                                     Text("face_pic", &Face::strFacePicPath),
+                                     Text("pic_path3", &Face::strPicPath3),
+                                     Text("scene_url", &Face::strScenePicUrl),
+                                     Text("face_url", &Face::strFacePicUrl),
+                                     Text("pic_url3", &Face::strPicUrl3)};
+const Column<Body> kBodyColumns[] = {Text("channel_no", &Body::strChannelNo),
+                                     Text("device_id", &Body::strDeviceId),
+                                     Number("event_type", &Body::nEventType),
+                                     Text("channel_name", &Body::strChannelName),
+                                     Text("time", &Body::strCaptureTime),
+                                     Number("attribute", &Body::nAttribute),
+                                     Number("gender", &Body::nGender),
+                                     Number("hat", &Body::nHat),
+                                     Number("coat", &Body::nCoat),
+                                     Number("trousers", &Body::nTrousers),
+                                     Number("bag", &Body::nBag),
+                                     Number("coat_color", &Body::nCoatColor),
+                                     Number("trousers_color", &Body::nTrousersColor),
+                                     Text("scene_pic", &Body::strScenePicPath),
+                                     Text("body_pic", &Body::strBodyPicPath),
+                                     Text("pic_path3", &Body::strPicPath3),
+                                     Text("scene_url", &Body::strScenePicUrl),
+                                     Text("body_url", &Body::strBodyPicUrl),
+                                     Text("pic_url3", &Body::strPicUrl3)};
+
+template <typename Row, size_t N>
+QByteArray ColumnList(const Column<Row> (&columns)[N], const char* suffix = "")
+{
+    QByteArray list;
+    for (const Column<Row>& column : columns)
+        list += (list.isEmpty() ? "" : ", ") + QByteArray(column.name) + suffix;
+    return list;
+}
+
+template <typename Row, size_t N>
+QByteArray Schema(const char* table, const Column<Row> (&columns)[N])
+{
+    QByteArray typed;
+    for (const Column<Row>& column : columns)
+        typed += ", " + QByteArray(column.name) + (column.text ? " TEXT" : " INTEGER");
+    return "CREATE TABLE IF NOT EXISTS " + QByteArray(table) + " (id INTEGER PRIMARY KEY AUTOINCREMENT" + typed +
+           ");\nCREATE INDEX IF NOT EXISTS " + table + "_time ON " + table + " (time, id);\n";
+}
+
+template <typename Row, size_t N>
+void Read(const Common::SqliteStatement& query, const Column<Row> (&columns)[N], Row& row)
+{
+    // Column 0 is the id.
+    for (size_t i = 0; i < N; ++i) {
+        const int at = int(i) + 1;
+        if (columns[i].text)
+            row.*columns[i].text = TextAt(query, at);
+        else
+            row.*columns[i].number = query.Int(at);
+    }
+}
+
+void ReadId(const Common::SqliteStatement& query, tagBehaviorAnalysisData& row)
+{
+    row.nId = query.Int64(0);
+}
+
+void ReadId(const Common::SqliteStatement& query, tagVehicleData& row)
+{
+    row.nId = query.Int64(0);
+}
+
+template <typename Row>
+void ReadId(const Common::SqliteStatement&, Row&)
+{}
+
+/// The connection to the search database of the present data root, opened on first use.
+sqlite3* Database()
+{
+    static QMutex mutex;
+    static Common::SqliteConnection connection;
+    static QString openPath;
+
+    const QMutexLocker lock(&mutex);
+    const QString path = QString::fromStdString(Common::DataCenter().GetDatabaseDirPath() + "DataSearch.db");
+    if (connection && path == openPath)
+        return connection.get();
+    connection.reset();
+    openPath = path;
+    Common::SqliteConnection opened = Common::OpenSqlite(path);
+    const QByteArray schema = Schema("behavior", kBehaviourColumns) + Schema("vehicle", kVehicleColumns) +
+                              Schema("face", kFaceColumns) + Schema("body", kBodyColumns);
+    if (opened && Common::SqliteExecute(opened.get(), schema.constData()))
+        connection = std::move(opened);
+    return connection.get();
+}
+
+template <typename Row, size_t N>
+bool Insert(sqlite3* database, const char* table, const Column<Row> (&columns)[N], const std::vector<Row>& rows)
 {
     if (rows.empty())
         return true;
-    const QByteArray sql =
-        "INSERT INTO " + QByteArray(table) + " (" + columns + ") VALUES (" + Placeholders(columns) + ")";
+    QByteArray marks = "?";
+    for (size_t i = 1; i < N; ++i)
+        marks += ",?";
+    const QByteArray sql = "INSERT INTO " + QByteArray(table) + " (" + ColumnList(columns) + ") VALUES (" + marks + ")";
     Common::SqliteStatement insert(database, sql.constData());
     for (const Row& row : rows) {
-        Bind(insert, row);
+        insert.Bind();
+        for (const Column<Row>& column : columns) {
+            if (column.text)
+                insert.Add(row.*column.text);
+            else
+                insert.Add(row.*column.number);
+        }
         if (!insert.Execute())
             return false;
     }
     return true;
 }
 
-template <typename Condition, typename Row>
-int Page(const char* table, const char* columns, const Condition& condition, std::vector<Row>& records, int& total)
+template <typename Condition, typename Row, size_t N>
+int Page(const char* table, const Column<Row> (&columns)[N], const Condition& condition, std::vector<Row>& records,
+         int& total)
 {
     records.clear();
     if (condition.nPageSize < 1 || condition.nPageNum < 1)
@@ -336,7 +324,7 @@ int Page(const char* table, const char* columns, const Condition& condition, std
         return kFailed;
     sqlite3* database = Database();
     const Filter filter = FilterOf(condition);
-    const QByteArray sql = "SELECT id, " + QByteArray(columns) + " FROM " + table + filter.sql + filter.numberSql +
+    const QByteArray sql = "SELECT id, " + ColumnList(columns) + " FROM " + table + filter.sql + filter.numberSql +
                            " ORDER BY time, id LIMIT ? OFFSET ?";
     Common::SqliteStatement query(database, sql.constData());
     query.Bind();
@@ -346,7 +334,8 @@ int Page(const char* table, const char* columns, const Condition& condition, std
     records.reserve(size_t(condition.nPageSize));
     while (query.Next()) {
         records.emplace_back();
-        Read(query, records.back());
+        ReadId(query, records.back());
+        Read(query, columns, records.back());
     }
     if (query.Failed()) {
         KALP_LOG(Error, "Reading a page of the %s records failed", table);
@@ -386,7 +375,7 @@ int DataSearchDBManager::WriteDataSearchData(const std::vector<tagBehaviorAnalys
     Common::SqliteTransaction transaction(database);
     if (!transaction.IsOpen())
         return kFailed;
-    const bool written = Insert(database, "behavior", kBehaviorColumns, behaviours) &&
+    const bool written = Insert(database, "behavior", kBehaviourColumns, behaviours) &&
                          Insert(database, "vehicle", kVehicleColumns, vehicles) &&
                          Insert(database, "face", kFaceColumns, faces) &&
                          Insert(database, "body", kBodyColumns, bodies);
@@ -410,7 +399,7 @@ int DataSearchDBManager::QueryVehicleNum(const QueryVehicleDataParam& condition,
 int DataSearchDBManager::QueryBehaviorAnalysisData(const BehaviorAnalysisParam& condition,
                                                    std::vector<tagBehaviorAnalysisData>& records, int& total)
 {
-    return Page("behavior", kBehaviorColumns, condition, records, total);
+    return Page("behavior", kBehaviourColumns, condition, records, total);
 }
 
 int DataSearchDBManager::QueryVehicleData(const QueryVehicleDataParam& condition, std::vector<tagVehicleData>& records,

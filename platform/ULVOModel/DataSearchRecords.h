@@ -46,7 +46,9 @@ struct tagVehicleData
     int nVehicleBrand = 0;
     int nVehicleColor = 99;
     int nPlateColor = 99;
-    int nAttribute[3] = {1, 1, 1};
+    int nAttribute1 = 1;
+    int nAttribute2 = 1;
+    int nAttribute3 = 1;
     std::string strScenePicPath;
     std::string strVehiclePicPath;
     std::string strPicPath3;
