@@ -169,7 +169,7 @@ TEST_F(DataSearchExportTest, StoredVehiclesAreReadPageByPageWithTheirLooksNumber
         ASSERT_EQ(row[0], QString::number(number));
         ASSERT_EQ(row[4], QString("P%1").arg(number)) << "records in stored order";
         const QString link = row[9].section(" -> ", 1);
-        ASSERT_EQ(link, QString("scene-%1.jpg").arg(number));
+        ASSERT_EQ(link, QString("scene-%1.jpg").arg(number)) << qPrintable(row.join(" | "));
         missing += QFileInfo(folder + "/" + link).isFile() ? 0 : 1;
     }
     EXPECT_EQ(missing, 0);
