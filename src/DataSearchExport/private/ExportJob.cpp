@@ -105,8 +105,11 @@ void ExportJob::CopyPicture(const std::string& source)
     for (int number = 2; m_namesTaken.count(candidate); ++number)
         candidate = NumberedName(name, number);
     m_namesTaken.insert(candidate);
-    if (QFile::copy(sourcePath, m_exportFolder + "/" + QString::fromStdString(candidate)))
+    QFile file(sourcePath);
+    if (file.copy(m_exportFolder + "/" + QString::fromStdString(candidate)))
         copyName = candidate;
+    else
+        KALP_LOG(Warning, "ExportExcelFile: %s cannot be copied: %s", source.c_str(), qUtf8Printable(file.errorString()));
 }
 
 bool ExportJob::OpenWorkbook(int count)
