@@ -22,6 +22,7 @@ constexpr int kLegendRow = 5;
 constexpr int kScreenLegendName = 100;
 constexpr int kImageLegendName = 120;
 constexpr int kFirstSlot = 24;
+constexpr int kLegendMarkerPen = 2;
 
 } // namespace
 
@@ -100,15 +101,8 @@ void QBarGraph::Paint(QPainter& painter, const Charts::FrameGeometry& g, const Q
     if (!legend.visible || !frame.Needs(legend.area))
         return;
     painter.setRenderHint(QPainter::Antialiasing, true);
-    const int radius = legend.rowHeight / 2 - 1;
-    for (int row = 0; row < m_chartData.size(); ++row) {
-        const lineChartData& data = m_chartData[row];
-        painter.setPen(image ? kImageText : kScreenLegendText);
-        painter.drawText(legend.NameRect(row, g.input.width), Qt::AlignLeft | Qt::AlignVCenter, data.name);
-        painter.setPen(QPen(data.color, 2));
-        painter.setBrush(data.color);
-        painter.drawEllipse(legend.MarkerCentre(row, g.input.width), radius, radius);
-    }
+    frame.LegendRows(legend, m_chartData, image ? kImageText : kScreenLegendText, kLegendMarkerPen,
+                     legend.rowHeight / 2 - 1);
 }
 
 void QBarGraph::paintEvent(QPaintEvent* event)

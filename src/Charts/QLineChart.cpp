@@ -231,15 +231,8 @@ void QLineChart::Paint(QPainter& painter, const Charts::FrameGeometry& g, const 
     painter.setPen(QPen(m_backgroundColor, image ? 0 : kLegendOutline));
     painter.setBrush(m_backgroundColor);
     painter.drawRoundedRect(legend.area, kLegendRadius, kLegendRadius, Qt::AbsoluteSize);
-    const int radius = legend.rowHeight / 2 - int(m_dotLineWidth) - 1;
-    for (int row = 0; row < m_chartData.size(); ++row) {
-        const lineChartData& data = m_chartData[row];
-        painter.setPen(m_topTextColor);
-        painter.drawText(legend.NameRect(row, g.input.width), Qt::AlignLeft | Qt::AlignVCenter, data.name);
-        painter.setPen(QPen(data.color, int(m_dotLineWidth)));
-        painter.setBrush(data.color);
-        painter.drawEllipse(legend.MarkerCentre(row, g.input.width), radius, radius);
-    }
+    frame.LegendRows(legend, m_chartData, m_topTextColor, int(m_dotLineWidth),
+                     legend.rowHeight / 2 - int(m_dotLineWidth) - 1);
 }
 
 void QLineChart::paintEvent(QPaintEvent* event)

@@ -50,6 +50,11 @@ struct CustomGraphicsLayout::Grid
     int top = 0;
     int right = 0;
     int bottom = 0;
+
+    std::array<int, 11> Figures(int type) const
+    {
+        return {type, limit, count, w, h, hsp, vsp, left, top, right, bottom};
+    }
 };
 
 CustomGraphicsLayout::CustomGraphicsLayout(int iType, QGraphicsView* pView, bool bInsertOrder)
@@ -140,6 +145,9 @@ void CustomGraphicsLayout::LayOut(bool onlyTheNewest)
     }
     if (scene->sceneRect() != QRectF(0, 0, width, height))
         scene->setSceneRect(0, 0, width, height);
+
+    m_lastPass = g.Figures(m_iType);
+    m_laidOut = true;
 
     const bool newestFirst = (m_iType == RowsFromTop && !m_bInsertOrder) || m_iType == ColumnsFromLeft;
     const int from = onlyTheNewest ? g.count - 1 : 0;
@@ -245,6 +253,7 @@ void CustomGraphicsLayout::ResetScene()
     if (!scene)
         return;
     const Grid g = Measure();
+    m_laidOut = false;
     if (InRows(m_iType))
         scene->setSceneRect(0, 0, g.left + g.limit * (g.w + g.hsp - 1) + g.right, g.top + (g.h + g.vsp - 1) + g.bottom);
     else
@@ -273,8 +282,13 @@ void CustomGraphicsLayout::SetMaxItemNum(int most)
 
 void CustomGraphicsLayout::GetViewPos(QPoint* pPos, const QPointF& scenePos)
 {
-    // Every change already leaves the scene laid out; setting it for one row and laying it all out again would end
-    // where it began, at the cost of a pass over every card.
-    if (pPos && m_pView)
-        *pPos = m_pView->mapFromScene(scenePos);
+    if (!pPos || !m_pView)
+        return;
+    // Setting the scene for one row and laying every card out again ends where the last pass left it, unless the
+    // spacing, margins, limit or cards have changed since: only then is the pass worth its cost.
+    if (!m_laidOut || m_listItems.isEmpty() || Measure().Figures(m_iType) != m_lastPass) {
+        ResetScene();
+        Refresh();
+    }
+    *pPos = m_pView->mapFromScene(scenePos);
 }

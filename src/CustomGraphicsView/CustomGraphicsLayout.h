@@ -6,6 +6,8 @@
 #include <QList>
 #include <QSet>
 
+#include <array>
+
 /// Places the cards of the card grid in its view's scene: rows (arrangements 0 and 1) or columns (2 and 3) of
 /// `m_iLimitNum`, keeping at most `m_iMaxItemNum` cards and dropping the oldest. The scene owns the cards; every card
 /// that leaves is deleted. GUI thread only; a listener of the view may call back into it.
@@ -57,4 +59,7 @@ private:
     int m_iLimitNum = 1;
     int m_iMaxItemNum = 100;
     bool m_bInsertOrder;
+    /// The figures of the last layout pass, with whether one has run: the scene is as they left it.
+    std::array<int, 11> m_lastPass{};
+    bool m_laidOut = false;
 };

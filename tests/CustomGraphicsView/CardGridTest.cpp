@@ -87,6 +87,35 @@ TEST(CardLayout, RowsAndColumnsPlaceTheirCardsInTheirOrder)
     EXPECT_EQ(oldest->pos(), QPointF(135, 10));
 }
 
+TEST(CardLayout, AViewPositionLaysOutAgainWhatChangedSinceTheLastPass)
+{
+    Grid rows(0, 3);
+    QGraphicsRectItem* a = rows.Add();
+    QGraphicsRectItem* b = rows.Add();
+    QGraphicsRectItem* c = rows.Add();
+    const QRectF laidOut = rows.view.scene()->sceneRect();
+    QPoint pos;
+    rows.layout.GetViewPos(&pos, a->scenePos());
+    EXPECT_EQ(rows.view.scene()->sceneRect(), laidOut);
+    EXPECT_EQ(pos, rows.view.mapFromScene(a->scenePos()));
+
+    // A new limit acts from the next pass, which the position asks for; it maps the point it was given.
+    rows.layout.SetLimitNum(1);
+    const QPointF before = a->scenePos();
+    rows.layout.GetViewPos(&pos, before);
+    EXPECT_EQ(c->pos(), QPointF(10, 10));
+    EXPECT_EQ(b->pos(), QPointF(10, 95));
+    EXPECT_EQ(a->pos(), QPointF(10, 180));
+    EXPECT_EQ(rows.view.scene()->sceneRect(), QRectF(0, 0, 144, 272));
+    EXPECT_EQ(pos, rows.view.mapFromScene(before));
+
+    // Without cards only the one-row rectangle is set.
+    rows.layout.Clear();
+    Flush();
+    rows.layout.GetViewPos(&pos, QPointF());
+    EXPECT_EQ(rows.view.scene()->sceneRect(), QRectF(0, 0, 24, 24));
+}
+
 TEST(CardLayout, TheSceneHoldsTheLastRowWholeAndTheLimitDropsTheOldest)
 {
     Grid rows(0, 3, true);

@@ -165,6 +165,24 @@ TEST_F(Programme, ClosingTheInvitationDeclinesOnlyAnUndecidedUser)
     Ctrl().JoinExperiencePlan();
     EXPECT_EQ(none.done, 0) << "a user who decided is not asked again";
 
+    // Closing the policy that the invitation opens declines as well; the invitation then closes untouched.
+    Product().m_iPlanState = -1;
+    {
+        ModalSteps steps({[](QWidget* invitation) {
+                              Click(invitation, "btnPrivacy");
+                              EXPECT_EQ(Product().m_iPlanState, 0);
+                              invitation->close();
+                          },
+                          [](QWidget* policy) {
+                              EXPECT_EQ(policy->size(), QSize(560, 390));
+                              EXPECT_FALSE(Child<QWidget>(policy, "operateWgt")->isVisible());
+                              policy->close();
+                          }});
+        Ctrl().JoinExperiencePlan();
+        EXPECT_EQ(steps.done, 2);
+    }
+    EXPECT_EQ(Stored("PlanState"), "0");
+
     Product().m_iPlanState = -1;
     {
         ModalSteps steps({[](QWidget* invitation) { Click(invitation, "btnAgree"); }});

@@ -194,4 +194,18 @@ void FramePainter::XTicks(const QColor& color)
     }
 }
 
+void FramePainter::LegendRows(const Legend& legend, const QList<lineChartData>& lines, const QColor& text,
+                              int markerPen, int radius)
+{
+    const int width = m_geometry.input.width;
+    for (int row = 0; row < lines.size(); ++row) {
+        const lineChartData& line = lines[row];
+        m_painter.setPen(text);
+        m_painter.drawText(legend.NameRect(row, width), Qt::AlignLeft | Qt::AlignVCenter, line.name);
+        m_painter.setPen(QPen(line.color, markerPen));
+        m_painter.setBrush(line.color);
+        m_painter.drawEllipse(legend.MarkerCentre(row, width), radius, radius);
+    }
+}
+
 } // namespace Ambrel::Charts

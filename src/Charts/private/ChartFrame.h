@@ -96,6 +96,9 @@ public:
     void YTicks(const QColor& color);
     /// Six pixels high at the labelled slotCount, three elsewhere.
     void XTicks(const QColor& color);
+    /// Each line's name in the text colour and its marker, a circle of that radius in the line's colour.
+    void LegendRows(const Legend& legend, const QList<lineChartData>& lines, const QColor& text, int markerPen,
+                    int radius);
 
 private:
     QPainter& m_painter;

@@ -293,63 +293,52 @@ int CFerrowHttp::TextResult(CURLcode code) const
 
 // Request forms
 
-int CFerrowHttp::fw_get(const char* url, std::string& response, bool header)
+CURLcode CFerrowHttp::TextRequest(const char* url, const char* method, const char* body, std::string& response,
+                                  bool header)
 {
     response.clear();
     if (!m_pCurl)
-        return 0;
+        return CURLE_FAILED_INIT;
     Request request;
+    request.method = method;
+    request.body = body;
     request.writer = _callBackWriteString;
     request.writeData = &response;
     request.header = header;
-    const int result = TextResult(Perform(url, request));
+    return Perform(url, request);
+}
+
+int CFerrowHttp::fw_get(const char* url, std::string& response, bool header)
+{
+    if (!m_pCurl) {
+        response.clear();
+        return 0;
+    }
+    const int result = TextResult(TextRequest(url, "GET", nullptr, response, header));
     fw_cleanHeader();
     return result;
 }
 
 int CFerrowHttp::fw_post(const char* url, const char* body, std::string& response, bool header)
 {
-    response.clear();
-    if (!m_pCurl)
+    if (!m_pCurl) {
+        response.clear();
         return 0;
-    Request request;
-    request.method = "POST";
-    request.body = body ? body : "";
-    request.writer = _callBackWriteString;
-    request.writeData = &response;
-    request.header = header;
-    const int result = TextResult(Perform(url, request));
+    }
+    const int result = TextResult(TextRequest(url, "POST", body ? body : "", response, header));
     fw_cleanHeader();
     return result;
 }
 
 int CFerrowHttp::fw_delete(const char* url, const char* body, std::string& response, bool header)
 {
-    response.clear();
-    if (!m_pCurl)
-        return 0;
-    Request request;
-    request.method = "DELETE";
-    request.body = body ? body : "";
-    request.writer = _callBackWriteString;
-    request.writeData = &response;
-    request.header = header;
-    return TextResult(Perform(url, request));
+    return TextResult(TextRequest(url, "DELETE", body ? body : "", response, header));
 }
 
 CURLcode CFerrowHttp::fw_put(const char* url, const char* body, std::string& response, bool header)
 {
-    response.clear();
-    if (!m_pCurl)
-        return CURLE_FAILED_INIT;
-    Request request;
-    request.method = "PUT";
-    request.body = body ? body : "";
-    request.writer = _callBackWriteString;
-    request.writeData = &response;
-    request.header = header;
     // No verbose trace: it would print cookies and authorisation lines.
-    return Perform(url, request);
+    return TextRequest(url, "PUT", body ? body : "", response, header);
 }
 
 CURLcode CFerrowHttp::fw_post(const char* url, const char* body, const wchar_t* filePath, bool header)

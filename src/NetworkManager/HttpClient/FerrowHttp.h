@@ -101,6 +101,8 @@ private:
     struct Request;
 
     CURLcode Perform(const char* url, const Request& request);
+    /// One request whose answer is collected as text; CURLE_FAILED_INIT without a handle.
+    CURLcode TextRequest(const char* url, const char* method, const char* body, std::string& response, bool header);
     /// The status of the last transfer when it ended without error, else 0.
     long SucceededStatus(CURLcode code) const;
     int TextResult(CURLcode code) const;

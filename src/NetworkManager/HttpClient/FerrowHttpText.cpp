@@ -185,11 +185,15 @@ void CFerrowHttp::fw_ansiToUtf8(std::string& text)
 
 void CFerrowHttp::fw_ansiToUnicode(const std::string& in, std::wstring& out)
 {
+    if (in.empty())
+        return;
     out = AnsiCodec()->toUnicode(in.data(), int(in.size())).toStdWString();
 }
 
 void CFerrowHttp::fw_unicodeToAnsi(const std::wstring& in, std::string& out)
 {
+    if (in.empty())
+        return;
     const QByteArray ansi = AnsiCodec()->fromUnicode(QString::fromStdWString(in));
     out.assign(ansi.constData(), size_t(ansi.size()));
 }

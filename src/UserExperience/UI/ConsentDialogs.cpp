@@ -109,9 +109,9 @@ void UserExperience::InitUI(bool bPrivacy)
         ui->scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         ui->labPlanDescr->setText(
             "<p style=\" margin-top:0px; margin-bottom:0px; margin-left:4px; margin-right:0px; text-indent:30px;\">" +
-            tr("We sincerely invite you to join our user experience improvement plan. It helps us improve the "
-               "software's functions and the way you work with it. Only records of how the functions are used are "
-               "collected, without anything that identifies you.") +
+            tr("We sincerely invite you to join our user experience improvement plan. It helps us optimize the "
+               "software's functions and human-computer interaction. Only function usage records, without personal "
+               "identification information, are collected, to optimize functions and performance.") +
             "</p>");
         ui->labPlanDescr->setStyleSheet("font:12pt;");
         connect(ui->btnAgree, &QPushButton::clicked, this, &UserExperience::OnJoinPlanChecked);
@@ -135,9 +135,15 @@ void UserExperience::OnIsPrivayAgreeClicked(int checkState)
     EnableByCheck(ui->btnAgree, checkState);
 }
 
+bool UserExperience::AsksConsent() const
+{
+    // The check box shows only in consent mode: hidden itself in join mode, with its bar in view mode.
+    return ui->chbHasRead->isVisibleTo(this);
+}
+
 void UserExperience::OnJoinPlanChecked()
 {
-    if (ui->chbHasRead->isHidden()) {
+    if (!AsksConsent()) {
         Product().m_iPlanState = Joined;
         Save();
     } else if (ui->chbHasRead->isChecked()) {
@@ -149,7 +155,7 @@ void UserExperience::OnJoinPlanChecked()
 
 void UserExperience::OnCloseBtmClicked()
 {
-    if (Product().m_iPlanState == Undecided && ui->chbHasRead->isHidden()) {
+    if (Product().m_iPlanState == Undecided && !AsksConsent()) {
         Product().m_iPlanState = Declined;
         Save();
     }

@@ -29,5 +29,8 @@ public slots:
     void OnIsPrivayAgreeClicked(int checkState);
 
 private:
+    /// Whether the dialog asks for consent to the privacy policy, rather than inviting or only showing it.
+    bool AsksConsent() const;
+
     std::unique_ptr<Ui_UserExperience> ui;
 };

@@ -77,6 +77,22 @@ TEST(HttpText, WideTextKeepsEveryCharacterAndEmptyGivesEmpty)
     EXPECT_TRUE(wide.empty());
     CFerrowHttp::fw_unicodeToUtf8(L"", back);
     EXPECT_TRUE(back.empty());
+
+    // The locale's encoding: plain text both ways, and an empty input leaves the output as it was.
+    std::wstring fromAnsi = L"stale";
+    CFerrowHttp::fw_ansiToUnicode("camera 7", fromAnsi);
+    EXPECT_EQ(fromAnsi, L"camera 7");
+    std::string toAnsi = "stale";
+    CFerrowHttp::fw_unicodeToAnsi(L"camera 7", toAnsi);
+    EXPECT_EQ(toAnsi, "camera 7");
+    CFerrowHttp::fw_ansiToUnicode("", fromAnsi);
+    EXPECT_EQ(fromAnsi, L"camera 7");
+    CFerrowHttp::fw_unicodeToAnsi(L"", toAnsi);
+    EXPECT_EQ(toAnsi, "camera 7");
+    std::string inPlace;
+    CFerrowHttp::fw_utf8ToAnsi(inPlace);
+    CFerrowHttp::fw_ansiToUtf8(inPlace);
+    EXPECT_TRUE(inPlace.empty());
 }
 
 TEST(HttpText, FilesAndStamps)

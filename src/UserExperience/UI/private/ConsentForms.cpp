@@ -72,6 +72,46 @@ Button* FixedButton(QWidget* parent, const char* name, int width, const char* te
     return button;
 }
 
+/// The check box of having read a document.
+VeskGUI::VeskCheckBox* ReadBox(QWidget* parent, QHBoxLayout* row, const char* context, const char* text)
+{
+    auto* box = new VeskGUI::VeskCheckBox(parent);
+    box->setObjectName("chbHasRead");
+    box->setMinimumHeight(24);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setText(QCoreApplication::translate(context, text));
+    row->addWidget(box);
+    return box;
+}
+
+/// The two answers at the right end of the bar.
+void AnswerButtons(QWidget* parent, QHBoxLayout* bar, const char* context, const char* agree, const char* disagree,
+                   VeskGUI::VeskPushButton*& btnAgree, VeskGUI::VeskSubPushButton*& btnDisagree)
+{
+    bar->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    btnAgree = FixedButton<VeskGUI::VeskPushButton>(parent, "btnAgree", 90, agree, context);
+    bar->addWidget(btnAgree);
+    bar->addItem(new QSpacerItem(0, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
+    btnDisagree = FixedButton<VeskGUI::VeskSubPushButton>(parent, "btnDisagree", 80, disagree, context);
+    bar->addWidget(btnDisagree);
+}
+
+/// The document page that the licence viewer and the open-source statement share.
+template <typename Form>
+void DocumentPage(Form& ui, QWidget* form, bool bothBars)
+{
+    ui.verticalLayout = MakeLayout<QVBoxLayout>(form, "verticalLayout", 0, 0, 0, 0, 0);
+    ui.mainWgtAgreed = new QWidget(form);
+    ui.mainWgtAgreed->setObjectName("mainWgtAgreed");
+    ui.verticalLayout->addWidget(ui.mainWgtAgreed);
+    ui.verticalLayout_2 = MakeLayout<QVBoxLayout>(ui.mainWgtAgreed, "verticalLayout_2", 6, 9, 9, kDefault, 6);
+    ui.scrollArea = new QScrollArea(ui.mainWgtAgreed);
+    ui.scrollArea->setMinimumSize(0, 300);
+    ui.scrollArea->setMaximumSize(kUnbounded, 300);
+    ui.labPlanDescr = DocumentArea(ui.scrollArea, "scrollArea", 615, bothBars);
+    ui.verticalLayout_2->addWidget(ui.scrollArea);
+}
+
 } // namespace
 
 void Ui_UserExperience::setupUi(QWidget* form)
@@ -111,36 +151,15 @@ void Ui_UserExperience::setupUi(QWidget* form)
     horizontalLayout_2->addWidget(btnPrivacy);
 
     horizontalLayout_3 = InnerRow(horizontalLayout, "horizontalLayout_3");
-    chbHasRead = new VeskGUI::VeskCheckBox(operateWgt);
-    chbHasRead->setObjectName("chbHasRead");
-    chbHasRead->setMinimumHeight(24);
-    chbHasRead->setFocusPolicy(Qt::NoFocus);
-    chbHasRead->setText(
-        QCoreApplication::translate("UserExperience", "Have read and agreed to the software privacy agreement"));
-    horizontalLayout_3->addWidget(chbHasRead);
-
-    horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    btnAgree = FixedButton<VeskGUI::VeskPushButton>(operateWgt, "btnAgree", 90, "Join", "UserExperience");
-    horizontalLayout->addWidget(btnAgree);
-    horizontalLayout->addItem(new QSpacerItem(0, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
-    btnDisagree = FixedButton<VeskGUI::VeskSubPushButton>(operateWgt, "btnDisagree", 80, "Not Join", "UserExperience");
-    horizontalLayout->addWidget(btnDisagree);
+    chbHasRead = ReadBox(operateWgt, horizontalLayout_3, "UserExperience",
+                         "Have read and agreed to the software privacy agreement");
+    AnswerButtons(operateWgt, horizontalLayout, "UserExperience", "Join", "Not Join", btnAgree, btnDisagree);
 }
 
 void Ui_UserPrivacy::setupUi(QWidget* form)
 {
     Name(form, "UserPrivacy", 652, 364);
-    verticalLayout = MakeLayout<QVBoxLayout>(form, "verticalLayout", 0, 0, 0, 0, 0);
-    mainWgtAgreed = new QWidget(form);
-    mainWgtAgreed->setObjectName("mainWgtAgreed");
-    verticalLayout->addWidget(mainWgtAgreed);
-    verticalLayout_2 = MakeLayout<QVBoxLayout>(mainWgtAgreed, "verticalLayout_2", 6, 9, 9, kDefault, 6);
-
-    scrollArea = new QScrollArea(mainWgtAgreed);
-    scrollArea->setMinimumSize(0, 300);
-    scrollArea->setMaximumSize(kUnbounded, 300);
-    labPlanDescr = DocumentArea(scrollArea, "scrollArea", 615, false);
-    verticalLayout_2->addWidget(scrollArea);
+    DocumentPage(*this, form, false);
 
     operateWgt = new QWidget(mainWgtAgreed);
     operateWgt->setObjectName("operateWgt");
@@ -149,35 +168,14 @@ void Ui_UserPrivacy::setupUi(QWidget* form)
     horizontalLayout = MakeLayout<QHBoxLayout>(operateWgt, "horizontalLayout", 9, 9, kDefault, 9, kDefault);
 
     horizontalLayout_2 = InnerRow(horizontalLayout, "horizontalLayout_2");
-    chbHasRead = new VeskGUI::VeskCheckBox(operateWgt);
-    chbHasRead->setObjectName("chbHasRead");
-    chbHasRead->setMinimumHeight(24);
-    chbHasRead->setFocusPolicy(Qt::NoFocus);
-    chbHasRead->setText(
-        QCoreApplication::translate("UserPrivacy", "Have read and agreed to the software license agreement"));
+    chbHasRead = ReadBox(operateWgt, horizontalLayout_2, "UserPrivacy",
+                         "Have read and agreed to the software license agreement");
     chbHasRead->setToolTip(chbHasRead->text());
-    horizontalLayout_2->addWidget(chbHasRead);
-
-    horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    btnAgree = FixedButton<VeskGUI::VeskPushButton>(operateWgt, "btnAgree", 90, "Agree", "UserPrivacy");
-    horizontalLayout->addWidget(btnAgree);
-    horizontalLayout->addItem(new QSpacerItem(0, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
-    btnDisagree = FixedButton<VeskGUI::VeskSubPushButton>(operateWgt, "btnDisagree", 80, "Disagree", "UserPrivacy");
-    horizontalLayout->addWidget(btnDisagree);
+    AnswerButtons(operateWgt, horizontalLayout, "UserPrivacy", "Agree", "Disagree", btnAgree, btnDisagree);
 }
 
 void Ui_OpensourceStatement::setupUi(QWidget* form)
 {
     Name(form, "OpensourceStatement", 652, 364);
-    verticalLayout = MakeLayout<QVBoxLayout>(form, "verticalLayout", 0, 0, 0, 0, 0);
-    mainWgtAgreed = new QWidget(form);
-    mainWgtAgreed->setObjectName("mainWgtAgreed");
-    verticalLayout->addWidget(mainWgtAgreed);
-    verticalLayout_2 = MakeLayout<QVBoxLayout>(mainWgtAgreed, "verticalLayout_2", 6, 9, 9, kDefault, 6);
-
-    scrollArea = new QScrollArea(mainWgtAgreed);
-    scrollArea->setMinimumSize(0, 300);
-    scrollArea->setMaximumSize(kUnbounded, 300);
-    labPlanDescr = DocumentArea(scrollArea, "scrollArea", 615, true);
-    verticalLayout_2->addWidget(scrollArea);
+    DocumentPage(*this, form, true);
 }
