@@ -57,6 +57,8 @@ public:
         return channel ? new UnitObject(*channel) : nullptr;
     }
 
+    bool IsSupportFaceRecognition() const override { return m_device->faceRecognition; }
+
     int GetChannelByCard(const std::string& cardNumber) const override
     {
         for (const Channel& channel : m_device->channels) {

@@ -18,6 +18,11 @@ enum EventType : int
     ULVOLOGIC_EVENT_NOTIFY_ALARM = 1060,
     /// The answer to an open-door request: the result says whether the door opened.
     ULVOLOGIC_EVENT_DOOR_OPENED = 1157,
+    /// The answer to StartQueryAccessCardRec: a failure ends that device's query.
+    ULVOLOGIC_EVENT_ACCESS_CARD_QUERY_STARTED = 1172,
+    ULVOLOGIC_EVENT_ACCESS_CARD_QUERY_STOPPED = 1173,
+    /// A batch of a device's access-card records (ULVOLogicEvent::accessRecords).
+    ULVOLOGIC_EVENT_ACCESS_CARD_RECORDS = 1183,
 };
 
 /// What an alarm event carries; its kind tells the derived type.
@@ -59,6 +64,8 @@ struct AlarmCitizenCompare final : IAlarmBase
     quint32 pictureLength = 0;
 };
 
+struct tagAccessCardRec;
+
 struct ULVOLogicEvent
 {
     static constexpr int kSuccess = 0;
@@ -70,6 +77,10 @@ struct ULVOLogicEvent
     bool online = false;
     int alarmId = 0;
     std::shared_ptr<const IAlarmBase> alarm;
+    /// A batch of records, with the total that the device announced and whether it is the device's last.
+    std::shared_ptr<const std::vector<tagAccessCardRec>> accessRecords;
+    int total = 0;
+    bool endMark = false;
 };
 
 /// Called on a thread of the logic module. The event lives only for the call, and the result is not read.

@@ -12,12 +12,14 @@
 #include "Common/TlsEngineMaker.h"
 #include "DNetEngineTLS/Tls.h"
 #include "RealPlayCtrl/Controls/CapturePhotoLiveSource.h"
+#include "System/Extraction/ExtractAttRecord.h"
 #include "System/SystemFileDeleter.h"
 #include "System/UserFileRekeyers.h"
 #include "System/qsystem.h"
 #include "UserMgrCtrl/DepTreeWidget.h"
 #include "UserMgrCtrl/SecurityQuestionsManager.h"
 #include "UserMgrCtrl/UserRoleCommon.h"
+#include "ULVOModel/ACSUserDataManager.h"
 #include "VeskPluginAPI/ModuleList.h"
 
 void Ambrel::AdoptHostModules(const VeskPluginAPI::IMoudleManager& host)
@@ -36,6 +38,18 @@ void QSystem::InitAmbrel(VeskPluginAPI::IMoudleManager& modules)
 
     SystemFileDeleter::SetSchemeRemover(
         [](qint64 deviceId) { AlarmSchemeManager::Instance()->RemoveByDevId(deviceId); });
+
+    SetRecordExtractorFactory([]() -> std::unique_ptr<Ambrel::IRecordExtractor> {
+        auto extractor = std::make_unique<Ambrel::ExtractAttRecord>();
+        extractor->InitPtrInterfaceManager(nullptr);
+        return extractor;
+    });
+    // The rights engine answers a door's reader from the person store; asking the store itself keeps the engine
+    // from being created on the mission thread.
+    Ambrel::ExtractAttRecord::SetDoorReaderLookup([](qint64 doorId, ULVOModel::_AcsReaderInfo& reader) {
+        const ULVOModel::ACSUserDataManager* persons = g_ModuleManager.pACSUserDataManager;
+        return persons && persons->GetDoorReader(doorId, reader);
+    });
 
     UserFileRekeyers::Set(&UserRoleCommon::ReplacePCValue, &SecurityQuestionsManager::ReplacePCValue);
 
