@@ -1,5 +1,6 @@
 #include "LivePage.h"
 
+#include "Common/ChannelId.h"
 #include "Common/ModuleManager.h"
 #include "KWX/Types.h"
 #include "PicAccessCtrl/QPicAccessCtrl.h"
@@ -7,10 +8,14 @@
 #include "RealPlayCtrl/Engine/Play_Wnd_Info.h"
 #include "RealPlayCtrl/SimpleLive/QRealPlay.h"
 #include "SplitLayout/QSplitControl.h"
+#include "ULVOModel/GroupTreeModel.h"
+#include "UserMgrCtrl/GroupTreeWithChannelRight.h"
 #include "VeskPluginAPI/IMoudleManager.h"
 #include "VeskPluginAPI/SplitRecords.h"
 #include "kalp/Log.h"
 
+#include <QHBoxLayout>
+#include <QStandardItem>
 #include <QVBoxLayout>
 
 namespace viewer {
@@ -18,12 +23,15 @@ namespace viewer {
 namespace {
 
 constexpr int kDefaultProvider = 0;
+constexpr int kTreeWidth = 200;
+constexpr int kSelectedCell = -1;
 
 } // namespace
 
 LivePage::LivePage(const VeskPluginAPI::IMoudleManager& modules, QWidget* parent)
     : QWidget(parent)
     , m_splits(new QSplitControl(this))
+    , m_tree(new Ambrel::GroupTreeWithChannelRight(this, Ambrel::GroupTreeWithChannelRight::kRealPlay))
     , m_ctrl(new QRealPlayCtrl(this))
     , m_capture(std::make_unique<QPicAccessCtrl>())
     , m_play(new QRealPlay(this))
@@ -32,9 +40,29 @@ LivePage::LivePage(const VeskPluginAPI::IMoudleManager& modules, QWidget* parent
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
     layout->setSpacing(0);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins({});
+    row->setSpacing(0);
+    m_tree->setObjectName("DeviceTree");
+    m_tree->setFixedWidth(kTreeWidth);
+    row->addWidget(m_tree);
+    row->addWidget(m_ctrl, 1);
     // Below the grid: the layout panel opens upwards from the selector.
-    layout->addWidget(m_ctrl, 1);
+    layout->addLayout(row, 1);
     layout->addWidget(m_splits);
+    m_tree->expandAll();
+    connect(m_tree, &Ambrel::GroupTreeWithChannelRight::SignalModelChanged, m_tree,
+            &Ambrel::GroupTreeWithChannelRight::expandAll);
+    connect(m_tree, &Ambrel::GroupTreeWithChannelRight::SignalDblClicked, this, [this](const QModelIndex& index) {
+        const QStandardItem* item = m_tree->GetItem(index);
+        if (!item || item->data(ULVOModel::GroupTreeRole::Kind).toInt() != ULVOModel::GroupTreeNode::Channel)
+            return;
+        const QString camera = Ambrel::ChannelId::Video(item->data(ULVOModel::GroupTreeRole::DeviceId).toLongLong(),
+                                                        item->data(ULVOModel::GroupTreeRole::Number).toInt())
+                                   .ToText();
+        m_ctrl->OpenVideo(kDefaultProvider, qUtf8Printable(camera), KWX::StreamMain, kSelectedCell, false, false, false,
+                          0, 0, false);
+    });
 
     // The capture control is a widget, so it can be handed to the library only now that widgets can be made. It is
     // a window of its own, shown by each capture.

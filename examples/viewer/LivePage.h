@@ -13,6 +13,10 @@ class QRealPlayCtrl;
 class QSplitControl;
 struct WndSplitInfo;
 
+namespace Ambrel {
+class GroupTreeWithChannelRight;
+}
+
 namespace VeskPluginAPI {
 struct IMoudleManager;
 }
@@ -20,8 +24,9 @@ struct IMoudleManager;
 namespace viewer {
 
 /// The live view: the library's live-view control on the host's media components, driven by its simple live page
-/// (cell buttons, menu, recording, capture), above the split selector that chooses its layout. GUI thread only. The
-/// module record, filled by `QSystem::InitAmbrel`, outlives the page.
+/// (cell buttons, menu, recording, capture), above the split selector that chooses its layout, beside the device
+/// tree of the channels that the logged-in user may watch; a double click on a channel plays it in the selected cell.
+/// GUI thread only. The module record, filled by `QSystem::InitAmbrel`, outlives the page.
 class LivePage : public QWidget
 {
     Q_OBJECT
@@ -49,9 +54,11 @@ public:
 
     QRealPlayCtrl* Control() const { return m_ctrl; }
     QSplitControl* SplitSelector() const { return m_splits; }
+    Ambrel::GroupTreeWithChannelRight* DeviceTree() const { return m_tree; }
 
 private:
     QSplitControl* m_splits = nullptr;
+    Ambrel::GroupTreeWithChannelRight* m_tree = nullptr;
     QRealPlayCtrl* m_ctrl = nullptr;
     std::unique_ptr<QPicAccessCtrl> m_capture;
     QRealPlay* m_play = nullptr;

@@ -55,6 +55,8 @@ int Run(const viewer::Options& options, viewer::HostDuties& duties)
 
     host::Host& host = duties.Host();
     const QStringList cameras = viewer::AddCameras(host.Devices(), options.sources, options.recordings, options.names);
+    if (!options.user.isEmpty() && !viewer::LogInWatcher(host, options.user, cameras, options.userCameras))
+        return Fail(QStringLiteral("cannot log in %1").arg(options.user), kExitBadOptions);
     const WndSplitInfo* layouts = host.Modules().pSplitInfo;
     const int windowCount =
         options.windowCount.value_or(layouts ? viewer::LivePage::FittingWindowCount(*layouts, cameras.size()) : 0);

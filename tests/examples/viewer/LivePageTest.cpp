@@ -8,6 +8,7 @@
 #include "SplitLayout/CustomSplit.h"
 #include "SplitLayout/QSplitControl.h"
 #include "System/qsystem.h"
+#include "UserMgrCtrl/GroupTreeWithChannelRight.h"
 #include "support/Files.h"
 #include "support/HostFixture.h"
 #include "support/Wait.h"
@@ -120,7 +121,7 @@ TEST_F(LivePageOnX11, FullScreenAndBackPutsTheGridInItsPlace)
     EXPECT_EQ(ctrl->parentWidget(), &m_page);
     m_page.resize(700, 500);
     QCoreApplication::processEvents();
-    EXPECT_EQ(ctrl->width(), 700) << "the page lays it out again";
+    EXPECT_EQ(ctrl->width(), 700 - m_page.DeviceTree()->width()) << "the page lays it out again, beside the tree";
     EXPECT_LE(ctrl->geometry().bottom(), m_page.SplitSelector()->geometry().top());
 }
 
