@@ -105,8 +105,9 @@ int AccessRecordStore::InsertAttendance(const std::vector<ULVOLogic::tagAccessAt
         return -1;
     Common::SqliteStatement insert(m_db.get(), "INSERT OR IGNORE INTO attendance VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     for (const ULVOLogic::tagAccessAttendanceData& row : rows) {
-        if (!insert.Bind(row.personId, row.time, row.deviceId, row.door, row.doorUniqueId, row.recordValue,
-                         row.openMethod, row.pictureName)
+        if (!insert
+                 .Bind(row.personId, row.time, row.deviceId, row.door, row.doorUniqueId, row.recordValue,
+                       row.openMethod, row.pictureName)
                  .Execute())
             return -1;
     }
@@ -121,12 +122,12 @@ int AccessRecordStore::InsertAccess(const std::vector<ULVOLogic::tagAccessEventR
     Common::SqliteTransaction transaction(m_db.get());
     if (!transaction.IsOpen())
         return -1;
-    Common::SqliteStatement insert(m_db.get(),
-                                   "INSERT OR IGNORE INTO access VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Common::SqliteStatement insert(m_db.get(), "INSERT OR IGNORE INTO access VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (const ULVOLogic::tagAccessEventRecord& row : rows) {
         const qint64 device = std::strtoll(row.channelId.c_str(), nullptr, 10);
-        if (!insert.Bind(device, row.door, row.doorUniqueId, row.time, row.cardNo, row.personText, row.alarmType,
-                         row.direction, row.personType, row.channelId, row.pictureName)
+        if (!insert
+                 .Bind(device, row.door, row.doorUniqueId, row.time, row.cardNo, row.personText, row.alarmType,
+                       row.direction, row.personType, row.channelId, row.pictureName)
                  .Execute())
             return -1;
     }

@@ -128,8 +128,8 @@ int LogicModule::StartQueryAccessCardRec(qint64 deviceId, qint64 begin, qint64 e
         event.deviceId = deviceId;
         event.total = total;
         const int last = std::min(total, first + batchSize);
-        event.accessRecords = std::make_shared<const std::vector<ULVOLogic::tagAccessCardRec>>(
-            records.begin() + first, records.begin() + last);
+        event.accessRecords = std::make_shared<const std::vector<ULVOLogic::tagAccessCardRec>>(records.begin() + first,
+                                                                                               records.begin() + last);
         event.endMark = last >= total;
         if (batch == behaviour.failAtBatch) {
             event.result = -1;
@@ -180,6 +180,70 @@ int LogicModule::InsertAttendanceData(const std::vector<ULVOLogic::tagAccessAtte
 int LogicModule::InsertAccessRecords(const std::vector<ULVOLogic::tagAccessEventRecord>& rows)
 {
     return m_accessRecords.InsertAccess(rows);
+}
+
+} // namespace host
+
+namespace host {
+
+void LogicModule::AddCitizenRecords(qint64 deviceId, std::vector<ULVOLogic::tagCitizenOfflineInfo> records,
+                                    int batchSize, bool refuse)
+{
+    const std::lock_guard lock(m_mutex);
+    m_citizens[deviceId] = {std::move(records), std::max(1, batchSize), refuse};
+}
+
+int LogicModule::StartQueryCitizenRec(qint64 deviceId, qint64, qint64)
+{
+    CitizenTerminal terminal;
+    int request = 0;
+    {
+        const std::lock_guard lock(m_mutex);
+        request = ++m_requests;
+        m_citizenQueries[deviceId] = request;
+        const auto found = m_citizens.find(deviceId);
+        if (found != m_citizens.end())
+            terminal = found->second;
+    }
+    ULVOLogic::ULVOLogicEvent answer;
+    answer.type = ULVOLogic::ULVOLOGIC_EVENT_CITIZEN_QUERY_STARTED;
+    answer.deviceId = deviceId;
+    answer.result = terminal.refuse ? -1 : ULVOLogic::ULVOLogicEvent::kSuccess;
+    Respond(answer);
+    if (terminal.refuse)
+        return request;
+
+    const auto stillRunning = [this, deviceId, request] {
+        const std::lock_guard lock(m_mutex);
+        return m_citizenQueries[deviceId] == request;
+    };
+    const int total = static_cast<int>(terminal.records.size());
+    for (int first = 0; first == 0 || first < total; first += terminal.batchSize) {
+        ULVOLogic::ULVOLogicEvent event;
+        event.type = ULVOLogic::ULVOLOGIC_EVENT_CITIZEN_RECORDS;
+        event.deviceId = deviceId;
+        event.total = total;
+        const int last = std::min(total, first + terminal.batchSize);
+        event.citizenRecords = std::make_shared<const std::vector<ULVOLogic::tagCitizenOfflineInfo>>(
+            terminal.records.begin() + first, terminal.records.begin() + last);
+        event.endMark = last >= total;
+        NotifyIf(stillRunning, event);
+    }
+    return request;
+}
+
+int LogicModule::StopQueryCitizenRec(qint64 deviceId)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_citizenQueries[deviceId] = 0;
+        ++m_stops;
+    }
+    ULVOLogic::ULVOLogicEvent answer;
+    answer.type = ULVOLogic::ULVOLOGIC_EVENT_CITIZEN_QUERY_STOPPED;
+    answer.deviceId = deviceId;
+    Respond(answer);
+    return 0;
 }
 
 } // namespace host

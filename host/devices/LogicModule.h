@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ULVOLogic/CitizenRecords.h"
 #include "ULVOLogic/IACSScheduleService.h"
 #include "ULVOLogic/ILogicModule.h"
 #include "host/devices/AccessRecordStore.h"
@@ -52,6 +53,13 @@ public:
     int InsertAttendanceData(const std::vector<ULVOLogic::tagAccessAttendanceData>& rows) override;
     int InsertAccessRecords(const std::vector<ULVOLogic::tagAccessEventRecord>& rows) override;
 
+    /// The citizen records of a simulated identity terminal, told in batches of `batchSize`, all of them whatever
+    /// the window. A refusing terminal answers its query with a failure.
+    void AddCitizenRecords(qint64 deviceId, std::vector<ULVOLogic::tagCitizenOfflineInfo> records, int batchSize = 2,
+                           bool refuse = false);
+    int StartQueryCitizenRec(qint64 deviceId, qint64 begin, qint64 end) override;
+    int StopQueryCitizenRec(qint64 deviceId) override;
+
 private:
     mutable std::mutex m_mutex;
     std::map<qint64, std::vector<ULVOLogic::AcsWeekTimeZoneEntry>> m_zones;
@@ -62,6 +70,14 @@ private:
     AccessRecordStore m_accessRecords;
     /// By device: the number of its running query; 0 once stopped.
     std::map<qint64, int> m_queries;
+    struct CitizenTerminal
+    {
+        std::vector<ULVOLogic::tagCitizenOfflineInfo> records;
+        int batchSize = 2;
+        bool refuse = false;
+    };
+    std::map<qint64, CitizenTerminal> m_citizens;
+    std::map<qint64, int> m_citizenQueries;
     int m_requests = 0;
     int m_stops = 0;
 };

@@ -23,6 +23,11 @@ enum EventType : int
     ULVOLOGIC_EVENT_ACCESS_CARD_QUERY_STOPPED = 1173,
     /// A batch of a device's access-card records (ULVOLogicEvent::accessRecords).
     ULVOLOGIC_EVENT_ACCESS_CARD_RECORDS = 1183,
+    /// The answer to StartQueryCitizenRec: a failure ends that device's query.
+    ULVOLOGIC_EVENT_CITIZEN_QUERY_STARTED = 1178,
+    ULVOLOGIC_EVENT_CITIZEN_QUERY_STOPPED = 1179,
+    /// A batch of a device's citizen ID-card records (ULVOLogicEvent::citizenRecords).
+    ULVOLOGIC_EVENT_CITIZEN_RECORDS = 1187,
 };
 
 /// What an alarm event carries; its kind tells the derived type.
@@ -65,6 +70,7 @@ struct AlarmCitizenCompare final : IAlarmBase
 };
 
 struct tagAccessCardRec;
+struct tagCitizenOfflineInfo;
 
 struct ULVOLogicEvent
 {
@@ -79,6 +85,7 @@ struct ULVOLogicEvent
     std::shared_ptr<const IAlarmBase> alarm;
     /// A batch of records, with the total that the device announced and whether it is the device's last.
     std::shared_ptr<const std::vector<tagAccessCardRec>> accessRecords;
+    std::shared_ptr<const std::vector<tagCitizenOfflineInfo>> citizenRecords;
     int total = 0;
     bool endMark = false;
 };

@@ -26,6 +26,12 @@ public:
     virtual int ImportData(const char* oldFolder, const char* oldValue, const char* newFolder,
                            const char* newValue) = 0;
 
+    /// Asks an identity terminal for the citizen records it stored between two instants (seconds since 1970). Not 0
+    /// once sent; the answer is event 1178, the records come as events 1187, on the module's thread.
+    virtual int StartQueryCitizenRec(qint64 /*deviceId*/, qint64 /*begin*/, qint64 /*end*/) { return 0; }
+    /// Answered by event 1179.
+    virtual int StopQueryCitizenRec(qint64 /*deviceId*/) { return -1; }
+
     // The records that access controllers and attendance terminals keep.
 
     /// Asks the device for its records between two instants (milliseconds since 1970). Not 0 once the request is

@@ -12,14 +12,15 @@
 #include "Common/TlsEngineMaker.h"
 #include "DNetEngineTLS/Tls.h"
 #include "RealPlayCtrl/Controls/CapturePhotoLiveSource.h"
+#include "System/Extraction/ExtractASHRecord.h"
 #include "System/Extraction/ExtractAttRecord.h"
 #include "System/SystemFileDeleter.h"
 #include "System/UserFileRekeyers.h"
 #include "System/qsystem.h"
+#include "ULVOModel/ACSUserDataManager.h"
 #include "UserMgrCtrl/DepTreeWidget.h"
 #include "UserMgrCtrl/SecurityQuestionsManager.h"
 #include "UserMgrCtrl/UserRoleCommon.h"
-#include "ULVOModel/ACSUserDataManager.h"
 #include "VeskPluginAPI/ModuleList.h"
 
 void Ambrel::AdoptHostModules(const VeskPluginAPI::IMoudleManager& host)
@@ -63,6 +64,11 @@ void QSystem::InitAmbrel(VeskPluginAPI::IMoudleManager& modules)
                Ambrel::RightManagerAnalyse_Success;
     });
 
+    Ambrel::CCapturePhotoDlg::SetPictureSaver([](const char* data, int length, const QString& prefix) {
+        return length > 0 ? Ambrel::ExtractASHRecord::SaveASHEventFile(data, static_cast<unsigned>(length),
+                                                                       Ambrel::ACHPic_Capture, prefix)
+                          : QString();
+    });
     Ambrel::CCapturePhotoDlg::SetDeviceSourceFactory(
         [](QWidget* parent) { return std::make_unique<Ambrel::CapturePhotoLiveSource>(parent); });
 

@@ -260,9 +260,8 @@ int ExtractAttRecord::StartExtractRecord(unsigned begin, unsigned end)
             else
                 offlinePoint = true;
         }
-        return FinishSelection(offlinePoint ? tr("There is no online attendance point") :
-                                              tr("There is no attendance point"),
-                               true);
+        return FinishSelection(
+            offlinePoint ? tr("There is no online attendance point") : tr("There is no attendance point"), true);
     }
 
     for (qint64 deviceId : all) {
@@ -274,9 +273,9 @@ int ExtractAttRecord::StartExtractRecord(unsigned begin, unsigned end)
             (IsVideoDevice(type) && IsIntelligentDevice(deviceId)))
             m_mapDeviceID[deviceId] = {};
     }
-    return FinishSelection(m_eRecordType == ExtractRecord_AccessControl ?
-                               tr("There is no QRND or Intelligent Device") :
-                               tr("There is no QRND,VELK or Intelligent Device"),
+    return FinishSelection(m_eRecordType == ExtractRecord_AccessControl
+                               ? tr("There is no QRND or Intelligent Device")
+                               : tr("There is no QRND,VELK or Intelligent Device"),
                            false);
 }
 
@@ -406,8 +405,8 @@ void ExtractAttRecord::DrawRecord(qint64 deviceId, bool)
         // The answer may come before the request returns; it finds the entry, whose result is then still 0, so a
         // refusal is taken from the answer and records wait for the result below.
         const kalp::DMutexGuard lock(m_mutexDevice);
-        const int result = m_pLogicModule->StartQueryAccessCardRec(deviceId, m_llBeginTime, m_llEndTime, &info,
-                                                                   m_bExtractPic);
+        const int result =
+            m_pLogicModule->StartQueryAccessCardRec(deviceId, m_llBeginTime, m_llEndTime, &info, m_bExtractPic);
         const auto found = m_mapDeviceID.find(deviceId);
         if (found != m_mapDeviceID.end()) {
             found->second.requestResult = result;
@@ -851,15 +850,15 @@ void ExtractAttRecord::OnDrawAccessRec(QVector<AttendanceCardRec_t> records)
                 DoorReaders()(row.doorUniqueId, reader);
             readerFlag = reader.bEnter;
             if (m_pACSTreeModel) {
-                twoWay = m_pACSTreeModel->DeviceIsInExpandList(record.llDeviceID) ?
-                             m_pACSTreeModel->SubControlIsBidirection(record.llDeviceID, record.nDoor) :
-                             m_pACSTreeModel->IsBidirectionDevice(record.llDeviceID);
+                twoWay = m_pACSTreeModel->DeviceIsInExpandList(record.llDeviceID)
+                             ? m_pACSTreeModel->SubControlIsBidirection(record.llDeviceID, record.nDoor)
+                             : m_pACSTreeModel->IsBidirectionDevice(record.llDeviceID);
             }
         }
-        row.direction = record.nReaderID == AttendanceCardRec_t::kNoReader ?
-                            AccessConversion::NoDirection :
-                            (known ? AccessConversion::PassDirection(record.nReaderID, twoWay, readerFlag) :
-                                     AccessConversion::Leaving);
+        row.direction = record.nReaderID == AttendanceCardRec_t::kNoReader
+                            ? AccessConversion::NoDirection
+                            : (known ? AccessConversion::PassDirection(record.nReaderID, twoWay, readerFlag)
+                                     : AccessConversion::Leaving);
 
         const QString validCard = AccessConversion::ValidCardNo(record.strCardNo);
         row.cardNo = Local8(validCard);

@@ -28,10 +28,18 @@ TEST(AccessConversionTest, AlarmTypeFollowsOutcomeCardAndOpenMethod)
         int method;
         int type;
     } cases[] = {
-        {true, 0, 4, 3, kBlocklistAlarm}, {true, 0, 3, 3, kPatrolCardAlarm}, {true, 0, 0, 1, 106},
-        {true, 0, 0, 13, 118},            {true, 0, 0, 14, 147},             {true, 0, 0, 27, 160},
-        {true, 0, 0, 0, 104},             {true, 0, 0, 28, 104},             {false, 0x1A, 0, 3, 130},
-        {false, 0x12, 0, 3, 120},         {false, 0xA8, 0, 3, 189},          {false, 0x99, 0, 3, -1},
+        {true, 0, 4, 3, kBlocklistAlarm},
+        {true, 0, 3, 3, kPatrolCardAlarm},
+        {true, 0, 0, 1, 106},
+        {true, 0, 0, 13, 118},
+        {true, 0, 0, 14, 147},
+        {true, 0, 0, 27, 160},
+        {true, 0, 0, 0, 104},
+        {true, 0, 0, 28, 104},
+        {false, 0x1A, 0, 3, 130},
+        {false, 0x12, 0, 3, 120},
+        {false, 0xA8, 0, 3, 189},
+        {false, 0x99, 0, 3, -1},
         {true, 0x10, 4, 3, 120}, // a refused verification is its error, whatever the card
     };
     for (const auto& c : cases) {

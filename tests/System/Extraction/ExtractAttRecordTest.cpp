@@ -1,5 +1,5 @@
-#include "Common/qcommon.h"
 #include "System/Extraction/ExtractAttRecord.h"
+#include "Common/qcommon.h"
 #include "support/HostFixture.h"
 #include "support/Wait.h"
 
@@ -99,7 +99,8 @@ TEST_F(ExtractAttRecordTest, TimedRunStoresAttendanceAndAccessRowsOfEveryDeviceA
     Store().AddRecords(door, Swipes(door, m_now.addSecs(-3600), 20));
     Store().AddRecords(clock, Swipes(clock, m_now.addSecs(-7200), 5));
     // After the window's end, and by nobody the client knows.
-    Store().AddRecords(clock, {Swipe(clock, m_now.addSecs(600), "CARD0001"), Swipe(clock, m_now.addSecs(-60), "99999999")});
+    Store().AddRecords(clock,
+                       {Swipe(clock, m_now.addSecs(600), "CARD0001"), Swipe(clock, m_now.addSecs(-60), "99999999")});
 
     ASSERT_EQ(Start(Ambrel::ExtractRecord_Both, m_now.addDays(-1), m_now), 0);
     EXPECT_TRUE(m_extractor.ExtractRuning());

@@ -32,7 +32,8 @@ protected:
         for (int i = 0; i < count; ++i) {
             ULVOLogic::tagAccessCardRec record;
             record.cardNo = "CARD0001";
-            record.time = first.addSecs(60 * i).toMSecsSinceEpoch() - qint64(QCommon::GetDeviceUTCTime(deviceId)) * 1000;
+            record.time =
+                first.addSecs(60 * i).toMSecsSinceEpoch() - qint64(QCommon::GetDeviceUTCTime(deviceId)) * 1000;
             record.success = true;
             records.push_back(record);
         }
