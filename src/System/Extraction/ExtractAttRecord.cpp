@@ -16,6 +16,9 @@
 
 #include <QDir>
 
+#include <cstring>
+#include <memory>
+
 namespace Ambrel {
 namespace {
 
@@ -24,6 +27,11 @@ constexpr int kProgressSteps = 20;
 constexpr int kCardPasswordOpen = 2;
 constexpr int kDefaultOpenMethod = 3;
 constexpr int kBlocklistedPerson = 4;
+constexpr int kFacePageSize = 20;
+/// How a recognised face is entered among the ways a door opens.
+constexpr int kFaceOpenMethod = 15;
+/// The least similarity of a face that counts for attendance, in percent.
+constexpr int kAttendanceSimilarity = 80;
 
 ExtractAttRecord::DoorReaderLookup& DoorReaders()
 {
@@ -61,12 +69,15 @@ ExtractAttRecord::ExtractAttRecord()
     qRegisterMetaType<AttendanceCardRec_t>("AttendanceCardRec_t");
     qRegisterMetaType<int64_t>("int64_t");
     qRegisterMetaType<std::vector<std::string>>("std::vector<std::string>");
+    qRegisterMetaType<JorvSdk::STRUCT_MEDIAFILE_FACERECOGNITION_INFO*>("STRUCT_MEDIAFILE_FACERECOGNITION_INFO");
 
     connect(this, &ExtractAttRecord::sgnRefreshProgressBar, this, &ExtractAttRecord::OnRefreshProgressBar);
     connect(this, &ExtractAttRecord::SignalDrawCardRec, this, &ExtractAttRecord::OnDrawCardRec, Qt::QueuedConnection);
     connect(this, &ExtractAttRecord::SignalStopDrawCardRec, this, &ExtractAttRecord::OnStopDrawCardRec,
             Qt::QueuedConnection);
     connect(this, &ExtractAttRecord::sgnStartDrawRecord, this, &ExtractAttRecord::OnStartDrawRecord);
+    connect(this, &ExtractAttRecord::sgnFindRecognition, this, &ExtractAttRecord::OnFindRecognition);
+    connect(this, &ExtractAttRecord::sgnDoFindRecognition, this, &ExtractAttRecord::OnDoFindRecognition);
 }
 
 ExtractAttRecord::~ExtractAttRecord()
@@ -75,6 +86,17 @@ ExtractAttRecord::~ExtractAttRecord()
         StopExtractRecord();
         m_pLogicModule->RemoveObserver(this);
     }
+    RegisterFaceCallback(nullptr);
+}
+
+void ExtractAttRecord::RegisterFaceCallback(JorvSdk::IJORVSDKIntelligent* intelligent)
+{
+    // Registered twice, every message would be handled twice.
+    if (m_pIntelligent)
+        m_pIntelligent->RemoveMessageCallback(&ExtractAttRecord::fpFaceRecognitionCallBack, this);
+    m_pIntelligent = intelligent;
+    if (m_pIntelligent)
+        m_pIntelligent->AddMessageCallback(&ExtractAttRecord::fpFaceRecognitionCallBack, this);
 }
 
 void ExtractAttRecord::InitPtrInterfaceManager(CInterfaceSetManager* services)
@@ -99,7 +121,7 @@ void ExtractAttRecord::InitPtrInterfaceManager(CInterfaceSetManager* services)
     }
     if (m_pLogicModule)
         m_pLogicModule->AddObserver(this);
-    m_pIntelligent = JorvSdk::FindModule<JorvSdk::IJORVSDKIntelligent>(sdk);
+    RegisterFaceCallback(JorvSdk::FindModule<JorvSdk::IJORVSDKIntelligent>(sdk));
 }
 
 void ExtractAttRecord::SetExtractRecordType(ExtractRecordType type)
@@ -417,12 +439,15 @@ void ExtractAttRecord::DrawRecord(qint64 deviceId, bool)
     }
 
     emit sgnExtractTextNotify(tr("Device %1 start to extract").arg(name));
-    // Face-recognition records of video devices are not searched here; the device ends at once rather than keep
-    // the extraction running for ever.
+    if (IsVideoDevice(type) && m_pIntelligent) {
+        SearchDeviceFaceInfo(deviceId);
+        return;
+    }
+    // Nothing can answer for it; it ends now rather than keep the extraction running for ever.
     const kalp::DMutexGuard lock(m_mutexDevice);
     const auto found = m_mapDeviceID.find(deviceId);
     if (found != m_mapDeviceID.end())
-        EndDevice(deviceId, found->second, false);
+        EndDevice(deviceId, found->second, true);
 }
 
 int ExtractAttRecord::CreateDevLoginInfo(qint64 deviceId, KWX::DeviceLogin& info)
@@ -459,10 +484,13 @@ void ExtractAttRecord::StopExtractRecord()
     emit sgnExtractFinish();
 }
 
-void ExtractAttRecord::StopDeviceQuery(qint64 deviceId, const DeviceExtractState&)
+void ExtractAttRecord::StopDeviceQuery(qint64 deviceId, const DeviceExtractState& entry)
 {
-    if (m_pLogicModule && m_pDeviceManager && IsCardDevice(m_pDeviceManager->GetDeviceType(deviceId)))
+    const int type = m_pDeviceManager ? m_pDeviceManager->GetDeviceType(deviceId) : DeviceType::Unknown;
+    if (m_pLogicModule && IsCardDevice(type))
         m_pLogicModule->StopQueryAccessCardRec(deviceId);
+    else if (m_pIntelligent && entry.findHandle != 0)
+        m_pIntelligent->StopFindFaceFile(entry.findHandle);
 }
 
 bool ExtractAttRecord::ExtractRuning()
@@ -646,8 +674,9 @@ void ExtractAttRecord::OnStopDrawCardRec(int64_t deviceId)
 
     // The device's batches were queued before its stop, so they are written by now.
     if (!entry.failed) {
+        const bool cards = m_pDeviceManager && IsCardDevice(m_pDeviceManager->GetDeviceType(deviceId));
         if (entry.validRecords > 0)
-            emit sgnExtractTextNotify(QString("%1:\n").arg(DeviceAddress(deviceId)) +
+            emit sgnExtractTextNotify(QString("%1:\n").arg(cards ? DeviceAddress(deviceId) : DeviceName(deviceId)) +
                                       tr("Had extracted attendance rec %1").arg(entry.validRecords));
         for (const DeviceTimeWindow& window : m_vecDeviceWindow) {
             if (window.deviceId == deviceId)
@@ -890,6 +919,187 @@ void ExtractAttRecord::OnDrawAccessRec(QVector<AttendanceCardRec_t> records)
         KALP_LOG(Error, "Writing %d access records failed", static_cast<int>(rows.size()));
         MarkWriteFailed(records);
     }
+}
+
+int ExtractAttRecord::SearchDeviceFaceInfo(qint64 deviceId)
+{
+    JorvSdk::FaceRecognitionFindCondition condition;
+    const auto toFindTime = [](const QDateTime& time) {
+        const QDate date = time.date();
+        const QTime clock = time.time();
+        return JorvSdk::FindTime{date.year(), date.month(), date.day(), clock.hour(), clock.minute(), clock.second()};
+    };
+    QDateTime begin = m_dtBegin;
+    QDateTime end = m_dtEnd;
+    for (const DeviceTimeWindow& window : m_vecDeviceWindow) {
+        if (window.deviceId == deviceId) {
+            begin = window.begin;
+            end = window.end;
+        }
+    }
+    condition.begin = toFindTime(begin);
+    condition.end = toFindTime(end);
+    condition.similarityLow = kAttendanceSimilarity;
+    m_pIntelligent->StartFindFaceRecognition(deviceId, &condition);
+    return 0;
+}
+
+int ExtractAttRecord::fpFaceRecognitionCallBack(int, JorvSdk::JORVSDKCBMessage* message, void* user)
+{
+    if (!message || !user)
+        return -1;
+    return static_cast<ExtractAttRecord*>(user)->DealWithFRMsg(message);
+}
+
+int ExtractAttRecord::DealWithFRMsg(JorvSdk::JORVSDKCBMessage* message)
+{
+    const kalp::DMutexGuard lock(m_mutexDevice);
+    if (m_mapDeviceID.empty())
+        return 0;
+    if (message->type == JorvSdk::MessageType::StartFindFaceFile) {
+        const auto* opened = static_cast<const JorvSdk::StartFindFaceFileMsg*>(message);
+        const auto found = m_mapDeviceID.find(opened->deviceId);
+        if (found == m_mapDeviceID.end() || found->second.ending || !IsVideoDevice(DeviceTypeOf(opened->deviceId))) {
+            KALP_LOG(Warning, "not find report devID[%lld], ignore notify!", static_cast<long long>(opened->deviceId));
+            return 0;
+        }
+        DeviceExtractState& entry = found->second;
+        if (opened->result != 0) {
+            emit sgnExtractTextNotify(tr("%1 Failed to get Data!").arg(DeviceName(opened->deviceId)));
+            EndDevice(opened->deviceId, entry, true);
+            return 0;
+        }
+        if (entry.state == 0) {
+            const QMutexLocker count(&m_mutexCount);
+            m_iTotal += opened->total;
+            entry.state = 1;
+            entry.deviceTotal = opened->total;
+            entry.findHandle = opened->findHandle;
+        } else if (entry.findHandle != opened->findHandle) {
+            return 0; // a second find of the device would page into the first one's counts
+        }
+        m_iCountOneTime = m_iTotal / kProgressSteps;
+        emit sgnFindRecognition(opened->deviceId, opened->findHandle, opened->total);
+        return 0;
+    }
+    if (message->type != JorvSdk::MessageType::DoFindFaceFile)
+        return 0;
+
+    const auto* page = static_cast<const JorvSdk::DoFindFaceFileMsg*>(message);
+    const auto found = m_mapDeviceID.find(page->deviceId);
+    // The other extractor hears the same module: only a page of this device's own find counts.
+    if (found == m_mapDeviceID.end() || found->second.ending || found->second.findHandle == 0 ||
+        found->second.findHandle != page->findHandle)
+        return 0;
+    DeviceExtractState& entry = found->second;
+    const bool readable =
+        page->count >= 0 && page->count <= kFacePageSize && (page->count == 0 || page->faceRecognition != nullptr);
+    if (page->result != 0 || !readable) {
+        emit sgnExtractTextNotify(tr("%1 Failed to get Data!").arg(DeviceName(page->deviceId)));
+        EndDevice(page->deviceId, entry, true);
+        return 0;
+    }
+    auto* records = new JorvSdk::STRUCT_MEDIAFILE_FACERECOGNITION_INFO[static_cast<size_t>(std::max(1, page->count))];
+    std::copy(page->faceRecognition, page->faceRecognition + page->count, records);
+    emit sgnDoFindRecognition(page->deviceId, page->findHandle, page->passThrough, page->count, records,
+                              page->picturePaths, page->count < kFacePageSize);
+    return 0;
+}
+
+void ExtractAttRecord::OnFindRecognition(int64_t deviceId, int64_t findHandle, int)
+{
+    int start = 0;
+    {
+        const kalp::DMutexGuard lock(m_mutexDevice);
+        const auto found = m_mapDeviceID.find(deviceId);
+        if (found == m_mapDeviceID.end() || found->second.findHandle != findHandle)
+            return;
+        start = found->second.nextStart;
+    }
+    SetDofindFaceFile(deviceId, 0, findHandle, start, kFacePageSize);
+}
+
+void ExtractAttRecord::SetDofindFaceFile(qint64 deviceId, int passThrough, qint64 findHandle, int start, int count)
+{
+    if (m_pIntelligent)
+        m_pIntelligent->DoFindFaceFile(deviceId, passThrough, findHandle, start, count, m_bExtractPic,
+                                       JorvSdk::FindType::Recognition);
+}
+
+void ExtractAttRecord::OnDoFindRecognition(int64_t deviceId, int64_t findHandle, int passThrough, int count,
+                                           JorvSdk::STRUCT_MEDIAFILE_FACERECOGNITION_INFO* records,
+                                           const std::vector<std::string>& picturePaths, bool lastPage)
+{
+    const std::unique_ptr<JorvSdk::STRUCT_MEDIAFILE_FACERECOGNITION_INFO[]> owned(records);
+    QVector<AttendanceCardRec_t> rows;
+    for (int i = 0; i < count; ++i) {
+        const JorvSdk::STRUCT_MEDIAFILE_FACERECOGNITION_INFO& face = records[i];
+        if (face.valid == 0)
+            continue;
+        AttendanceCardRec_t row;
+        row.llDeviceID = deviceId;
+        row.nDoor = face.channel;
+        const JorvSdk::FindTime& t = face.time;
+        row.llTime = QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second)).toMSecsSinceEpoch();
+        row.strUserID = QString::fromUtf8(face.userId, static_cast<int>(strnlen(face.userId, sizeof face.userId)));
+        row.nRecordValue = AttendanceCardRec_t::kNoReader;
+        row.nOpenMethod = kFaceOpenMethod;
+        row.nReaderID = AttendanceCardRec_t::kNoReader;
+        row.bStatus = true;
+        const size_t index = static_cast<size_t>(i);
+        if (m_bExtractPic && index < picturePaths.size() && !picturePaths[index].empty()) {
+            row.strPicPath = QString::fromLocal8Bit(picturePaths[index].c_str());
+            row.strPicName = AccessConversion::PictureName(row.strPicPath);
+        }
+        rows.push_back(row);
+    }
+
+    ExtractRecordType kind = m_eRecordType;
+    int nextStart = 0;
+    {
+        const kalp::DMutexGuard lock(m_mutexDevice);
+        const auto found = m_mapDeviceID.find(deviceId);
+        if (found == m_mapDeviceID.end() || found->second.ending || found->second.findHandle != findHandle)
+            return; // stopped meanwhile
+        DeviceExtractState& entry = found->second;
+        entry.nextStart += count;
+        entry.receivedNum += count;
+        entry.validRecords += rows.size();
+        nextStart = entry.nextStart;
+        kind = entry.recordType;
+        m_iRecognitionNum += count;
+        m_iDeviceRecordNum += count;
+        const QMutexLocker kinds(&m_mutexKinds);
+        m_batchKinds.push_back(kind);
+    }
+    emit SignalDrawCardRec(rows);
+
+    if (m_iDeviceRecordNum >= m_iCountOneTime * m_iProgressStep) {
+        const QMutexLocker lock(&m_mutexCount);
+        ++m_iProgressStep;
+        if (m_iProgressStep <= kProgressSteps)
+            emit sgnRefreshProgressBar(m_iProgressStep);
+    }
+
+    if (lastPage) {
+        const kalp::DMutexGuard lock(m_mutexDevice);
+        const auto found = m_mapDeviceID.find(deviceId);
+        if (found != m_mapDeviceID.end())
+            EndDevice(deviceId, found->second, false);
+        return;
+    }
+    SetDofindFaceFile(deviceId, passThrough, findHandle, nextStart, kFacePageSize);
+}
+
+void ExtractAttRecord::OnStopFindRecognition(int64_t findHandle)
+{
+    if (m_pIntelligent)
+        m_pIntelligent->StopFindFaceFile(findHandle);
+}
+
+int ExtractAttRecord::DeviceTypeOf(qint64 deviceId) const
+{
+    return m_pDeviceManager ? m_pDeviceManager->GetDeviceType(deviceId) : DeviceType::Unknown;
 }
 
 QString ExtractAttRecord::DeviceName(qint64 deviceId) const

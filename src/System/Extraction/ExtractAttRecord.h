@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Export.h"
+#include "JorvSdk/DataSearchFind.h"
 #include "System/Extraction/AttendanceCardRec.h"
 #include "System/IRecordExtractor.h"
 #include "ULVOLogic/AccessRecords.h"
@@ -19,7 +20,8 @@
 
 namespace JorvSdk {
 class IJORVSDKIntelligent;
-}
+struct JORVSDKCBMessage;
+} // namespace JorvSdk
 namespace KWX {
 struct DeviceLogin;
 }
@@ -90,6 +92,11 @@ signals:
     void sgnExtractFinish();
     void SignalDrawCardRec(QVector<AttendanceCardRec_t> records);
     void SignalStopDrawCardRec(int64_t deviceId);
+    void sgnFindRecognition(int64_t deviceId, int64_t findHandle, const int total);
+    /// One page of a face find; the slot owns `records`, an array of `count`.
+    void sgnDoFindRecognition(int64_t deviceId, int64_t findHandle, int passThrough, int count,
+                              JorvSdk::STRUCT_MEDIAFILE_FACERECOGNITION_INFO* records,
+                              const std::vector<std::string>& picturePaths, bool lastPage);
     void sgnStartDrawRecord();
     void sgnLastDevDrawRecord();
 
@@ -100,6 +107,12 @@ public slots:
     void OnStopDrawCardRec(int64_t deviceId);
     void OnRefreshProgressBar(int step);
     void OnStartDrawRecord();
+    void OnFindRecognition(int64_t deviceId, int64_t findHandle, int total);
+    void OnDoFindRecognition(int64_t deviceId, int64_t findHandle, int passThrough, int count,
+                             JorvSdk::STRUCT_MEDIAFILE_FACERECOGNITION_INFO* records,
+                             const std::vector<std::string>& picturePaths, bool lastPage);
+    /// Closes the face find with this handle.
+    void OnStopFindRecognition(int64_t findHandle);
 
 private:
     struct DeviceExtractState
@@ -117,6 +130,7 @@ private:
         int validRecords = 0;
         bool failed = false;
         bool ending = false; ///< Its stop is queued; later reports change nothing.
+        int nextStart = 0;   ///< Of the device's face find: each find pages from its own index.
     };
 
     struct DeviceTimeWindow
@@ -147,7 +161,13 @@ private:
     qint64 DoorUniqueIdForAttendance(qint64 deviceId, int door) const;
     quint32 FindPerson(const QString& validCard, const QString& userId) const;
     QString DeviceName(qint64 deviceId) const;
+    int DeviceTypeOf(qint64 deviceId) const;
     QString DeviceAddress(qint64 deviceId) const;
+    static int fpFaceRecognitionCallBack(int code, JorvSdk::JORVSDKCBMessage* message, void* user);
+    int DealWithFRMsg(JorvSdk::JORVSDKCBMessage* message);
+    int SearchDeviceFaceInfo(qint64 deviceId);
+    void SetDofindFaceFile(qint64 deviceId, int passThrough, qint64 findHandle, int start, int count);
+    void RegisterFaceCallback(JorvSdk::IJORVSDKIntelligent* intelligent);
     /// Marks the devices of the batch's records as failed, so that their last times stay.
     void MarkWriteFailed(const QVector<AttendanceCardRec_t>& records);
 
@@ -183,3 +203,6 @@ private:
 };
 
 } // namespace Ambrel
+
+Q_DECLARE_METATYPE(JorvSdk::STRUCT_MEDIAFILE_FACERECOGNITION_INFO*)
+Q_DECLARE_METATYPE(std::vector<std::string>)

@@ -5,6 +5,8 @@
 
 #include <QSignalSpy>
 
+#include <cstring>
+
 namespace {
 
 constexpr const char* kFormat = "yyyy-MM-dd hh:mm:ss";
@@ -246,6 +248,100 @@ TEST_F(ExtractAttRecordTest, ManualInsertKeepsAttendanceRowsForTheCaller)
     EXPECT_TRUE(Store().AttendanceRows().empty());
     m_extractor.ExtractDataInsertDB();
     EXPECT_EQ(Store().AttendanceRows().size(), 4u);
+}
+
+} // namespace
+
+namespace {
+
+class FaceAttendanceTest : public ExtractAttRecordTest
+{
+protected:
+    qint64 AddRecorder(const char* name, int faces, int invalidEvery = 0)
+    {
+        host::Device device{name, DeviceType::NetworkRecorder};
+        device.faceRecognition = true;
+        const qint64 id = m_host.Devices().Add(device);
+        m_host.Devices().Flush();
+        std::vector<host::IntelligentModule::FaceRecord> records;
+        for (int i = 0; i < faces; ++i) {
+            host::IntelligentModule::FaceRecord record;
+            const QDateTime when = m_now.addSecs(-3600 + 30 * i);
+            record.info.time = {when.date().year(), when.date().month(),  when.date().day(),
+                                when.time().hour(), when.time().minute(), when.time().second()};
+            record.info.valid = invalidEvery && i % invalidEvery == 0 ? 0 : 1;
+            std::strncpy(record.info.userId, "U1", sizeof record.info.userId);
+            record.picturePath = "/faces/" + std::to_string(i) + ".jpg";
+            records.push_back(record);
+        }
+        Intelligent().AddFaceRecords(id, records);
+        return id;
+    }
+
+    host::IntelligentModule& Intelligent() { return m_host.Sdk().Intelligent(); }
+};
+
+TEST_F(FaceAttendanceTest, RecognisedFacesBecomeAttendanceRowsPageByPageAndTheFindCloses)
+{
+    const qint64 recorder = AddRecorder("Recorder", 45, 15);
+    Store().SetAttendancePoints({{recorder, 0}});
+    m_extractor.InitPtrInterfaceManager(nullptr); // a second registration must not double what is heard
+    m_extractor.SetManualInsertEnable(true);
+
+    ASSERT_EQ(Start(Ambrel::ExtractRecord_Attendance, m_now.addDays(-1), m_now), 0);
+    ASSERT_TRUE(WaitForEnd());
+    QTest::qWait(50);
+    std::vector<ULVOLogic::tagAccessAttendanceData> kept;
+    m_extractor.GetExtractDataVec(kept);
+    EXPECT_EQ(kept.size(), 42u);
+    EXPECT_EQ(Intelligent().PageStarts(), (std::vector<int>{0, 20, 40}));
+    EXPECT_EQ(Intelligent().OpenFinds(), 0);
+    EXPECT_EQ(m_finishes, 1);
+    EXPECT_TRUE(m_texts.contains("Recorder:\nHad extracted attendance rec 42"));
+}
+
+TEST_F(FaceAttendanceTest, TwoExtractorsOnOneModuleEachTakeOnlyTheirOwnPages)
+{
+    const qint64 first = AddRecorder("First", 25);
+    const qint64 second = AddRecorder("Second", 33);
+    Store().SetAttendancePoints({{first, 0}, {second, 0}});
+    Ambrel::ExtractAttRecord other;
+    other.InitPtrInterfaceManager(nullptr);
+    m_extractor.SetManualInsertEnable(true);
+    other.SetManualInsertEnable(true);
+
+    QString begin = m_now.addDays(-1).toString(kFormat);
+    QString end = m_now.toString(kFormat);
+    ASSERT_EQ(m_extractor.StartExtractRecordByDevID(begin, end, first), 0);
+    ASSERT_EQ(other.StartExtractRecordByDevID(begin, end, second), 0);
+    ASSERT_TRUE(WaitUntil([&] { return !m_extractor.ExtractRuning() && !other.ExtractRuning(); }));
+    QTest::qWait(50);
+    std::vector<ULVOLogic::tagAccessAttendanceData> mine, theirs;
+    m_extractor.GetExtractDataVec(mine);
+    other.GetExtractDataVec(theirs);
+    EXPECT_EQ(mine.size(), 25u);
+    EXPECT_EQ(theirs.size(), 33u);
+    for (const auto& row : mine)
+        EXPECT_EQ(row.deviceId, first);
+    EXPECT_EQ(Intelligent().OpenFinds(), 0);
+}
+
+TEST_F(FaceAttendanceTest, FailedFindOrPageEndsTheDeviceWithAFailureText)
+{
+    const qint64 refusing = AddRecorder("Refusing", 5);
+    const qint64 failing = AddRecorder("Failing", 30);
+    Store().SetAttendancePoints({{refusing, 0}, {failing, 0}});
+    Intelligent().SetFaceBehaviour(refusing, {true, -1});
+    Intelligent().SetFaceBehaviour(failing, {false, 1});
+
+    ASSERT_EQ(Start(Ambrel::ExtractRecord_Attendance, m_now.addDays(-1), m_now), 0);
+    ASSERT_TRUE(WaitForEnd());
+    QTest::qWait(50);
+    EXPECT_TRUE(m_texts.contains("Refusing Failed to get Data!"));
+    EXPECT_TRUE(m_texts.contains("Failing Failed to get Data!"));
+    EXPECT_EQ(Store().AttendanceRows().size(), 20u); // the first page stays
+    EXPECT_EQ(Intelligent().OpenFinds(), 0);
+    EXPECT_EQ(m_finishes, 1);
 }
 
 } // namespace

@@ -49,9 +49,17 @@ TEST_F(ExtractionMissionTest, TimedMissionStoresTheRowsOfAControllerATerminalAnd
     const qint64 clock = AddDevice(DeviceType::AttendanceTerminal);
     host::Device recorder{"Recorder", DeviceType::NetworkRecorder};
     recorder.faceRecognition = true;
-    m_host.Devices().Add(recorder);
+    const qint64 recorderId = m_host.Devices().Add(recorder);
     m_host.Devices().Flush();
-    m_host.Logic().AccessRecords().SetAttendancePoints({{door, 0}});
+    std::vector<host::IntelligentModule::FaceRecord> faces(4);
+    for (int i = 0; i < 4; ++i) {
+        faces[i].info.time = {2026, 3, 9, 20, i, 0};
+        faces[i].info.valid = 1;
+        faces[i].info.userId[0] = 'U';
+        faces[i].info.userId[1] = '1';
+    }
+    m_host.Sdk().Intelligent().AddFaceRecords(recorderId, faces);
+    m_host.Logic().AccessRecords().SetAttendancePoints({{door, 0}, {recorderId, 0}});
     AddSwipes(door, QDateTime({2026, 3, 9}, {12, 0}), 12);
     AddSwipes(clock, QDateTime({2026, 3, 10}, {7, 0}), 7);
     AddSwipes(clock, QDateTime({2026, 3, 10}, {9, 0}), 3); // after the mission's window
@@ -61,8 +69,9 @@ TEST_F(ExtractionMissionTest, TimedMissionStoresTheRowsOfAControllerATerminalAnd
     m_elapsed = 1;
 
     host::AccessRecordStore& store = m_host.Logic().AccessRecords();
-    ASSERT_TRUE(WaitUntil([&] { return store.AttendanceRows().size() == 19 && store.AccessRows().size() == 19; }));
+    ASSERT_TRUE(WaitUntil([&] { return store.AttendanceRows().size() == 23 && store.AccessRows().size() == 23; }));
     EXPECT_TRUE(WaitUntil([&] { return m_host.Logic().QueriesStopped() == 2; }));
+    EXPECT_TRUE(WaitUntil([&] { return m_host.Sdk().Intelligent().OpenFinds() == 0; }));
 }
 
 } // namespace
