@@ -96,6 +96,8 @@ std::variant<Options, QString> ParseOptions(const QStringList& arguments)
             onlySources = true;
         } else if (argument == "--alarm") {
             options.alarm = true;
+        } else if (argument == "--no-consent") {
+            options.noConsent = true;
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
         } else if (const auto name = parser.Value("--name")) {
@@ -163,7 +165,7 @@ QString Usage()
 {
     return QStringLiteral(
         "Usage: ambrel-viewer [--data DIR] [--split N] [--seconds S] [--screenshot FILE]\n"
-        "                     [--recordings DIR] [--skin Dark|White] [--alarm] [--user NAME[:N,...]]\n"
+        "                     [--recordings DIR] [--skin Dark|White] [--alarm] [--no-consent] [--user NAME[:N,...]]\n"
         "                     [[--name NAME] SOURCE | NAME=SOURCE...]\n"
         "\n"
         "Shows live video from each SOURCE, a video file or an rtsp:// address, in a cell of its own.\n"
@@ -188,6 +190,8 @@ QString Usage()
         "  --user NAME[:N,...]  log in NAME, whose role may watch only cameras N,... (by default the first),\n"
         "                     counted from 1 in the order of the sources, in place of the administrator;\n"
         "                     the device tree beside the grid shows only those cameras\n"
+        "  --no-consent       do not ask for consent to the usage-report programme at the start (a run\n"
+        "                     with --seconds does not ask either)\n"
         "  --help             print this and exit\n"
         "\n"
         "SIGTERM, SIGINT or closing the window stops it in order.\n");

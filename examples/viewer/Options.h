@@ -23,6 +23,8 @@ struct Options
     bool alarm = false;             ///< The first camera reports a motion alarm once the viewer runs.
     QString user;                   ///< An account to log in instead of the administrator; empty for none.
     QList<int> userCameras;         ///< The cameras, from 1 in source order, whose live video that account may see.
+    /// Ask nothing of the usage-report programme at the start; a run with --seconds asks nothing either.
+    bool noConsent = false;
     bool help = false;
 };
 

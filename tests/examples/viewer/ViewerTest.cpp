@@ -203,7 +203,7 @@ TEST_F(Viewer, HelpDescribesEveryOption)
 {
     ASSERT_EQ(Run({"--help"}), 0);
     for (const char* option :
-         {"--data", "--split", "--seconds", "--screenshot", "--alarm", "SOURCE", "cell=N frames=F"})
+         {"--data", "--split", "--seconds", "--screenshot", "--alarm", "--no-consent", "SOURCE", "cell=N frames=F"})
         EXPECT_TRUE(m_output.contains(option)) << option;
 }
 
