@@ -11,6 +11,7 @@
 #include "Common/ModulePluginManager.h"
 #include "Common/TlsEngineMaker.h"
 #include "DNetEngineTLS/Tls.h"
+#include "DataSearchExport/ClientLanguage.h"
 #include "RealPlayCtrl/Controls/CapturePhotoLiveSource.h"
 #include "System/Extraction/ExtractASHRecord.h"
 #include "System/Extraction/ExtractAttRecord.h"
@@ -22,6 +23,8 @@
 #include "UserMgrCtrl/SecurityQuestionsManager.h"
 #include "UserMgrCtrl/UserRoleCommon.h"
 #include "VeskPluginAPI/ModuleList.h"
+
+#include <QThread>
 
 void Ambrel::AdoptHostModules(const VeskPluginAPI::IMoudleManager& host)
 {
@@ -71,6 +74,12 @@ void QSystem::InitAmbrel(VeskPluginAPI::IMoudleManager& modules)
     });
     Ambrel::CCapturePhotoDlg::SetDeviceSourceFactory(
         [](QWidget* parent) { return std::make_unique<Ambrel::CapturePhotoLiveSource>(parent); });
+
+    Ambrel::SetClientLanguageQuery([] {
+        const QSystem* settings = GetInstance();
+        return QThread::currentThread() == settings->thread() ? settings->m_stProductSettings.m_strLanguageCode
+                                                              : settings->Snapshot().product.m_strLanguageCode;
+    });
 
     ModulePluginManager::SetRestoresWindowsQuery(
         [] { return GetInstance()->m_SystemSetting.m_iInitialPage == tagSystemSetting::kInitialPageLastWindows; });
