@@ -31,6 +31,11 @@ public:
     ~IntelligentModule() override;
 
     void AddFaceRecords(qint64 deviceId, std::vector<FaceRecord> records);
+    /// Records of the other find types; `time` gives each one's capture time.
+    void AddRecords(qint64 deviceId, JorvSdk::FaceDetectionPage records);
+    void AddRecords(qint64 deviceId, JorvSdk::HumanTraitPage records);
+    void AddRecords(qint64 deviceId, JorvSdk::TrafficCarPage records);
+    void AddRecords(qint64 deviceId, JorvSdk::IvsEventPage records);
     void SetFaceBehaviour(qint64 deviceId, const FaceBehaviour& behaviour);
     /// The finds that were opened and not yet closed.
     int OpenFinds() const;
@@ -45,20 +50,32 @@ public:
     int StopFindFaceFile(qint64 findHandle) override;
     /// Opens a find over the records of the condition's window.
     int StartFindFaceRecognition(qint64 deviceId, const JorvSdk::FaceRecognitionFindCondition* condition) override;
+    int StartFindRecords(qint64 deviceId, int findType, const JorvSdk::RecordFindCondition* condition) override;
     int DoFindFaceFile(qint64 deviceId, int passThrough, qint64 findHandle, int start, int count, bool withPictures,
                        int findType) override;
 
 private:
+    struct Stored
+    {
+        JorvSdk::FaceDetectionPage faceDetection;
+        JorvSdk::HumanTraitPage humanDetection;
+        JorvSdk::TrafficCarPage vehicleDetection;
+        JorvSdk::IvsEventPage ivsEvents;
+    };
     struct Find
     {
         qint64 deviceId = 0;
+        int findType = 0;
         std::vector<FaceRecord> records;
+        Stored others;
         int pages = 0;
+        int Total() const;
     };
 
     mutable std::mutex m_mutex;
     std::map<qint64, std::vector<FaceRecord>> m_faces;
     std::map<qint64, FaceBehaviour> m_behaviours;
+    std::map<qint64, Stored> m_others;
     std::map<qint64, Find> m_finds;
     std::vector<int> m_pageStarts;
     qint64 m_nextHandle = 100;

@@ -63,6 +63,77 @@ struct __MEDIAFILE_FACERECOGNITION_INFO
 };
 using STRUCT_MEDIAFILE_FACERECOGNITION_INFO = __MEDIAFILE_FACERECOGNITION_INFO;
 
+/// One face that a device's detection captured.
+struct __MEDIAFILE_FACE_DETECTION_INFO
+{
+    int channel = 0;
+    char scenePath[kShortPathLength] = {};
+    FindTime time;
+    int gender = 0;
+    int age = 0;
+    int attribute = 0;
+    int glasses = 0;
+    int mask = 0;
+    int beard = 0;
+    char facePath[kShortPathLength] = {};
+};
+
+/// One person that a device's human detection captured.
+struct __STRUCT_MEDIAFILE_HUMAN_TRAIT_INFO
+{
+    int channel = 0;
+    FindTime time;
+    char capturePath[kPathLength] = {};
+    char bodyPath[kPathLength] = {};
+    int coatColor = 0;
+    int trousersColor = 0;
+    int coat = 0;
+    int trousers = 0;
+    int hat = 0;
+    int gender = 0;
+    int attribute = 0;
+    int bag = 0;
+};
+
+/// One vehicle that a device's detection captured. The names are the devices' own, to be looked up.
+struct __STRUCT_MEDIAFILE_TRAFFICCAR_INFO_EX
+{
+    int channel = 0;
+    char scenePath[kShortPathLength] = {};
+    FindTime time;
+    char plateNumber[64] = {};
+    char plateColor[16] = {};
+    char vehicleColor[32] = {};
+    char vehicleType[64] = {};
+    char vehicleBrand[64] = {};
+    int firstCoded = 0;
+    int value = 0;
+    int listCount = 0;
+    int listFirst = 0;
+};
+
+/// One line-crossing or intrusion event.
+struct __MEDIAFILE_IVS_EVENT_INFO
+{
+    int channel = 0;
+    FindTime time;
+    char picturePath[kShortPathLength] = {};
+    int ruleType = 0;
+    int objectType = 0;
+};
+
+using FaceDetectionPage = std::vector<boost::shared_ptr<__MEDIAFILE_FACE_DETECTION_INFO>>;
+using HumanTraitPage = std::vector<boost::shared_ptr<__STRUCT_MEDIAFILE_HUMAN_TRAIT_INFO>>;
+using TrafficCarPage = std::vector<boost::shared_ptr<__STRUCT_MEDIAFILE_TRAFFICCAR_INFO_EX>>;
+using IvsEventPage = std::vector<boost::shared_ptr<__MEDIAFILE_IVS_EVENT_INFO>>;
+
+/// What a find of the other kinds looks for: the window, on every channel.
+struct RecordFindCondition
+{
+    FindTime begin;
+    FindTime end;
+};
+
 /// What a face-recognition find looks for; the constant fields keep the values that the devices expect.
 struct FaceRecognitionFindCondition
 {
@@ -100,6 +171,10 @@ struct DoFindFaceFileMsg : JORVSDKCBMessage
     int count = 0;
     int findType = 0;
     const __MEDIAFILE_FACERECOGNITION_INFO* faceRecognition = nullptr; ///< `count` of them.
+    FaceDetectionPage faceDetection;
+    HumanTraitPage humanDetection;
+    TrafficCarPage vehicleDetection;
+    IvsEventPage ivsEvents;
     std::vector<std::string> picturePaths;
 };
 

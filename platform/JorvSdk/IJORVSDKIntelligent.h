@@ -49,6 +49,11 @@ public:
     {
         return -1;
     }
+    /// Opens a find of one of the other kinds (FindType).
+    virtual int StartFindRecords(qint64 /*deviceId*/, int /*findType*/, const RecordFindCondition* /*condition*/)
+    {
+        return -1;
+    }
     /// Asks for `count` records from the `start`th of the find; `passThrough` comes back in the page.
     virtual int DoFindFaceFile(qint64 /*deviceId*/, int /*passThrough*/, qint64 /*findHandle*/, int /*start*/,
                                int /*count*/, bool /*withPictures*/, int /*findType*/)
