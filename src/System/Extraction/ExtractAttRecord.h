@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Common/Export.h"
-#include "JorvSdk/DataSearchFind.h"
+#include "System/Extraction/FindMetaTypes.h"
 #include "System/Extraction/AttendanceCardRec.h"
 #include "System/IRecordExtractor.h"
 #include "ULVOLogic/AccessRecords.h"
@@ -203,6 +203,3 @@ private:
 };
 
 } // namespace Ambrel
-
-Q_DECLARE_METATYPE(JorvSdk::STRUCT_MEDIAFILE_FACERECOGNITION_INFO*)
-Q_DECLARE_METATYPE(std::vector<std::string>)
