@@ -213,13 +213,21 @@ int IntelligentModule::DoFindFaceFile(qint64 deviceId, int passThrough, qint64 f
             const int last = std::clamp(start + std::max(0, count), first, total);
             for (int i = first; i < last && find.findType == JorvSdk::FindType::FaceRecognition; ++i) {
                 records->push_back(find.records[static_cast<size_t>(i)].info);
-                page->picturePaths.push_back(withPictures ? find.records[static_cast<size_t>(i)].picturePath :
-                                                            std::string());
+                page->picturePaths.push_back(withPictures ? find.records[static_cast<size_t>(i)].picturePath
+                                                          : std::string());
             }
-            page->faceDetection = Slice(find.others.faceDetection, std::min(first, static_cast<int>(find.others.faceDetection.size())), std::min(last, static_cast<int>(find.others.faceDetection.size())));
-            page->humanDetection = Slice(find.others.humanDetection, std::min(first, static_cast<int>(find.others.humanDetection.size())), std::min(last, static_cast<int>(find.others.humanDetection.size())));
-            page->vehicleDetection = Slice(find.others.vehicleDetection, std::min(first, static_cast<int>(find.others.vehicleDetection.size())), std::min(last, static_cast<int>(find.others.vehicleDetection.size())));
-            page->ivsEvents = Slice(find.others.ivsEvents, std::min(first, static_cast<int>(find.others.ivsEvents.size())), std::min(last, static_cast<int>(find.others.ivsEvents.size())));
+            page->faceDetection =
+                Slice(find.others.faceDetection, std::min(first, static_cast<int>(find.others.faceDetection.size())),
+                      std::min(last, static_cast<int>(find.others.faceDetection.size())));
+            page->humanDetection =
+                Slice(find.others.humanDetection, std::min(first, static_cast<int>(find.others.humanDetection.size())),
+                      std::min(last, static_cast<int>(find.others.humanDetection.size())));
+            page->vehicleDetection = Slice(find.others.vehicleDetection,
+                                           std::min(first, static_cast<int>(find.others.vehicleDetection.size())),
+                                           std::min(last, static_cast<int>(find.others.vehicleDetection.size())));
+            page->ivsEvents =
+                Slice(find.others.ivsEvents, std::min(first, static_cast<int>(find.others.ivsEvents.size())),
+                      std::min(last, static_cast<int>(find.others.ivsEvents.size())));
             if (find.findType != JorvSdk::FindType::FaceRecognition)
                 page->count = last - first;
         }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Common/Export.h"
-#include "System/Extraction/FindMetaTypes.h"
 #include "System/Extraction/AttendanceCardRec.h"
+#include "System/Extraction/FindMetaTypes.h"
 #include "System/IRecordExtractor.h"
 #include "ULVOLogic/AccessRecords.h"
 #include "ULVOLogic/Events.h"

@@ -41,7 +41,8 @@ const char* EndTextOf(int findType)
 {
     switch (findType) {
     case JorvSdk::FindType::FaceRecognition:
-        return QT_TRANSLATE_NOOP("Ambrel::ExtractDataSearchRecord", "Had extracted attendance target recognition rec %1");
+        return QT_TRANSLATE_NOOP("Ambrel::ExtractDataSearchRecord",
+                                 "Had extracted attendance target recognition rec %1");
     case JorvSdk::FindType::VehicleDetection:
         return QT_TRANSLATE_NOOP("Ambrel::ExtractDataSearchRecord", "Had extracted vehicle detection rec %1");
     case JorvSdk::FindType::FaceDetection:
@@ -116,8 +117,8 @@ void ExtractDataSearchRecord::RegisterCallback(JorvSdk::IJORVSDKIntelligent* int
 void ExtractDataSearchRecord::InitPtrInterfaceManager(CInterfaceSetManager* services)
 {
     m_pDeviceManager = services ? services->GetDeviceManager() : g_ModuleManager.pDeviceManager;
-    RegisterCallback(
-        JorvSdk::FindModule<JorvSdk::IJORVSDKIntelligent>(services ? services->GetJorvSdk() : g_ModuleManager.pJorvSdk));
+    RegisterCallback(JorvSdk::FindModule<JorvSdk::IJORVSDKIntelligent>(services ? services->GetJorvSdk()
+                                                                                : g_ModuleManager.pJorvSdk));
     if (!services) {
         const kalp::DMutexGuard lock(m_mutexFind);
         m_mapFind.clear();
@@ -214,7 +215,8 @@ int ExtractDataSearchRecord::StartExtractRecordByDevID(QString& begin, QString& 
 int ExtractDataSearchRecord::SearchDeviceRecordInfo(qint64 deviceId)
 {
     KALP_LOG(Info, "search device:[%lld],start time:[%lld],end time:[%lld]", static_cast<long long>(deviceId),
-             static_cast<long long>(m_dtBegin.toMSecsSinceEpoch()), static_cast<long long>(m_dtEnd.toMSecsSinceEpoch()));
+             static_cast<long long>(m_dtBegin.toMSecsSinceEpoch()),
+             static_cast<long long>(m_dtEnd.toMSecsSinceEpoch()));
     m_nFindTotal = 0;
     emit sgnExtractDataSearchTextNotify(tr("Device %1 start to extract").arg(DeviceName(deviceId)));
     QElapsedTimer timer;
@@ -361,8 +363,8 @@ int ExtractDataSearchRecord::DealWithFRMsg(JorvSdk::JORVSDKCBMessage* message)
     case JorvSdk::FindType::HumanDetection:
         readable = readable && page->humanDetection.size() == static_cast<size_t>(count);
         if (readable)
-            emit sgnDoFindHumanDetection(key.deviceId, page->findHandle, page->passThrough, count,
-                                         page->humanDetection, page->picturePaths, last, key.findType);
+            emit sgnDoFindHumanDetection(key.deviceId, page->findHandle, page->passThrough, count, page->humanDetection,
+                                         page->picturePaths, last, key.findType);
         break;
     case JorvSdk::FindType::VehicleDetection:
         readable = readable && page->vehicleDetection.size() == static_cast<size_t>(count);
@@ -408,8 +410,8 @@ void ExtractDataSearchRecord::EndFind(const FindKey& key, FindState& find, bool 
     emit SignalStopDrawCardRec(key.deviceId, key.findType);
 }
 
-void ExtractDataSearchRecord::FinishPage(qint64 deviceId, qint64 findHandle, int passThrough, int count,
-                                         bool lastPage, int findType)
+void ExtractDataSearchRecord::FinishPage(qint64 deviceId, qint64 findHandle, int passThrough, int count, bool lastPage,
+                                         int findType)
 {
     m_nNextStart += count;
     m_nExtracted += count;
@@ -481,13 +483,13 @@ void ExtractDataSearchRecord::OnDoFindRecognition(qint64 deviceId, qint64 findHa
 }
 
 void ExtractDataSearchRecord::OnDoFindFaceDetection(qint64 deviceId, qint64 findHandle, int passThrough, int count,
-                                                    JorvSdk::FaceDetectionPage records,
-                                                    const std::vector<std::string>&, bool lastPage, int findType)
+                                                    JorvSdk::FaceDetectionPage records, const std::vector<std::string>&,
+                                                    bool lastPage, int findType)
 {
     AMBREL_PAGE_PROLOGUE
-    emit SignalDrawCardRec(ConvertPage<ULVOModel::FaceFeatureData>(records, naming,
-                                                                   &IntelligentConversion::FromFaceDetection),
-                           {}, {}, {});
+    emit SignalDrawCardRec(
+        ConvertPage<ULVOModel::FaceFeatureData>(records, naming, &IntelligentConversion::FromFaceDetection), {}, {},
+        {});
     FinishPage(deviceId, findHandle, passThrough, count, lastPage, findType);
 }
 
@@ -496,19 +498,18 @@ void ExtractDataSearchRecord::OnDoFindHumanDetection(qint64 deviceId, qint64 fin
                                                      bool lastPage, int findType)
 {
     AMBREL_PAGE_PROLOGUE
-    emit SignalDrawCardRec({}, ConvertPage<ULVOModel::BodyFeatureData>(records, naming, &IntelligentConversion::FromHuman),
-                           {}, {});
+    emit SignalDrawCardRec(
+        {}, ConvertPage<ULVOModel::BodyFeatureData>(records, naming, &IntelligentConversion::FromHuman), {}, {});
     FinishPage(deviceId, findHandle, passThrough, count, lastPage, findType);
 }
 
 void ExtractDataSearchRecord::OnDoFindVehicleDetection(qint64 deviceId, qint64 findHandle, int passThrough, int count,
-                                                       JorvSdk::TrafficCarPage records,
-                                                       const std::vector<std::string>&, bool lastPage, int findType)
+                                                       JorvSdk::TrafficCarPage records, const std::vector<std::string>&,
+                                                       bool lastPage, int findType)
 {
     AMBREL_PAGE_PROLOGUE
-    emit SignalDrawCardRec({}, {},
-                           ConvertPage<ULVOModel::tagVehicleData>(records, naming, &IntelligentConversion::FromVehicle),
-                           {});
+    emit SignalDrawCardRec(
+        {}, {}, ConvertPage<ULVOModel::tagVehicleData>(records, naming, &IntelligentConversion::FromVehicle), {});
     FinishPage(deviceId, findHandle, passThrough, count, lastPage, findType);
 }
 

@@ -92,10 +92,11 @@ signals:
                                    JorvSdk::TrafficCarPage records, const std::vector<std::string>& picturePaths,
                                    bool lastPage, int findType);
     void sgnDoFindIvsAlarm(qint64 deviceId, qint64 findHandle, int passThrough, int count,
-                           JorvSdk::IvsEventPage records, const std::vector<std::string>& picturePaths,
-                           bool lastPage, int findType);
+                           JorvSdk::IvsEventPage records, const std::vector<std::string>& picturePaths, bool lastPage,
+                           int findType);
     void SignalStopDrawCardRec(qint64 deviceId, int findType);
-    void SignalDrawCardRec(std::vector<ULVOModel::FaceFeatureData> faces, std::vector<ULVOModel::BodyFeatureData> bodies,
+    void SignalDrawCardRec(std::vector<ULVOModel::FaceFeatureData> faces,
+                           std::vector<ULVOModel::BodyFeatureData> bodies,
                            std::vector<ULVOModel::tagVehicleData> vehicles,
                            std::vector<ULVOModel::tagBehaviorAnalysisData> behaviours);
 

@@ -55,10 +55,10 @@ public:
             return;
         reported = trimmed.toLocal8Bit().toStdString();
         // The page index keeps apart two records of one second; widths of 2 are space-padded as stored names are.
-        const QString name = QString::asprintf("/%lld_%4d%2d%2d%2d%2d%2d-%d-%d-%d.jpg",
-                                               static_cast<long long>(m_naming.deviceId), m_time.year, m_time.month,
-                                               m_time.day, m_time.hour, m_time.minute, m_time.second,
-                                               m_naming.nowSeconds, m_naming.pageIndex, m_counter++);
+        const QString name =
+            QString::asprintf("/%lld_%4d%2d%2d%2d%2d%2d-%d-%d-%d.jpg", static_cast<long long>(m_naming.deviceId),
+                              m_time.year, m_time.month, m_time.day, m_time.hour, m_time.minute, m_time.second,
+                              m_naming.nowSeconds, m_naming.pageIndex, m_counter++);
         local = (m_naming.folder + name).toLocal8Bit().toStdString();
     }
 
@@ -171,9 +171,9 @@ ULVOModel::tagVehicleData FromVehicle(const JorvSdk::__STRUCT_MEDIAFILE_TRAFFICC
     Place(row, naming.deviceId, record.channel, record.channel);
     row.strTime = TimeText(record.time).toStdString();
     row.strPlateNumber = BoundedText(record.plateNumber, sizeof record.plateNumber);
-    row.nVehicleType = ByInName(&Dictionary::GetCarTypeDictionaryByInName,
-                                BoundedText(record.vehicleType, sizeof record.vehicleType), row.nVehicleType,
-                                "stIn.pVehicleType = %s, stOut.nVehicleType = %d");
+    row.nVehicleType =
+        ByInName(&Dictionary::GetCarTypeDictionaryByInName, BoundedText(record.vehicleType, sizeof record.vehicleType),
+                 row.nVehicleType, "stIn.pVehicleType = %s, stOut.nVehicleType = %d");
     row.nVehicleBrand = ByInName(&Dictionary::GetCarBrandDictionaryByInName,
                                  BoundedText(record.vehicleBrand, sizeof record.vehicleBrand), row.nVehicleBrand,
                                  "stIn.pColorLogo = %s, stOut.nColorLogoIndex = %d");

@@ -13,7 +13,7 @@ namespace IntelligentConversion {
 struct PictureNaming
 {
     bool wanted = false;
-    QString folder;    ///< The extraction picture folder.
+    QString folder; ///< The extraction picture folder.
     qint64 deviceId = 0;
     int pageIndex = 0; ///< The record's place in its page.
     int nowSeconds = 0;
