@@ -2,6 +2,7 @@
 #include "Cameras.h"
 #include "HostDuties.h"
 #include "LivePage.h"
+#include "MapPage.h"
 #include "Options.h"
 #include "PlaybackPage.h"
 #include "StatisticsPage.h"
@@ -99,6 +100,7 @@ int Run(const viewer::Options& options, viewer::HostDuties& duties)
     auto* playback = new viewer::PlaybackPage(host.Modules().pJorvSdk);
     window.AddPage(playback, QCoreApplication::translate("Viewer", "Playback"));
     playback->SetCameras(cameras, viewer::CameraNames(host.Devices(), cameras));
+    window.AddPage(new viewer::MapPage(host.Devices(), cameras), QCoreApplication::translate("Viewer", "Map"));
     auto* statistics = new viewer::StatisticsPage;
     QList<qint64> devices;
     for (const QString& camera : cameras)

@@ -65,13 +65,15 @@ bool ACSUserDataManager::GetPersonByID(quint32 code, _PERSON& person, bool withC
 {
     if (!m_connection || code == 0)
         return false;
-    Common::SqliteStatement query(m_connection.get(), "SELECT CODE_TEXT, USER_ID, NAME FROM ACS_PERSON WHERE CODE = ?");
+    Common::SqliteStatement query(m_connection.get(),
+                                  "SELECT CODE_TEXT, USER_ID, NAME, DEPT_ID FROM ACS_PERSON WHERE CODE = ?");
     if (!query.Bind(code).Next())
         return GetOwner(code, person);
     person.nCode = code;
     person.strCode = query.Text(0);
     person.strUserId = query.Text(1);
     person.strName = query.Text(2);
+    person.nDepartmentId = query.Int(3);
     if (withCards) {
         // A block-list card decides the person's card type, whatever other cards they hold.
         Common::SqliteStatement cards(m_connection.get(), "SELECT CARD_NO, CARD_TYPE FROM ACS_CARD WHERE OWNER_ID = ? "

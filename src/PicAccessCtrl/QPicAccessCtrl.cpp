@@ -9,6 +9,7 @@
 #include "KWX/IClientInitComponent.h"
 #include "KWX/Render.h"
 #include "PicAccessCtrl/PicAccessForRecord.h"
+#include "PicAccessCtrl/private/CaptureSaver.h"
 #include "PicAccessCtrl/private/PictureNames.h"
 #include "PicAccessCtrl/private/Ui_QPicAccessCtrl.h"
 #include "ResourceManager/ResourceManager.h"
@@ -37,14 +38,13 @@
 namespace {
 
 constexpr int kRemarkLimit = 60;
-constexpr int kPathLimit = 250;
 constexpr int kKeepDays = 30;
 constexpr int kSnapshotQuality = 50;
 constexpr int kSnapshotFormat = KWX::PicFormatJpeg;
 constexpr int kSnapshotRequested = 1;
-constexpr int kRenderSnapshotCopied = 1;
-constexpr int kNoFolder = -2;
-constexpr int kFailed = -1;
+constexpr int kRenderSnapshotCopied = PicAccess::CaptureSaver::kSnapshotCopied;
+constexpr int kNoFolder = PicAccess::CaptureSaver::kNoFolder;
+constexpr int kFailed = PicAccess::CaptureSaver::kFailed;
 constexpr int kNoRecordObject = -5;
 constexpr quint64 kDataSearchRight = 0x20000000000ULL;
 constexpr quint32 kOpenDataSearchMessage = 55;
@@ -639,136 +639,40 @@ void QPicAccessCtrl::OnbtnClickedCancle()
     close();
 }
 
-namespace {
-
-// Room for the "_n" that keeps a second picture of the same second from replacing the first.
-constexpr int kFreeSuffixBytes = 4;
-
-/// The longest base name that still fits a file name with its extension and a free-name suffix.
-int BaseNameBudget(const QString& extension)
-{
-    return Common::kMostFileNameBytes - int(extension.toUtf8().size()) - kFreeSuffixBytes;
-}
-
-/// The base name with a number before its "_@<device id>" ending when a file of that name is there already: the
-/// clean-up of a removed device's pictures reads the id at the end.
-QString FreeBaseName(const QString& folder, const QString& baseName, const QString& extension)
-{
-    const int ending = baseName.lastIndexOf(QLatin1String("_@"));
-    const QString stem = ending < 0 ? baseName : baseName.left(ending);
-    const QString tail = ending < 0 ? QString() : baseName.mid(ending);
-    QString name = baseName;
-    for (int number = 1; Common::FileExists(folder + '/' + name + extension); ++number)
-        name = stem + '_' + QString::number(number) + tail;
-    return name;
-}
-
-} // namespace
-
 int QPicAccessCtrl::SaveAs()
 {
-    if (!m_pPicAccess)
-        return kFailed;
-
+    const PicAccess::CaptureSaver saver(m_pPicAccess);
     const QString captureFolder = PictureNames::NormalFolder(QSystem::GetInstance()->m_SystemSetting.m_strCapturePath);
-    const QString extension = PictureNames::Extension(m_capture.format);
     if (m_bRenderCapture) {
+        if (!m_pPicAccess)
+            return kFailed;
         m_renderCaptureTime = QDateTime::currentDateTime();
-        if (captureFolder.isEmpty() || !QDir().mkpath(captureFolder))
-            return kNoFolder;
-        const QString baseName =
-            FreeBaseName(captureFolder,
-                         PictureNames::CaptureBaseName(m_strDevName, m_strChnName, m_nStreamType, m_renderCaptureTime,
-                                                       m_strDevId, BaseNameBudget(extension)),
-                         extension);
-        m_capture.filePath = captureFolder + '/' + baseName + extension;
-        // QFile::copy never replaces an existing file.
-        const bool copied = QFile::copy(SnapshotPath(), m_capture.filePath);
-        Common::RemoveFile(SnapshotPath());
-        if (!copied)
-            KALP_LOG(Error, "The snapshot could not be saved as %s", qUtf8Printable(m_capture.filePath));
-        return copied ? kRenderSnapshotCopied : kFailed;
+        return saver.SaveSnapshot(SnapshotPath(), captureFolder, Owner(), m_renderCaptureTime, m_capture);
     }
-
-    if (m_capture.picture.isEmpty() || m_capture.picture.at(0) == 0)
-        return kFailed;
-    QString folder = PictureNames::NormalFolder(m_bAutoCapture ? QSystem::GetInstance()->m_SystemSetting.m_strRecordPath
-                                                               : captureFolder);
-    if (folder.isEmpty() || !QDir().mkpath(folder)) {
-        KALP_LOG(Error, "The picture folder %s cannot be made", qUtf8Printable(folder));
-        return kNoFolder;
-    }
-    if (m_bAutoCapture) {
-        folder +=
-            '/' + PictureNames::AutoCaptureFolder(m_strDevName, m_strChnName, m_capture.captureTime.date(), m_strDevId);
-        if (!QDir().mkpath(folder)) {
-            KALP_LOG(Error, "The picture folder %s cannot be made", qUtf8Printable(folder));
-            return kNoFolder;
-        }
-    }
-    const QString baseName =
-        FreeBaseName(folder,
-                     PictureNames::CaptureBaseName(m_strDevName, m_strChnName, m_nStreamType, m_capture.captureTime,
-                                                   m_strDevId, BaseNameBudget(extension)),
-                     extension);
-    m_capture.filePath = folder + '/' + baseName + extension;
-
-    // Checked before anything is written, so that a refused path leaves no file behind.
-    if ((folder + '/' + baseName).size() > kPathLimit) {
-        KALP_LOG(Error, "The picture path %s is too long", qUtf8Printable(m_capture.filePath));
+    const QString folder = m_bAutoCapture
+                               ? PictureNames::NormalFolder(QSystem::GetInstance()->m_SystemSetting.m_strRecordPath)
+                               : captureFolder;
+    const int saved = saver.SavePicture(folder, m_bAutoCapture, Owner(), m_capture);
+    if (saved == PicAccess::CaptureSaver::kPathTooLong) {
         Notify(tr("Capture failed, the file path is too long! "));
         return kFailed;
     }
-    if (ResourceManager::CResourceManager::InsertResource(m_capture.filePath.toUtf8().constData(), true, kKeepDays,
-                                                          ResourceManager::AlarmTypeNone) != 0) {
-        KALP_LOG(Error, "%s InsertResource() failed, disk is full!", "SaveAs");
-        return kFailed;
-    }
-    const int saved =
-        m_pPicAccess->SavePicture(m_capture.picture.constData(), m_capture.picture.size(), m_capture.format,
-                                  folder.toUtf8().constData(), baseName.toUtf8().constData(), 0);
-    // The component's word is not enough: without the file there is no picture, and no row may name one.
-    if (saved >= 0 && !QFileInfo::exists(m_capture.filePath)) {
-        KALP_LOG(Error, "The picture %s was not written", qUtf8Printable(m_capture.filePath));
-        return kFailed;
-    }
-    if (saved < 0)
-        KALP_LOG(Error, "The picture %s could not be written (%d)", qUtf8Printable(m_capture.filePath), saved);
     return saved;
 }
 
 int QPicAccessCtrl::SaveDB()
 {
-    if (!m_pPicAccess)
-        return kFailed;
-    const bool rendered = m_bRenderCapture;
-    if (!rendered && (m_capture.picture.isEmpty() || m_capture.picture.at(0) == 0))
-        return kFailed;
-
     const QString reason = m_bDialogMode ? m_ui->m_comboReason->currentText()
                                          : m_ui->m_comboReason->itemText(m_ui->m_comboReason->currentIndex());
     const QString remark = m_bDialogMode ? m_ui->m_editCaptureRemark->toPlainText() : QString();
-    const QFileInfo saved(m_capture.filePath);
+    return PicAccess::CaptureSaver(m_pPicAccess)
+        .SaveRecord(m_capture, Owner(), reason, remark,
+                    m_bRenderCapture ? std::optional(m_renderCaptureTime) : std::nullopt);
+}
 
-    KWX::PicDbInfo record;
-    record.format = m_capture.format;
-    record.reserved = 0;
-    // A snapshot's bytes are not in memory; the record gives the size of the file they were saved to.
-    record.length = rendered ? static_cast<int>(saved.size()) : m_capture.picture.size();
-    record.captureTime = (rendered ? m_renderCaptureTime : m_capture.captureTime).toSecsSinceEpoch();
-    record.source = 1;
-    Common::CopyText(record.folder, saved.path().toStdString());
-    Common::CopyText(record.fileName, saved.fileName().toStdString());
-    Common::CopyText(record.extra, m_strExtra.toStdString());
-    Common::CopyText(record.deviceId, m_strDevId.toStdString());
-    Common::CopyText(record.cameraId, m_strCameraId.toStdString());
-    Common::CopyText(record.reason, reason.toStdString());
-    Common::CopyText(record.remark, remark.toStdString());
-    Common::CopyText(record.deviceName, m_strDevName.toStdString());
-    Common::CopyText(record.channelName, m_strChnName.toStdString());
-    if (rendered)
-        return m_pPicAccess->SavePicToDB(nullptr, 0, &record);
-    return m_pPicAccess->SavePicToDB(m_capture.picture.constData(), m_capture.picture.size(), &record);
+PicAccess::CaptureOwner QPicAccessCtrl::Owner() const
+{
+    return {m_strExtra, m_strDevId, m_strDevName, m_strChnName, m_strCameraId, m_nStreamType};
 }
 
 void QPicAccessCtrl::OnHandelPicture(QString path)

@@ -18,6 +18,10 @@ class PixmapButtonEx;
 class QKeyEvent;
 class Ui_QPicAccessCtrl;
 
+namespace PicAccess {
+struct CaptureOwner;
+}
+
 namespace KWX {
 class IClientInitComponent;
 struct Login_Info;
@@ -149,6 +153,7 @@ private:
     void OnbtnSaveButNotClicked();
     int SaveAs();
     int SaveDB();
+    PicAccess::CaptureOwner Owner() const;
     void LinkToDataSearchApply(int type, QString path);
     /// The job of the next capture, from the texts last set and the one-shot flags, which it clears.
     CaptureJob TakeJob(bool fromRenderer);

@@ -12,6 +12,7 @@
 #include "Common/TlsEngineMaker.h"
 #include "DNetEngineTLS/Tls.h"
 #include "DataSearchExport/ClientLanguage.h"
+#include "Emap/QEmapView.h"
 #include "RealPlayCtrl/Controls/CapturePhotoLiveSource.h"
 #include "System/Extraction/ExtractASHRecord.h"
 #include "System/Extraction/ExtractAttRecord.h"
@@ -80,6 +81,8 @@ void QSystem::InitAmbrel(VeskPluginAPI::IMoudleManager& modules)
         return QThread::currentThread() == settings->thread() ? settings->m_stProductSettings.m_strLanguageCode
                                                               : settings->Snapshot().product.m_strLanguageCode;
     });
+    // Cells of the live view, the playback front and the alarm popups show maps through this one factory.
+    Ambrel::EmapCellView::SetFactory([](QWidget* parent) { return new Ambrel::QEmapView(parent); });
 
     ModulePluginManager::SetRestoresWindowsQuery(
         [] { return GetInstance()->m_SystemSetting.m_iInitialPage == tagSystemSetting::kInitialPageLastWindows; });

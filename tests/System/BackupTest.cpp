@@ -18,6 +18,9 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <memory>
+
 namespace {
 
 constexpr char kDatabase[] = "Database/VideoTalk.db";
@@ -398,13 +401,19 @@ TEST_F(BackupTest, TimedBackupFiresOnceAndTellsTheUser)
     Values().m_strBackupTime = "08:00:00";
     Values().m_strBackupPath = TempPath("timed/Backup");
     System().Snapshot();
-    System().SetSchedulerClock([start = QDateTime::currentDateTime()] {
+    // The scheduler reads its clock on every tick.
+    auto readings = std::make_shared<std::atomic<int>>(0);
+    System().SetSchedulerClock([start = QDateTime::currentDateTime(), readings] {
+        ++*readings;
         return QDateTime({2026, 3, 7}, {7, 59, 58}).addMSecs(start.msecsTo(QDateTime::currentDateTime()));
     });
 
     ASSERT_TRUE(WaitUntil([&] { return notices.texts.contains("Data backup succeeded."); }));
     ExpectArchiveIsWhole(TempPath("timed/Backup/Data2026-03-07.yrdata"));
-    QTest::qWait(1500);
+    // A second backup of the same day would be decided on one of the next ticks.
+    const int seen = *readings;
+    ASSERT_TRUE(WaitUntil([&] { return *readings >= seen + 3; }));
+    QCoreApplication::processEvents();
     EXPECT_EQ(notices.texts.count("Data backup succeeded."), 1);
 }
 

@@ -1,6 +1,7 @@
 #include "AlarmCtrl/AlarmLinks/AlarmLinkAlarmOut.h"
 
 #include "AlarmCtrl/AlarmLinks/private/MonotonicClock.h"
+#include "AlarmCtrl/AlarmLinks/private/SwitchCells.h"
 #include "AlarmCtrl/Intake/AlarmEventManager.h"
 #include "AlarmCtrl/Schemes/AlarmSchemeManager.h"
 #include "AlarmCtrl/Status/AlarmEventStatusManager.h"
@@ -12,7 +13,6 @@
 #include "VeskGUI/VeskSwitchButton.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -22,17 +22,17 @@ namespace {
 
 constexpr int kMsPerSecond = 1000;
 constexpr int kSwitchWidth = 36;
-constexpr int kIdFields = 4;
-const char kIdProperty[] = "strId";
+using Ambrel::AlarmLinks::SwitchCells::kIdProperty;
+constexpr int kSwitchColumn = 1;
 const char kTimeProperty[] = "iTime";
 
 /// The alarm-output channel that an output id names: its first field is the channel's id at the device manager.
 std::optional<ULVOLogic::ChannelInfo> OutputChannel(const QString& id)
 {
     ULVOLogic::IDeviceManager* devices = g_ModuleManager.pDeviceManager;
-    if (!devices || id.count(QLatin1Char('$')) != kIdFields - 1)
+    if (!devices)
         return std::nullopt;
-    const std::optional<Ambrel::ChannelId> parsed = Ambrel::ChannelId::ParseLenient(id);
+    const std::optional<Ambrel::ChannelId> parsed = Ambrel::ChannelId::ParseFourFields(id);
     ULVOLogic::ChannelInfo channel;
     if (!parsed || devices->GetChannelInfo(parsed->deviceId, channel) != 0 || channel.unitType != UnitType::AlarmOutput)
         return std::nullopt;
@@ -41,8 +41,7 @@ std::optional<ULVOLogic::ChannelInfo> OutputChannel(const QString& id)
 
 VeskGUI::VeskSwitchButton* RowSwitch(QTableWidget* table, int row)
 {
-    QWidget* cell = table->cellWidget(row, 1);
-    return cell ? cell->findChild<VeskGUI::VeskSwitchButton*>() : nullptr;
+    return Ambrel::AlarmLinks::SwitchCells::At(table, row, kSwitchColumn);
 }
 
 } // namespace
@@ -269,18 +268,11 @@ void AlarmLinkAlarmOut::RefreshTable()
         item->setTextAlignment(Qt::AlignCenter);
         m_pTable->setItem(row, 0, item);
 
-        auto* cell = new QWidget;
-        auto* layout = new QHBoxLayout(cell);
-        layout->setContentsMargins(0, 7, 0, 0);
-        auto* button = new VeskGUI::VeskSwitchButton;
-        layout->addStretch();
-        layout->addWidget(button);
-        layout->addStretch();
+        VeskGUI::VeskSwitchButton* button =
+            Ambrel::AlarmLinks::SwitchCells::Add(m_pTable, row, kSwitchColumn, kSwitchWidth);
         button->setToggle(IsOpen(it.key()));
-        button->setFixedWidth(kSwitchWidth);
         button->setProperty(kIdProperty, it.key());
         button->setProperty(kTimeProperty, seconds.value(it.key()));
-        m_pTable->setCellWidget(row, 1, cell);
         connect(button, &VeskGUI::VeskSwitchButton::toggled, this, &AlarmLinkAlarmOut::OnSwitchBtnClicked);
         bool online = false;
         GetAlarmOutName(it.key(), &online);
@@ -352,17 +344,8 @@ QString AlarmLinkAlarmOut::GetAlarmOutName(QString id, bool* online)
 
 void AlarmLinkAlarmOut::SetSwitchEnabled(QString id, bool enabled)
 {
-    if (!m_pTable)
-        return;
-    for (int row = 0; row < m_pTable->rowCount(); ++row) {
-        VeskGUI::VeskSwitchButton* button = RowSwitch(m_pTable, row);
-        if (!button || button->property(kIdProperty).toString() != id)
-            continue;
-        button->setEnabled(enabled);
-        if (!enabled)
-            button->setToggle(false);
-        return;
-    }
+    if (m_pTable)
+        Ambrel::AlarmLinks::SwitchCells::SetEnabled(m_pTable, kSwitchColumn, id, enabled);
 }
 
 void AlarmLinkAlarmOut::UpdateTimers()

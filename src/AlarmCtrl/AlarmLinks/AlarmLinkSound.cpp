@@ -1,6 +1,7 @@
 #include "AlarmCtrl/AlarmLinks/AlarmLinkSound.h"
 
 #include "AlarmCtrl/AlarmLinks/AlarmSound.h"
+#include "AlarmCtrl/AlarmLinks/private/LinkageTypes.h"
 #include "AlarmCtrl/AlarmLinks/private/SoundTable.h"
 #include "AlarmCtrl/Intake/AlarmEventManager.h"
 #include "AlarmCtrl/Schemes/AlarmSchemeManager.h"
@@ -14,17 +15,6 @@ namespace {
 
 constexpr int kTickMs = 100;
 constexpr int kLoopedPlays = 10;
-
-/// Types that always play the common sound.
-bool PlaysCommonSound(int alarmType)
-{
-    return alarmType == 25 || alarmType == 27 || (alarmType >= 42 && alarmType <= 56);
-}
-
-bool IsAccessEventType(int alarmType)
-{
-    return alarmType >= 101 && alarmType <= 198;
-}
 
 } // namespace
 
@@ -153,7 +143,10 @@ QString AlarmLinkSound::GetSoundFilePath(int alarmType)
 {
     const tagSystemSetting& settings = QSystem::GetInstance()->m_SystemSetting;
     const std::optional<int> index = Ambrel::Links::SoundIndexOfType(alarmType);
-    if (PlaysCommonSound(alarmType) || (IsAccessEventType(alarmType) && !index) || settings.m_bGlobalSoundConfig)
+    using Ambrel::Links::InTypeList;
+    using Ambrel::Links::TypeList;
+    if (InTypeList(TypeList::CommonSound, alarmType) || (InTypeList(TypeList::AccessEvent, alarmType) && !index) ||
+        settings.m_bGlobalSoundConfig)
         return settings.m_strGlobalSoundPath;
     return settings.m_strAlarmSound.at(static_cast<size_t>(index.value_or(0)));
 }

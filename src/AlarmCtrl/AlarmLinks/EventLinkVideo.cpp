@@ -3,9 +3,12 @@
 #include "AlarmCtrl/AlarmLinks/EventPersonInfo.h"
 #include "AlarmCtrl/AlarmLinks/private/AccessEventQueue.h"
 #include "AlarmCtrl/AlarmLinks/private/AccessRecordBuilder.h"
+#include "AlarmCtrl/AlarmLinks/private/DropLog.h"
 #include "AlarmCtrl/AlarmLinks/private/EventLinkVideoForm.h"
+#include "AlarmCtrl/AlarmLinks/private/LinkageTypes.h"
 #include "AlarmCtrl/AlarmLinks/private/LinkedCells.h"
 #include "AlarmCtrl/AlarmLinks/private/RealPlayCellGrid.h"
+#include "AlarmCtrl/AlarmLinks/private/SchemeLinks.h"
 #include "AlarmCtrl/Intake/AlarmEventManager.h"
 #include "AlarmCtrl/Schemes/AlarmSchemeCommon.h"
 #include "AlarmCtrl/Schemes/AlarmSchemeManager.h"
@@ -41,8 +44,6 @@ constexpr int CardOpen = 108;
 constexpr int MultiPerson = 112;
 constexpr int NoGrant = 120;
 constexpr int NoGrantOld = 122;
-constexpr int CardPasswordWrong = 134;
-constexpr int CardFingerprintTimeout = 137;
 constexpr int CombiSequenceError = 140;
 constexpr int CombiNeedVerify = 141;
 constexpr int RemoteCheck = 142;
@@ -59,18 +60,13 @@ constexpr int kConfirm = VeskGUI::VeskCustomDialog::Ok;
 constexpr int kRefuse = VeskGUI::VeskCustomDialog::Other;
 constexpr int kDeviceDeleted = ULVOLogic::ULVOLOGIC_EVENT_DEVICEMANAGER_DELETE_DEVICE;
 
-/// Refused entries that never count as a member of an open group.
-bool IsRefusal(int type)
-{
-    return type == Code::NoGrant || (type >= Code::CardPasswordWrong && type <= Code::CardFingerprintTimeout);
-}
-
 } // namespace
 
 EventLinkVideo::EventLinkVideo(QWidget* parent)
     : VeskGUI::VeskDialog(parent, Qt::Window)
     , m_pUi(std::make_unique<Ui_EventLinkVideo>())
     , m_pQueue(std::make_unique<AccessEventQueue>())
+    , m_pPendingDrops(std::make_unique<Ambrel::Links::DropLog>("EventLinkVideo: access events for the video grid"))
 {
     qRegisterMetaType<int64_t>("int64_t");
     m_pUi->setupUi(GetCentralWidget());
@@ -101,6 +97,10 @@ void EventLinkVideo::InitWidget()
     m_pEventTimer->setInterval(kEventTickMs);
     m_pPlayTimer = new QTimer(this);
     m_pPlayTimer->setInterval(LinkedCells::kTickMs);
+    m_pOpenVideoTimer = new QTimer(this);
+    m_pOpenVideoTimer->setSingleShot(true);
+    m_pOpenVideoTimer->setInterval(kOpenVideoDelayMs);
+    connect(m_pOpenVideoTimer, &QTimer::timeout, this, &EventLinkVideo::OnBnClickedOpenLinkVideo);
     connect(m_pEventTimer, &QTimer::timeout, this, &EventLinkVideo::OnAlarmEventInTimer);
     connect(m_pPlayTimer, &QTimer::timeout, this, &EventLinkVideo::OnPlayVideoTimer);
     connect(this, qOverload<int, bool>(&EventLinkVideo::SignalOpenVideo), this, &EventLinkVideo::OnRequestOpenVideo);
@@ -220,9 +220,8 @@ void EventLinkVideo::DealDeleteDevice(int64_t devUniqueID)
 {
     for (auto it = m_mapOccurTimes.begin(); it != m_mapOccurTimes.end();) {
         const QString& source = it.key().strEventSource;
-        bool numeric = false;
-        const qint64 deviceId = source.section('$', 0, 0).toLongLong(&numeric);
-        if (!source.isEmpty() && numeric && deviceId == devUniqueID)
+        const auto deviceId = Ambrel::ChannelId::DeviceOf(source);
+        if (!source.isEmpty() && deviceId && *deviceId == devUniqueID)
             it = m_mapOccurTimes.erase(it);
         else
             ++it;
@@ -231,14 +230,7 @@ void EventLinkVideo::DealDeleteDevice(int64_t devUniqueID)
 
 bool EventLinkVideo::CheckLinkage(const AlarmEvent& event)
 {
-    if (!m_spSchemeManager)
-        return false;
-    AlarmVideoLinkInfo video;
-    QList<AlarmOutInfo> outputs;
-    if (m_spSchemeManager->GetAlarmVideoByType(event.typeInfo, video) != 0 ||
-        m_spSchemeManager->GetAlarmOutByType(event.typeInfo, outputs) != 0)
-        return false;
-    if (video.mapWndVideo.isEmpty() && outputs.isEmpty())
+    if (!m_spSchemeManager || !Ambrel::AlarmLinks::LinksOfScheme(*m_spSchemeManager, event.typeInfo))
         return false;
     return !(m_spEventManager && m_spEventManager->GetEventStatusManager()->IsLinkVideoDisabled());
 }
@@ -289,12 +281,11 @@ void EventLinkVideo::OnDealWithEventOccur(const AlarmEvent_t& event)
             own.mapWndVideo[0] = window;
             AccessEntry entry{
                 Ambrel::Links::BuildAccessRecord(event, type, key, true, combi, false, persons), {{source, own}}, 0};
-            if (combi) {
-                m_pQueue->GroupToRequest(key, entry);
+            const std::optional<ACSEventRecord> dropped =
+                combi ? m_pQueue->GroupToRequest(key, entry) : m_pQueue->AddRequest(std::move(entry));
+            if (combi)
                 m_pQueue->NextGroup(source);
-            } else {
-                m_pQueue->AddRequest(std::move(entry));
-            }
+            LetGo(dropped);
             if (!m_bRemoteMode || !isVisible()) {
                 emit SignalRefreshEventPersonInfo();
                 OnRemoteNoScheme(m_bRemoteMode);
@@ -306,7 +297,7 @@ void EventLinkVideo::OnDealWithEventOccur(const AlarmEvent_t& event)
             if (showsGroup)
                 emit SignalOK();
         }
-        QTimer::singleShot(kOpenVideoDelayMs, this, &EventLinkVideo::OnBnClickedOpenLinkVideo);
+        ScheduleOpenLinkVideo();
         return;
     }
 
@@ -321,7 +312,7 @@ void EventLinkVideo::OnDealWithEventOccur(const AlarmEvent_t& event)
         m_pQueue->EndGroup(key);
         m_pQueue->NextGroup(source);
         inGroup = false;
-    } else if (IsRefusal(type)) {
+    } else if (Ambrel::Links::InTypeList(Ambrel::Links::TypeList::GroupRefusal, type)) {
         inGroup = false;
     }
     const bool busy = wasVisible && m_pQueue->ShowsRequest();
@@ -329,8 +320,7 @@ void EventLinkVideo::OnDealWithEventOccur(const AlarmEvent_t& event)
     {
         QWriteLocker lock(&m_rwLockPending);
         if (m_listPendingEvent.size() >= kMaxPendingEvents) {
-            KALP_LOG(Warning, "EventLinkVideo: %d access events wait already, type %d not queued",
-                     m_listPendingEvent.size(), type);
+            m_pPendingDrops->Dropped();
         } else if (!linkOk) {
             return;
         } else if (!(wasVisible && (!request || busy))) {
@@ -345,7 +335,7 @@ void EventLinkVideo::OnDealWithEventOccur(const AlarmEvent_t& event)
         if (linkOk)
             entry.links.emplace(source, link);
         if (request && !combi) {
-            m_pQueue->AddRequest(std::move(entry));
+            LetGo(m_pQueue->AddRequest(std::move(entry)));
         } else if (combi) {
             inGroup = m_pQueue->Group(key) != nullptr;
             const int count = m_pQueue->AddToGroup(key, entry.record, inGroup);
@@ -354,7 +344,7 @@ void EventLinkVideo::OnDealWithEventOccur(const AlarmEvent_t& event)
             if (!inGroup)
                 m_pQueue->AddEvent(entry, busy);
             if (request) {
-                m_pQueue->GroupToRequest(key, entry);
+                LetGo(m_pQueue->GroupToRequest(key, entry));
                 m_pQueue->NextGroup(source);
             }
         } else {
@@ -371,7 +361,14 @@ void EventLinkVideo::OnDealWithEventOccur(const AlarmEvent_t& event)
         OnSetRemoteState();
     }
     if (linkOk && !busy)
-        QTimer::singleShot(kOpenVideoDelayMs, this, &EventLinkVideo::OnBnClickedOpenLinkVideo);
+        ScheduleOpenLinkVideo();
+}
+
+void EventLinkVideo::LetGo(const std::optional<ACSEventRecord>& request)
+{
+    // A request that had to make room is answered like one that ran out.
+    if (request)
+        emit SignalRemoteIgnore(request->strDoorText);
 }
 
 void EventLinkVideo::OnAlarmEventInTimer()
@@ -399,7 +396,11 @@ void EventLinkVideo::OnAlarmEventInTimer()
 void EventLinkVideo::OnRefreshEventPersonInfo()
 {
     ResetCombiButtons(true);
-    if (!m_pQueue->Refresh()) {
+    // Requests that waited too long to be answered are let go without being drawn, however many there are.
+    while (m_pQueue->Refresh() && m_pQueue->ShowsRequest() &&
+           m_pQueue->Shown()->record.dtReceive.secsTo(QDateTime::currentDateTime()) >= kIgnoreSeconds)
+        Answer(true);
+    if (!m_pQueue->Shown()) {
         OnClose();
         return;
     }
@@ -558,6 +559,11 @@ void EventLinkVideo::Answer(bool ignored)
 void EventLinkVideo::OnBtnOK()
 {
     Answer(true);
+    ShowNextRecord();
+}
+
+void EventLinkVideo::ShowNextRecord()
+{
     m_bRemoteMode = false;
     StopCountdown();
     m_iIgnoreSeconds = kIgnoreSeconds;
@@ -568,7 +574,7 @@ void EventLinkVideo::OnBtnOK()
         return;
     }
     emit SignalRefreshEventPersonInfo();
-    QTimer::singleShot(kOpenVideoDelayMs, this, &EventLinkVideo::OnBnClickedOpenLinkVideo);
+    ScheduleOpenLinkVideo();
 }
 
 void EventLinkVideo::OnBtnOpenDoor()
@@ -588,17 +594,7 @@ void EventLinkVideo::OnBtnOpenDoor()
                                         NotificationType::Text);
     }
     Answer(false);
-    m_bRemoteMode = false;
-    StopCountdown();
-    m_iIgnoreSeconds = kIgnoreSeconds;
-    m_pUi->m_btnOk->setText(tr("OK"));
-    m_pUi->m_btnOpen->hide();
-    if (m_pQueue->RequestCount() == 0 && m_pQueue->EventCount() == 0) {
-        OnClose();
-        return;
-    }
-    emit SignalRefreshEventPersonInfo();
-    QTimer::singleShot(kOpenVideoDelayMs, this, &EventLinkVideo::OnBnClickedOpenLinkVideo);
+    ShowNextRecord();
 }
 
 int EventLinkVideo::ShowMessageBox(const QString& title, const QString& text, int buttons)
@@ -708,6 +704,13 @@ void EventLinkVideo::OnBnClickedOpenLinkVideo()
     }
     m_pCells->Lay(found->second, &m_curEvent);
     StartPlayTimer();
+}
+
+void EventLinkVideo::ScheduleOpenLinkVideo()
+{
+    // A burst lays the grid out once: later requests join the one that waits.
+    if (!m_pOpenVideoTimer->isActive())
+        m_pOpenVideoTimer->start();
 }
 
 void EventLinkVideo::StartPlayTimer()

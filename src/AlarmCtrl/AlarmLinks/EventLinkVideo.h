@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class AlarmEventManager;
 class AlarmSchemeManager;
@@ -35,7 +36,8 @@ class RealPlayCellGrid;
 
 namespace Ambrel::Links {
 class AccessEventQueue;
-}
+class DropLog;
+} // namespace Ambrel::Links
 
 /// The access-control event popup. It comes up for the access events of access controllers that an alarm scheme
 /// links to cameras or outputs, and for requests for remote verification: it shows who the event is about, the
@@ -171,6 +173,9 @@ private:
     void ShowRecord(bool b1, bool b2, const ACSEventRecord& record);
     /// The shown record is answered: a request lets its question go, and the record leaves.
     void Answer(bool ignored);
+    void LetGo(const std::optional<ACSEventRecord>& request);
+    /// After an answer: the countdown stops, and the next record is shown, or the popup closes.
+    void ShowNextRecord();
     void StartCountdown();
     void StopCountdown();
     /// The door question, bound to the request on show; 8192 unless the operator confirmed it while that request
@@ -179,6 +184,8 @@ private:
     void CloseQuestion();
     void ShakeRefreshWidget();
     void StartPlayTimer();
+    /// Lays the grid out for the shown record 100 ms from the first of any number of calls.
+    void ScheduleOpenLinkVideo();
     void CloseVideo(int wnd);
 
     std::unique_ptr<Ui_EventLinkVideo> m_pUi;
@@ -188,9 +195,11 @@ private:
     AlarmEvent m_curEvent;
     QTimer* m_pEventTimer = nullptr; ///< 20 ms, while events wait.
     QTimer* m_pPlayTimer = nullptr;  ///< 200 ms, while linked cells run.
+    QTimer* m_pOpenVideoTimer = nullptr;
     QReadWriteLock m_rwLockPending;
     QList<AlarmEvent> m_listPendingEvent;
     std::unique_ptr<Ambrel::Links::AccessEventQueue> m_pQueue;
+    std::unique_ptr<Ambrel::Links::DropLog> m_pPendingDrops;
     ACSEventRecord m_curRecord; ///< The record on show; for a group, the person on show.
     bool m_bManualVideo = false;
     bool m_bRemoteMode = false;

@@ -1,6 +1,7 @@
 #include "AlarmCtrl/AlarmLinks/EventPersonInfo.h"
 
 #include "AlarmCtrl/AlarmLinks/ACSEventRecord.h"
+#include "AlarmCtrl/AlarmLinks/private/LinkageTypes.h"
 #include "Common/ModuleManager.h"
 #include "Common/Paths.h"
 #include "System/qsystem.h"
@@ -63,17 +64,12 @@ constexpr RowTitles kRows[RowCount] = {
 
 constexpr const char* kTitleNames[RowCount] = {"lblDoor",       "lblTime",    "lblJobNum", "lblName", "lblGender",
                                                "lblDepartment", "lblCardNum", "lblTel",    "lblIDNum"};
+constexpr const char* kRowLayoutNames[RowCount] = {"horizontalLayout",   "horizontalLayout_2", "horizontalLayout_3",
+                                                   "horizontalLayout_4", "horizontalLayout_5", "horizontalLayout_6",
+                                                   "horizontalLayout_7", "horizontalLayout_8", "horizontalLayout_9"};
 constexpr const char* kValueNames[RowCount] = {"lblDoorText",    "lblTimeText",   "lblJobNumText",
                                                "lblNameText",    "lblGenderText", "lblDepartmentText",
                                                "lblCardNumText", "lblTelText",    "lblIDNumText"};
-
-/// The 30 event types that concern the device.
-bool InDeviceList(int type)
-{
-    static constexpr int kSingles[] = {2, 24, 25, 27, 110, 111, 126, 128, 130, 144};
-    return std::find(std::begin(kSingles), std::end(kSingles), type) != std::end(kSingles) ||
-           (type >= 101 && type <= 106) || (type >= 168 && type <= 181);
-}
 
 QString Translated(const char* text)
 {
@@ -142,7 +138,7 @@ struct EventPersonInfo::Form
         rows->setContentsMargins(10, 10, margins.right(), margins.bottom());
         for (int row = 0; row < RowCount; ++row) {
             auto* line = new QHBoxLayout;
-            line->setObjectName(row == 0 ? QString("horizontalLayout") : QString("horizontalLayout_%1").arg(row + 1));
+            line->setObjectName(kRowLayoutNames[row]);
             line->setSpacing(0);
             titles[row] = FixedLabel(panel, kTitleNames[row], kTitleSize, QSizePolicy::Fixed);
             values[row] = FixedLabel(panel, kValueNames[row], kValueSize,
@@ -176,7 +172,7 @@ EventPersonInfo::~EventPersonInfo() = default;
 
 bool EventPersonInfo::IsDeviceEvent(int eventType)
 {
-    return InDeviceList(eventType);
+    return Ambrel::Links::InTypeList(Ambrel::Links::TypeList::DeviceEvent, eventType);
 }
 
 void EventPersonInfo::SetDeviceMode(bool device)

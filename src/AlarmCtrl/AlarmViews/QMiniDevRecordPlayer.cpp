@@ -2,6 +2,7 @@
 
 #include "AlarmCtrl/AlarmViews/QMiniPlayerControl.h"
 #include "AlarmCtrl/AlarmViews/private/IvsOverlayBinding.h"
+#include "Common/ChannelId.h"
 #include "Common/ModuleManager.h"
 #include "Common/qcommon.h"
 #include "KWX/Render.h"
@@ -94,7 +95,7 @@ int QMiniDevRecordPlayer::PlaybackRecord(QString cameraId, QDateTime start, QDat
     const auto ids = Ambrel::DeviceRecord::FindChannel(g_ModuleManager.pDeviceManager, cameraId);
     if (!ids)
         return -1;
-    const QByteArray channel = (cameraId + QStringLiteral("#%1#%2").arg(ids->first).arg(ids->second)).toUtf8();
+    const QByteArray channel = Ambrel::ChannelId::PlaybackText(cameraId, ids->first, ids->second).toUtf8();
     KWX::IIvsDrawComponent* draw = g_ModuleManager.pIvsDrawModule;
     const KWX::WindowHandle window = m_pVideo->winId();
     const auto opened =

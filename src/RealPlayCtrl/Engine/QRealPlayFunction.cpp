@@ -7,6 +7,7 @@
 #include "RealPlayCtrl/Engine/MonitorPlayback.h"
 #include "RealPlayCtrl/Engine/private/CameraIds.h"
 #include "RealPlayCtrl/Engine/private/CellCloser.h"
+#include "RealPlayCtrl/Engine/private/CellPorts.h"
 #include "RealPlayCtrl/Engine/private/CellTexts.h"
 #include "RealPlayCtrl/Engine/private/Crowd/CCreatCrowdMap.h"
 #include "RealPlayCtrl/Engine/private/Crowd/CrowdMaps.h"
@@ -35,7 +36,6 @@ using namespace LiveEngine;
 namespace {
 
 constexpr int kProtocolScope = 3;
-constexpr int kVerbosePlayerLog = 6;
 
 /// The engines share the one MonitorPlayback.
 int g_engineCount = 0;
@@ -54,49 +54,40 @@ void Route(QRealPlayFunction* engine, Signal signal, const std::unique_ptr<Targe
         engine, signal, engine, [&target, handler](Arguments... arguments) { (*target.*handler)(arguments...); }, type);
 }
 
-/// The cell's port, if it has one that can be used.
-std::optional<int> UsablePort(const EngineContext& context, int cell)
-{
-    const int port = context.records.PortOf(cell);
-    return context.render && port > 0 ? std::optional(port) : std::nullopt;
-}
-
-/// The window of the cell, if that is the selected one: no other can be zoomed.
-std::optional<quint64> ZoomableWindow(const EngineContext& context, int cell)
-{
-    int selected = -1;
-    if (!context.render || !context.grid || context.grid->GetPlayCtrlIdxSelect(selected) != ResultCode::Ok ||
-        selected != cell || !IsGridCell(cell))
-        return std::nullopt;
-    return context.records.Find(cell)->hWnd;
-}
-
 } // namespace
 
 QRealPlayFunction::QRealPlayFunction(QObject* parent)
     : QObject(parent)
     , m_pDisplayZoom(std::make_unique<CDisplayZoom>())
-    , m_context(std::make_unique<EngineContext>(*this, *m_pDisplayZoom))
+    , m_context(std::make_unique<EngineContext>(static_cast<void*>(this), *this, *this,
+                                                EngineCallbacks{&QRealPlayFunction::FirstIFrameCallBack,
+                                                                &QRealPlayFunction::fIvsCrowdCallBack,
+                                                                &QRealPlayFunction::fUpdateTrackSplitCallBack,
+                                                                &QRealPlayFunction::FisheyeStreamOccurCallback},
+                                                *m_pDisplayZoom))
     , m_failures(std::make_unique<OpenFailures>())
     , m_overlays(std::make_unique<IvsOverlays>(*m_context))
     , m_fisheyeOverlay(std::make_unique<FisheyeOverlay>(*m_context))
     , m_fisheyeViews(std::make_unique<FisheyeViews>(*m_context, *m_fisheyeOverlay))
     , m_fishLinks(std::make_unique<FishLinks>(*m_context))
     , m_talks(std::make_unique<TalkSessions>(*m_context))
-    , m_replay(std::make_unique<InstantReplay>(*m_context, *m_overlays))
-    , m_closer(std::make_unique<CellCloser>(*m_context, *m_failures, *m_talks, *m_replay))
-    , m_opener(std::make_unique<StreamOpener>(*m_context, *m_failures, *m_overlays))
-    , m_results(std::make_unique<StreamResults>(*m_context, *m_failures))
-    , m_maps(std::make_unique<EmapCells>(*m_context))
     , m_crowd(std::make_unique<CrowdMaps>(*m_context))
-    , m_split(std::make_unique<SplitTracking>(*m_context, [this] { WakeTrackSplitUpdates(); }))
+    , m_replay(std::make_unique<InstantReplay>(*m_context, *m_overlays, *m_crowd))
+    , m_closer(std::make_unique<CellCloser>(*m_context, *m_failures, *m_talks, *m_replay,
+                                            [this](int cell) { m_maps->Close(cell); }))
+    , m_opener(std::make_unique<StreamOpener>(*m_context, *m_failures, *m_overlays, *m_closer, *m_crowd))
+    , m_results(std::make_unique<StreamResults>(*m_context, *m_failures, *m_crowd, *m_overlays, *m_fisheyeOverlay))
+    , m_maps(std::make_unique<EmapCells>(*m_context, *m_closer))
+    , m_split(std::make_unique<SplitTracking>(*m_context, *m_fisheyeOverlay, [this] { WakeTrackSplitUpdates(); }))
     , m_pCreatCrowdMap(std::make_unique<CCreatCrowdMap>(this))
     , m_pTrackSplitTimer(new QTimer(this))
     , m_pHostPlayback(g_ModuleManager.pPlaybackModule)
 {
     ++g_engineCount;
+    PassOnCollaboratorSignals();
     m_context->splitStore = &m_split->Store();
     m_context->crowd = m_crowd.get();
+    m_context->fisheyeViews = m_fisheyeViews.get();
     constexpr int kTrackSplitTickMs = 100;
     m_pTrackSplitTimer->setInterval(kTrackSplitTickMs);
     connect(m_pTrackSplitTimer, &QTimer::timeout, this, &QRealPlayFunction::DealUpdateTrackSplit);
@@ -122,6 +113,22 @@ QRealPlayFunction::~QRealPlayFunction()
         m_pHostPlayback->RemoveListener(this);
     if (--g_engineCount == 0)
         Ambrel::MonitorPlayback::UnInstance();
+}
+
+void QRealPlayFunction::PassOnCollaboratorSignals()
+{
+    const EngineSignals* events = &m_context->events;
+    connect(events, &EngineSignals::sgnOpenVideoNotify, this, &QRealPlayFunction::sgnOpenVideoNotify);
+    connect(events, &EngineSignals::sgnCloseVideoNotify, this, &QRealPlayFunction::sgnCloseVideoNotify);
+    connect(events, &EngineSignals::sgnCloseFishWndBindStream, this, &QRealPlayFunction::sgnCloseFishWndBindStream);
+    connect(events, &EngineSignals::sgnFirstIFrameOccur, this, &QRealPlayFunction::sgnFirstIFrameOccur);
+    connect(events, &EngineSignals::sgnPictureSize, this, &QRealPlayFunction::sgnPictureSize);
+    connect(events, &EngineSignals::sgnDigitalSign, this, &QRealPlayFunction::sgnDigitalSign);
+    connect(events, &EngineSignals::sgnCheckVideoWindow, this, &QRealPlayFunction::sgnCheckVideoWindow);
+    connect(events, &EngineSignals::sgnInstantReplayOver, this, &QRealPlayFunction::sgnInstantReplayOver);
+    connect(events, &EngineSignals::sgnPlaybackFailed, this, &QRealPlayFunction::sgnPlaybackFailed);
+    connect(events, &EngineSignals::sgnQueryInfoNotify, this, &QRealPlayFunction::sgnQueryInfoNotify);
+    connect(events, &EngineSignals::sgnMsg, this, &QRealPlayFunction::sgnMsg);
 }
 
 void QRealPlayFunction::ConnectReports()
@@ -354,10 +361,7 @@ int QRealPlayFunction::SetNextSelWindow(int cell, int* next) const
 
 int QRealPlayFunction::SwitchWndScale(int cell, int scale)
 {
-    if (!m_context->records.Set(cell, &Play_Wnd_Info::nScaleMode, scale))
-        return ResultCode::Failed;
-    SetFisheyePaintStatus(cell, false);
-    return ResultCode::Ok;
+    return m_fisheyeOverlay->SwitchScale(cell, scale) ? ResultCode::Ok : ResultCode::Failed;
 }
 
 void QRealPlayFunction::WriteWndTemperData(int cell, float temperature)
@@ -483,8 +487,7 @@ int QRealPlayFunction::SetPlayMethod(int port, int start, int slow, int fast, in
 
 void QRealPlayFunction::SetPlayerLog(int port)
 {
-    if (m_context->render && QSystem::GetInstance()->m_SystemSetting.m_bOpenDebugLog)
-        m_context->render->SetPlayerLogLevel(kVerbosePlayerLog, port);
+    LiveEngine::SetPlayerLog(*m_context, port);
 }
 
 int QRealPlayFunction::setFirstIFrameCallBack(int cell, FirstIFrameCallback callback, void* user)
@@ -501,8 +504,7 @@ int QRealPlayFunction::StartRecordVideo(int cell, const char* path)
 
 int QRealPlayFunction::StopRecordVideo(int cell)
 {
-    const auto port = UsablePort(*m_context, cell);
-    return Result(port && m_context->render->StopRecord(*port));
+    return StopRecordingPort(*m_context, cell);
 }
 
 bool QRealPlayFunction::Capture(int cell, KWX::pic_format_e format, QPixmap* picture)
@@ -543,9 +545,7 @@ int QRealPlayFunction::setDisplayRegionByMouseWheel(int cell, int delta, int sub
 int QRealPlayFunction::setDisplayRegionByMouseWheel(int cell, int x1, int y1, int x2, int y2, bool flag, int subView,
                                                     bool apply)
 {
-    const auto window = ZoomableWindow(*m_context, cell);
-    return window ? m_pDisplayZoom->ZoomWndBySelRegion(*window, cell, x1, y1, x2, y2, flag, subView, apply)
-                  : ResultCode::Failed;
+    return ZoomToRegion(*m_context, cell, x1, y1, x2, y2, flag, subView, apply);
 }
 
 int QRealPlayFunction::setDisplayRegionByMouseMove(int cell, int xStart, int yStart, int x, int y)
@@ -614,8 +614,7 @@ void QRealPlayFunction::HandleSoundTalkError(bool open, int code)
 
 bool QRealPlayFunction::IsTalkOpened() const
 {
-    const int state = m_context->talk ? m_context->talk->GetTalkState() : KWX::TalkIdle;
-    return state == KWX::TalkKind1 || state == KWX::TalkKind2;
+    return TalkIsOpen(*m_context);
 }
 
 int QRealPlayFunction::OpenVideoTalk(int cell, int nRtpParam1, const char* szRtpParam2, int nRtpParam3, bool withSdp)
@@ -720,9 +719,7 @@ void QRealPlayFunction::timerEvent(QTimerEvent* event)
 
 int QRealPlayFunction::SetIvsRuleInfo(long port, const char* data, int length)
 {
-    if (m_context->draw)
-        m_context->draw->InputRuleData(int(port), data, length);
-    return Result(m_context->draw);
+    return InputRules(*m_context, port, data, length);
 }
 
 int QRealPlayFunction::SetIvsAlarmInfo(const char* cameraId, int value, int, const char*, const char* data, int length)
@@ -794,8 +791,7 @@ void QRealPlayFunction::SetDrawPicturePath(int port)
 
 void QRealPlayFunction::SetDrawPictureEnable(int cell, bool enable)
 {
-    if (m_context->draw && IsGridCell(cell))
-        m_context->draw->EnablePictureDraw(m_context->records.PortOf(cell), enable);
+    EnablePictureDraw(*m_context, cell, enable);
 }
 
 // Speed domes

@@ -432,6 +432,7 @@ private:
     /// Any thread: starts the track-split ticks, which stop again once no report waits.
     void WakeTrackSplitUpdates();
     void ConnectReports();
+    void PassOnCollaboratorSignals();
     /// Closes the cells before `current`, a component that they depend on, gives way to another.
     void CloseBeforeReplacing(const void* current, const void* next);
     void UnregisterStream();
@@ -449,12 +450,12 @@ private:
     std::unique_ptr<LiveEngine::FisheyeViews> m_fisheyeViews;
     std::unique_ptr<LiveEngine::FishLinks> m_fishLinks;
     std::unique_ptr<LiveEngine::TalkSessions> m_talks;
+    std::unique_ptr<LiveEngine::CrowdMaps> m_crowd;
     std::unique_ptr<LiveEngine::InstantReplay> m_replay;
     std::unique_ptr<LiveEngine::CellCloser> m_closer;
     std::unique_ptr<LiveEngine::StreamOpener> m_opener;
     std::unique_ptr<LiveEngine::StreamResults> m_results;
     std::unique_ptr<LiveEngine::EmapCells> m_maps;
-    std::unique_ptr<LiveEngine::CrowdMaps> m_crowd;
     std::unique_ptr<LiveEngine::SplitTracking> m_split;
     std::unique_ptr<CCreatCrowdMap> m_pCreatCrowdMap;
     /// Runs only while track reports wait.

@@ -3,6 +3,7 @@
 #include "AlarmCtrl/AlarmLinks/private/AccessRecordBuilder.h"
 #include "JorvSdk/AlarmMessages.h"
 #include "ULVOModel/ACSUserDataManager.h"
+#include "support/LogCapture.h"
 
 #include <cstring>
 
@@ -110,12 +111,21 @@ TEST(AccessEventQueue, GroupsNumberPerSourceAndEndWithTheirRecord)
 
 TEST(AccessEventQueue, TooManyRecordsDropTheOldest)
 {
-    AccessEventQueue queue;
-    for (int i = 0; i < AccessEventQueue::kMaxEntries + 3; ++i)
-        queue.AddRequest(Entry(QString("door %1").arg(i), true));
-    EXPECT_EQ(queue.RequestCount(), AccessEventQueue::kMaxEntries);
-    ASSERT_TRUE(queue.Refresh());
-    EXPECT_EQ(queue.Shown()->record.strSource, "door 3");
+    LogCapture log;
+    auto queue = std::make_unique<AccessEventQueue>();
+    QStringList dropped;
+    for (int i = 0; i < AccessEventQueue::kMaxEntries + 3; ++i) {
+        if (const auto request = queue->AddRequest(Entry(QString("door %1").arg(i), true)))
+            dropped << request->strDoorText;
+    }
+    EXPECT_EQ(queue->RequestCount(), AccessEventQueue::kMaxEntries);
+    EXPECT_EQ(dropped, (QStringList{"door 0", "door 1", "door 2"}));
+    ASSERT_TRUE(queue->Refresh());
+    EXPECT_EQ(queue->Shown()->record.strSource, "door 3");
+    // The first drop is logged at once, the rest of the burst in one line.
+    queue.reset();
+    EXPECT_EQ(log.Count("too many wait: 1 dropped"), 1);
+    EXPECT_EQ(log.Count("too many wait: 2 dropped"), 1);
 }
 
 TEST(AccessRawTexts, FixedPlacesAreReadOnlyWhereTheRecordHasThem)
@@ -170,6 +180,8 @@ TEST_F(LinkActionFixture, AccessRecordTakesThePersonOfTheCardFromTheStore)
     person.strIdNumber = "ID-77";
     person.strPicture = "old?ada.jpg|ada2.jpg";
     ULVOModel::ACSUserDataManager& persons = m_host.Persons();
+    person.nDepartmentId = static_cast<int>(persons.AddDepartment(0, "Night shift"));
+    ASSERT_GT(person.nDepartmentId, 0);
     ASSERT_NE(persons.AddPerson(person), 0u);
     ASSERT_TRUE(persons.SavePersonDetails(person));
 
@@ -181,6 +193,7 @@ TEST_F(LinkActionFixture, AccessRecordTakesThePersonOfTheCardFromTheStore)
     EXPECT_EQ(record.strCardNo, "ab12cd34");
     EXPECT_EQ(record.strGender, "Female");
     EXPECT_EQ(record.strTel, "555-0100");
+    EXPECT_EQ(record.strDepartment, "Night shift");
     EXPECT_EQ(record.strIDNumber, "ID-77");
     EXPECT_EQ(record.strPictures, "ada.jpg|ada2.jpg");
     EXPECT_EQ(record.nDoorNumber, 2);

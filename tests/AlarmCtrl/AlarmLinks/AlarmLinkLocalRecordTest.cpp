@@ -87,8 +87,40 @@ TEST_F(LocalRecording, ABurstOfAlarmsRecordsEachCameraOnce)
         [&] { return !m_recorder.Recordings().isEmpty() && m_recorder.Recordings().first().listMark.size() == 19; }));
     EXPECT_EQ(m_recorder.Recordings().size(), 1);
     EXPECT_TRUE(m_recorder.WaitingRecordings().isEmpty());
+
+    // A task's report closes its own recording only.
+    ASSERT_TRUE(WaitUntil([&] { return m_recorder.Recordings().first().iRecordId != 0; }));
+    const AlarmRecordInfo recording = m_recorder.Recordings().first();
+    KWX::Record_Result other{recording.iRecordId + 1, KWX::kFailed, {}};
+    m_recorder.OnRecordResult(recording.iSession, &other);
+    QTest::qWait(100);
+    EXPECT_EQ(m_recorder.Recordings().size(), 1);
+    KWX::Record_Result own{recording.iRecordId, KWX::kFailed, {}};
+    m_recorder.OnRecordResult(recording.iSession, &own);
+    EXPECT_TRUE(WaitUntil([&] { return m_recorder.Recordings().isEmpty(); }));
+
+    FireMotion();
+    ASSERT_TRUE(WaitUntil([&] { return !m_recorder.Recordings().isEmpty(); }));
     m_recorder.UninitComponent();
     EXPECT_TRUE(m_recorder.Recordings().isEmpty());
+}
+
+TEST_F(LocalRecording, TheAlarmsOwnCameraLinkedForRecordingIsRecordedOnceForTheLongerTime)
+{
+    AlarmVideoLinkInfo video;
+    video.tSplitInfo = Grid(1, 1);
+    video.mapWndVideo[0] = Window(Camera(kGate), 5, 1);
+    video.mapWndVideo[0].bRecord = true;
+    AlarmNotify notify;
+    notify.bSaveRecord = true;
+    notify.Time = 30;
+    SetLinks(video, {}, notify);
+    FireMotion();
+    ASSERT_TRUE(WaitUntil([&] { return !m_recorder.Recordings().isEmpty(); }));
+    QTest::qWait(100);
+    ASSERT_EQ(m_recorder.Recordings().size() + m_recorder.WaitingRecordings().size(), 1);
+    EXPECT_EQ(m_recorder.Recordings().first().Time, 30);
+    EXPECT_EQ(m_recorder.Recordings().first().StreamType, 1);
 }
 
 TEST_F(LocalRecording, WithoutTheRightsToRecordNothingIsRecorded)

@@ -8,6 +8,8 @@
 #include "VeskGUI/VeskWidgets.h"
 #include "support/Skins.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QTableWidget>
 
@@ -128,6 +130,25 @@ TEST_F(AlarmVideoPopup, TheConfirmedRemarkReachesTheLogUnderTheUserLoggedInThen)
     const QStringList fields = Select(row).value(0).split('|');
     EXPECT_EQ(fields.value(1), "night guard");
     EXPECT_TRUE(fields.value(2).startsWith("Gate checked Handling Time:")) << qPrintable(fields.value(2));
+}
+
+TEST_F(AlarmVideoPopup, AConfirmationThatIsNotStoredDoesNotLookDone)
+{
+    // A log that cannot be opened stores nothing.
+    Manager().DetachComponent();
+    const QString log = QGetDatabaseDirPath() + "adm_log_alarm.db";
+    QFile::remove(log);
+    ASSERT_TRUE(QDir().mkpath(log));
+    ASSERT_EQ(Manager().Init(&m_host.Sdk()), 0);
+    m_popup = Manager().GetLinkVideo();
+    m_popup->SetLinkWindow(true);
+    LinkYardAndGate();
+    ShowAlarm();
+    auto* confirm = Child<VeskGUI::VeskPushButton>("btnConfirm");
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    EXPECT_FALSE(confirm->isChecked());
+    EXPECT_TRUE(confirm->isEnabled());
+    EXPECT_TRUE(Child<VeskGUI::VeskLineEdit>("edtConfirm")->isEnabled());
 }
 
 TEST_F(AlarmVideoPopup, AnOutputsOnlyAlarmShowsThePopupButLeavesNothingToConfirm)

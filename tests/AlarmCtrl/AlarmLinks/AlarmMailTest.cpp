@@ -149,7 +149,7 @@ TEST_F(AlarmMailTest, AlarmsWaitForAReceiverAndThePendingListIsBounded)
     for (int i = 0; i < AlarmLinkSMTP::kMaxPendingAlarms + 5; ++i)
         m_mail.OnEventOccur(Alarm(CameraSource(), 302));
     ASSERT_TRUE(WaitUntil([&] { return m_mail.PendingAlarmCount() == AlarmLinkSMTP::kMaxPendingAlarms; }));
-    EXPECT_GE(log.Count("dropped, too many wait for a mail"), 1);
+    EXPECT_GE(log.Count("alarms waiting for a mail: "), 1);
     QTest::qWait(1500);
     EXPECT_TRUE(m_server.Mails().isEmpty());
     EXPECT_EQ(m_mail.PendingAlarmCount(), AlarmLinkSMTP::kMaxPendingAlarms);
@@ -160,7 +160,7 @@ TEST_F(AlarmMailTest, AlarmsWaitForAReceiverAndThePendingListIsBounded)
 
 TEST_F(AlarmMailTest, NamesWithLineBreaksCannotAddHeaders)
 {
-    host::Device camera = host::Device::Camera("Lobby\r\nBcc: intruder@example.com");
+    host::Device camera = host::Device::Camera("Lobby \xc3\xa9tage\r\nBcc: intruder@example.com");
     camera.id = 21;
     m_host.Devices().Add(camera);
     m_host.Devices().Flush();
@@ -172,6 +172,8 @@ TEST_F(AlarmMailTest, NamesWithLineBreaksCannotAddHeaders)
     EXPECT_EQ(mail.receivers, (QStringList{"night@example.com", "chief@example.com"}));
     EXPECT_FALSE(mail.subject.contains('\n'));
     EXPECT_TRUE(mail.subject.contains("Bcc: intruder")) << qPrintable(mail.subject);
+    // Text beyond ASCII arrives as it was, through an encoded header.
+    EXPECT_TRUE(mail.subject.contains(QString::fromUtf8("Lobby \xc3\xa9tage"))) << qPrintable(mail.subject);
 }
 
 TEST_F(AlarmMailTest, ZeroIntervalIsOneSecondAndAFailedSendStillEmptiesTheLists)
@@ -240,5 +242,18 @@ TEST(AlarmMailText, HeadersAndAttachmentsAreBuiltFromTheNames)
         if (display) {
             EXPECT_EQ(mail.attachments[0].displayName, *display);
         }
+    }
+}
+
+TEST_F(AlarmMailTest, EncryptedMailNeverFallsBackToPlainText)
+{
+    // The loopback server speaks neither TLS nor STARTTLS: both modes must fail rather than send in the clear.
+    for (const int style : {int(SMTP_MailConfig::Tls), int(SMTP_MailConfig::StartTls)}) {
+        LogCapture log;
+        Settings().m_iSMTPEncryptStyle = style;
+        m_mail.OnEventOccur(Alarm(CameraSource(), 302));
+        ASSERT_TRUE(WaitUntil([&] { return log.Count("The Email Send return,sending to 127.0.0.1 failed") == 1; }))
+            << style;
+        EXPECT_TRUE(m_server.Mails().isEmpty()) << style;
     }
 }

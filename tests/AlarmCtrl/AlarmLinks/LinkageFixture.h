@@ -90,10 +90,11 @@ protected:
 
     /// An armed scheme for motion at the gate camera with these links.
     static void SetLinks(const AlarmVideoLinkInfo& video, const QList<AlarmOutInfo>& outputs,
-                         const QString& source = Camera(kGate), int alarmType = kMotion)
+                         const AlarmNotify& notify = {}, const QString& source = Camera(kGate), int alarmType = kMotion)
     {
         AlarmInfo scheme;
         scheme.bOpen = true;
+        scheme.tNotify = notify;
         scheme.tVideoLink = video;
         scheme.listAlarmOut = outputs;
         AlarmSchemeMap schemes;

@@ -1,4 +1,5 @@
 #include "AlarmCtrl/AlarmLinks/AlarmSound.h"
+#include "AlarmCtrl/AlarmLinks/EventLinkVideo.h"
 #include "AlarmCtrl/Status/AlarmEventStatusManager.h"
 #include "LinkageFixture.h"
 #include "MailServer.h"
@@ -79,4 +80,26 @@ TEST_F(SoundAndMailFromTheSdk, ThreeAlarmsReachTheServerAsOneMail)
     EXPECT_TRUE(server.Mails()[0].subject.endsWith("have been appear 3 alarms"))
         << qPrintable(server.Mails()[0].subject);
     EXPECT_EQ(server.Mails()[0].body.count("Gate camera"), 3);
+}
+
+TEST_F(SoundAndMailFromTheSdk, ALetGoRequestBecomesAnAccessEventOfItsOwn)
+{
+    struct Listener : IACSAlarmEventListener
+    {
+        int OnACSEventOccur(const AlarmEvent& event) override
+        {
+            events.append(event);
+            return 0;
+        }
+        int OnACSEventDisappear(const AlarmEvent&) override { return 0; }
+        QList<AlarmEvent> events;
+    } listener;
+    Manager().AddACSListener(&listener);
+    EventLinkVideo* popup = Manager().GetACSLinkVideo();
+    ASSERT_NE(popup, nullptr);
+    emit popup->SignalRemoteIgnore("Door controller/Door 1");
+    ASSERT_TRUE(WaitUntil([&] { return !listener.events.isEmpty(); }));
+    EXPECT_EQ(listener.events[0].typeInfo.AlarmType, 143);
+    EXPECT_EQ(listener.events[0].typeInfo.strEventSource, "Door controller/Door 1");
+    Manager().DelACSListener(&listener);
 }

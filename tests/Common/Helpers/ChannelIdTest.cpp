@@ -39,6 +39,12 @@ TEST(ChannelIds, BothFormsReadBackWhatTheyWrite)
     EXPECT_EQ(id.ToPlaybackText(), "1234567890123$1$0$7#1234567890123#7");
     EXPECT_EQ(ChannelId::ParseStrict(id.ToText()), id);
     EXPECT_EQ(ChannelId::ParsePlayback(id.ToPlaybackText()), id);
+
+    // An id text keeps its own spelling in the playback form.
+    EXPECT_EQ(ChannelId::PlaybackText("5$x$0$2", 5, 2), "5$x$0$2#5#2");
+    EXPECT_EQ(ChannelId::PlaybackText("012$1$0$03"), "012$1$0$03#012#03");
+    EXPECT_EQ(ChannelId::PlaybackText("7$1$0$2$9"), "7$1$0$2$9#7#9");
+    EXPECT_EQ(ChannelId::PlaybackText("abc"), "abc#abc#abc");
 }
 
 TEST(ChannelIds, APlaybackFormMustAgreeWithItsIdText)

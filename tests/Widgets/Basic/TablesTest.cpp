@@ -2,6 +2,7 @@
 #include "Widgets/QTableOperateWidget.h"
 #include "Widgets/private/TableRepaint.h"
 #include "support/Skins.h"
+#include "support/Wait.h"
 
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -15,15 +16,18 @@ using Ambrel::QTableOperateItemWidget;
 namespace {
 
 /// Picks the menu's first entry as soon as it shows, or notes that none showed.
-void AnswerMenu(bool& shown)
+/// Chooses the first entry of the menu that is open once the event loop runs; `looked` tells that it has looked.
+void AnswerMenu(bool& shown, bool& looked)
 {
     shown = false;
-    QTimer::singleShot(0, [&shown] {
+    looked = false;
+    QTimer::singleShot(0, [&shown, &looked] {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
             shown = true;
             menu->setActiveAction(menu->actions().value(0));
             QTest::keyClick(menu, Qt::Key_Return);
         }
+        looked = true;
     });
 }
 
@@ -42,16 +46,17 @@ TEST(StyledTableView, CopiesTheCurrentCellWhereverThePointerIs)
     QApplication::clipboard()->clear();
 
     bool shown = false;
+    bool looked = false;
     view.setCurrentIndex(model.index(2, 0));
-    AnswerMenu(shown);
+    AnswerMenu(shown, looked);
     emit view.customContextMenuRequested({5, 5});
     EXPECT_TRUE(shown);
     EXPECT_EQ(QApplication::clipboard()->text(), "camera 2");
 
     view.setCurrentIndex(model.index(1, 1));
-    AnswerMenu(shown);
+    AnswerMenu(shown, looked);
     emit view.customContextMenuRequested({5, 5});
-    QTest::qWait(50);
+    ASSERT_TRUE(WaitUntil([&] { return looked; }));
     EXPECT_FALSE(shown);
 }
 

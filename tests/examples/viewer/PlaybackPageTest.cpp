@@ -20,9 +20,11 @@ protected:
         m_page.show();
     }
 
-    bool Shows(const QColor& colour)
+    bool Shows(const QColor& colour) { return PageShows(m_page, colour); }
+
+    static bool PageShows(viewer::PlaybackPage& page, const QColor& colour)
     {
-        QWidget* video = m_page.findChild<QWidget*>("videoArea");
+        QWidget* video = page.findChild<QWidget*>("videoArea");
         return video && WaitUntil([&] {
                    const QImage picture = video->grab().toImage();
                    return LooksLike(picture.pixelColor(picture.rect().center()), colour);
@@ -82,7 +84,7 @@ TEST_F(PlaybackPageTest, TheDaysRecordingsAreOnTheTimeLineAndAClickPlaysFromTher
         page.SetCameras({gate}, {"Gate"});
         ASSERT_TRUE(WaitUntil([&] { return arrived.count() == 1; }));
         EXPECT_TRUE(page.PlayFrom(morning.addSecs(1)));
-        QTest::qWait(500);
+        EXPECT_TRUE(PageShows(page, Qt::red));
         Snapshot(page, "playback-page");
     });
 }

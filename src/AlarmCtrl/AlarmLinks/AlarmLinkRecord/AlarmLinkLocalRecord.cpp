@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kMsPerSecond = 1000;
@@ -60,10 +62,7 @@ bool IsRecordableDevice(int deviceType)
 
 std::optional<Ambrel::ChannelId> CameraOf(const QString& cameraId)
 {
-    // Exactly four fields; the first and the last are read as numbers.
-    if (cameraId.count(QLatin1Char('$')) != 3)
-        return std::nullopt;
-    return Ambrel::ChannelId::ParseLenient(cameraId);
+    return Ambrel::ChannelId::ParseFourFields(cameraId);
 }
 
 QString NowText()
@@ -233,7 +232,10 @@ void AlarmLinkLocalRecord::OnDealWithEventOccur(const AlarmEvent_t& event)
         record.Preposition = window.Preposition;
         record.Time = window.Time;
         record.tStartTime = now;
-        if (notify.bSaveRecord && event.typeInfo.strEventSource == window.strLinkDevID) {
+        // The source text may carry the channel's lookup id where the link has its number; the SDK's text has the
+        // number.
+        if (notify.bSaveRecord &&
+            (event.typeInfo.strEventSource == window.strLinkDevID || event.strSdkChannelID == window.strLinkDevID)) {
             sourceCovered = true;
             record.Time = std::max(window.Time, notify.Time);
         }
@@ -302,8 +304,17 @@ void AlarmLinkLocalRecord::Wait(AlarmRecordInfo record, const AlarmEvent& event)
 
 void AlarmLinkLocalRecord::OnDealWithOpenRecordTimer()
 {
+    // A recording whose time ran out while it waited would be closed before its first frame: it is not opened.
+    const QDateTime now = QDateTime::currentDateTime();
+    m_listWaitRecord.erase(std::remove_if(m_listWaitRecord.begin(), m_listWaitRecord.end(),
+                                          [&](const AlarmRecordInfo& record) {
+                                              return record.tStartTime.msecsTo(now) >=
+                                                     qint64(record.Time) * kMsPerSecond;
+                                          }),
+                           m_listWaitRecord.end());
     if (!m_listWaitRecord.isEmpty() && m_listRecord.size() < kMaxRecordings) {
-        const int count = std::min<int>(m_listWaitRecord.size(), kMaxRecordings - m_listRecord.size());
+        const int count =
+            std::min<int>({m_listWaitRecord.size(), kMaxRecordings - m_listRecord.size(), kMostOpensPerTick});
         for (int i = 0; i < count; ++i) {
             OpenRecord(m_listWaitRecord.first());
             m_listWaitRecord.removeFirst();

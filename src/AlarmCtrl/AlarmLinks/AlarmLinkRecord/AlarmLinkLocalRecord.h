@@ -67,6 +67,9 @@ class AMBREL_EXPORT AlarmLinkLocalRecord : public QObject,
 public:
     static constexpr int kMaxRecordings = 64;
     static constexpr int kTimerMs = 20;
+    /// Opening a recording asks for two streams and a render port, which takes a GUI thread some 10 ms; one a tick
+    /// keeps it responsive under a burst, and still opens 50 a second.
+    static constexpr int kMostOpensPerTick = 1;
     /// The marks one recording keeps; later alarms still extend it.
     static constexpr int kMaxMarks = 4096;
 

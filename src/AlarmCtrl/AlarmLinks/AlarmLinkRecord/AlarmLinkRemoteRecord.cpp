@@ -14,10 +14,11 @@ constexpr int kDownloadCheckMs = 1000;
 AlarmLinkRemoteRecord::AlarmLinkRemoteRecord(QObject* parent)
     : QObject(parent)
 {
-    // The timer runs over download lists that no alarm fills, so it ticks without work.
+    // It would run over the download lists, which no alarm fills; so it is never started, and a quiet client
+    // costs nothing.
     auto* timer = new QTimer(this);
+    timer->setInterval(kDownloadCheckMs);
     connect(timer, &QTimer::timeout, this, &AlarmLinkRemoteRecord::OnDealWithDownloadRecordTimer);
-    timer->start(kDownloadCheckMs);
     connect(this, &AlarmLinkRemoteRecord::SignalEventOccur, this, &AlarmLinkRemoteRecord::OnDealWithEventOccur,
             Qt::QueuedConnection);
     connect(this, &AlarmLinkRemoteRecord::SignalEventDisappear, this, &AlarmLinkRemoteRecord::OnDealWithEventDisappear,

@@ -1,6 +1,7 @@
 #include "AlarmCtrl/AlarmLinks/AlarmLinkSMTP/AlarmLinkSMTP.h"
 
 #include "AlarmCtrl/AlarmLinks/private/AlarmMail.h"
+#include "AlarmCtrl/AlarmLinks/private/DropLog.h"
 #include "AlarmCtrl/Intake/AlarmEventManager.h"
 #include "AlarmCtrl/Schemes/AlarmSchemeCommon.h"
 #include "AlarmCtrl/Schemes/AlarmSchemeManager.h"
@@ -45,13 +46,13 @@ bool HasReceiver(const tagSystemSetting& settings)
 }
 
 template <typename List>
-void Bound(List& list, int limit, const char* what)
+void Bound(List& list, int limit, Ambrel::Links::DropLog& log)
 {
     if (list.size() <= limit)
         return;
     const int dropped = list.size() - limit;
     list.erase(list.begin(), list.begin() + dropped);
-    KALP_LOG(Warning, "AlarmLinkSMTP: %d %s dropped, too many wait for a mail", dropped, what);
+    log.Dropped(dropped);
 }
 
 } // namespace
@@ -59,6 +60,8 @@ void Bound(List& list, int limit, const char* what)
 AlarmLinkSMTP::AlarmLinkSMTP(QObject* parent)
     : QObject(parent)
     , m_pTimer(new QTimer(this))
+    , m_pAlarmDrops(std::make_unique<Ambrel::Links::DropLog>("AlarmLinkSMTP: alarms waiting for a mail"))
+    , m_pPictureDrops(std::make_unique<Ambrel::Links::DropLog>("AlarmLinkSMTP: pictures waiting for a mail"))
 {
     m_iInterval = IntervalSetting();
     connect(m_pTimer, &QTimer::timeout, this, &AlarmLinkSMTP::OnSMTPTimer);
@@ -178,11 +181,11 @@ void AlarmLinkSMTP::OnDealWithEventOccur(const AlarmEvent_t& event)
         return;
     if (event.nAlarmStat == AlarmState::IvsPicture) {
         m_listPendingPicture.append(event);
-        Bound(m_listPendingPicture, kMaxPendingPictures, "pictures");
+        Bound(m_listPendingPicture, kMaxPendingPictures, *m_pPictureDrops);
         return;
     }
     m_listPendingAlarm.append(event);
-    Bound(m_listPendingAlarm, kMaxPendingAlarms, "alarms");
+    Bound(m_listPendingAlarm, kMaxPendingAlarms, *m_pAlarmDrops);
     // The timer rests while nothing waits; the first alarm starts a period.
     if (!m_pTimer->isActive())
         StartTimer();
@@ -208,4 +211,6 @@ void AlarmLinkSMTP::OnSMTPTimer()
     SMTP_SendEmail(&mail);
     m_listPendingAlarm.clear();
     m_listPendingPicture.clear();
+    // The next alarm starts the next period.
+    m_pTimer->stop();
 }

@@ -7,9 +7,15 @@
 #include <QObject>
 #include <QSharedPointer>
 
+#include <memory>
+
 class AlarmEventManager;
 class AlarmSchemeManager;
 class QTimer;
+
+namespace Ambrel::Links {
+class DropLog;
+}
 
 /// Reports alarms by e-mail: every alarm whose scheme asks for a mail is kept, and once per mail period one mail goes
 /// out for all of them, with the IVS pictures that came meanwhile attached. The mail is handed to the mailer, which
@@ -66,4 +72,6 @@ private:
     QList<AlarmEvent> m_listPendingPicture; ///< IVS picture items, oldest first.
     QTimer* m_pTimer = nullptr;
     int m_iInterval = 0; ///< Seconds the timer was last started with.
+    std::unique_ptr<Ambrel::Links::DropLog> m_pAlarmDrops;
+    std::unique_ptr<Ambrel::Links::DropLog> m_pPictureDrops;
 };

@@ -6,6 +6,8 @@
 #include "AlarmCtrl/AlarmLinks/AlarmLinkVideo/private/PendingAlarmGate.h"
 #include "AlarmCtrl/AlarmLinks/private/LinkedCells.h"
 #include "AlarmCtrl/AlarmLinks/private/RealPlayCellGrid.h"
+#include "AlarmCtrl/AlarmLinks/private/SchemeLinks.h"
+#include "AlarmCtrl/AlarmLinks/private/SwitchCells.h"
 #include "AlarmCtrl/Intake/AlarmEventManager.h"
 #include "AlarmCtrl/Log/AlarmEventDBManager.h"
 #include "AlarmCtrl/Schemes/AlarmSchemeCommon.h"
@@ -27,7 +29,6 @@
 #include "Widgets/QNoFocusItemDelegate.h"
 #include "kalp/Log.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
@@ -52,9 +53,8 @@ constexpr int kSwitchColumn = 2;
 constexpr int kClosedByUserRole = Qt::UserRole + 1;
 constexpr int kOpensByItselfRole = Qt::UserRole + 2;
 const char kWindowProperty[] = "WinId";
-const char kIdProperty[] = "strId";
+using Ambrel::AlarmLinks::SwitchCells::kIdProperty;
 constexpr int kMenuRightAlarm = 4;
-constexpr int kUnitIdFields = 4;
 
 // Alarm types whose extra text names an object or a rule, and how it is shown.
 constexpr int kLineCrossing = 302;
@@ -98,8 +98,7 @@ bool IsAlarmHostChannelAlarm(int alarmType)
 
 VeskGUI::VeskSwitchButton* RowSwitch(QTableWidget* table, int row)
 {
-    QWidget* cell = table->cellWidget(row, kSwitchColumn);
-    return cell ? cell->findChild<VeskGUI::VeskSwitchButton*>() : nullptr;
+    return Ambrel::AlarmLinks::SwitchCells::At(table, row, kSwitchColumn);
 }
 
 qint64 DeviceOf(const QString& channelId)
@@ -288,19 +287,14 @@ void AlarmLinkVideo::OnDealWithEventOccur(const AlarmEvent_t& event)
 
 bool AlarmLinkVideo::CheckLinkage(const AlarmEvent& event)
 {
-    if (!m_spSchemeManager)
-        return false;
-    AlarmVideoLinkInfo video;
-    QList<AlarmOutInfo> outputs;
-    if (m_spSchemeManager->GetAlarmVideoByType(event.typeInfo, video) != 0 ||
-        m_spSchemeManager->GetAlarmOutByType(event.typeInfo, outputs) != 0)
-        return false;
-    if (video.mapWndVideo.isEmpty() && outputs.isEmpty())
+    const std::optional<Ambrel::AlarmLinks::SchemeLinks> links =
+        m_spSchemeManager ? Ambrel::AlarmLinks::LinksOfScheme(*m_spSchemeManager, event.typeInfo) : std::nullopt;
+    if (!links)
         return false;
     int hold = 1;
-    for (const AlarmVideoWndInfo& window : video.mapWndVideo)
+    for (const AlarmVideoWndInfo& window : links->video.mapWndVideo)
         hold = std::max(hold, window.Time);
-    for (const AlarmOutInfo& output : outputs)
+    for (const AlarmOutInfo& output : links->outputs)
         hold = std::max(hold, output.Time);
     m_pGate->Offer(event, hold);
     return true;
@@ -370,12 +364,12 @@ void AlarmLinkVideo::RefreshLinkVideo(const AlarmEvent& event)
 bool AlarmLinkVideo::ShowEventInfo(const AlarmEvent& event)
 {
     ULVOLogic::IDeviceManager* devices = g_ModuleManager.pDeviceManager;
-    const QStringList fields = event.typeInfo.strEventSource.split(QLatin1Char('$'));
-    if (!devices || fields.size() != kUnitIdFields)
+    const auto source = Ambrel::ChannelId::ReadFourFields(event.typeInfo.strEventSource);
+    if (!devices || !source)
         return false;
-    const qint64 deviceId = fields[0].toLongLong();
-    const int unitType = fields[1].toInt();
-    const qint64 unitId = fields[3].toLongLong();
+    const qint64 deviceId = source->deviceId;
+    const int unitType = source->unitType;
+    const qint64 unitId = source->channel;
     const ULVOLogic::Held<ULVOLogic::IDevice> device(devices->GetDevice(deviceId));
     if (!device)
         return false;
@@ -454,17 +448,10 @@ void AlarmLinkVideo::RefreshLinkTable()
         name->setData(kOpensByItselfRole, it->bOpenVideo);
         table->setItem(row, kNameColumn, name);
 
-        auto* cell = new QWidget;
-        auto* layout = new QHBoxLayout(cell);
-        layout->setContentsMargins(0, 7, 0, 0);
-        auto* button = new VeskGUI::VeskSwitchButton;
-        button->setFixedWidth(kSwitchWidth);
+        VeskGUI::VeskSwitchButton* button =
+            Ambrel::AlarmLinks::SwitchCells::Add(table, row, kSwitchColumn, kSwitchWidth);
         button->setProperty(kWindowProperty, it.key());
         button->setProperty(kIdProperty, it->strLinkDevID);
-        layout->addStretch();
-        layout->addWidget(button);
-        layout->addStretch();
-        table->setCellWidget(row, kSwitchColumn, cell);
         button->setToggle(m_pCells->IsRunning(it.key()));
         connect(button, &VeskGUI::VeskSwitchButton::toggled, this, &AlarmLinkVideo::OnSwitchBtnClicked);
         SetVideoStatus(it->strLinkDevID, result == 0);
@@ -474,16 +461,7 @@ void AlarmLinkVideo::RefreshLinkTable()
 
 void AlarmLinkVideo::SetVideoStatus(const QString& id, bool enabled)
 {
-    QTableWidget* table = m_pUi->tableLinkVideo;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        VeskGUI::VeskSwitchButton* button = RowSwitch(table, row);
-        if (!button || button->property(kIdProperty).toString() != id)
-            continue;
-        button->setEnabled(enabled);
-        if (!enabled)
-            button->setToggle(false);
-        return;
-    }
+    Ambrel::AlarmLinks::SwitchCells::SetEnabled(m_pUi->tableLinkVideo, kSwitchColumn, id, enabled);
 }
 
 // Cells

@@ -1,7 +1,5 @@
 #include "AlarmCtrl/AlarmLinks/private/AccessEventQueue.h"
 
-#include "kalp/Log.h"
-
 #include <algorithm>
 
 namespace Ambrel::Links {
@@ -52,7 +50,7 @@ bool AccessEventQueue::EndGroup(const QString& key)
     return m_shown && StandsFor(*m_shown, key);
 }
 
-void AccessEventQueue::GroupToRequest(const QString& key, const AccessEntry& request)
+std::optional<ACSEventRecord> AccessEventQueue::GroupToRequest(const QString& key, const AccessEntry& request)
 {
     AddToGroup(key, request.record, false);
     AccessEntry entry = request;
@@ -64,7 +62,7 @@ void AccessEventQueue::GroupToRequest(const QString& key, const AccessEntry& req
         if (entry.links.empty())
             entry.links = m_shown->links;
         m_shown = entry;
-        return;
+        return std::nullopt;
     }
     const auto found = std::find_if(m_events.begin(), m_events.end(),
                                     [&](const AccessEntry& queued) { return StandsFor(queued, key); });
@@ -74,14 +72,14 @@ void AccessEventQueue::GroupToRequest(const QString& key, const AccessEntry& req
         m_events.erase(found);
     }
     m_requests.push_back(std::move(entry));
-    Bound(m_requests, "requests");
+    return Bound(m_requests);
 }
 
-void AccessEventQueue::AddRequest(AccessEntry entry)
+std::optional<ACSEventRecord> AccessEventQueue::AddRequest(AccessEntry entry)
 {
     entry.serial = m_nextSerial++;
     m_requests.push_back(std::move(entry));
-    Bound(m_requests, "requests");
+    return Bound(m_requests);
 }
 
 void AccessEventQueue::AddEvent(AccessEntry entry, bool front)
@@ -91,7 +89,7 @@ void AccessEventQueue::AddEvent(AccessEntry entry, bool front)
         m_events.push_front(std::move(entry));
     else
         m_events.push_back(std::move(entry));
-    Bound(m_events, "events");
+    Bound(m_events);
 }
 
 void AccessEventQueue::AnswerShown()
@@ -141,14 +139,14 @@ void AccessEventQueue::Clear()
     m_groupNumbers.clear();
 }
 
-void AccessEventQueue::Bound(std::deque<AccessEntry>& queue, const char* what)
+std::optional<ACSEventRecord> AccessEventQueue::Bound(std::deque<AccessEntry>& queue)
 {
     if (static_cast<int>(queue.size()) <= kMaxEntries)
-        return;
-    const AccessEntry& dropped = queue.front();
-    KALP_LOG(Warning, "EventLinkVideo: too many access %s wait, dropped the oldest (%s, %s)", what,
-             qUtf8Printable(dropped.record.strDoorText), qUtf8Printable(dropped.record.strEventTime));
+        return std::nullopt;
+    ACSEventRecord dropped = std::move(queue.front().record);
+    (&queue == &m_requests ? m_requestDrops : m_eventDrops).Dropped();
     queue.pop_front();
+    return dropped;
 }
 
 } // namespace Ambrel::Links

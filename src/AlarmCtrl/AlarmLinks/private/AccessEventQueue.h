@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AlarmCtrl/AlarmLinks/ACSEventRecord.h"
+#include "AlarmCtrl/AlarmLinks/private/DropLog.h"
 #include "AlarmCtrl/Schemes/AlarmInfo.h"
 
 #include <QMap>
@@ -51,9 +52,11 @@ public:
     bool EndGroup(const QString& key);
     /// A verification request inside an open group: the group's entry becomes that request, with the requesting
     /// person last in the group.
-    void GroupToRequest(const QString& key, const AccessEntry& request);
+    /// The request that had to make room, if any.
+    std::optional<ACSEventRecord> GroupToRequest(const QString& key, const AccessEntry& request);
 
-    void AddRequest(AccessEntry entry);
+    /// The oldest waiting request, when it had to make room; it goes unanswered.
+    std::optional<ACSEventRecord> AddRequest(AccessEntry entry);
     /// `front`: ahead of the waiting events.
     void AddEvent(AccessEntry entry, bool front);
 
@@ -74,7 +77,7 @@ public:
     void Clear();
 
 private:
-    void Bound(std::deque<AccessEntry>& queue, const char* what);
+    std::optional<ACSEventRecord> Bound(std::deque<AccessEntry>& queue);
 
     std::deque<AccessEntry> m_requests;
     std::deque<AccessEntry> m_events;
@@ -83,6 +86,8 @@ private:
     QMap<QString, AlarmVideoLinkInfo> m_groupLinks;
     QMap<QString, int> m_groupNumbers; ///< By source.
     quint64 m_nextSerial = 1;
+    DropLog m_requestDrops{"EventLinkVideo: oldest access requests, too many wait"};
+    DropLog m_eventDrops{"EventLinkVideo: oldest access events, too many wait"};
 };
 
 } // namespace Ambrel::Links

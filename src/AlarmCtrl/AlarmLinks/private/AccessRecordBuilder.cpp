@@ -1,5 +1,7 @@
 #include "AlarmCtrl/AlarmLinks/private/AccessRecordBuilder.h"
 
+#include "AlarmCtrl/AlarmLinks/private/LinkageTypes.h"
+
 #include "AlarmCtrl/Intake/AlarmEventManager.h"
 #include "Common/AlarmEvent.h"
 #include "Common/ByteReader.h"
@@ -11,6 +13,8 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace Ambrel::Links {
 
@@ -31,12 +35,6 @@ constexpr int Duress = 103;
 constexpr int MaliciousCard = 168;
 } // namespace Code
 
-/// Types whose record carries the card at 32, the person text at 160 and the door number.
-bool HasCredentialTexts(int type)
-{
-    return (type >= 106 && type <= 142) || (type >= 147 && type <= 167) || (type >= 182 && type <= 187) || type == 189;
-}
-
 QByteArray TextAt(const Common::ByteReader& reader, qint64 offset)
 {
     return reader.Text(offset, kTextField).left(kTextLength);
@@ -54,7 +52,7 @@ RawAccessTexts ReadRawAccessTexts(const QByteArray& raw, int type, bool schemeAc
     const Common::ByteReader reader(raw);
     RawAccessTexts texts;
     const auto both = [&](qint64 offset) { texts.card = texts.user = TextAt(reader, offset); };
-    if (!schemeActive || HasCredentialTexts(type)) {
+    if (!schemeActive || InTypeList(TypeList::CredentialTexts, type)) {
         texts.card = TextAt(reader, Field::kPersonId);
         texts.user = TextAt(reader, Field::kPersonCode);
         texts.doorNumber = reader.Read<qint32>(Field::kDoorNumber).value_or(0);
@@ -124,7 +122,10 @@ ACSEventRecord BuildAccessRecord(const AlarmEvent& event, int type, const QStrin
     record.strUserID = person.strUserId;
     record.strName = person.strName;
     record.strGender = Translate(person.nSex == kMale ? "Male" : "Female");
-    record.strDepartment = person.strDepartment;
+    // An unknown department gives the text of an empty one.
+    ULVOModel::Department_NodeInfo_t department;
+    persons->GetDepartmentByDepID(static_cast<unsigned long>(std::max(person.nDepartmentId, 0)), department);
+    record.strDepartment = persons->ChangeDepStuToString(department);
     record.strTel = person.strPhone;
     record.strIDNumber = person.strIdNumber;
     record.strPictures = person.strPicture;

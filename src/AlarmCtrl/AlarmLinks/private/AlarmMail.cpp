@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QHash>
+#include <QPair>
 
 namespace Ambrel::Links {
 
@@ -21,10 +23,14 @@ QString OneLine(const QString& text)
 
 QString AlarmMail::Line(const AlarmEvent& event) const
 {
+    return Line(event, m_namer(event));
+}
+
+QString AlarmMail::Line(const AlarmEvent& event, const MailNames& names) const
+{
     // Read as an unsigned 32-bit count of seconds, as devices report it.
     const quint32 seconds = static_cast<quint32>(event.nAlarmTime + m_offset(event));
     const QString time = QDateTime::fromSecsSinceEpoch(seconds).toString(kTimeFormat);
-    const MailNames names = m_namer(event);
     // One pass, so that a "%2" inside a name stays as it is.
     return QString("%1-%2-%3-%4").arg(time, names.node, names.device, names.alarm);
 }
@@ -41,8 +47,15 @@ SMTP_Mail AlarmMail::Build(const QList<AlarmEvent>& alarms, const QList<AlarmEve
         subject = QCoreApplication::translate("AlarmLinkSMTP", "%1-%2 have been appear %3 alarms")
                       .arg(alarms.first().dtAlarmTime.toString(kTimeFormat),
                            alarms.last().dtAlarmTime.toString(kTimeFormat), QString::number(alarms.size()));
-        for (const AlarmEvent& alarm : alarms)
-            body += Line(alarm) + "\n";
+        // A storm repeats few sources; each is named once.
+        QHash<QPair<QString, int>, MailNames> known;
+        for (const AlarmEvent& alarm : alarms) {
+            const QPair<QString, int> key(alarm.typeInfo.strEventSource, alarm.typeInfo.AlarmType);
+            auto found = known.find(key);
+            if (found == known.end())
+                found = known.insert(key, m_namer(alarm));
+            body += Line(alarm, *found) + "\n";
+        }
     }
     mail.subject = OneLine(subject).toStdString();
     mail.body = body.toStdString();

@@ -37,6 +37,8 @@ public:
     SMTP_Mail Build(const QList<AlarmEvent>& alarms, const QList<AlarmEvent>& pictures) const;
 
 private:
+    QString Line(const AlarmEvent& event, const MailNames& names) const;
+
     Namer m_namer;
     Offset m_offset;
 };

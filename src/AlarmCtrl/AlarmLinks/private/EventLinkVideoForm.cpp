@@ -19,6 +19,8 @@ constexpr int kPanelWidth = 310;
 constexpr QSize kPersonButtonSize{20, 20};
 constexpr QSize kRowButtonSize{80, 24};
 constexpr int kPersonButtonSpacing = 10;
+constexpr const char* kPersonButtonNames[Ui_EventLinkVideo::kPersonButtons] = {"m_btn0", "m_btn1", "m_btn2", "m_btn3",
+                                                                               "m_btn4"};
 
 QSpacerItem* Stretch()
 {
@@ -84,7 +86,7 @@ void Ui_EventLinkVideo::setupUi(QWidget* form)
     horizontalLayout_11->addItem(Stretch());
     for (int index = 0; index < kPersonButtons; ++index) {
         m_btn[index] = Fixed(new PixmapButtonEx(form), kPersonButtonSize);
-        m_btn[index]->setObjectName(QString("m_btn%1").arg(index));
+        m_btn[index]->setObjectName(kPersonButtonNames[index]);
         horizontalLayout_11->addWidget(m_btn[index]);
     }
     horizontalLayout_11->addItem(Stretch());

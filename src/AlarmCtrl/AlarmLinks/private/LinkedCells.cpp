@@ -27,7 +27,7 @@ bool SameSource(const AlarmVideoWndInfo& a, const AlarmVideoWndInfo& b)
 /// The first "$" field of a link's id: the device of a camera, the map of a map link.
 qint64 FirstField(const QString& id)
 {
-    return id.section(QLatin1Char('$'), 0, 0).toLongLong();
+    return Ambrel::ChannelId::DeviceOf(id).value_or(0);
 }
 
 } // namespace
@@ -66,11 +66,11 @@ int LinkedCells::Open(int cell, const AlarmVideoWndInfo& link, bool manual, cons
         return kRefused;
     }
     bool same = false;
-    if (!m_links.contains(cell))
+    if (!m_mapWndLink.contains(cell))
         m_times[cell] = Listed();
     else
-        same = SameSource(m_links.value(cell), link);
-    m_links[cell] = link;
+        same = SameSource(m_mapWndLink.value(cell), link);
+    m_mapWndLink[cell] = link;
 
     const bool stillRunning = IsRunning(cell);
     if (!(m_behaviour.keepPlayingSameLink && same && stillRunning)) {
@@ -107,7 +107,7 @@ void LinkedCells::Close(int cell)
 void LinkedCells::Forget(int cell)
 {
     m_times.remove(cell);
-    m_links.remove(cell);
+    m_mapWndLink.remove(cell);
 }
 
 void LinkedCells::Lay(const AlarmVideoLinkInfo& video, const AlarmEvent* alarm)
@@ -127,7 +127,7 @@ void LinkedCells::Lay(const AlarmVideoLinkInfo& video, const AlarmEvent* alarm)
         } else if (found->bOpenVideo) {
             Open(cell, *found, false, alarm);
         } else {
-            m_links[cell] = *found;
+            m_mapWndLink[cell] = *found;
             m_times[cell] = Listed();
             Close(cell);
         }
@@ -163,8 +163,8 @@ QList<int> LinkedCells::Tick()
 
 bool LinkedCells::Request(int cell, bool open)
 {
-    const auto found = m_links.constFind(cell);
-    if (found == m_links.constEnd())
+    const auto found = m_mapWndLink.constFind(cell);
+    if (found == m_mapWndLink.constEnd())
         return false;
     const AlarmVideoWndInfo link = *found;
     if (!open || Open(cell, link, true, nullptr) != kOpened)
@@ -201,8 +201,8 @@ bool LinkedCells::IsRunning(int cell) const
 
 std::optional<AlarmVideoWndInfo> LinkedCells::Link(int cell) const
 {
-    const auto found = m_links.constFind(cell);
-    if (found == m_links.constEnd())
+    const auto found = m_mapWndLink.constFind(cell);
+    if (found == m_mapWndLink.constEnd())
         return std::nullopt;
     return *found;
 }

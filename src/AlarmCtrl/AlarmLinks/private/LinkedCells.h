@@ -116,7 +116,7 @@ public:
 
     bool IsRunning(int cell) const;
     std::optional<AlarmVideoWndInfo> Link(int cell) const;
-    const QMap<int, AlarmVideoWndInfo>& Links() const { return m_links; }
+    const QMap<int, AlarmVideoWndInfo>& Links() const { return m_mapWndLink; }
     /// Whether Tick has anything to do.
     bool HasTimedCells() const;
     /// Closes every cell of the grid; links and times stay.
@@ -132,8 +132,9 @@ private:
     ILinkedCellGrid& m_grid;
     Behaviour m_behaviour;
     Clock m_clock;
-    QMap<int, AlarmVideoWndInfo> m_links;
-    /// By cell: the end on the clock (EndTimes) or the milliseconds that remain (Countdown).
+    QMap<int, AlarmVideoWndInfo> m_mapWndLink;
+    /// By cell: the end on the clock (EndTimes: the alarm video popup's m_mapWndEndTime) or the milliseconds that
+    /// remain (Countdown: the access-control popup's m_mapWndRemainTime).
     QMap<int, qint64> m_times;
 };
 

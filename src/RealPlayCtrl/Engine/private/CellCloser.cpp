@@ -1,9 +1,13 @@
 #include "RealPlayCtrl/Engine/private/CellCloser.h"
 
 #include "Common/DeviceLookup.h"
-#include "RealPlayCtrl/Engine/QRealPlayFunction.h"
+#include "KWX/Playback.h"
+#include "KWX/Query.h"
+#include "KWX/RealStream.h"
+#include "KWX/TalkStream.h"
 #include "RealPlayCtrl/Engine/private/CameraIds.h"
 #include "RealPlayCtrl/Engine/private/CellPorts.h"
+#include "RealPlayCtrl/Engine/private/EmapCells.h"
 #include "RealPlayCtrl/Engine/private/InstantReplay.h"
 #include "RealPlayCtrl/Engine/private/OpenFailures.h"
 #include "RealPlayCtrl/Engine/private/TalkSessions.h"
@@ -50,24 +54,27 @@ bool IsStopLogged(const Play_Wnd_Info& record)
 
 QString DeviceExceptionText()
 {
-    return QRealPlayFunction::tr("Device exception!");
+    return QCoreApplication::translate("QRealPlayFunction", "Device exception!");
 }
 
 QString DeviceOfflineText(qint64 deviceId)
 {
     if (const auto device = Ambrel::FindDevice(deviceId))
-        return QString::fromStdString(device->name) + ' ' + QRealPlayFunction::tr("Device offline!");
+        return QString::fromStdString(device->name) + ' ' +
+               QCoreApplication::translate("QRealPlayFunction", "Device offline!");
     KALP_LOG(Error, "Get device failed!");
     return DeviceExceptionText();
 }
 
 } // namespace
 
-CellCloser::CellCloser(EngineContext& context, OpenFailures& failures, TalkSessions& talks, InstantReplay& replay)
+CellCloser::CellCloser(EngineContext& context, OpenFailures& failures, TalkSessions& talks, InstantReplay& replay,
+                       std::function<void(int cell)> closeMap)
     : m_context(context)
     , m_failures(failures)
     , m_talks(talks)
     , m_replay(replay)
+    , m_closeMap(std::move(closeMap))
 {}
 
 int CellCloser::CloseCell(int cell, bool clearText)
@@ -100,7 +107,7 @@ int CellCloser::CloseAll()
     if (!CanClose())
         return PlayError::Unavailable;
     m_context.grid->ShowBtnDlg(false, -1);
-    emit m_context.engine.sgnCloseFishWndBindStream();
+    emit m_context.events.sgnCloseFishWndBindStream();
     for (int cell = 0; cell < kGridCellCount; ++cell) {
         const Play_Wnd_Info record = *m_context.records.Find(cell);
         if (record.strCameraID.empty() && record.nPlayState != PlayState::Emap)
@@ -156,7 +163,7 @@ bool CellCloser::CanClose() const
 void CellCloser::Close(int cell, Steps steps, const QString& text, Video_Reopen_Mode_e mode)
 {
     if ((steps & UnbindFisheye) && LendsFisheyePicture(*m_context.records.Find(cell)))
-        emit m_context.engine.sgnCloseFishWndBindStream();
+        emit m_context.events.sgnCloseFishWndBindStream();
 
     const Play_Wnd_Info closed = *m_context.records.Find(cell);
     const bool wasMap = closed.nPlayState == PlayState::Emap;
@@ -179,7 +186,7 @@ void CellCloser::Close(int cell, Steps steps, const QString& text, Video_Reopen_
 
     // Last, because those who hear it may use the cell again at once.
     if ((steps & TellOwner) && m_context.draw)
-        emit m_context.engine.sgnCloseVideoNotify(cell, closed.nDevType, closed.strCameraID);
+        emit m_context.events.sgnCloseVideoNotify(cell, closed.nDevType, closed.strCameraID);
     if ((steps & TellListeners) && m_context.grid)
         m_context.grid->PassRealStreamResult(closed.strCameraID.c_str(), StreamOutcome::Closed);
 }
@@ -187,7 +194,7 @@ void CellCloser::Close(int cell, Steps steps, const QString& text, Video_Reopen_
 void CellCloser::Release(int cell, const Play_Wnd_Info& record)
 {
     m_talks.End(cell);
-    m_context.engine.CloseEmap(cell);
+    m_closeMap(cell);
     ReleaseVideo(m_context, cell);
     m_replay.Forget(cell);
     if (!IsStopLogged(record))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "RealPlayCtrl/Engine/private/EngineContext.h"
 
 namespace LiveEngine {
@@ -12,7 +14,9 @@ class TalkSessions;
 class CellCloser
 {
 public:
-    CellCloser(EngineContext& context, OpenFailures& failures, TalkSessions& talks, InstantReplay& replay);
+    /// `closeMap` closes the e-map of a cell, whose keeper closes cells through this one.
+    CellCloser(EngineContext& context, OpenFailures& failures, TalkSessions& talks, InstantReplay& replay,
+               std::function<void(int cell)> closeMap);
 
     int CloseCell(int cell, bool clearText);
     int CloseStream(const char* cameraId, int streamType);
@@ -38,6 +42,7 @@ private:
     OpenFailures& m_failures;
     TalkSessions& m_talks;
     InstantReplay& m_replay;
+    std::function<void(int cell)> m_closeMap;
 };
 
 } // namespace LiveEngine

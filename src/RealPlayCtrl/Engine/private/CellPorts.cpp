@@ -1,13 +1,26 @@
 #include "RealPlayCtrl/Engine/private/CellPorts.h"
 
+#include "KWX/Playback.h"
+#include "KWX/Query.h"
+#include "KWX/RealStream.h"
+#include "KWX/TalkStream.h"
 #include "RealPlayCtrl/Engine/DisplayZoom.h"
 #include "RealPlayCtrl/Engine/MonitorPlayback.h"
-#include "RealPlayCtrl/Engine/QRealPlayFunction.h"
+#include "RealPlayCtrl/Engine/private/Crowd/CrowdMaps.h"
+#include "RealPlayCtrl/Engine/private/Fisheye/FisheyeViews.h"
+#include "System/qsystem.h"
 #include "kalp/Log.h"
 
 namespace LiveEngine {
 
 namespace {
+
+constexpr int kVerbosePlayerLog = 6;
+
+int Result(bool success)
+{
+    return success ? ResultCode::Ok : ResultCode::Failed;
+}
 
 void EndSession(EngineContext& context, int session, Feed feed)
 {
@@ -23,7 +36,7 @@ void StopRecording(EngineContext& context, int cell)
 {
     if (!context.records.Find(cell)->nLocalRecord)
         return;
-    if (context.engine.StopRecordVideo(cell) != ResultCode::Ok)
+    if (StopRecordingPort(context, cell) != ResultCode::Ok)
         KALP_LOG(Error, "The recording of window %d is empty or incomplete.", cell + 1);
     context.records.Set(cell, &Play_Wnd_Info::nLocalRecord, 0);
 }
@@ -48,7 +61,7 @@ int BindSession(EngineContext& context, int cell, Play_Wnd_Info record, int sess
     record.nPort = port;
     if (hook)
         hook(record);
-    context.engine.SetPlayerLog(port);
+    SetPlayerLog(context, port);
 
     using Ambrel::MonitorPlayback;
     record.nInstantReplay = feed == Feed::Replay;
@@ -63,10 +76,11 @@ void ReleasePort(EngineContext& context, int cell)
     StopRecording(context, cell);
     const Play_Wnd_Info record = *context.records.Find(cell);
     context.zoom.DeleteWndZoomInfo(record.hWnd);
-    if (context.draw)
-        context.engine.OpenCrowdMap(cell, false);
+    if (context.draw && context.crowd)
+        context.crowd->OpenCrowdMap(cell, false);
     if (record.nPort > 0 && context.render) {
-        context.engine.CloseFisheye(record.nPort);
+        if (context.fisheyeViews)
+            context.fisheyeViews->Close(record.nPort);
         context.render->FreePort(record.nPort);
         if (context.draw)
             context.draw->CloseDraw(record.nPort);
@@ -103,6 +117,59 @@ void ClearAudioMarks(Play_Wnd_Info& record)
 {
     for (const auto flag : kAudioFlags)
         record.*flag = 0;
+}
+
+std::optional<int> UsablePort(const EngineContext& context, int cell)
+{
+    const int port = context.records.PortOf(cell);
+    return context.render && port > 0 ? std::optional(port) : std::nullopt;
+}
+
+std::optional<quint64> ZoomableWindow(const EngineContext& context, int cell)
+{
+    int selected = -1;
+    if (!context.render || !context.grid || context.grid->GetPlayCtrlIdxSelect(selected) != ResultCode::Ok ||
+        selected != cell || !IsGridCell(cell))
+        return std::nullopt;
+    return context.records.Find(cell)->hWnd;
+}
+
+int StopRecordingPort(EngineContext& context, int cell)
+{
+    const auto port = UsablePort(context, cell);
+    return Result(port && context.render->StopRecord(*port));
+}
+
+void SetPlayerLog(EngineContext& context, int port)
+{
+    if (context.render && QSystem::GetInstance()->m_SystemSetting.m_bOpenDebugLog)
+        context.render->SetPlayerLogLevel(kVerbosePlayerLog, port);
+}
+
+int InputRules(EngineContext& context, long port, const char* data, int length)
+{
+    if (context.draw)
+        context.draw->InputRuleData(int(port), data, length);
+    return Result(context.draw);
+}
+
+void EnablePictureDraw(EngineContext& context, int cell, bool enable)
+{
+    if (context.draw && IsGridCell(cell))
+        context.draw->EnablePictureDraw(context.records.PortOf(cell), enable);
+}
+
+bool TalkIsOpen(const EngineContext& context)
+{
+    const int state = context.talk ? context.talk->GetTalkState() : KWX::TalkIdle;
+    return state == KWX::TalkKind1 || state == KWX::TalkKind2;
+}
+
+int ZoomToRegion(EngineContext& context, int cell, int x1, int y1, int x2, int y2, bool flag, int subView, bool apply)
+{
+    const auto window = ZoomableWindow(context, cell);
+    return window ? context.zoom.ZoomWndBySelRegion(*window, cell, x1, y1, x2, y2, flag, subView, apply)
+                  : ResultCode::Failed;
 }
 
 } // namespace LiveEngine

@@ -2,11 +2,15 @@
 
 #include "Common/TextUtil.h"
 #include "Common/qcommon.h"
-#include "RealPlayCtrl/Engine/QRealPlayFunction.h"
+#include "KWX/Playback.h"
+#include "KWX/Query.h"
+#include "KWX/RealStream.h"
+#include "KWX/TalkStream.h"
 #include "RealPlayCtrl/Engine/private/CameraIds.h"
 #include "System/qsystem.h"
 #include "UICommonMdl/IniFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace LiveEngine {
@@ -42,21 +46,21 @@ QString TextOf(const Table& table, int code, const QString& otherwise)
 {
     for (const CodeText& row : table) {
         if (row.code == code)
-            return QRealPlayFunction::tr(row.text);
+            return QCoreApplication::translate("QRealPlayFunction", row.text);
     }
     return otherwise;
 }
 
 QString OpenFailedText()
 {
-    return QRealPlayFunction::tr("Open video failed!");
+    return QCoreApplication::translate("QRealPlayFunction", "Open video failed!");
 }
 
 QString StreamName(int streamType)
 {
     switch (streamType) {
     case KWX::StreamMultiPlay:
-        return QRealPlayFunction::tr("Multiplay Stream");
+        return QCoreApplication::translate("QRealPlayFunction", "Multiplay Stream");
     case KWX::StreamAssist:
         return QObject::tr("Assist Stream");
     case KWX::StreamAssist2:
@@ -94,7 +98,7 @@ void FollowPictureSize(EngineContext& context, const Play_Wnd_Info& record, int 
         stored.nPicHeight = height;
     });
     if (changed)
-        emit context.engine.sgnPictureSize(cell, width, height);
+        emit context.events.sgnPictureSize(cell, width, height);
     if (!context.grid)
         return;
 
@@ -110,7 +114,7 @@ void FollowPictureSize(EngineContext& context, const Play_Wnd_Info& record, int 
 
 QString RequestingText()
 {
-    return QRealPlayFunction::tr("Video requesting...");
+    return QCoreApplication::translate("QRealPlayFunction", "Video requesting...");
 }
 
 QString StreamResultText(int result)

@@ -1,6 +1,9 @@
 #include "RealPlayCtrl/Engine/private/EmapCells.h"
-
-#include "RealPlayCtrl/Engine/QRealPlayFunction.h"
+#include "KWX/Playback.h"
+#include "KWX/Query.h"
+#include "KWX/RealStream.h"
+#include "KWX/TalkStream.h"
+#include "RealPlayCtrl/Engine/private/CellCloser.h"
 
 #include <QEvent>
 
@@ -35,8 +38,9 @@ private:
 
 } // namespace
 
-EmapCells::EmapCells(EngineContext& context)
+EmapCells::EmapCells(EngineContext& context, CellCloser& closer)
     : m_context(context)
+    , m_closer(closer)
 {}
 
 int EmapCells::Open(long cell, quint64 window, const QString& mapId, const std::function<void(EmapCellView&)>& load)
@@ -52,7 +56,7 @@ int EmapCells::Open(long cell, quint64 window, const QString& mapId, const std::
         return PlayError::Unavailable;
 
     if (record->nPlayState != PlayState::Idle)
-        m_context.engine.CloseVideoByWnd(int(cell), false);
+        m_closer.CloseCell(int(cell), false);
     new ParentFiller(view);
     load(*view);
     view->show();
@@ -91,8 +95,9 @@ void EmapCells::FollowMainWindow(bool minimum)
     for (int cell = 0; cell < kGridCellCount; ++cell) {
         if (EmapCellView* view = ViewOf(cell)) {
             view->WindowMinimumorRestore(minimum);
+            // The wall is shown while the main window is, and hidden while it is minimised.
             if (view->tvWallOpened())
-                view->OnTVWallForMapShow(minimum);
+                view->OnTVWallForMapShow(!minimum);
         }
     }
 }

@@ -6,11 +6,13 @@
 
 namespace LiveEngine {
 
+class CellCloser;
+
 /// The cells that show an electronic map in place of video. Each view is a child of its cell's surface.
 class EmapCells
 {
 public:
-    explicit EmapCells(EngineContext& context);
+    EmapCells(EngineContext& context, CellCloser& closer);
 
     /// `load` shows the map in the new view.
     int Open(long cell, quint64 window, const QString& mapId, const std::function<void(Ambrel::EmapCellView&)>& load);
@@ -24,6 +26,7 @@ private:
     Ambrel::EmapCellView* ViewOf(int cell) const;
 
     EngineContext& m_context;
+    CellCloser& m_closer;
 };
 
 } // namespace LiveEngine

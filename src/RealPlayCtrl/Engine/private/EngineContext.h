@@ -3,13 +3,13 @@
 #include "KWX/IvsDraw.h"
 #include "KWX/Render.h"
 #include "RealPlayCtrl/Engine/PlayCodes.h"
+#include "RealPlayCtrl/Engine/private/EngineSignals.h"
 #include "RealPlayCtrl/Engine/private/PlayRecordTable.h"
 #include "RealPlayCtrl/VideoWindow/QVideoPlayDlg.h"
 
 #include <QPointer>
 
 class CDisplayZoom;
-class QRealPlayFunction;
 
 namespace JorvSdk {
 class IJORVSDKEntity;
@@ -18,6 +18,7 @@ class IJORVSDKIntelligent;
 
 namespace KWX {
 class CQueryComponent;
+class IQuerySubsscriber;
 class IPlaybackComponent;
 class IRealStreamComponent;
 class ITalkStreamComponent;
@@ -26,22 +27,42 @@ class ITalkStreamComponent;
 namespace LiveEngine {
 
 class CrowdMaps;
+class FisheyeViews;
 
 namespace Split {
 class SplitStore;
 }
 
+/// The engine's own callbacks, which the components call with `EngineContext::callbackUser`.
+struct EngineCallbacks
+{
+    KWX::FirstIFrameCallback firstIFrame = nullptr;
+    KWX::CrowdCallback crowd = nullptr;
+    KWX::TrackSplitCallback trackSplit = nullptr;
+    KWX::FisheyeStreamCallback fisheyeStream = nullptr;
+};
+
 /// What all collaborators of one engine share; it outlives them. Only `records` may be used off the GUI thread.
 /// The grid and the components are borrowed, and any of them may be null.
 struct EngineContext
 {
-    EngineContext(QRealPlayFunction& front, CDisplayZoom& displayZoom)
-        : engine(front)
+    /// The engine gives the user value of its callbacks, the object that receives the timers, and the one that hears
+    /// the query answers.
+    EngineContext(void* user, QObject& timers, KWX::IQuerySubsscriber& subscriber,
+                  const EngineCallbacks& engineCallbacks, CDisplayZoom& displayZoom)
+        : callbackUser(user)
+        , timerReceiver(timers)
+        , querySubscriber(subscriber)
+        , callbacks(engineCallbacks)
         , zoom(displayZoom)
     {}
 
-    /// Emits the signals, is the user value of callbacks, and leads to the operations of other collaborators.
-    QRealPlayFunction& engine;
+    void* const callbackUser;
+    QObject& timerReceiver;
+    KWX::IQuerySubsscriber& querySubscriber;
+    const EngineCallbacks callbacks;
+    /// Raised here, passed on by the engine.
+    EngineSignals events;
     CDisplayZoom& zoom;
     PlayRecordTable records;
 
@@ -55,9 +76,10 @@ struct EngineContext
     JorvSdk::IJORVSDKEntity* sdk = nullptr;
     JorvSdk::IJORVSDKIntelligent* intelligent = nullptr;
     KWX::StreamSink streamSink = 0;
-    /// These two outlive every collaborator but the context.
+    /// These three outlive every collaborator but the context.
     const Split::SplitStore* splitStore = nullptr;
     CrowdMaps* crowd = nullptr;
+    FisheyeViews* fisheyeViews = nullptr;
 };
 
 } // namespace LiveEngine

@@ -2,14 +2,19 @@
 
 #include "Common/ChannelId.h"
 #include "KWX/NetTime.h"
+#include "KWX/Playback.h"
+#include "KWX/Query.h"
+#include "KWX/RealStream.h"
+#include "KWX/TalkStream.h"
 #include "RealPlayCtrl/Engine/MonitorPlayback.h"
-#include "RealPlayCtrl/Engine/QRealPlayFunction.h"
 #include "RealPlayCtrl/Engine/private/CameraIds.h"
 #include "RealPlayCtrl/Engine/private/CellPorts.h"
+#include "RealPlayCtrl/Engine/private/Crowd/CrowdMaps.h"
 #include "RealPlayCtrl/Engine/private/IvsOverlays.h"
 #include "RealPlayCtrl/Engine/private/PortControls.h"
 #include "RealPlayCtrl/Engine/private/Prompt.h"
 
+#include <QCoreApplication>
 #include <utility>
 
 namespace LiveEngine {
@@ -43,9 +48,10 @@ std::vector<tagInstantReplayInfo> StretchesFrom(int rangeStart, const KWX::Query
 
 } // namespace
 
-InstantReplay::InstantReplay(EngineContext& context, IvsOverlays& overlays)
+InstantReplay::InstantReplay(EngineContext& context, IvsOverlays& overlays, CrowdMaps& crowd)
     : m_context(context)
     , m_overlays(overlays)
+    , m_crowd(crowd)
 {}
 
 void InstantReplay::Query(int cell, const char* cameraId, quint64 start, quint64 end)
@@ -53,7 +59,7 @@ void InstantReplay::Query(int cell, const char* cameraId, quint64 start, quint64
     if (!m_context.query || !cameraId)
         return;
     if (m_context.query->IsQueryBusy()) {
-        ShowPrompt(QRealPlayFunction::tr("Query is busy, please wait!"));
+        ShowPrompt(QCoreApplication::translate("QRealPlayFunction", "Query is busy, please wait!"));
         return;
     }
     const auto record = m_context.records.Find(cell);
@@ -76,7 +82,7 @@ void InstantReplay::Query(int cell, const char* cameraId, quint64 start, quint64
     qstrncpy(request.cameraId, cameraId, sizeof request.cameraId);
     request.startTime = start;
     request.endTime = end;
-    request.subscriber = &m_context.engine;
+    request.subscriber = &m_context.querySubscriber;
     request.recordKind = RecordKindOf(*record);
     FillLoginInfo(QString::fromUtf8(cameraId), request.loginInfo);
     m_context.query->QueryRecordKiv(&request, 1);
@@ -85,7 +91,7 @@ void InstantReplay::Query(int cell, const char* cameraId, quint64 start, quint64
 int InstantReplay::TakeAnswer(const KWX::QueryRecFileSet* answer, int result)
 {
     if (result == KWX::kQueryUnauthorized) {
-        emit m_context.engine.sgnMsg(QRealPlayFunction::tr("Unauthorized!"));
+        emit m_context.events.sgnMsg(QCoreApplication::translate("QRealPlayFunction", "Unauthorized!"));
         return ResultCode::Failed;
     }
     std::unique_lock lock(m_queryMutex);
@@ -97,11 +103,12 @@ int InstantReplay::TakeAnswer(const KWX::QueryRecFileSet* answer, int result)
     lock.unlock();
 
     if (!found) {
-        emit m_context.engine.sgnMsg(QStringLiteral("%1%2%3").arg(
-            QRealPlayFunction::tr("Window"), QString::number(cell + 1), QRealPlayFunction::tr(" has no record!")));
+        emit m_context.events.sgnMsg(QStringLiteral("%1%2%3").arg(
+            QCoreApplication::translate("QRealPlayFunction", "Window"), QString::number(cell + 1),
+            QCoreApplication::translate("QRealPlayFunction", " has no record!")));
         return ResultCode::Failed;
     }
-    emit m_context.engine.sgnQueryInfoNotify(cell);
+    emit m_context.events.sgnQueryInfoNotify(cell);
     return ResultCode::Ok;
 }
 
@@ -118,10 +125,10 @@ void InstantReplay::OnQueryInfoNotify()
 
     // The bar shows even if the replay does not open: its close button is the way back to live video.
     m_context.grid->ShowInstantReplayControl(cell, true);
-    m_context.engine.SaveReOpenCrowdWndIndex(cell);
+    m_crowd.SaveReOpenCrowdWndIndex(cell);
     CloseLive(cell);
     if (Open(cell, query->start, query->end) != ResultCode::Ok)
-        m_context.engine.ResetReOpenCrowdWndIndex(cell);
+        m_crowd.ResetReOpenCrowdWndIndex(cell);
     m_context.grid->InitInstantReplayControl(cell, query->end);
     m_context.grid->SetInstantReplayInfo(cell, query->stretches);
 }
@@ -129,7 +136,7 @@ void InstantReplay::OnQueryInfoNotify()
 void InstantReplay::CancelQuery()
 {
     if (m_context.query)
-        m_context.query->RemoveSubscriber(&m_context.engine);
+        m_context.query->RemoveSubscriber(&m_context.querySubscriber);
     const std::lock_guard lock(m_queryMutex);
     m_query.reset();
 }
@@ -158,7 +165,7 @@ int InstantReplay::Open(int cell, quint64 start, quint64 end)
     if (result != ResultCode::Ok)
         return result;
     if (!m_tick.isActive())
-        m_tick.start(kTickMs, Qt::CoarseTimer, &m_context.engine);
+        m_tick.start(kTickMs, Qt::CoarseTimer, &m_context.timerReceiver);
     return ResultCode::Ok;
 }
 
@@ -188,7 +195,7 @@ int InstantReplay::OpenLive(int cell)
     record = m_context.records.Find(cell);
     const int session =
         m_context.stream->GetStream(record->strCameraID.c_str(), record->nStreamType, m_context.streamSink,
-                                    m_context.render, &m_context.engine, kNoStreamParam, kNoStreamParam);
+                                    m_context.render, m_context.callbackUser, kNoStreamParam, kNoStreamParam);
     if (session < 0)
         return PlayError::NoStream;
     return BindSession(m_context, cell, *record, session, Feed::Live,
@@ -211,8 +218,8 @@ void InstantReplay::OnFailed(unsigned int error, quint64 session)
     if (!cell)
         return;
     if (error == KWX::OpenUnauthorized)
-        emit m_context.engine.sgnMsg(QRealPlayFunction::tr("Unauthorized!"));
-    emit m_context.engine.sgnPlaybackFailed(*cell);
+        emit m_context.events.sgnMsg(QCoreApplication::translate("QRealPlayFunction", "Unauthorized!"));
+    emit m_context.events.sgnPlaybackFailed(*cell);
 }
 
 void InstantReplay::Forget(int cell)
@@ -255,7 +262,7 @@ void InstantReplay::OnTimer(int timerId)
         if (m_context.grid)
             m_context.grid->SetInstantReplayTimeCurrent(cell, position);
         if (over)
-            emit m_context.engine.sgnInstantReplayOver(cell);
+            emit m_context.events.sgnInstantReplayOver(cell);
     }
 }
 
@@ -277,7 +284,7 @@ void InstantReplay::StopVideo(int cell, bool clearAudioMarks)
     if (clearAudioMarks)
         m_context.records.Update(cell, ClearAudioMarks);
     // This selection cancels the zoom.
-    m_context.engine.setDisplayRegionByMouseWheel(cell, 1, 1, 1, 1, false, 1, true);
+    ZoomToRegion(m_context, cell, 1, 1, 1, 1, false, 1, true);
     ReleaseVideo(m_context, cell);
 }
 

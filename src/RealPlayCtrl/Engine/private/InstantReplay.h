@@ -9,6 +9,7 @@
 
 namespace LiveEngine {
 
+class CrowdMaps;
 class IvsOverlays;
 
 /// Plays a live cell's last minutes again from the device's recordings, and brings the live stream back.
@@ -16,7 +17,7 @@ class IvsOverlays;
 class InstantReplay
 {
 public:
-    InstantReplay(EngineContext& context, IvsOverlays& overlays);
+    InstantReplay(EngineContext& context, IvsOverlays& overlays, CrowdMaps& crowd);
 
     /// Replaces the pending query; there is one at a time.
     void Query(int cell, const char* cameraId, quint64 start, quint64 end);
@@ -54,6 +55,7 @@ private:
 
     EngineContext& m_context;
     IvsOverlays& m_overlays;
+    CrowdMaps& m_crowd;
     QBasicTimer m_tick; ///< Runs only while a cell replays.
     std::mutex m_queryMutex;
     std::optional<PendingQuery> m_query;

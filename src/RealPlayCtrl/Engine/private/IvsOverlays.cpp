@@ -2,7 +2,11 @@
 
 #include "Common/Paths.h"
 #include "JorvSdk/IJORVSDKIntelligent.h"
-#include "RealPlayCtrl/Engine/QRealPlayFunction.h"
+#include "KWX/Playback.h"
+#include "KWX/Query.h"
+#include "KWX/RealStream.h"
+#include "KWX/TalkStream.h"
+#include "RealPlayCtrl/Engine/private/CellPorts.h"
 #include "RealPlayCtrl/Engine/private/ScreenFactor.h"
 #include "System/qsystem.h"
 #include "UICommonMdl/CommonFun.h"
@@ -87,10 +91,10 @@ void IvsOverlays::HookUpLive(int cell, const Play_Wnd_Info& record, bool drawOnF
     KWX::IRenderComponent& render = *m_context.render;
     const int port = record.nPort;
     if (IsOverlaid(record, Live)) {
-        emit m_context.engine.sgnOpenVideoNotify(cell, record.strCameraID, record.nDevType);
+        emit m_context.events.sgnOpenVideoNotify(cell, record.strCameraID, record.nDevType);
         draw.OpenDraw(port, record.hWnd, render.GetRenderHandle(port), 0);
         draw.SetPOSInfoColor(port, m_nPOSInfoColor);
-        draw.SetCrowdCallBack(port, QRealPlayFunction::fIvsCrowdCallBack, cell, &m_context.engine);
+        draw.SetCrowdCallBack(port, m_context.callbacks.crowd, cell, m_context.callbackUser);
         draw.EnableLineDraw(port, false);
         draw.SetLanguage(port, qUtf8Printable(QSystem::GetInstance()->m_stProductSettings.m_strLanguageCode));
         render.SetOverlayDrawer(port, draw.GetDrawer(), &draw);
@@ -98,8 +102,8 @@ void IvsOverlays::HookUpLive(int cell, const Play_Wnd_Info& record, bool drawOnF
         SetMarkerPictures(port);
         if (drawOnFrames)
             render.SetOverlayDrawFunc(port, draw.GetDrawFunc(), draw.GetPortUserData(port));
-        render.SetFisheyeStreamCallback(port, QRealPlayFunction::FisheyeStreamOccurCallback, &m_context.engine);
-        render.SetFirstIFrameCallback(port, QRealPlayFunction::FirstIFrameCallBack, &m_context.engine);
+        render.SetFisheyeStreamCallback(port, m_context.callbacks.fisheyeStream, m_context.callbackUser);
+        render.SetFirstIFrameCallback(port, m_context.callbacks.firstIFrame, m_context.callbackUser);
         if (getRules && m_context.intelligent)
             m_context.intelligent->GetRuleInfo(record.strCameraID.c_str(), record.nSessionId);
     } else if (IsOverlaid(record, PlainLive)) {
@@ -108,7 +112,7 @@ void IvsOverlays::HookUpLive(int cell, const Play_Wnd_Info& record, bool drawOnF
         if (drawOnFrames)
             render.SetOverlayDrawFunc(port, draw.GetDrawFunc(), draw.GetPortUserData(port));
         render.EnableOverlay(port);
-        render.SetFirstIFrameCallback(port, QRealPlayFunction::FirstIFrameCallBack, &m_context.engine);
+        render.SetFirstIFrameCallback(port, m_context.callbacks.firstIFrame, m_context.callbackUser);
     }
 }
 
@@ -119,13 +123,13 @@ void IvsOverlays::HookUpAfterReplay(int cell, const Play_Wnd_Info& record)
     KWX::IIvsDrawComponent& draw = *m_context.draw;
     KWX::IRenderComponent& render = *m_context.render;
     const int port = record.nPort;
-    emit m_context.engine.sgnOpenVideoNotify(cell, record.strCameraID, record.nDevType);
+    emit m_context.events.sgnOpenVideoNotify(cell, record.strCameraID, record.nDevType);
     draw.OpenDraw(port, record.hWnd, render.GetRenderHandle(port), 0);
-    draw.SetCrowdCallBack(port, QRealPlayFunction::fIvsCrowdCallBack, cell, &m_context.engine);
+    draw.SetCrowdCallBack(port, m_context.callbacks.crowd, cell, m_context.callbackUser);
     draw.EnableLineDraw(port, false);
     render.SetOverlayDrawer(port, draw.GetDrawer(), &draw);
     render.EnableOverlay(port);
-    render.SetFisheyeStreamCallback(port, QRealPlayFunction::FisheyeStreamOccurCallback, &m_context.engine);
+    render.SetFisheyeStreamCallback(port, m_context.callbacks.fisheyeStream, m_context.callbackUser);
     render.SetOverlayDrawFunc(port, draw.GetDrawFunc(), draw.GetPortUserData(port));
 }
 
@@ -153,7 +157,7 @@ int IvsOverlays::Show(int cell, KWX::DrawType type, bool Play_Wnd_Info::*flag, i
 void IvsOverlays::InputRules(int session, const std::string& rules)
 {
     if (const auto cell = m_context.records.CellOfLiveSession(session))
-        m_context.engine.SetIvsRuleInfo(m_context.records.PortOf(*cell), rules.data(), int(rules.size()));
+        LiveEngine::InputRules(m_context, m_context.records.PortOf(*cell), rules.data(), int(rules.size()));
 }
 
 int IvsOverlays::InputAlarm(const char* cameraId, int value, const char* data, int length)

@@ -1,10 +1,14 @@
 #include "RealPlayCtrl/Engine/private/PortControls.h"
 
 #include "KWX/NetTime.h"
-#include "RealPlayCtrl/Engine/QRealPlayFunction.h"
+#include "KWX/Playback.h"
+#include "KWX/Query.h"
+#include "KWX/RealStream.h"
+#include "KWX/TalkStream.h"
 #include "RealPlayCtrl/Engine/private/CellPorts.h"
 #include "RealPlayCtrl/Engine/private/Prompt.h"
 
+#include <QCoreApplication>
 #include <QPixmap>
 
 #include <limits>
@@ -80,10 +84,10 @@ int SwitchSound(EngineContext& context, int cell, int open, bool updateButton, i
     if (!context.render || !context.grid || !context.talk || !record || record->nPlayState != PlayState::Playing)
         return ResultCode::Failed;
     const bool opening = open == 1;
-    if (context.engine.IsTalkOpened()) {
+    if (TalkIsOpen(context)) {
         if (opening) {
             context.records.Update(cell, ClearAudioMarks);
-            ShowPrompt(QRealPlayFunction::tr("Open audio failed, talk is opening!"));
+            ShowPrompt(QCoreApplication::translate("QRealPlayFunction", "Open audio failed, talk is opening!"));
         }
         return ResultCode::Failed;
     }
@@ -98,7 +102,7 @@ int SwitchSound(EngineContext& context, int cell, int open, bool updateButton, i
         context.grid->SetCheckBtnByID(CellButton::Audio, open != 0);
     }
     if (!follow && opening && result != KWX::kOk)
-        ShowPrompt(QRealPlayFunction::tr("Open audio failed."));
+        ShowPrompt(QCoreApplication::translate("QRealPlayFunction", "Open audio failed."));
     return result;
 }
 

@@ -1,10 +1,15 @@
 #include "RealPlayCtrl/Engine/private/StreamOpener.h"
 
+#include "KWX/Playback.h"
+#include "KWX/Query.h"
+#include "KWX/RealStream.h"
+#include "KWX/TalkStream.h"
+#include "RealPlayCtrl/Engine/private/CellCloser.h"
+#include "RealPlayCtrl/Engine/private/Crowd/CrowdMaps.h"
 #include "RealPlayCtrl/Engine/private/SplitTrack/SplitStore.h"
 
 #include "Common/DeviceLookup.h"
 #include "Common/TextUtil.h"
-#include "RealPlayCtrl/Engine/QRealPlayFunction.h"
 #include "RealPlayCtrl/Engine/private/CameraIds.h"
 #include "RealPlayCtrl/Engine/private/CellPorts.h"
 #include "RealPlayCtrl/Engine/private/CellTexts.h"
@@ -28,10 +33,13 @@ StreamOpener::Request RequestAgain(const Play_Wnd_Info& record, int streamType, 
 
 } // namespace
 
-StreamOpener::StreamOpener(EngineContext& context, const OpenFailures& failures, IvsOverlays& overlays)
+StreamOpener::StreamOpener(EngineContext& context, const OpenFailures& failures, IvsOverlays& overlays,
+                           CellCloser& closer, CrowdMaps& crowd)
     : m_context(context)
     , m_failures(failures)
     , m_overlays(overlays)
+    , m_closer(closer)
+    , m_crowd(crowd)
 {}
 
 int StreamOpener::Open(long cellIndex, const Request& request)
@@ -45,7 +53,7 @@ int StreamOpener::Open(long cellIndex, const Request& request)
     const int cell = int(cellIndex);
     if (m_context.records.Find(cell)->nPlayState != PlayState::Idle) {
         KALP_LOG(Trace, "QRealPlayFunction::OpenVideo 2");
-        m_context.engine.CloseVideoByWnd(cell, false);
+        m_closer.CloseCell(cell, false);
         // Those who heard of the close may have detached the engine, or filled the cell.
         if (!CanOpen())
             return PlayError::Unavailable;
@@ -59,7 +67,7 @@ int StreamOpener::Open(long cellIndex, const Request& request)
     KALP_LOG(Trace, "QRealPlayFunction::OpenVideo m_pRealStreamComp->GetStream");
     const int session =
         m_context.stream->GetStream(cameraId.c_str(), request.streamType, m_context.streamSink, m_context.render,
-                                    &m_context.engine, request.streamParam1, request.streamParam2);
+                                    m_context.callbackUser, request.streamParam1, request.streamParam2);
     KALP_LOG(Trace, "QRealPlayFunction::OpenVideo sessionId = %d", session);
     const auto camera = ParseCameraId(request.cameraId);
     if (!camera) {
@@ -100,12 +108,12 @@ int StreamOpener::ExchangeStreamType(int cell, int streamType, bool keepStreamTy
         return ResultCode::Ok;
 
     if (record->nPlayState == PlayState::Playing) {
-        m_context.engine.SaveReOpenCrowdWndIndex(cell);
-        m_context.engine.CloseVideoByWnd(cell, true);
+        m_crowd.SaveReOpenCrowdWndIndex(cell);
+        m_closer.CloseCell(cell, true);
     }
     const int result = Open(cell, RequestAgain(*record, streamType, keepStreamType));
     if (result != ResultCode::Ok)
-        m_context.engine.ResetReOpenCrowdWndIndex(cell);
+        m_crowd.ResetReOpenCrowdWndIndex(cell);
     return result;
 }
 

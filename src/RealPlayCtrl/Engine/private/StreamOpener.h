@@ -4,6 +4,8 @@
 
 namespace LiveEngine {
 
+class CellCloser;
+class CrowdMaps;
 class IvsOverlays;
 class OpenFailures;
 
@@ -25,7 +27,8 @@ public:
         bool drawOnFrames = true;
     };
 
-    StreamOpener(EngineContext& context, const OpenFailures& failures, IvsOverlays& overlays);
+    StreamOpener(EngineContext& context, const OpenFailures& failures, IvsOverlays& overlays, CellCloser& closer,
+                 CrowdMaps& crowd);
 
     int Open(long cell, const Request& request);
     int ExchangeStreamType(int cell, int streamType, bool keepStreamType);
@@ -39,6 +42,8 @@ private:
     EngineContext& m_context;
     const OpenFailures& m_failures;
     IvsOverlays& m_overlays;
+    CellCloser& m_closer;
+    CrowdMaps& m_crowd;
 };
 
 } // namespace LiveEngine

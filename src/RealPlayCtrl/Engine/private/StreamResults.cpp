@@ -1,9 +1,14 @@
 #include "RealPlayCtrl/Engine/private/StreamResults.h"
 
-#include "RealPlayCtrl/Engine/QRealPlayFunction.h"
+#include "KWX/Playback.h"
+#include "KWX/Query.h"
+#include "KWX/RealStream.h"
+#include "KWX/TalkStream.h"
 #include "RealPlayCtrl/Engine/private/CellPorts.h"
 #include "RealPlayCtrl/Engine/private/CellTexts.h"
 #include "RealPlayCtrl/Engine/private/Crowd/CrowdMaps.h"
+#include "RealPlayCtrl/Engine/private/Fisheye/FisheyeOverlay.h"
+#include "RealPlayCtrl/Engine/private/IvsOverlays.h"
 #include "RealPlayCtrl/Engine/private/OpenFailures.h"
 #include "System/qsystem.h"
 
@@ -30,9 +35,13 @@ std::optional<int> OutcomeOf(const Play_Wnd_Info& record, bool success)
 
 } // namespace
 
-StreamResults::StreamResults(EngineContext& context, OpenFailures& failures)
+StreamResults::StreamResults(EngineContext& context, OpenFailures& failures, CrowdMaps& crowd, IvsOverlays& overlays,
+                             const FisheyeOverlay& fisheyeOverlay)
     : m_context(context)
     , m_failures(failures)
+    , m_crowd(crowd)
+    , m_overlays(overlays)
+    , m_fisheyeOverlay(fisheyeOverlay)
 {}
 
 void StreamResults::GetStreamResult(int result, long session)
@@ -41,7 +50,7 @@ void StreamResults::GetStreamResult(int result, long session)
     // A success counts only once the first picture has come.
     if (!cell || result == KWX::StreamOk)
         return;
-    m_context.engine.ResetReOpenCrowdWndIndex(*cell);
+    m_crowd.ResetReOpenCrowdWndIndex(*cell);
     const Play_Wnd_Info record = Settle(*cell, PlayState::Failed);
     m_context.grid->OutPutWndText(*cell, StreamResultText(result), true);
     TellListeners(record, false);
@@ -54,7 +63,7 @@ void StreamResults::FirstStreamOccur(int result, long session)
         return;
     if (result != KWX::StreamOk) {
         m_context.grid->SetBtnDlgText(NameCaption(*m_context.records.Find(*cell)));
-        m_context.engine.ResetReOpenCrowdWndIndex(*cell);
+        m_crowd.ResetReOpenCrowdWndIndex(*cell);
         return;
     }
 
@@ -69,8 +78,8 @@ void StreamResults::FirstStreamOccur(int result, long session)
     m_context.grid->OutPutWndText(*cell, {}, true);
     m_context.grid->SetWndUpdatesEnabled(*cell, true);
     const bool showRules = QSystem::GetInstance()->m_SystemSetting.m_bIsShowIVSRule;
-    m_context.engine.SwitchIvsRuleShow(*cell, showRules);
-    m_context.engine.SwitchIvsObjShow(*cell, showRules);
+    m_overlays.Show(*cell, KWX::DrawRules, &Play_Wnd_Info::bShowIvsRule, showRules);
+    m_overlays.Show(*cell, KWX::DrawObjects, &Play_Wnd_Info::bShowIvsObj, showRules);
     if (m_context.crowd)
         m_context.crowd->ReopenAfterFirstPicture(*cell);
 }
@@ -87,7 +96,7 @@ void StreamResults::StreamRunState(int, long session)
     });
     m_context.grid->SetCheckBtnByID(CellButton::Audio, false);
     m_context.grid->SetCheckBtnByID(CellButton::LocalRecord, false);
-    m_context.grid->OutPutWndText(*cell, QRealPlayFunction::tr("Video Exception"), true);
+    m_context.grid->OutPutWndText(*cell, QCoreApplication::translate("QRealPlayFunction", "Video Exception"), true);
 }
 
 void StreamResults::ReGetStreamResult(int, long oldSession, long newSession)
@@ -110,8 +119,8 @@ void StreamResults::StreamTimeOut(long session)
     const auto cell = CellOf(session);
     if (!cell)
         return;
-    ShowWaiting(*cell, QRealPlayFunction::tr("query stream timeout"));
-    m_context.engine.ResetReOpenCrowdWndIndex(*cell);
+    ShowWaiting(*cell, QCoreApplication::translate("QRealPlayFunction", "query stream timeout"));
+    m_crowd.ResetReOpenCrowdWndIndex(*cell);
     m_context.records.Set(*cell, &Play_Wnd_Info::nPlayState, PlayState::Requesting);
 }
 
@@ -131,7 +140,7 @@ void StreamResults::OnDealOpenFailedNotify(int code, long session)
 void StreamResults::OnFirstIFrameOccur(int port)
 {
     if (const auto cell = m_context.records.CellOfPort(port))
-        emit m_context.engine.sgnFirstIFrameOccur(*cell);
+        emit m_context.events.sgnFirstIFrameOccur(*cell);
 }
 
 void StreamResults::HandleRtspCtrlMsg(int port, bool pause)
@@ -152,7 +161,7 @@ void StreamResults::HandleRtspCtrlMsg(int port, bool pause)
 void StreamResults::HandleDataOverMsg(int port)
 {
     if (const auto cell = m_context.records.CellOfPort(port))
-        emit m_context.engine.sgnInstantReplayOver(*cell);
+        emit m_context.events.sgnInstantReplayOver(*cell);
 }
 
 void StreamResults::HandleEncChangedMsg(int port, int width, int height)
@@ -160,7 +169,7 @@ void StreamResults::HandleEncChangedMsg(int port, int width, int height)
     const auto cell = m_context.records.CellOfPort(port);
     if (!cell)
         return;
-    emit m_context.engine.sgnPictureSize(*cell, width, height);
+    emit m_context.events.sgnPictureSize(*cell, width, height);
 
     const Play_Wnd_Info record = *m_context.records.Find(*cell);
     // A seek plays on a new port, whose sound can open only now that it has a picture.
@@ -169,13 +178,13 @@ void StreamResults::HandleEncChangedMsg(int port, int width, int height)
             m_context.render->OpenSound(port, channel);
     }
     if (record.nFisheyeOpen)
-        m_context.engine.ClearFisheyeLines(*cell);
+        m_fisheyeOverlay.Clear(*cell);
 }
 
 void StreamResults::HandleDigitalSign(int port)
 {
     if (const auto cell = m_context.records.CellOfPort(port))
-        emit m_context.engine.sgnDigitalSign(*cell);
+        emit m_context.events.sgnDigitalSign(*cell);
 }
 
 std::optional<int> StreamResults::CellOf(long session) const

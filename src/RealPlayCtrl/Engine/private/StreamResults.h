@@ -4,6 +4,9 @@
 
 namespace LiveEngine {
 
+class CrowdMaps;
+class FisheyeOverlay;
+class IvsOverlays;
 class OpenFailures;
 
 /// Turns the reports of the stream and render components into the texts and states of cells. A report about a
@@ -11,7 +14,8 @@ class OpenFailures;
 class StreamResults
 {
 public:
-    StreamResults(EngineContext& context, OpenFailures& failures);
+    StreamResults(EngineContext& context, OpenFailures& failures, CrowdMaps& crowd, IvsOverlays& overlays,
+                  const FisheyeOverlay& fisheyeOverlay);
 
     /// The cell whose first frame came last.
     int ResumeCell() const { return m_nResumeWndIndex; }
@@ -42,6 +46,9 @@ private:
 
     EngineContext& m_context;
     OpenFailures& m_failures;
+    CrowdMaps& m_crowd;
+    IvsOverlays& m_overlays;
+    const FisheyeOverlay& m_fisheyeOverlay;
     int m_nResumeWndIndex = 0;
 };
 

@@ -1,6 +1,9 @@
 #include "RealPlayCtrl/Engine/private/TalkSessions.h"
 
-#include "RealPlayCtrl/Engine/QRealPlayFunction.h"
+#include "KWX/Playback.h"
+#include "KWX/Query.h"
+#include "KWX/RealStream.h"
+#include "KWX/TalkStream.h"
 #include "RealPlayCtrl/Engine/private/Prompt.h"
 #include "Rtp/Rtp.h"
 #include "ULVOLogic/DeviceTypes.h"
@@ -31,7 +34,8 @@ int Play_Wnd_Info::*TalkFlagOfKind(int kind)
 
 QString CannotOpenText()
 {
-    return QRealPlayFunction::tr("Sound talk error,open failed,can not open local to device voice.");
+    return QCoreApplication::translate("QRealPlayFunction",
+                                       "Sound talk error,open failed,can not open local to device voice.");
 }
 
 void SendOverRtp(unsigned char* data, unsigned long length, void*)
@@ -74,10 +78,11 @@ int TalkSessions::StartSoundTalk(int cell, const Play_Wnd_Info& record, int kind
     if (!m_context.render)
         return TalkError::Failed;
     if (record.nTalkPort > 0) {
-        ShowPrompt(QRealPlayFunction::tr("Sound talk opening,please wait!"));
+        ShowPrompt(QCoreApplication::translate("QRealPlayFunction", "Sound talk opening,please wait!"));
         return ResultCode::Ok;
     }
-    const QString soundIsOpen = QRealPlayFunction::tr("Sound talk error,audio talk has open.");
+    const QString soundIsOpen =
+        QCoreApplication::translate("QRealPlayFunction", "Sound talk error,audio talk has open.");
     if (const auto refusal = RefuseWhileSounding(soundIsOpen, ResultCode::Ok))
         return *refusal;
 
@@ -95,16 +100,16 @@ int TalkSessions::StartSoundTalk(int cell, const Play_Wnd_Info& record, int kind
 void TalkSessions::ShowSoundTalkError(bool open, int code)
 {
     if (code == TalkError::Failed)
-        ShowPrompt(QRealPlayFunction::tr("Sound talk error,param error."));
+        ShowPrompt(QCoreApplication::translate("QRealPlayFunction", "Sound talk error,param error."));
     if (!open) {
         if (code < 0)
-            ShowPrompt(QRealPlayFunction::tr("Sound talk error,Stop failed."));
+            ShowPrompt(QCoreApplication::translate("QRealPlayFunction", "Sound talk error,Stop failed."));
     } else if (code == TalkError::DeviceBusy) {
-        ShowPrompt(QRealPlayFunction::tr("Sound talk error,talking now."));
+        ShowPrompt(QCoreApplication::translate("QRealPlayFunction", "Sound talk error,talking now."));
     } else if (code == TalkError::NoPort) {
-        ShowPrompt(QRealPlayFunction::tr("Sound talk error,get render port error."));
+        ShowPrompt(QCoreApplication::translate("QRealPlayFunction", "Sound talk error,get render port error."));
     } else if (code == TalkError::NotBound) {
-        ShowPrompt(QRealPlayFunction::tr("Sound talk error,band stream and render error."));
+        ShowPrompt(QCoreApplication::translate("QRealPlayFunction", "Sound talk error,band stream and render error."));
     }
 }
 
@@ -128,9 +133,10 @@ void TalkSessions::OnStartTalkResultNotify(int result, const QString& cameraId, 
         render.StartAudioCapture(port, audioType, bitsPerSample, samplesPerSecond) == KWX::kOk)
         m_context.records.Set(*cell, TalkFlagOfKind(kind), 1);
     else
-        FailToStart(*cell,
-                    result == KWX::StreamUnauthorized ? QRealPlayFunction::tr("Unauthorized!") : CannotOpenText());
-    emit m_context.engine.sgnCheckVideoWindow(*cell);
+        FailToStart(*cell, result == KWX::StreamUnauthorized
+                               ? QCoreApplication::translate("QRealPlayFunction", "Unauthorized!")
+                               : CannotOpenText());
+    emit m_context.events.sgnCheckVideoWindow(*cell);
 }
 
 void TalkSessions::OnStopTalkResultNotify(int result, const QString& cameraId)
@@ -140,14 +146,14 @@ void TalkSessions::OnStopTalkResultNotify(int result, const QString& cameraId)
     if (!cell || result != KWX::StreamOk || m_talks[TalkPortOf(*cell)].awaitingStart)
         return;
     Release(*cell);
-    emit m_context.engine.sgnCheckVideoWindow(*cell);
+    emit m_context.events.sgnCheckVideoWindow(*cell);
 }
 
 void TalkSessions::OnTalkStreamTimeOutNotify(int, const QString& cameraId)
 {
     if (const auto cell = TalkingCell(cameraId)) {
         End(*cell);
-        emit m_context.engine.sgnCheckVideoWindow(*cell);
+        emit m_context.events.sgnCheckVideoWindow(*cell);
     }
 }
 
@@ -159,7 +165,7 @@ int TalkSessions::OpenVideoTalk(int cell, int localPort, const char* peerAddress
         return result;
     const int port = TalkPortOf(cell);
     KWX::IRenderComponent& render = *m_context.render;
-    render.SetAudioDataCallback(port, SendOverRtp, &m_context.engine);
+    render.SetAudioDataCallback(port, SendOverRtp, m_context.callbackUser);
     if (render.StartAudioCapture(port, kPcm, kBitsPerSample, kSamplesPerSecond) != KWX::kOk)
         return FailToStart(cell, CannotOpenText());
 

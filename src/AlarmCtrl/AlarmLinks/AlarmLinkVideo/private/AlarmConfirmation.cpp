@@ -25,19 +25,19 @@ bool AlarmConfirmation::Concerns(const AlarmEventHandleInfo& record)
 
 void AlarmConfirmation::Keep(const AlarmEventHandleInfo& record)
 {
-    m_kept[record.typeInfo].append(record);
+    m_mapHandledWhileStopped[record.typeInfo].append(record);
 }
 
 std::optional<QString> AlarmConfirmation::Take(const AlarmEvent& alarm)
 {
     std::optional<QString> message;
-    for (const AlarmEventHandleInfo& record : m_kept.value(alarm.typeInfo)) {
+    for (const AlarmEventHandleInfo& record : m_mapHandledWhileStopped.value(alarm.typeInfo)) {
         if (record.nUniqueID == alarm.nUniqueID) {
             message = record.strHandleMessage;
             break;
         }
     }
-    m_kept.clear();
+    m_mapHandledWhileStopped.clear();
     return message;
 }
 

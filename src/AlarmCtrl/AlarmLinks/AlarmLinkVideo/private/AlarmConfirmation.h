@@ -25,7 +25,7 @@ public:
     std::optional<QString> Take(const AlarmEvent& alarm);
 
 private:
-    QMap<AlarmTypeInfo, QList<AlarmEventHandleInfo>> m_kept;
+    QMap<AlarmTypeInfo, QList<AlarmEventHandleInfo>> m_mapHandledWhileStopped;
 };
 
 } // namespace Ambrel::AlarmLinks

@@ -6,21 +6,21 @@ namespace Ambrel::AlarmLinks {
 
 PendingAlarmGate::PendingAlarmGate(Clock clock)
     : m_clock(clock ? std::move(clock) : Clock(&MonotonicMs))
-    , m_lastPopup(m_clock())
+    , m_lastPopupTime(m_clock())
 {}
 
 bool PendingAlarmGate::Count(const AlarmEvent& alarm)
 {
     const AlarmTypeInfo& source = alarm.typeInfo;
-    const auto last = m_lastUniqueIds.constFind(source);
-    if (last == m_lastUniqueIds.constEnd()) {
-        m_occurrences[source] = 1;
+    const auto last = m_mapLastUniqueId.constFind(source);
+    if (last == m_mapLastUniqueId.constEnd()) {
+        m_mapOccurTimes[source] = 1;
     } else {
         if (last.value() == alarm.nUniqueID)
             return false;
-        ++m_occurrences[source];
+        ++m_mapOccurTimes[source];
     }
-    m_lastUniqueIds[source] = alarm.nUniqueID;
+    m_mapLastUniqueId[source] = alarm.nUniqueID;
     return true;
 }
 
@@ -29,15 +29,15 @@ void PendingAlarmGate::Offer(const AlarmEvent& alarm, int holdSeconds)
     constexpr int kMsPerSecond = 1000;
     m_pendingEvent = alarm;
     m_pending = true;
-    m_deadline = m_clock() + qint64(holdSeconds) * kMsPerSecond;
+    m_pendingDeadline = m_clock() + qint64(holdSeconds) * kMsPerSecond;
 }
 
 PendingAlarmGate::Decision PendingAlarmGate::Check()
 {
     const qint64 now = m_clock();
-    if (!m_pending || now - m_lastPopup < kPopupGapMs)
+    if (!m_pending || now - m_lastPopupTime < kPopupGapMs)
         return Decision::Nothing;
-    if (m_deadline < now) {
+    if (m_pendingDeadline < now) {
         m_pending = false;
         return Decision::Expired;
     }
@@ -47,7 +47,7 @@ PendingAlarmGate::Decision PendingAlarmGate::Check()
 AlarmEvent PendingAlarmGate::Take()
 {
     m_pending = false;
-    m_lastPopup = m_clock();
+    m_lastPopupTime = m_clock();
     return m_pendingEvent;
 }
 

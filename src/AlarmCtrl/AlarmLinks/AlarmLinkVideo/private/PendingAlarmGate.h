@@ -32,7 +32,7 @@ public:
     /// Counts the alarm under its source. False for the alarm that was counted last for that source (the same alarm
     /// delivered again), which is then ignored.
     bool Count(const AlarmEvent& alarm);
-    int Occurrences(const AlarmTypeInfo& source) const { return m_occurrences.value(source); }
+    int Occurrences(const AlarmTypeInfo& source) const { return m_mapOccurTimes.value(source); }
 
     /// The alarm waits to be shown, for at most `holdSeconds`.
     void Offer(const AlarmEvent& alarm, int holdSeconds);
@@ -46,12 +46,12 @@ public:
 
 private:
     Clock m_clock;
-    QMap<AlarmTypeInfo, int> m_occurrences;
-    QMap<AlarmTypeInfo, int> m_lastUniqueIds;
+    QMap<AlarmTypeInfo, int> m_mapOccurTimes;
+    QMap<AlarmTypeInfo, int> m_mapLastUniqueId;
     AlarmEvent m_pendingEvent;
     bool m_pending = false;
-    qint64 m_deadline = 0;
-    qint64 m_lastPopup = 0;
+    qint64 m_pendingDeadline = 0;
+    qint64 m_lastPopupTime = 0;
 };
 
 } // namespace Ambrel::AlarmLinks

@@ -1,7 +1,10 @@
 #include "RealPlayCtrl/Engine/private/Crowd/CrowdMaps.h"
 
 #include "KWX/Overlay.h"
-#include "RealPlayCtrl/Engine/QRealPlayFunction.h"
+#include "KWX/Playback.h"
+#include "KWX/Query.h"
+#include "KWX/RealStream.h"
+#include "KWX/TalkStream.h"
 
 #include <QImage>
 
@@ -127,8 +130,7 @@ void CrowdMaps::ExchangeCells(int a, int b)
     for (const int cell : {a, b}) {
         const auto record = m_context.records.Find(cell);
         if (record && record->nPlayState != PlayState::Idle && record->nPort > Play_Wnd_Info::kNoPort)
-            m_context.draw->SetCrowdCallBack(record->nPort, QRealPlayFunction::fIvsCrowdCallBack, cell,
-                                             &m_context.engine);
+            m_context.draw->SetCrowdCallBack(record->nPort, m_context.callbacks.crowd, cell, m_context.callbackUser);
     }
 }
 

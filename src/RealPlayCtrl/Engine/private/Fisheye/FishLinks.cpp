@@ -1,6 +1,10 @@
 #include "RealPlayCtrl/Engine/private/Fisheye/FishLinks.h"
 
-#include "RealPlayCtrl/Engine/QRealPlayFunction.h"
+#include "KWX/Playback.h"
+#include "KWX/Query.h"
+#include "KWX/RealStream.h"
+#include "KWX/TalkStream.h"
+#include "RealPlayCtrl/Engine/private/CellPorts.h"
 #include "RealPlayCtrl/Engine/private/EngineContext.h"
 
 namespace LiveEngine {
@@ -21,7 +25,7 @@ FishLinks::FishLinks(EngineContext& context)
 
 void FishLinks::SetControlMode(bool on)
 {
-    m_context.engine.SetDrawPictureEnable(kFisheyeCell, on);
+    EnablePictureDraw(m_context, kFisheyeCell, on);
     m_bFishLinkControlMode = on;
 }
 

@@ -146,6 +146,14 @@ void FisheyeOverlay::SetVisible(int cell, bool visible) const
         m_context.draw->EnableLineDraw(m_context.records.PortOf(cell), visible);
 }
 
+bool FisheyeOverlay::SwitchScale(int cell, int scale) const
+{
+    if (!m_context.records.Set(cell, &Play_Wnd_Info::nScaleMode, scale))
+        return false;
+    SetVisible(cell, false);
+    return true;
+}
+
 void FisheyeOverlay::ShowSecondRegion(int port, quint64 window, const QRect& region, const FishWndCurves curves,
                                       int emphasised, bool show)
 {

@@ -36,6 +36,8 @@ public:
     void Paint(int cell, Fisheye_DisplayMode mode, const SubViewLine& line, bool show);
     void Clear(int cell) const;
     void SetVisible(int cell, bool visible) const;
+    /// Sets the cell's scale mode and hides its lines, which the old scale placed; false for a cell outside the grid.
+    bool SwitchScale(int cell, int scale) const;
 
     // The separate fisheye window
     void ShowSecondRegion(int port, quint64 window, const QRect& region, const FishWndCurves curves, int emphasised,

@@ -1,8 +1,12 @@
 #include "RealPlayCtrl/Engine/private/Fisheye/FisheyeViews.h"
 
 #include "Common/ModuleManager.h"
+#include "KWX/Playback.h"
+#include "KWX/Query.h"
+#include "KWX/RealStream.h"
+#include "KWX/TalkStream.h"
 #include "RealPlayCtrl/Engine/DisplayZoom.h"
-#include "RealPlayCtrl/Engine/QRealPlayFunction.h"
+#include "RealPlayCtrl/Engine/private/CellPorts.h"
 #include "RealPlayCtrl/Engine/private/EngineContext.h"
 #include "RealPlayCtrl/Engine/private/Fisheye/FisheyeOverlay.h"
 
@@ -43,7 +47,7 @@ bool FisheyeViews::SwitchControl(int cell, bool on) const
     if (on)
         m_context.zoom.CancelZoomWnd(record->hWnd, true);
     m_context.records.Set(cell, &Play_Wnd_Info::nFisheyeOpen, on);
-    m_context.engine.SwitchWndScale(cell, kFullScale);
+    m_overlay.SwitchScale(cell, kFullScale);
     return true;
 }
 
@@ -60,7 +64,7 @@ void FisheyeViews::Apply(int cell, int installMode, int displayMode)
         m_context.grid->GetVideoWndRect(cell, area);
     m_context.render->SetFisheyeParams(record->nPort, installMode, displayMode, area.width(), area.height(), &views);
     m_overlay.Clear(cell);
-    m_context.engine.SetDrawPictureEnable(cell, false);
+    EnablePictureDraw(m_context, cell, false);
 }
 
 int FisheyeViews::Refresh(int cell, Fisheye_FitMode installMode, Fisheye_DisplayMode mode, Fisheye_NewSelWndIdx subView,

@@ -2,8 +2,12 @@
 
 #include "Common/ChannelId.h"
 #include "Common/ModuleManager.h"
+#include "KWX/Playback.h"
+#include "KWX/Query.h"
+#include "KWX/RealStream.h"
+#include "KWX/TalkStream.h"
 #include "RealPlayCtrl/Engine/DisplayZoom.h"
-#include "RealPlayCtrl/Engine/QRealPlayFunction.h"
+#include "RealPlayCtrl/Engine/private/Fisheye/FisheyeOverlay.h"
 #include "RealPlayCtrl/Engine/private/ScreenFactor.h"
 #include "ULVOLogic/DeviceTypes.h"
 #include "ULVOLogic/IDevice.h"
@@ -75,8 +79,9 @@ std::optional<bool> TracksTargets(const std::string& cameraId)
 
 } // namespace
 
-SplitTracking::SplitTracking(EngineContext& context, std::function<void()> wake)
+SplitTracking::SplitTracking(EngineContext& context, const FisheyeOverlay& fisheyeOverlay, std::function<void()> wake)
     : m_context(context)
+    , m_fisheyeOverlay(fisheyeOverlay)
     , m_wake(std::move(wake))
 {}
 
@@ -141,7 +146,7 @@ void SplitTracking::StartSplitMode(int cell, int mode)
     KALP_LOG(Info, "Ret:[%d]", accepted);
     if (accepted == 0)
         return;
-    m_context.engine.ClearFisheyeLines(cell);
+    m_fisheyeOverlay.Clear(cell);
     m_context.draw->SetTrackSplitMode(port, mode);
     m_context.grid->SetWndSpliceMode(cell, mode);
     m_context.records.Set(cell, &Play_Wnd_Info::nSplitMode, mode);
@@ -202,8 +207,7 @@ void SplitTracking::StartSplitMode(int cell, int mode)
 
 void SplitTracking::InstallTrackCallback(int cell, const Play_Wnd_Info& record)
 {
-    m_context.draw->SetTrackSplitCallBack(record.nPort, QRealPlayFunction::fUpdateTrackSplitCallBack, cell,
-                                          &m_context.engine);
+    m_context.draw->SetTrackSplitCallBack(record.nPort, m_context.callbacks.trackSplit, cell, m_context.callbackUser);
 }
 
 int SplitTracking::GetCurrentRetSplitWndId(int cell, int mode, int x, int y)

@@ -9,13 +9,15 @@
 
 namespace LiveEngine {
 
+class FisheyeOverlay;
+
 /// The split-track cells of one engine: starting a mode, choosing and moving regions, painting their guide lines and
 /// following tracked targets. GUI thread, but for `RecvUpdateTrackSplit`, which the draw component calls on its own.
 class SplitTracking
 {
 public:
     /// `wake` is called, on any thread, when a report waits and the updates have gone idle.
-    SplitTracking(EngineContext& context, std::function<void()> wake);
+    SplitTracking(EngineContext& context, const FisheyeOverlay& fisheyeOverlay, std::function<void()> wake);
 
     Split::SplitStore& Store() { return m_store; }
 
@@ -47,6 +49,7 @@ private:
     void InstallTrackCallback(int cell, const Play_Wnd_Info& record);
 
     EngineContext& m_context;
+    const FisheyeOverlay& m_fisheyeOverlay;
     Split::SplitStore m_store;
     Split::Region m_rcCurCtrlRegion; ///< The region under control, as it was when it was taken.
 
