@@ -17,7 +17,9 @@
 #include <QDir>
 
 #include <cstring>
+#include <map>
 #include <memory>
+#include <set>
 
 namespace Ambrel {
 namespace {
@@ -783,14 +785,26 @@ qint64 ExtractAttRecord::DoorUniqueIdForAttendance(qint64 deviceId, int door) co
 
 void ExtractAttRecord::OnDrawAttendaceRec(QVector<AttendanceCardRec_t> records)
 {
+    // Fetched once per batch: each lookup asks the logic module or walks all channels of the device.
+    std::set<qint64> points;
+    if (m_pLogicModule) {
+        for (const ULVOLogic::AttendancePoint& point : m_pLogicModule->GetAttendancePoints())
+            points.insert(point.deviceId);
+    }
+    std::map<std::pair<qint64, int>, qint64> doorIds;
     std::vector<ULVOLogic::tagAccessAttendanceData> rows;
+    rows.reserve(static_cast<size_t>(records.size()));
     for (const AttendanceCardRec_t& record : records) {
-        const QString time = QDateTime::fromMSecsSinceEpoch(record.llTime).toString(kTimeFormat);
-        const QString masked = AccessConversion::MaskedCardNo(record.strCardNo);
+        const bool logged = kalp::DPrintLog::instance()->IsEnabled(kalp::LogInfo);
+        const QString time = logged ? QDateTime::fromMSecsSinceEpoch(record.llTime).toString(kTimeFormat) : QString();
+        const QString masked = logged ? AccessConversion::MaskedCardNo(record.strCardNo) : QString();
         KALP_LOG(Info, "Extract Attendance:DeviceID [%lld], ChannelID[%d], CardID[%s], UserID [%s], Time[%s]",
                  static_cast<long long>(record.llDeviceID), record.nDoor, qUtf8Printable(masked),
                  qUtf8Printable(record.strUserID), qUtf8Printable(time));
-        if (!CheckIsAttendancePoint(record.llDeviceID, record.nDoor)) {
+        const bool isPoint =
+            points.count(record.llDeviceID) ||
+            (m_pDeviceManager && m_pDeviceManager->GetDeviceType(record.llDeviceID) == DeviceType::AttendanceTerminal);
+        if (!isPoint) {
             KALP_LOG(Info, "Extract Attendance continue:not Atteandance, Point DeviceID [%lld], ChannelID[%d]",
                      static_cast<long long>(record.llDeviceID), record.nDoor);
             continue;
@@ -804,6 +818,11 @@ void ExtractAttRecord::OnDrawAttendaceRec(QVector<AttendanceCardRec_t> records)
                      qUtf8Printable(record.strUserID), qUtf8Printable(time));
             continue;
         }
+        const auto door = std::make_pair(record.llDeviceID, record.nDoor);
+        auto doorId = doorIds.find(door);
+        if (doorId == doorIds.end())
+            doorId = doorIds.emplace(door, DoorUniqueIdForAttendance(record.llDeviceID, record.nDoor)).first;
+
         ULVOLogic::tagAccessAttendanceData row;
         row.personId = personId;
         row.time = record.llTime;
@@ -811,7 +830,7 @@ void ExtractAttRecord::OnDrawAttendaceRec(QVector<AttendanceCardRec_t> records)
         row.openMethod = record.nOpenMethod;
         row.deviceId = record.llDeviceID;
         row.door = record.nDoor;
-        row.doorUniqueId = DoorUniqueIdForAttendance(record.llDeviceID, record.nDoor);
+        row.doorUniqueId = doorId->second;
         row.pictureName = Local8(record.strPicName);
         row.picturePath = Local8(record.strPicPath);
         (m_bManualInsert ? m_vecExtractData : rows).push_back(row);
