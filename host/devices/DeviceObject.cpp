@@ -87,6 +87,10 @@ ULVOLogic::IDevice* NewDeviceObject(std::shared_ptr<const Device> device)
 {
     if (device->type == DeviceType::Camera)
         return new CameraObject(std::move(device));
+    if (device->type == DeviceType::NetworkRecorder)
+        return new DeviceObject<ULVOLogic::IDeviceNVR>(std::move(device));
+    if (device->type == DeviceType::IntelligentServer)
+        return new DeviceObject<ULVOLogic::IDeviceIVSS>(std::move(device));
     return new DeviceObject<ULVOLogic::IDevice>(std::move(device));
 }
 

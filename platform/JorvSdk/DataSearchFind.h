@@ -134,6 +134,11 @@ struct RecordFindCondition
     FindTime end;
 };
 
+using FaceDetectionFindCondition = RecordFindCondition;
+using VehicleDetectionFindCondition = RecordFindCondition;
+using HumanDetectionFindCondition = RecordFindCondition;
+using IvsEventFindCondition = RecordFindCondition;
+
 /// What a face-recognition find looks for; the constant fields keep the values that the devices expect.
 struct FaceRecognitionFindCondition
 {

@@ -66,4 +66,14 @@ public:
     virtual int GetAssistStreamCount() const = 0;
 };
 
+/// What the object of a DeviceType::NetworkRecorder can be cast to.
+class IDeviceNVR : public IDevice
+{
+};
+
+/// What the object of a DeviceType::IntelligentServer can be cast to.
+class IDeviceIVSS : public IDevice
+{
+};
+
 } // namespace ULVOLogic

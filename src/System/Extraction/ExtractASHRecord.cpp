@@ -332,9 +332,8 @@ QString ExtractASHRecord::SaveASHEventFile(const char* data, unsigned int length
 {
     if (!data || length == 0)
         return {};
-    const QDateTime now = QDateTime::currentDateTime();
     // The milliseconds without leading zeros, as the stored names have them.
-    const QString stamp = now.toString("yyyyMMddhhmmss") + QString::number(now.time().msec());
+    const QString stamp = QDateTime::currentDateTime().toString("yyyyMMddhhmmssz");
     const QString base =
         (kind == ACHPic_IDCard ? "IDPic_" : "Capture_") + Common::CleanFileName(prefix).left(kMostPrefixLength) + stamp;
     const QString folder = QGetPictureDirPath() + "/PersonPic";

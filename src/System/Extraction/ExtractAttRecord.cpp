@@ -12,6 +12,7 @@
 #include "ULVOLogic/ILogicModule.h"
 #include "ULVOModel/ACSTreeModelExpand.h"
 #include "ULVOModel/ACSUserDataManager.h"
+#include "kalp/DTime.h"
 #include "kalp/Log.h"
 
 #include <QDir>
@@ -256,7 +257,11 @@ bool ExtractAttRecord::WindowIsEmpty(unsigned begin, unsigned end)
 bool ExtractAttRecord::IsIntelligentDevice(qint64 deviceId) const
 {
     const ULVOLogic::Held<ULVOLogic::IDevice> device(m_pDeviceManager->GetDevice(deviceId));
-    return device && device->IsSupportFaceRecognition();
+    // Only the video devices' interfaces answer the capability query.
+    const bool video = dynamic_cast<ULVOLogic::IDeviceIPC*>(device.get()) ||
+                       dynamic_cast<ULVOLogic::IDeviceNVR*>(device.get()) ||
+                       dynamic_cast<ULVOLogic::IDeviceIVSS*>(device.get());
+    return video && device->IsSupportFaceRecognition();
 }
 
 int ExtractAttRecord::StartExtractRecord(unsigned begin, unsigned end)
@@ -333,7 +338,7 @@ int ExtractAttRecord::StartExtractRecord(unsigned begin, unsigned end, qint64 de
     }
     if (type == DeviceType::AccessController ||
         (type == DeviceType::AttendanceTerminal && m_eRecordType == ExtractRecord_Both) ||
-        (IsVideoDevice(type) && device->IsSupportFaceRecognition()))
+        (IsVideoDevice(type) && IsIntelligentDevice(deviceId)))
         m_mapDeviceID[deviceId] = {};
     return FinishSelection(tr("Current device is not QRND,VELK or Intelligent Device!"), false);
 }
@@ -354,7 +359,7 @@ int ExtractAttRecord::StartExtractRecord(unsigned begin, unsigned end, std::vect
             KALP_LOG(Error, "GetDevice Info is NULL:%lld", static_cast<long long>(deviceId));
             continue;
         }
-        if (IsVideoDevice(type) && device->IsSupportFaceRecognition())
+        if (IsVideoDevice(type) && IsIntelligentDevice(deviceId))
             m_mapDeviceID[deviceId] = {};
     }
     return FinishSelection(tr("Current device is not attendance point!"), m_eRecordType == ExtractRecord_Attendance);
@@ -625,6 +630,8 @@ int ExtractAttRecord::DealWithNotifyEvent(const ULVOLogic::ULVOLogicEvent* event
     m_iValidRecordNum = entry.validRecords;
     m_iDeviceRecordNum += batchSize;
     KALP_LOG(Trace, "Valid records %d, Device record %d", entry.validRecords, m_iDeviceRecordNum);
+    KALP_LOG(Trace, "m_iCountOneTime %d,beishu %d = %d ", m_iCountOneTime, m_iProgressStep,
+             m_iCountOneTime * m_iProgressStep);
     {
         const QMutexLocker kinds(&m_mutexKinds);
         m_batchKinds.push_back(entry.recordType);
@@ -640,9 +647,14 @@ int ExtractAttRecord::DealWithNotifyEvent(const ULVOLogic::ULVOLogicEvent* event
         }
     }
 
+    if (m_iDeviceRecordNum == m_iTotal && m_mapDeviceID.size() == 1)
+        KALP_LOG(Trace, "Device all record num is %d , m_iTotal num is %d, m_mapDeviceID size is %d",
+                 m_iDeviceRecordNum, m_iTotal, static_cast<int>(m_mapDeviceID.size()));
     if (batchSize != 0 && !extractEnd)
         return 0;
-    KALP_LOG(Info, "Extract record num is %d, Device all record is %d", entry.receivedNum, entry.deviceTotal);
+    KALP_LOG(Info, "Extract record num is %d，Insert sql record num is %d,Device all record is %d", entry.receivedNum,
+             entry.validRecords, entry.deviceTotal);
+    KALP_LOG(Info, "m_pVecCardRec size is %d ,Extract end is %d", batchSize, extractEnd ? 1 : 0);
     EndDevice(deviceId, entry, false);
     return 0;
 }
@@ -748,6 +760,16 @@ quint32 ExtractAttRecord::FindPerson(const QString& validCard, const QString& us
     if (personId == 0 && !userId.isEmpty())
         personId = m_pACSUserDataManager->GetPersonCode(userId);
     return personId;
+}
+
+int ExtractAttRecord::GetAccessSubAlarmType(const tagAttendanceCardRec* record) const
+{
+    return record ? AccessConversion::AccessSubAlarmType(*record) : -1;
+}
+
+int ExtractAttRecord::GetAlarmTypeByErrorCode(int errorCode) const
+{
+    return AccessConversion::AlarmTypeByErrorCode(errorCode);
 }
 
 bool ExtractAttRecord::CheckIsAttendancePoint(qint64 deviceId, int) const
@@ -886,7 +908,7 @@ void ExtractAttRecord::OnDrawAccessRec(QVector<AttendanceCardRec_t> records)
             if (ok && number > 0)
                 record.strUserID = QString::number(number);
         }
-        row.alarmType = AccessConversion::AccessSubAlarmType(record);
+        row.alarmType = GetAccessSubAlarmType(&record);
 
         bool twoWay = false;
         bool readerFlag = true;
@@ -1059,7 +1081,7 @@ void ExtractAttRecord::OnDoFindRecognition(int64_t deviceId, int64_t findHandle,
         row.llDeviceID = deviceId;
         row.nDoor = face.channel;
         const JorvSdk::FindTime& t = face.time;
-        row.llTime = QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second)).toMSecsSinceEpoch();
+        row.llTime = kalp::DTime::MakeTime(t.year, t.month, t.day, t.hour, t.minute, t.second);
         row.strUserID = QString::fromUtf8(face.userId, static_cast<int>(strnlen(face.userId, sizeof face.userId)));
         row.nRecordValue = AttendanceCardRec_t::kNoReader;
         row.nOpenMethod = kFaceOpenMethod;

@@ -157,6 +157,8 @@ private:
     void StopDeviceQuery(qint64 deviceId, const DeviceExtractState& entry);
     void ConvertBatch(const QVector<AttendanceCardRec_t>& records, ExtractRecordType kind);
     bool CheckIsAttendancePoint(qint64 deviceId, int door) const;
+    int GetAccessSubAlarmType(const tagAttendanceCardRec* record) const;
+    int GetAlarmTypeByErrorCode(int errorCode) const;
     int GetNameByUniqueID(int door, qint64 deviceId, qint64& uniqueId, QString& name) const;
     qint64 DoorUniqueIdForAttendance(qint64 deviceId, int door) const;
     quint32 FindPerson(const QString& validCard, const QString& userId) const;

@@ -327,6 +327,7 @@ int ExtractDataSearchRecord::DealWithFRMsg(JorvSdk::JORVSDKCBMessage* message)
         KALP_LOG(Info, "find record devID[%lld],find handle:[%lld],current find count:[%d],find type:[%d]",
                  static_cast<long long>(key.deviceId), static_cast<long long>(opened->findHandle), opened->total,
                  key.findType);
+        KALP_LOG(Info, "extract total num:[%d],one time count:[%d]", m_nFindTotal, m_nStepSize);
         emit sgnFindRecognition(key.deviceId, opened->findHandle, opened->total, key.findType);
         return 0;
     }

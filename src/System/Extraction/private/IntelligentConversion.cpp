@@ -2,6 +2,7 @@
 
 #include "Common/qcommon.h"
 #include "DataSearch/DictionaryInfo.h"
+#include "kalp/DTime.h"
 #include "kalp/Log.h"
 
 #include <QDateTime>
@@ -83,7 +84,8 @@ int ByInName(int (DataSearch::CDictionaryInfo::*lookup)(const std::string&, Data
 
 QString TimeText(const JorvSdk::FindTime& time)
 {
-    return QDateTime(QDate(time.year, time.month, time.day), QTime(time.hour, time.minute, time.second))
+    return QDateTime::fromMSecsSinceEpoch(
+               kalp::DTime::MakeTime(time.year, time.month, time.day, time.hour, time.minute, time.second))
         .toString("yyyy-MM-dd hh:mm:ss");
 }
 
