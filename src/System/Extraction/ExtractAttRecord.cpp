@@ -175,49 +175,41 @@ void ExtractAttRecord::ResetStart()
     m_iAttendanceNum = 0;
 }
 
-int ExtractAttRecord::StartExtractRecord(QString& begin, QString& end)
+bool ExtractAttRecord::ResetWindow(const QString& begin, const QString& end, unsigned& from, unsigned& to)
 {
-    const QDateTime from = QDateTime::fromString(begin, kTimeFormat);
-    const QDateTime to = QDateTime::fromString(end, kTimeFormat);
-    if (!from.isValid() || !to.isValid()) {
+    const QDateTime first = QDateTime::fromString(begin, kTimeFormat);
+    const QDateTime last = QDateTime::fromString(end, kTimeFormat);
+    if (!first.isValid() || !last.isValid()) {
         KALP_LOG(Error, "Extract refused: unreadable window [%s, %s]", qUtf8Printable(begin), qUtf8Printable(end));
-        return -1;
+        return false;
     }
     ResetStart();
-    m_dtBegin = from;
-    m_dtEnd = to;
-    return StartExtractRecord(static_cast<unsigned>(from.toSecsSinceEpoch()),
-                              static_cast<unsigned>(to.toSecsSinceEpoch()));
+    m_dtBegin = first;
+    m_dtEnd = last;
+    from = static_cast<unsigned>(first.toSecsSinceEpoch());
+    to = static_cast<unsigned>(last.toSecsSinceEpoch());
+    return true;
+}
+
+int ExtractAttRecord::StartExtractRecord(QString& begin, QString& end)
+{
+    unsigned from = 0;
+    unsigned to = 0;
+    return ResetWindow(begin, end, from, to) ? StartExtractRecord(from, to) : -1;
 }
 
 int ExtractAttRecord::StartExtractRecordByDevID(QString& begin, QString& end, qint64 deviceId)
 {
-    const QDateTime from = QDateTime::fromString(begin, kTimeFormat);
-    const QDateTime to = QDateTime::fromString(end, kTimeFormat);
-    if (!from.isValid() || !to.isValid()) {
-        KALP_LOG(Error, "Extract refused: unreadable window [%s, %s]", qUtf8Printable(begin), qUtf8Printable(end));
-        return -1;
-    }
-    ResetStart();
-    m_dtBegin = from;
-    m_dtEnd = to;
-    return StartExtractRecord(static_cast<unsigned>(from.toSecsSinceEpoch()),
-                              static_cast<unsigned>(to.toSecsSinceEpoch()), deviceId);
+    unsigned from = 0;
+    unsigned to = 0;
+    return ResetWindow(begin, end, from, to) ? StartExtractRecord(from, to, deviceId) : -1;
 }
 
 int ExtractAttRecord::StartExtractRecordByDevID(QString& begin, QString& end, std::vector<qint64> deviceIds)
 {
-    const QDateTime from = QDateTime::fromString(begin, kTimeFormat);
-    const QDateTime to = QDateTime::fromString(end, kTimeFormat);
-    if (!from.isValid() || !to.isValid()) {
-        KALP_LOG(Error, "Extract refused: unreadable window [%s, %s]", qUtf8Printable(begin), qUtf8Printable(end));
-        return -1;
-    }
-    ResetStart();
-    m_dtBegin = from;
-    m_dtEnd = to;
-    return StartExtractRecord(static_cast<unsigned>(from.toSecsSinceEpoch()),
-                              static_cast<unsigned>(to.toSecsSinceEpoch()), std::move(deviceIds));
+    unsigned from = 0;
+    unsigned to = 0;
+    return ResetWindow(begin, end, from, to) ? StartExtractRecord(from, to, std::move(deviceIds)) : -1;
 }
 
 int ExtractAttRecord::StartExtractRecordByDevID(QString& begin, std::vector<qint64> deviceIds)

@@ -142,6 +142,8 @@ private:
 
     /// Stops what a previous start left running and empties the run's state.
     void ResetStart();
+    /// Reads a window and resets the start for it; false, changing nothing, for an unreadable one.
+    bool ResetWindow(const QString& begin, const QString& end, unsigned& from, unsigned& to);
     int StartExtractRecord(unsigned begin, unsigned end);
     int StartExtractRecord(unsigned begin, unsigned end, qint64 deviceId);
     int StartExtractRecord(unsigned begin, unsigned end, std::vector<qint64> deviceIds);
