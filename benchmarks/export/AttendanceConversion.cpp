@@ -5,10 +5,11 @@
 
 #include "System/Extraction/ExtractAttRecord.h"
 #include "host/Host.h"
-#include "support/Wait.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -22,17 +23,23 @@ constexpr int kBatch = 1000;
 double Extract(Ambrel::ExtractAttRecord& extractor, Ambrel::ExtractRecordType type, const QDateTime& begin,
                const QDateTime& end)
 {
+    // An event loop of its own: a test's wait sleeps between its checks, which would be measured with each page.
+    QEventLoop loop;
     bool finished = false;
-    const auto connection =
-        QObject::connect(&extractor, &Ambrel::ExtractAttRecord::sgnExtractFinish, [&] { finished = true; });
+    const auto connection = QObject::connect(&extractor, &Ambrel::ExtractAttRecord::sgnExtractFinish, [&] {
+        finished = true;
+        loop.quit();
+    });
+    QTimer::singleShot(600000, &loop, &QEventLoop::quit);
     QString from = begin.toString("yyyy-MM-dd hh:mm:ss");
     QString to = end.toString("yyyy-MM-dd hh:mm:ss");
     QElapsedTimer timer;
     timer.start();
     extractor.SetExtractRecordType(type);
-    const bool done = extractor.StartExtractRecord(from, to) == 0 && WaitUntil([&] { return finished; }, 600000);
+    if (extractor.StartExtractRecord(from, to) == 0 && !finished)
+        loop.exec();
     QObject::disconnect(connection);
-    return done ? static_cast<double>(timer.nsecsElapsed()) / 1e6 : qInf();
+    return finished ? static_cast<double>(timer.nsecsElapsed()) / 1e6 : qInf();
 }
 
 } // namespace

@@ -806,6 +806,7 @@ void ExtractAttRecord::OnDrawAttendaceRec(QVector<AttendanceCardRec_t> records)
             points.insert(point.deviceId);
     }
     std::map<std::pair<qint64, int>, qint64> doorIds;
+    std::map<std::pair<QString, QString>, quint32> persons;
     std::vector<ULVOLogic::tagAccessAttendanceData> rows;
     rows.reserve(static_cast<size_t>(records.size()));
     for (const AttendanceCardRec_t& record : records) {
@@ -823,7 +824,11 @@ void ExtractAttRecord::OnDrawAttendaceRec(QVector<AttendanceCardRec_t> records)
                      static_cast<long long>(record.llDeviceID), record.nDoor);
             continue;
         }
-        const quint32 personId = FindPerson(AccessConversion::ValidCardNo(record.strCardNo), record.strUserID);
+        const auto who = std::make_pair(AccessConversion::ValidCardNo(record.strCardNo), record.strUserID);
+        auto person = persons.find(who);
+        if (person == persons.end())
+            person = persons.emplace(who, FindPerson(who.first, who.second)).first;
+        const quint32 personId = person->second;
         if (personId == 0) {
             KALP_LOG(Info,
                      "Extract Attendance continue:PersonID = 0, DeviceID [%lld], ChannelID[%d], CardID[%s], "
