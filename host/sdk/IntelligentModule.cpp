@@ -87,6 +87,7 @@ int IntelligentModule::StartFindRecords(qint64 deviceId, int findType, const Jor
         const std::lock_guard lock(m_mutex);
         if (m_behaviours[deviceId].refuseFind) {
             answer.result = -1;
+            answer.sequence = ++m_requests;
         } else {
             const QDateTime begin = ToDateTime(condition->begin);
             const QDateTime end = ToDateTime(condition->end);
@@ -99,12 +100,13 @@ int IntelligentModule::StartFindRecords(qint64 deviceId, int findType, const Jor
             find.others.vehicleDetection = InWindow(stored.vehicleDetection, begin, end);
             find.others.ivsEvents = InWindow(stored.ivsEvents, begin, end);
             answer.findHandle = m_nextHandle++;
+            answer.sequence = ++m_requests;
             answer.total = find.Total();
             m_finds[answer.findHandle] = std::move(find);
         }
     }
     PostMessage(answer);
-    return 0;
+    return answer.sequence;
 }
 
 IntelligentModule::~IntelligentModule()
@@ -168,6 +170,7 @@ int IntelligentModule::StartFindFaceRecognition(qint64 deviceId, const JorvSdk::
         const std::lock_guard lock(m_mutex);
         if (m_behaviours[deviceId].refuseFind) {
             answer.result = -1;
+            answer.sequence = ++m_requests;
         } else {
             Find find;
             find.deviceId = deviceId;
@@ -180,12 +183,13 @@ int IntelligentModule::StartFindFaceRecognition(qint64 deviceId, const JorvSdk::
                     find.records.push_back(record);
             }
             answer.findHandle = m_nextHandle++;
+            answer.sequence = ++m_requests;
             answer.total = static_cast<int>(find.records.size());
             m_finds[answer.findHandle] = std::move(find);
         }
     }
     PostMessage(answer);
-    return 0;
+    return answer.sequence;
 }
 
 int IntelligentModule::DoFindFaceFile(qint64 deviceId, int passThrough, qint64 findHandle, int start, int count,

@@ -79,6 +79,7 @@ private:
     std::map<qint64, Find> m_finds;
     std::vector<int> m_pageStarts;
     qint64 m_nextHandle = 100;
+    int m_requests = 0;
 };
 
 } // namespace host

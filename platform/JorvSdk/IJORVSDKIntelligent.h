@@ -42,7 +42,8 @@ public:
     virtual int TrackObject(qint64 deviceId, int objectId) = 0;
 
     // Finds of the records that devices keep. Each answer is a message to every callback: 518 when a find opened,
-    // 519 for each page, 520 when it closed.
+    // 519 for each page, 520 when it closed. A start returns the request's number, above 0, which its 518 carries as
+    // its sequence, so that a caller can tell its own find from another's; -1 when it was not sent.
 
     virtual int StopFindFaceFile(qint64 /*findHandle*/) { return -1; }
     virtual int StartFindFaceRecognition(qint64 /*deviceId*/, const FaceRecognitionFindCondition* /*condition*/)

@@ -978,7 +978,12 @@ int ExtractAttRecord::SearchDeviceFaceInfo(qint64 deviceId)
     condition.begin = toFindTime(begin);
     condition.end = toFindTime(end);
     condition.similarityLow = kAttendanceSimilarity;
-    m_pIntelligent->StartFindFaceRecognition(deviceId, &condition);
+    // Held, so that the answer is matched only once its request's number is known.
+    const kalp::DMutexGuard lock(m_mutexDevice);
+    const int request = m_pIntelligent->StartFindFaceRecognition(deviceId, &condition);
+    const auto found = m_mapDeviceID.find(deviceId);
+    if (found != m_mapDeviceID.end())
+        found->second.findRequest = request;
     return 0;
 }
 
@@ -1002,6 +1007,9 @@ int ExtractAttRecord::DealWithFRMsg(JorvSdk::JORVSDKCBMessage* message)
             return 0;
         }
         DeviceExtractState& entry = found->second;
+        // Another extractor's find of the same device answers all callbacks too.
+        if (entry.findRequest > 0 && opened->sequence != entry.findRequest)
+            return 0;
         if (opened->result != 0) {
             emit sgnExtractTextNotify(tr("%1 Failed to get Data!").arg(DeviceName(opened->deviceId)));
             EndDevice(opened->deviceId, entry, true);

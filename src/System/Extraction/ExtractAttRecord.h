@@ -131,6 +131,7 @@ private:
         bool failed = false;
         bool ending = false; ///< Its stop is queued; later reports change nothing.
         int nextStart = 0;   ///< Of the device's face find: each find pages from its own index.
+        int findRequest = 0; ///< The number of the request that opens its face find, once known.
     };
 
     struct DeviceTimeWindow

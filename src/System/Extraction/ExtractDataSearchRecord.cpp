@@ -250,36 +250,48 @@ int ExtractDataSearchRecord::SearchDeviceTargetRecognitionInfo(qint64 deviceId)
     JorvSdk::FaceRecognitionFindCondition condition;
     condition.begin = ToFindTime(m_dtBegin);
     condition.end = ToFindTime(m_dtEnd);
-    m_pIntelligent->StartFindFaceRecognition(deviceId, &condition);
+    KeepRequest(deviceId, JorvSdk::FindType::FaceRecognition,
+                m_pIntelligent->StartFindFaceRecognition(deviceId, &condition));
     return 0;
 }
 
 int ExtractDataSearchRecord::SearchDeviceFaceDetectionInfo(qint64 deviceId)
 {
     const JorvSdk::RecordFindCondition condition{ToFindTime(m_dtBegin), ToFindTime(m_dtEnd)};
-    m_pIntelligent->StartFindRecords(deviceId, JorvSdk::FindType::FaceDetection, &condition);
+    KeepRequest(deviceId, JorvSdk::FindType::FaceDetection,
+                m_pIntelligent->StartFindRecords(deviceId, JorvSdk::FindType::FaceDetection, &condition));
     return 0;
 }
 
 int ExtractDataSearchRecord::SearchDeviceVehicleDetectionInfo(qint64 deviceId)
 {
     const JorvSdk::RecordFindCondition condition{ToFindTime(m_dtBegin), ToFindTime(m_dtEnd)};
-    m_pIntelligent->StartFindRecords(deviceId, JorvSdk::FindType::VehicleDetection, &condition);
+    KeepRequest(deviceId, JorvSdk::FindType::VehicleDetection,
+                m_pIntelligent->StartFindRecords(deviceId, JorvSdk::FindType::VehicleDetection, &condition));
     return 0;
 }
 
 int ExtractDataSearchRecord::SearchDeviceHumanDetectionInfo(qint64 deviceId)
 {
     const JorvSdk::RecordFindCondition condition{ToFindTime(m_dtBegin), ToFindTime(m_dtEnd)};
-    m_pIntelligent->StartFindRecords(deviceId, JorvSdk::FindType::HumanDetection, &condition);
+    KeepRequest(deviceId, JorvSdk::FindType::HumanDetection,
+                m_pIntelligent->StartFindRecords(deviceId, JorvSdk::FindType::HumanDetection, &condition));
     return 0;
 }
 
 int ExtractDataSearchRecord::SearchDeviceTripwireInfo(qint64 deviceId)
 {
     const JorvSdk::RecordFindCondition condition{ToFindTime(m_dtBegin), ToFindTime(m_dtEnd)};
-    m_pIntelligent->StartFindRecords(deviceId, JorvSdk::FindType::IvsEvent, &condition);
+    KeepRequest(deviceId, JorvSdk::FindType::IvsEvent,
+                m_pIntelligent->StartFindRecords(deviceId, JorvSdk::FindType::IvsEvent, &condition));
     return 0;
+}
+
+void ExtractDataSearchRecord::KeepRequest(qint64 deviceId, int findType, int request)
+{
+    const auto found = m_mapFind.find({deviceId, findType});
+    if (found != m_mapFind.end())
+        found->second.request = request;
 }
 
 void ExtractDataSearchRecord::SetDofindFaceFile(qint64 deviceId, int passThrough, qint64 findHandle, int start,
@@ -310,6 +322,9 @@ int ExtractDataSearchRecord::DealWithFRMsg(JorvSdk::JORVSDKCBMessage* message)
             return 0;
         }
         FindState& find = found->second;
+        // Another extractor's find of the same device and kind answers all callbacks too.
+        if (find.request > 0 && opened->sequence != find.request)
+            return 0;
         if (opened->result != 0) {
             emit sgnExtractDataSearchTextNotify(tr("%1 Failed to get Data!").arg(DeviceName(key.deviceId)));
             EndFind(key, find, true);

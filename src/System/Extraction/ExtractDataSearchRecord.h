@@ -142,6 +142,7 @@ private:
         int extracted = 0;
         bool failed = false;
         bool ending = false;
+        int request = 0; ///< The number of the request that opens it, once known.
     };
     /// What a page handler found of its find before converting.
     struct PageTicket
@@ -160,6 +161,8 @@ private:
     int SearchDeviceTripwireInfo(qint64 deviceId);
     void SetDofindFaceFile(qint64 deviceId, int passThrough, qint64 findHandle, int start, int count, int findType);
     void RegisterCallback(JorvSdk::IJORVSDKIntelligent* intelligent);
+    /// Keeps the number of the request that opens the find; the caller holds m_mutexFind.
+    void KeepRequest(qint64 deviceId, int findType, int request);
     void PreparePictureFolder();
     /// Queues the find's end once; the caller holds m_mutexFind.
     void EndFind(const FindKey& key, FindState& find, bool failed);

@@ -1,4 +1,5 @@
 #include "System/Extraction/ExtractDataSearchRecord.h"
+#include "System/Extraction/ExtractAttRecord.h"
 #include "System/Extraction/private/IntelligentConversion.h"
 #include "ULVOModel/DataSearchDBManager.h"
 #include "support/HostFixture.h"
@@ -147,6 +148,50 @@ TEST_F(ExtractDataSearchRecordTest, CamerasAreNotSearchedAndAFailedFindSaysSo)
     ASSERT_TRUE(WaitUntil([&] { return m_finishes == 1; }));
     EXPECT_TRUE(Texts().contains("Refusing Failed to get Data!"));
     EXPECT_FALSE(Texts().join("\n").contains("Had extracted"));
+}
+
+TEST_F(ExtractDataSearchRecordTest, TwoRecordersInterleavedWithAnAttendanceRunStoreEveryRecordOnce)
+{
+    const qint64 first = AddDevice("First", DeviceType::NetworkRecorder);
+    host::Device second{"Second", DeviceType::IntelligentServer};
+    second.faceRecognition = true;
+    const qint64 secondId = m_host.Devices().Add(second);
+    m_host.Devices().Flush();
+    for (qint64 device : {first, secondId}) {
+        Intelligent().AddRecords(device, Records<__STRUCT_MEDIAFILE_TRAFFICCAR_INFO_EX>(30));
+        Intelligent().AddRecords(device, Records<__MEDIAFILE_IVS_EVENT_INFO>(7));
+    }
+    std::vector<host::IntelligentModule::FaceRecord> faces(26);
+    for (auto& face : faces) {
+        face.info.time = At(m_now.addSecs(-120));
+        face.info.valid = 1;
+        std::strcpy(face.info.userId, "U1");
+    }
+    ULVOModel::_PERSON person;
+    person.strCode = "U1";
+    m_host.Persons().AddPerson(person);
+    Intelligent().AddFaceRecords(secondId, faces);
+    m_host.Logic().AccessRecords().SetAttendancePoints({{secondId, 0}});
+    const int before[] = {Stored(0), Stored(1), Stored(3)};
+
+    Ambrel::ExtractAttRecord attendance;
+    attendance.InitPtrInterfaceManager(nullptr);
+    attendance.SetManualInsertEnable(true);
+    QString begin = m_now.addDays(-1).toString("yyyy-MM-dd hh:mm:ss");
+    QString end = m_now.toString("yyyy-MM-dd hh:mm:ss");
+    ASSERT_EQ(attendance.StartExtractRecordByDevID(begin, end, secondId), 0);
+    Start(Ambrel::DataSearchExtract_All, {first, secondId});
+
+    ASSERT_TRUE(WaitUntil([&] { return m_finishes > 0 && !attendance.ExtractRuning(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(Stored(0) - before[0], 60);
+    EXPECT_EQ(Stored(1) - before[1], 26);
+    EXPECT_EQ(Stored(3) - before[2], 14);
+    std::vector<ULVOLogic::tagAccessAttendanceData> rows;
+    attendance.GetExtractDataVec(rows);
+    EXPECT_EQ(rows.size(), 26u); // the attendance run read its own find, not the search's
+    EXPECT_EQ(Intelligent().OpenFinds(), 0);
+    EXPECT_EQ(m_finishes, 1);
 }
 
 TEST(IntelligentConversionTest, AttributesFollowTheirTables)
