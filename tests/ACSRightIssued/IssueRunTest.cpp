@@ -339,7 +339,9 @@ TEST_F(RightsFixture, AHolidayThatADeviceRefusesFailsItsTask)
     m_host.Logic().AddTemplateDevice({5, 0, int(offline), 2});
     EXPECT_FALSE(Access::HolidayTemplate(templ, static_cast<unsigned long>(online)));
     ASSERT_TRUE(WaitUntil([&] { return m_finished.size() == 4; }));
-    EXPECT_EQ(m_finished, (std::vector<bool>{true, true, false, false}));
+    // The devices' tasks run on threads of their own, so they may end in any order.
+    EXPECT_EQ(std::count(m_finished.begin(), m_finished.end(), true), 2);
+    EXPECT_EQ(std::count(m_finished.begin(), m_finished.end(), false), 2);
     EXPECT_EQ(Controllers().Holidays(online).size(), 1u);
 }
 

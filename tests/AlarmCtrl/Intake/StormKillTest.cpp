@@ -67,14 +67,18 @@ TEST(Storm, AKilledClientKeepsAnIntactLogWithEveryAlarmDeliveredASecondBefore)
     child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=StormChild.DeliversUntilKilled"});
     ASSERT_TRUE(child.waitForStarted());
     const QString deliveredPath = root + "/delivered.txt";
-    // Long enough into the storm that many alarms were delivered more than a second before the kill.
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            const QByteArray lines = ReadFile(deliveredPath);
-            const qint64 first = lines.left(lines.indexOf(' ')).toLongLong();
-            return lines.count('\n') > 2000 && first > 0 && QDateTime::currentMSecsSinceEpoch() - first > 2500;
-        },
-        60000));
+    // Long enough into the storm that many alarms were delivered more than a second before the kill, however slowly
+    // a busy machine delivers them.
+    const auto deliveredBefore = [&](qint64 time) {
+        int count = 0;
+        for (const QByteArray& line : ReadFile(deliveredPath).split('\n')) {
+            const int space = line.indexOf(' ');
+            if (space > 0 && line.left(space).toLongLong() < time)
+                ++count;
+        }
+        return count;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return deliveredBefore(QDateTime::currentMSecsSinceEpoch() - 1200) > 1000; }, 60000));
     const qint64 killedAt = QDateTime::currentMSecsSinceEpoch();
     ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
     ASSERT_TRUE(child.waitForFinished());
