@@ -820,8 +820,11 @@ void ExtractAttRecord::OnDrawAttendaceRec(QVector<AttendanceCardRec_t> records)
             points.count(record.llDeviceID) ||
             (m_pDeviceManager && m_pDeviceManager->GetDeviceType(record.llDeviceID) == DeviceType::AttendanceTerminal);
         if (!isPoint) {
-            KALP_LOG(Info, "Extract Attendance continue:not Atteandance, Point DeviceID [%lld], ChannelID[%d]",
-                     static_cast<long long>(record.llDeviceID), record.nDoor);
+            KALP_LOG(Info,
+                     "Extract Attendance continue:not Atteandance, Point DeviceID [%lld], ChannelID[%d], CardID[%s], "
+                     "UserID [%s], Time[%s]",
+                     static_cast<long long>(record.llDeviceID), record.nDoor, qUtf8Printable(masked),
+                     qUtf8Printable(record.strUserID), qUtf8Printable(time));
             continue;
         }
         const auto who = std::make_pair(AccessConversion::ValidCardNo(record.strCardNo), record.strUserID);
