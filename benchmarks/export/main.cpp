@@ -2,6 +2,7 @@
 // picture of its own, exported from the search database into an archive. Prints the times, their ratio and the
 // process's peak memory.
 
+#include "AttendanceConversion.h"
 #include "DataSearchExport/DataSearchExport.h"
 #include "System/qsystem.h"
 #include "ULVOModel/DataSearchDBManager.h"
@@ -100,6 +101,7 @@ int main(int argc, char** argv)
 
     std::printf("export_%d_ms=%.0f\nexport_%d_ms=%.0f\nexport_ratio=%.1f\npictures=%d\npeak_rss_mb=%.0f\n", kFew, few,
                 kMany, many, many / few, kMany / kPictureEvery, static_cast<double>(PeakResidentKb()) / 1024);
+    const bool converted = RunAttendanceConversion(host);
     QSystem::DelInstance();
-    return qIsFinite(many) && qIsFinite(few) ? 0 : 1;
+    return qIsFinite(many) && qIsFinite(few) && converted ? 0 : 1;
 }

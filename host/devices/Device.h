@@ -56,6 +56,8 @@ struct Device
     int acsGeneration = 1;
     int assistStreamCount = 1;
     bool supportsTrackSplit = false;
+    /// A video device that keeps face-recognition records.
+    bool faceRecognition = false;
 };
 
 } // namespace host

@@ -57,6 +57,8 @@ public:
         return channel ? new UnitObject(*channel) : nullptr;
     }
 
+    bool IsSupportFaceRecognition() const override { return m_device->faceRecognition; }
+
     int GetChannelByCard(const std::string& cardNumber) const override
     {
         for (const Channel& channel : m_device->channels) {
@@ -85,6 +87,10 @@ ULVOLogic::IDevice* NewDeviceObject(std::shared_ptr<const Device> device)
 {
     if (device->type == DeviceType::Camera)
         return new CameraObject(std::move(device));
+    if (device->type == DeviceType::NetworkRecorder)
+        return new DeviceObject<ULVOLogic::IDeviceNVR>(std::move(device));
+    if (device->type == DeviceType::IntelligentServer)
+        return new DeviceObject<ULVOLogic::IDeviceIVSS>(std::move(device));
     return new DeviceObject<ULVOLogic::IDevice>(std::move(device));
 }
 

@@ -4,6 +4,7 @@
 #include "ULVOLogic/Events.h"
 #include "host/common/JobThread.h"
 
+#include <functional>
 #include <utility>
 
 namespace host {
@@ -25,6 +26,15 @@ public:
     void Respond(ULVOLogic::ULVOLogicEvent event) { Post(&Observer::ResponseEvent, std::move(event)); }
     /// Queues a call of every observer's NotifyEvent.
     void Notify(ULVOLogic::ULVOLogicEvent event) { Post(&Observer::NotifyEvent, std::move(event)); }
+
+    /// Queues a NotifyEvent that is dropped if `stillWanted`, asked on the telling thread, answers false.
+    void NotifyIf(std::function<bool()> stillWanted, ULVOLogic::ULVOLogicEvent event)
+    {
+        m_thread.Post([this, stillWanted = std::move(stillWanted), event = std::move(event)] {
+            if (stillWanted())
+                m_observers.CallEach([&](Observer* observer) { observer->NotifyEvent(&event); });
+        });
+    }
 
     /// Returns when the observers have been told of everything so far. Not for an observer to call.
     void Flush() { m_thread.Flush(); }

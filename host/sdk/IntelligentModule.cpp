@@ -1,6 +1,118 @@
 #include "host/sdk/IntelligentModule.h"
 
+#include <QDateTime>
+
+#include <algorithm>
+
 namespace host {
+namespace {
+
+QDateTime ToDateTime(const JorvSdk::FindTime& time)
+{
+    return {QDate(time.year, time.month, time.day), QTime(time.hour, time.minute, time.second)};
+}
+
+template <class Page>
+Page InWindow(const Page& page, const QDateTime& begin, const QDateTime& end)
+{
+    Page kept;
+    for (const auto& record : page) {
+        const QDateTime when = ToDateTime(record->time);
+        if (when >= begin && when <= end)
+            kept.push_back(record);
+    }
+    return kept;
+}
+
+template <class Page>
+Page Slice(const Page& page, int first, int last)
+{
+    return Page(page.begin() + first, page.begin() + last);
+}
+
+} // namespace
+
+int IntelligentModule::Find::Total() const
+{
+    switch (findType) {
+    case JorvSdk::FindType::FaceDetection:
+        return static_cast<int>(others.faceDetection.size());
+    case JorvSdk::FindType::HumanDetection:
+        return static_cast<int>(others.humanDetection.size());
+    case JorvSdk::FindType::VehicleDetection:
+        return static_cast<int>(others.vehicleDetection.size());
+    case JorvSdk::FindType::IvsEvent:
+        return static_cast<int>(others.ivsEvents.size());
+    default:
+        return static_cast<int>(records.size());
+    }
+}
+
+void IntelligentModule::AddRecords(qint64 deviceId, JorvSdk::FaceDetectionPage records)
+{
+    const std::lock_guard lock(m_mutex);
+    auto& kept = m_others[deviceId].faceDetection;
+    kept.insert(kept.end(), records.begin(), records.end());
+}
+
+void IntelligentModule::AddRecords(qint64 deviceId, JorvSdk::HumanTraitPage records)
+{
+    const std::lock_guard lock(m_mutex);
+    auto& kept = m_others[deviceId].humanDetection;
+    kept.insert(kept.end(), records.begin(), records.end());
+}
+
+void IntelligentModule::AddRecords(qint64 deviceId, JorvSdk::TrafficCarPage records)
+{
+    const std::lock_guard lock(m_mutex);
+    auto& kept = m_others[deviceId].vehicleDetection;
+    kept.insert(kept.end(), records.begin(), records.end());
+}
+
+void IntelligentModule::AddRecords(qint64 deviceId, JorvSdk::IvsEventPage records)
+{
+    const std::lock_guard lock(m_mutex);
+    auto& kept = m_others[deviceId].ivsEvents;
+    kept.insert(kept.end(), records.begin(), records.end());
+}
+
+int IntelligentModule::StartFindRecords(qint64 deviceId, int findType, const JorvSdk::RecordFindCondition* condition)
+{
+    if (!condition)
+        return -1;
+    JorvSdk::StartFindFaceFileMsg answer;
+    answer.deviceId = deviceId;
+    answer.findType = findType;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_behaviours[deviceId].refuseFind) {
+            answer.result = -1;
+            answer.sequence = ++m_requests;
+        } else {
+            const QDateTime begin = ToDateTime(condition->begin);
+            const QDateTime end = ToDateTime(condition->end);
+            const Stored& stored = m_others[deviceId];
+            Find find;
+            find.deviceId = deviceId;
+            find.findType = findType;
+            find.others.faceDetection = InWindow(stored.faceDetection, begin, end);
+            find.others.humanDetection = InWindow(stored.humanDetection, begin, end);
+            find.others.vehicleDetection = InWindow(stored.vehicleDetection, begin, end);
+            find.others.ivsEvents = InWindow(stored.ivsEvents, begin, end);
+            answer.findHandle = m_nextHandle++;
+            answer.sequence = ++m_requests;
+            answer.total = find.Total();
+            m_finds[answer.findHandle] = std::move(find);
+        }
+    }
+    PostMessage(answer);
+    return answer.sequence;
+}
+
+IntelligentModule::~IntelligentModule()
+{
+    StopAnswering();
+}
 
 int IntelligentModule::GetRuleInfo(const char* cameraId, int)
 {
@@ -19,6 +131,130 @@ int IntelligentModule::TrackPoint(qint64, int, int)
 
 int IntelligentModule::TrackObject(qint64, int)
 {
+    return 0;
+}
+
+void IntelligentModule::AddFaceRecords(qint64 deviceId, std::vector<FaceRecord> records)
+{
+    const std::lock_guard lock(m_mutex);
+    auto& kept = m_faces[deviceId];
+    kept.insert(kept.end(), records.begin(), records.end());
+}
+
+void IntelligentModule::SetFaceBehaviour(qint64 deviceId, const FaceBehaviour& behaviour)
+{
+    const std::lock_guard lock(m_mutex);
+    m_behaviours[deviceId] = behaviour;
+}
+
+int IntelligentModule::OpenFinds() const
+{
+    const std::lock_guard lock(m_mutex);
+    return static_cast<int>(m_finds.size());
+}
+
+std::vector<int> IntelligentModule::PageStarts() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_pageStarts;
+}
+
+int IntelligentModule::StartFindFaceRecognition(qint64 deviceId, const JorvSdk::FaceRecognitionFindCondition* condition)
+{
+    if (!condition)
+        return -1;
+    JorvSdk::StartFindFaceFileMsg answer;
+    answer.deviceId = deviceId;
+    answer.findType = JorvSdk::FindType::FaceRecognition;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_behaviours[deviceId].refuseFind) {
+            answer.result = -1;
+            answer.sequence = ++m_requests;
+        } else {
+            Find find;
+            find.deviceId = deviceId;
+            find.findType = JorvSdk::FindType::FaceRecognition;
+            const QDateTime begin = ToDateTime(condition->begin);
+            const QDateTime end = ToDateTime(condition->end);
+            for (const FaceRecord& record : m_faces[deviceId]) {
+                const QDateTime when = ToDateTime(record.info.time);
+                if (when >= begin && when <= end)
+                    find.records.push_back(record);
+            }
+            answer.findHandle = m_nextHandle++;
+            answer.sequence = ++m_requests;
+            answer.total = static_cast<int>(find.records.size());
+            m_finds[answer.findHandle] = std::move(find);
+        }
+    }
+    PostMessage(answer);
+    return answer.sequence;
+}
+
+int IntelligentModule::DoFindFaceFile(qint64 deviceId, int passThrough, qint64 findHandle, int start, int count,
+                                      bool withPictures, int findType)
+{
+    auto page = std::make_shared<JorvSdk::DoFindFaceFileMsg>();
+    page->deviceId = deviceId;
+    page->passThrough = passThrough + 1;
+    page->findHandle = findHandle;
+    page->asked = count;
+    page->findType = findType;
+    auto records = std::make_shared<std::vector<JorvSdk::STRUCT_MEDIAFILE_FACERECOGNITION_INFO>>();
+    {
+        const std::lock_guard lock(m_mutex);
+        m_pageStarts.push_back(start);
+        const auto found = m_finds.find(findHandle);
+        if (found == m_finds.end() || found->second.deviceId != deviceId ||
+            found->second.pages++ == m_behaviours[deviceId].failPage) {
+            page->result = -1;
+        } else {
+            const Find& find = found->second;
+            page->findType = find.findType == JorvSdk::FindType::FaceRecognition ? findType : find.findType;
+            const int total = find.Total();
+            const int first = std::clamp(start, 0, total);
+            const int last = std::clamp(start + std::max(0, count), first, total);
+            for (int i = first; i < last && find.findType == JorvSdk::FindType::FaceRecognition; ++i) {
+                records->push_back(find.records[static_cast<size_t>(i)].info);
+                page->picturePaths.push_back(withPictures ? find.records[static_cast<size_t>(i)].picturePath
+                                                          : std::string());
+            }
+            page->faceDetection =
+                Slice(find.others.faceDetection, std::min(first, static_cast<int>(find.others.faceDetection.size())),
+                      std::min(last, static_cast<int>(find.others.faceDetection.size())));
+            page->humanDetection =
+                Slice(find.others.humanDetection, std::min(first, static_cast<int>(find.others.humanDetection.size())),
+                      std::min(last, static_cast<int>(find.others.humanDetection.size())));
+            page->vehicleDetection = Slice(find.others.vehicleDetection,
+                                           std::min(first, static_cast<int>(find.others.vehicleDetection.size())),
+                                           std::min(last, static_cast<int>(find.others.vehicleDetection.size())));
+            page->ivsEvents =
+                Slice(find.others.ivsEvents, std::min(first, static_cast<int>(find.others.ivsEvents.size())),
+                      std::min(last, static_cast<int>(find.others.ivsEvents.size())));
+            if (find.findType != JorvSdk::FindType::FaceRecognition)
+                page->count = last - first;
+        }
+    }
+    if (page->findType == JorvSdk::FindType::FaceRecognition || page->findType == JorvSdk::FindType::Recognition)
+        page->count = static_cast<int>(records->size());
+    Post([this, page, records] {
+        page->faceRecognition = records->empty() ? nullptr : records->data();
+        Deliver(*page);
+    });
+    return 0;
+}
+
+int IntelligentModule::StopFindFaceFile(qint64 findHandle)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_finds.erase(findHandle))
+            return -1;
+    }
+    JorvSdk::StopFindFaceFileMsg closed;
+    closed.findHandle = findHandle;
+    PostMessage(closed);
     return 0;
 }
 

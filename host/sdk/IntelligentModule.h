@@ -3,17 +3,83 @@
 #include "JorvSdk/IJORVSDKIntelligent.h"
 #include "host/sdk/SdkModule.h"
 
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
 namespace host {
 
 /// The intelligent module for simulated devices. Their cameras have no analysis rules and no dome to steer, so it
-/// answers no rule request and accepts every tracking command. Callable from any thread.
+/// answers no rule request and accepts every tracking command. Recorders keep face-recognition records, which finds
+/// page by the caller's start index. Callable from any thread; every answer comes on the module's thread.
 class IntelligentModule : public SdkModule<JorvSdk::IJORVSDKIntelligent>
 {
 public:
+    /// A recognised face with the picture path the device names for it.
+    struct FaceRecord
+    {
+        JorvSdk::STRUCT_MEDIAFILE_FACERECOGNITION_INFO info;
+        std::string picturePath;
+    };
+    struct FaceBehaviour
+    {
+        bool refuseFind = false;
+        int failPage = -1; ///< This page request (from 0) is answered with a failure.
+    };
+
+    ~IntelligentModule() override;
+
+    void AddFaceRecords(qint64 deviceId, std::vector<FaceRecord> records);
+    /// Records of the other find types; `time` gives each one's capture time.
+    void AddRecords(qint64 deviceId, JorvSdk::FaceDetectionPage records);
+    void AddRecords(qint64 deviceId, JorvSdk::HumanTraitPage records);
+    void AddRecords(qint64 deviceId, JorvSdk::TrafficCarPage records);
+    void AddRecords(qint64 deviceId, JorvSdk::IvsEventPage records);
+    void SetFaceBehaviour(qint64 deviceId, const FaceBehaviour& behaviour);
+    /// The finds that were opened and not yet closed.
+    int OpenFinds() const;
+    /// The start indexes of the page requests so far, in order.
+    std::vector<int> PageStarts() const;
+
     int GetRuleInfo(const char* cameraId, int session) override;
     int LockTarget(const char* cameraId, int flags, int left, int top, int right, int bottom) override;
     int TrackPoint(qint64 deviceId, int x, int y) override;
     int TrackObject(qint64 deviceId, int objectId) override;
+
+    int StopFindFaceFile(qint64 findHandle) override;
+    /// Opens a find over the records of the condition's window.
+    int StartFindFaceRecognition(qint64 deviceId, const JorvSdk::FaceRecognitionFindCondition* condition) override;
+    int StartFindRecords(qint64 deviceId, int findType, const JorvSdk::RecordFindCondition* condition) override;
+    int DoFindFaceFile(qint64 deviceId, int passThrough, qint64 findHandle, int start, int count, bool withPictures,
+                       int findType) override;
+
+private:
+    struct Stored
+    {
+        JorvSdk::FaceDetectionPage faceDetection;
+        JorvSdk::HumanTraitPage humanDetection;
+        JorvSdk::TrafficCarPage vehicleDetection;
+        JorvSdk::IvsEventPage ivsEvents;
+    };
+    struct Find
+    {
+        qint64 deviceId = 0;
+        int findType = 0;
+        std::vector<FaceRecord> records;
+        Stored others;
+        int pages = 0;
+        int Total() const;
+    };
+
+    mutable std::mutex m_mutex;
+    std::map<qint64, std::vector<FaceRecord>> m_faces;
+    std::map<qint64, FaceBehaviour> m_behaviours;
+    std::map<qint64, Stored> m_others;
+    std::map<qint64, Find> m_finds;
+    std::vector<int> m_pageStarts;
+    qint64 m_nextHandle = 100;
+    int m_requests = 0;
 };
 
 } // namespace host

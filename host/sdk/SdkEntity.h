@@ -27,6 +27,7 @@ public:
     DevManagerModule& DevManager() { return m_devManager; }
     AccessControlModule& AccessControl() { return m_accessControl; }
     DevControlModule& DevControl() { return m_devControl; }
+    IntelligentModule& Intelligent() { return m_intelligent; }
     /// The record module lives with the media components; it outlives the entity's users.
     void SetRecordModule(JorvSdk::IJORVSDKModule* module) { m_record = module; }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JorvSdk/DataSearchFind.h"
 #include "JorvSdk/IJORVSDKEntity.h"
 
 #include <QtGlobal>
@@ -39,6 +40,27 @@ public:
     virtual int LockTarget(const char* cameraId, int flags, int left, int top, int right, int bottom) = 0;
     virtual int TrackPoint(qint64 deviceId, int x, int y) = 0;
     virtual int TrackObject(qint64 deviceId, int objectId) = 0;
+
+    // Finds of the records that devices keep. Each answer is a message to every callback: 518 when a find opened,
+    // 519 for each page, 520 when it closed. A start returns the request's number, above 0, which its 518 carries as
+    // its sequence, so that a caller can tell its own find from another's; -1 when it was not sent.
+
+    virtual int StopFindFaceFile(qint64 /*findHandle*/) { return -1; }
+    virtual int StartFindFaceRecognition(qint64 /*deviceId*/, const FaceRecognitionFindCondition* /*condition*/)
+    {
+        return -1;
+    }
+    /// Opens a find of one of the other kinds (FindType).
+    virtual int StartFindRecords(qint64 /*deviceId*/, int /*findType*/, const RecordFindCondition* /*condition*/)
+    {
+        return -1;
+    }
+    /// Asks for `count` records from the `start`th of the find; `passThrough` comes back in the page.
+    virtual int DoFindFaceFile(qint64 /*deviceId*/, int /*passThrough*/, qint64 /*findHandle*/, int /*start*/,
+                               int /*count*/, bool /*withPictures*/, int /*findType*/)
+    {
+        return -1;
+    }
 };
 
 } // namespace JorvSdk

@@ -22,6 +22,16 @@ enum EventType : int
     ULVOLOGIC_EVENT_NOTIFY_ALARM = 1060,
     /// The answer to an open-door request: the result says whether the door opened.
     ULVOLOGIC_EVENT_DOOR_OPENED = 1157,
+    /// The answer to StartQueryAccessCardRec: a failure ends that device's query.
+    ULVOLOGIC_EVENT_ACCESS_CARD_QUERY_STARTED = 1172,
+    ULVOLOGIC_EVENT_ACCESS_CARD_QUERY_STOPPED = 1173,
+    /// A batch of a device's access-card records (ULVOLogicEvent::accessRecords).
+    ULVOLOGIC_EVENT_ACCESS_CARD_RECORDS = 1183,
+    /// The answer to StartQueryCitizenRec: a failure ends that device's query.
+    ULVOLOGIC_EVENT_CITIZEN_QUERY_STARTED = 1178,
+    ULVOLOGIC_EVENT_CITIZEN_QUERY_STOPPED = 1179,
+    /// A batch of a device's citizen ID-card records (ULVOLogicEvent::citizenRecords).
+    ULVOLOGIC_EVENT_CITIZEN_RECORDS = 1187,
     /// The answer to a close-door request, as the open one.
     ULVOLOGIC_EVENT_DOOR_CLOSED = 1158,
     /// The answer to a door-state request; `doorOpen` tells the state.
@@ -67,6 +77,9 @@ struct AlarmCitizenCompare final : IAlarmBase
     quint32 pictureLength = 0;
 };
 
+struct tagAccessCardRec;
+struct tagCitizenOfflineInfo;
+
 struct ULVOLogicEvent
 {
     static constexpr int kSuccess = 0;
@@ -80,6 +93,11 @@ struct ULVOLogicEvent
     bool doorOpen = false;
     int alarmId = 0;
     std::shared_ptr<const IAlarmBase> alarm;
+    /// A batch of records, with the total that the device announced and whether it is the device's last.
+    std::shared_ptr<const std::vector<tagAccessCardRec>> accessRecords;
+    std::shared_ptr<const std::vector<tagCitizenOfflineInfo>> citizenRecords;
+    int total = 0;
+    bool endMark = false;
 };
 
 /// Called on a thread of the logic module. The event lives only for the call, and the result is not read.

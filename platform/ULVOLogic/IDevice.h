@@ -54,6 +54,8 @@ public:
     virtual IUnit* GetChannel(int unitType, int number) const = 0;
     /// The number of the lock that knows the card; -1 if none does.
     virtual int GetChannelByCard(const std::string& cardNumber) const = 0;
+    /// Whether a video device keeps face-recognition records that can be searched.
+    virtual bool IsSupportFaceRecognition() const { return false; }
 };
 
 /// What the object of a DeviceType::Camera can be cast to.
@@ -62,6 +64,16 @@ class IDeviceIPC : public IDevice
 public:
     virtual bool IsSupportTrackSplit() const = 0;
     virtual int GetAssistStreamCount() const = 0;
+};
+
+/// What the object of a DeviceType::NetworkRecorder can be cast to.
+class IDeviceNVR : public IDevice
+{
+};
+
+/// What the object of a DeviceType::IntelligentServer can be cast to.
+class IDeviceIVSS : public IDevice
+{
 };
 
 } // namespace ULVOLogic

@@ -1,5 +1,6 @@
 #include "ULVOModel/ACSTreeModelExpand.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace ULVOModel {
@@ -15,6 +16,17 @@ AcsDeviceTraits ACSTreeModelExpand::Traits(qint64 deviceId) const
     const std::shared_lock lock(m_mutex);
     const auto found = m_traits.find(deviceId);
     return found == m_traits.end() ? AcsDeviceTraits{} : found->second;
+}
+
+} // namespace ULVOModel
+
+namespace ULVOModel {
+
+bool ACSTreeModelExpand::SubControlIsBidirection(qint64 deviceId, int door) const
+{
+    const AcsDeviceTraits traits = Traits(deviceId);
+    return std::find(traits.bidirectionDoors.begin(), traits.bidirectionDoors.end(), door) !=
+           traits.bidirectionDoors.end();
 }
 
 } // namespace ULVOModel

@@ -5,6 +5,7 @@
 #include <array>
 #include <map>
 #include <shared_mutex>
+#include <vector>
 
 namespace ULVOModel {
 
@@ -17,6 +18,12 @@ struct AcsDeviceTraits
     bool faceData = false;
     std::array<bool, 4> capabilities = {};
     std::array<int, 2> capabilityNumbers = {};
+    /// Its records come newest first, so the first one older than a window ends the device's records.
+    bool firstVelkChip = false;
+    /// Every door of the device is two-way.
+    bool bidirection = false;
+    /// The doors of a listed device that are two-way.
+    std::vector<int> bidirectionDoors = {};
 };
 
 /// The access-control device tree's knowledge of each device. A device it was not told of can do nothing special.
@@ -31,6 +38,9 @@ public:
     bool DeviceIsInExpandList(qint64 deviceId) const { return Traits(deviceId).inExpandList; }
     bool IsSupportFacePhoto(qint64 deviceId) const { return Traits(deviceId).facePhoto; }
     bool IsSupportFaceData(qint64 deviceId) const { return Traits(deviceId).faceData; }
+    bool IsFirstVELKOrVEMKChip(qint64 deviceId) const { return Traits(deviceId).firstVelkChip; }
+    bool IsBidirectionDevice(qint64 deviceId) const { return Traits(deviceId).bidirection; }
+    bool SubControlIsBidirection(qint64 deviceId, int door) const;
 
 private:
     mutable std::shared_mutex m_mutex;

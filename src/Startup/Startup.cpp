@@ -14,9 +14,12 @@
 #include "DataSearchExport/ClientLanguage.h"
 #include "Emap/QEmapView.h"
 #include "RealPlayCtrl/Controls/CapturePhotoLiveSource.h"
+#include "System/Extraction/ExtractASHRecord.h"
+#include "System/Extraction/ExtractAttRecord.h"
 #include "System/SystemFileDeleter.h"
 #include "System/UserFileRekeyers.h"
 #include "System/qsystem.h"
+#include "ULVOModel/ACSUserDataManager.h"
 #include "UserMgrCtrl/DepTreeWidget.h"
 #include "UserMgrCtrl/SecurityQuestionsManager.h"
 #include "UserMgrCtrl/UserRoleCommon.h"
@@ -41,6 +44,18 @@ void QSystem::InitAmbrel(VeskPluginAPI::IMoudleManager& modules)
     SystemFileDeleter::SetSchemeRemover(
         [](qint64 deviceId) { AlarmSchemeManager::Instance()->RemoveByDevId(deviceId); });
 
+    SetRecordExtractorFactory([]() -> std::unique_ptr<Ambrel::IRecordExtractor> {
+        auto extractor = std::make_unique<Ambrel::ExtractAttRecord>();
+        extractor->InitPtrInterfaceManager(nullptr);
+        return extractor;
+    });
+    // The rights engine answers a door's reader from the person store; asking the store itself keeps the engine
+    // from being created on the mission thread.
+    Ambrel::ExtractAttRecord::SetDoorReaderLookup([](qint64 doorId, ULVOModel::_AcsReaderInfo& reader) {
+        const ULVOModel::ACSUserDataManager* persons = g_ModuleManager.pACSUserDataManager;
+        return persons && persons->GetDoorReader(doorId, reader);
+    });
+
     UserFileRekeyers::Set(&UserRoleCommon::ReplacePCValue, &SecurityQuestionsManager::ReplacePCValue);
 
     Ambrel::SetTlsEngineMaker([]() -> kalp::DNetEngine* {
@@ -53,6 +68,11 @@ void QSystem::InitAmbrel(VeskPluginAPI::IMoudleManager& modules)
                Ambrel::RightManagerAnalyse_Success;
     });
 
+    Ambrel::CCapturePhotoDlg::SetPictureSaver([](const char* data, int length, const QString& prefix) {
+        return length > 0 ? Ambrel::ExtractASHRecord::SaveASHEventFile(data, static_cast<unsigned>(length),
+                                                                       Ambrel::ACHPic_Capture, prefix)
+                          : QString();
+    });
     Ambrel::CCapturePhotoDlg::SetDeviceSourceFactory(
         [](QWidget* parent) { return std::make_unique<Ambrel::CapturePhotoLiveSource>(parent); });
 

@@ -1,0 +1,271 @@
+#include "System/Extraction/ExtractDataSearchRecord.h"
+#include "System/Extraction/ExtractAttRecord.h"
+#include "System/Extraction/private/IntelligentConversion.h"
+#include "ULVOModel/DataSearchDBManager.h"
+#include "support/HostFixture.h"
+#include "support/Wait.h"
+
+#include <cstring>
+
+namespace {
+
+using namespace JorvSdk;
+
+FindTime At(const QDateTime& when)
+{
+    return {when.date().year(), when.date().month(),  when.date().day(),
+            when.time().hour(), when.time().minute(), when.time().second()};
+}
+
+class ExtractDataSearchRecordTest : public HostFixture
+{
+protected:
+    ExtractDataSearchRecordTest()
+    {
+        m_extractor.InitPtrInterfaceManager(nullptr);
+        m_extractor.SetIsExtractPic(false);
+        QObject::connect(&m_extractor, &Ambrel::ExtractDataSearchRecord::sgnExtractDataSearchTextNotify, &m_extractor,
+                         [this](const QString& text) {
+                             const std::lock_guard lock(m_mutex);
+                             m_texts << text;
+                         });
+        QObject::connect(&m_extractor, &Ambrel::ExtractDataSearchRecord::sgnExtractFinish, [this] { ++m_finishes; });
+    }
+
+    qint64 AddDevice(const char* name, int type)
+    {
+        host::Device device{name, type};
+        const qint64 id = m_host.Devices().Add(device);
+        m_host.Devices().Flush();
+        return id;
+    }
+
+    template <class Record>
+    std::vector<boost::shared_ptr<Record>> Records(int count)
+    {
+        std::vector<boost::shared_ptr<Record>> records;
+        for (int i = 0; i < count; ++i) {
+            auto record = boost::shared_ptr<Record>(new Record());
+            record->time = At(m_now.addSecs(-600 + i));
+            records.push_back(record);
+        }
+        return records;
+    }
+
+    void Start(Ambrel::DataSearchExtractRecordType type, QVector<qint64> devices)
+    {
+        QString begin = m_now.addDays(-1).toString("yyyy-MM-dd hh:mm:ss");
+        QString end = m_now.toString("yyyy-MM-dd hh:mm:ss");
+        m_extractor.SetExtractRecordType(type);
+        EXPECT_EQ(m_extractor.StartExtractRecordByDevID(begin, end, devices), -1);
+    }
+
+    QStringList Texts()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_texts;
+    }
+
+    static int Stored(int which)
+    {
+        auto* db = ULVOModel::DataSearchDBManager::GetInstance();
+        int total = 0;
+        switch (which) {
+        case 0: {
+            db->QueryVehicleNum({}, total);
+            break;
+        }
+        case 1: {
+            std::vector<ULVOModel::FaceFeatureData> rows;
+            db->QueryFaceFeatureData({}, rows, total);
+            break;
+        }
+        case 2: {
+            std::vector<ULVOModel::BodyFeatureData> rows;
+            db->QueryBodyFeatureData({}, rows, total);
+            break;
+        }
+        default:
+            db->QueryBehaviorAnalysisNum({}, total);
+        }
+        return total;
+    }
+
+    host::IntelligentModule& Intelligent() { return m_host.Sdk().Intelligent(); }
+
+    Ambrel::ExtractDataSearchRecord m_extractor;
+    std::mutex m_mutex;
+    QStringList m_texts;
+    int m_finishes = 0;
+    const QDateTime m_now = QDateTime::currentDateTime();
+};
+
+TEST_F(ExtractDataSearchRecordTest, AllKindsOfARecorderReachTheSearchTablesAndEveryFindCloses)
+{
+    const qint64 recorder = AddDevice("Recorder", DeviceType::NetworkRecorder);
+    const qint64 server = AddDevice("Server", DeviceType::IntelligentServer);
+    Intelligent().AddRecords(recorder, Records<__STRUCT_MEDIAFILE_TRAFFICCAR_INFO_EX>(45));
+    Intelligent().AddRecords(recorder, Records<__MEDIAFILE_FACE_DETECTION_INFO>(5));
+    Intelligent().AddRecords(server, Records<__STRUCT_MEDIAFILE_HUMAN_TRAIT_INFO>(4));
+    Intelligent().AddRecords(server, Records<__MEDIAFILE_IVS_EVENT_INFO>(20));
+    std::vector<host::IntelligentModule::FaceRecord> faces(3);
+    for (int i = 0; i < 3; ++i) {
+        faces[i].info.time = At(m_now.addSecs(-60));
+        faces[i].info.valid = i == 1 ? 0 : 1;
+    }
+    Intelligent().AddFaceRecords(recorder, faces);
+    const int before[] = {Stored(0), Stored(1), Stored(2), Stored(3)};
+
+    Start(Ambrel::DataSearchExtract_All, {recorder, server, server});
+    ASSERT_TRUE(WaitUntil([&] { return m_finishes > 0; }));
+    QTest::qWait(50);
+    EXPECT_EQ(m_finishes, 1);
+    EXPECT_EQ(Stored(0) - before[0], 45);
+    EXPECT_EQ(Stored(1) - before[1], 5 + 2);
+    EXPECT_EQ(Stored(2) - before[2], 4);
+    EXPECT_EQ(Stored(3) - before[3], 20);
+    EXPECT_EQ(Intelligent().OpenFinds(), 0);
+    const QStringList texts = Texts();
+    EXPECT_EQ(texts.count("Device Recorder start to extract"), 1);
+    EXPECT_EQ(texts.count("Device Server start to extract"), 1); // listed twice, searched once
+    EXPECT_TRUE(texts.contains("Recorder:\nHad extracted vehicle detection rec 45"));
+    EXPECT_TRUE(texts.contains("Recorder:\nHad extracted attendance target recognition rec 3"));
+    EXPECT_TRUE(texts.contains("Server:\nHad extracted line crossing and intrusion rec 20"));
+    EXPECT_TRUE(texts.contains("Server:\nHad extracted human detection rec 4"));
+}
+
+TEST_F(ExtractDataSearchRecordTest, CamerasAreNotSearchedAndAFailedFindSaysSo)
+{
+    const qint64 camera = AddDevice("Camera", DeviceType::Camera);
+    Start(Ambrel::DataSearchExtract_Vehicle, {camera});
+    QTest::qWait(50);
+    EXPECT_EQ(m_finishes, 0);
+    EXPECT_TRUE(Texts().isEmpty());
+
+    const qint64 refusing = AddDevice("Refusing", DeviceType::NetworkRecorder);
+    Intelligent().SetFaceBehaviour(refusing, {true, -1});
+    Start(Ambrel::DataSearchExtract_Vehicle, {refusing});
+    ASSERT_TRUE(WaitUntil([&] { return m_finishes == 1; }));
+    EXPECT_TRUE(Texts().contains("Refusing Failed to get Data!"));
+    EXPECT_FALSE(Texts().join("\n").contains("Had extracted"));
+}
+
+TEST_F(ExtractDataSearchRecordTest, TwoRecordersInterleavedWithAnAttendanceRunStoreEveryRecordOnce)
+{
+    const qint64 first = AddDevice("First", DeviceType::NetworkRecorder);
+    host::Device second{"Second", DeviceType::IntelligentServer};
+    second.faceRecognition = true;
+    const qint64 secondId = m_host.Devices().Add(second);
+    m_host.Devices().Flush();
+    for (qint64 device : {first, secondId}) {
+        Intelligent().AddRecords(device, Records<__STRUCT_MEDIAFILE_TRAFFICCAR_INFO_EX>(30));
+        Intelligent().AddRecords(device, Records<__MEDIAFILE_IVS_EVENT_INFO>(7));
+    }
+    std::vector<host::IntelligentModule::FaceRecord> faces(26);
+    for (auto& face : faces) {
+        face.info.time = At(m_now.addSecs(-120));
+        face.info.valid = 1;
+        std::strcpy(face.info.userId, "U1");
+    }
+    ULVOModel::_PERSON person;
+    person.strCode = "U1";
+    m_host.Persons().AddPerson(person);
+    Intelligent().AddFaceRecords(secondId, faces);
+    m_host.Logic().AccessRecords().SetAttendancePoints({{secondId, 0}});
+    const int before[] = {Stored(0), Stored(1), Stored(3)};
+
+    Ambrel::ExtractAttRecord attendance;
+    attendance.InitPtrInterfaceManager(nullptr);
+    attendance.SetManualInsertEnable(true);
+    QString begin = m_now.addDays(-1).toString("yyyy-MM-dd hh:mm:ss");
+    QString end = m_now.toString("yyyy-MM-dd hh:mm:ss");
+    ASSERT_EQ(attendance.StartExtractRecordByDevID(begin, end, secondId), 0);
+    Start(Ambrel::DataSearchExtract_All, {first, secondId});
+
+    ASSERT_TRUE(WaitUntil([&] { return m_finishes > 0 && !attendance.ExtractRuning(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(Stored(0) - before[0], 60);
+    EXPECT_EQ(Stored(1) - before[1], 26);
+    EXPECT_EQ(Stored(3) - before[2], 14);
+    std::vector<ULVOLogic::tagAccessAttendanceData> rows;
+    attendance.GetExtractDataVec(rows);
+    EXPECT_EQ(rows.size(), 26u); // the attendance run read its own find, not the search's
+    EXPECT_EQ(Intelligent().OpenFinds(), 0);
+    EXPECT_EQ(m_finishes, 1);
+}
+
+TEST(IntelligentConversionTest, AttributesFollowTheirTables)
+{
+    using namespace IntelligentConversion;
+    const PictureNaming none;
+
+    STRUCT_MEDIAFILE_FACERECOGNITION_INFO face;
+    face.gender = 2;
+    face.mask = 2;
+    face.beard = 3;
+    face.glasses = 1;
+    auto row = FromFaceRecognition(face, none);
+    EXPECT_EQ(row.nGender, 1);
+    EXPECT_EQ(row.nMask, 3);
+    EXPECT_EQ(row.nBeard, 2);
+    EXPECT_EQ(row.nGlasses, 2);
+    EXPECT_EQ(row.nEventType, kFaceRecognitionEvent);
+    face.mask = 0;
+    face.beard = 0;
+    row = FromFaceRecognition(face, none);
+    EXPECT_EQ(row.nMask, 1);
+    EXPECT_EQ(row.nBeard, 0);
+
+    __MEDIAFILE_FACE_DETECTION_INFO detected;
+    detected.glasses = 1;
+    EXPECT_EQ(FromFaceDetection(detected, none).nGlasses, 3);
+    detected.glasses = 2;
+    EXPECT_EQ(FromFaceDetection(detected, none).nGlasses, 2);
+
+    __STRUCT_MEDIAFILE_HUMAN_TRAIT_INFO human;
+    human.hat = 1;
+    human.trousers = 3;
+    human.trousersColor = 12;
+    human.coatColor = 12;
+    const auto body = FromHuman(human, none);
+    EXPECT_EQ(body.nHat, 2);
+    EXPECT_EQ(body.nTrousers, 4);
+    EXPECT_EQ(body.nTrousersColor, -1);
+    EXPECT_EQ(body.nCoatColor, 0);
+
+    __MEDIAFILE_IVS_EVENT_INFO ivs;
+    ivs.ruleType = 2;
+    EXPECT_EQ(FromIvsEvent(ivs, none, {}).nEventType, 302);
+
+    __STRUCT_MEDIAFILE_TRAFFICCAR_INFO_EX car;
+    std::strcpy(car.vehicleColor, "no such colour");
+    const auto vehicle = FromVehicle(car, none);
+    EXPECT_EQ(vehicle.nVehicleType, 0);
+    EXPECT_EQ(vehicle.nVehicleColor, 99);
+}
+
+TEST(IntelligentConversionTest, PictureNamesAreSpacePaddedAndUniqueWithinAPage)
+{
+    using namespace IntelligentConversion;
+    __STRUCT_MEDIAFILE_HUMAN_TRAIT_INFO human;
+    human.time = {2020, 3, 5, 8, 7, 6};
+    std::strcpy(human.capturePath, "  /dev/scene.jpg ");
+    std::strcpy(human.bodyPath, "/dev/body.jpg");
+    PictureNaming naming{true, "/pics", 7, 0, 1000};
+    const auto first = FromHuman(human, naming);
+    EXPECT_EQ(first.strScenePicUrl, "/dev/scene.jpg");
+    EXPECT_EQ(first.strScenePicPath, "/pics/7_2020 3 5 8 7 6-1000-0-0.jpg");
+    EXPECT_EQ(first.strBodyPicPath, "/pics/7_2020 3 5 8 7 6-1000-0-1.jpg");
+    naming.pageIndex = 1;
+    EXPECT_NE(FromHuman(human, naming).strScenePicPath, first.strScenePicPath);
+
+    // An unterminated text is read only up to its field's end.
+    __STRUCT_MEDIAFILE_TRAFFICCAR_INFO_EX car;
+    std::memset(car.plateNumber, 'A', sizeof car.plateNumber);
+    EXPECT_EQ(FromVehicle(car, {}).strPlateNumber, std::string(sizeof car.plateNumber, 'A'));
+
+    naming.wanted = false;
+    EXPECT_TRUE(FromHuman(human, naming).strScenePicPath.empty());
+}
+
+} // namespace
