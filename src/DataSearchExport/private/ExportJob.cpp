@@ -109,7 +109,8 @@ void ExportJob::CopyPicture(const std::string& source)
     if (file.copy(m_exportFolder + "/" + QString::fromStdString(candidate)))
         copyName = candidate;
     else
-        KALP_LOG(Warning, "ExportExcelFile: %s cannot be copied: %s", source.c_str(), qUtf8Printable(file.errorString()));
+        KALP_LOG(Warning, "ExportExcelFile: %s cannot be copied: %s", source.c_str(),
+                 qUtf8Printable(file.errorString()));
 }
 
 bool ExportJob::OpenWorkbook(int count)
