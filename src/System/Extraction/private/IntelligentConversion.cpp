@@ -186,10 +186,10 @@ ULVOModel::tagVehicleData FromVehicle(const JorvSdk::__STRUCT_MEDIAFILE_TRAFFICC
                                BoundedText(record.plateColor, sizeof record.plateColor), row.nPlateColor,
                                "stIn.pPlateColor = %s, stOut.nPlateColor = %d");
     if (record.listCount > 0 && record.listFirst >= 1 && record.listFirst <= 5)
-        row.nAttribute[0] = record.listFirst + 1;
-    row.nAttribute[1] = record.value;
+        row.nAttribute1 = record.listFirst + 1;
+    row.nAttribute2 = record.value;
     if (record.firstCoded == 1 || record.firstCoded == 2)
-        row.nAttribute[2] = record.firstCoded + 1;
+        row.nAttribute3 = record.firstCoded + 1;
     Pictures pictures(naming, record.time);
     pictures.Take(record.scenePath, sizeof record.scenePath, row.strScenePicPath, row.strScenePicUrl);
     return row;
