@@ -281,6 +281,9 @@ void EventLinkVideo::OnDealWithEventOccur(const AlarmEvent_t& event)
             own.mapWndVideo[0] = window;
             AccessEntry entry{
                 Ambrel::Links::BuildAccessRecord(event, type, key, true, combi, false, persons), {{source, own}}, 0};
+            // Without a scheme the requesting person joins an open group whoever it is.
+            if (combi && m_pQueue->Group(key))
+                m_pQueue->AddToGroup(key, entry.record, false);
             const std::optional<ACSEventRecord> dropped =
                 combi ? m_pQueue->GroupToRequest(key, entry) : m_pQueue->AddRequest(std::move(entry));
             if (combi)
@@ -417,7 +420,7 @@ void EventLinkVideo::OnRefreshEventPersonInfo()
             ShowRecord(false, false, shown.record);
         const QVector<ACSEventRecord>* group = m_pQueue->Group(shown.record.strGroupKey);
         const int count = group ? std::min<int>(group->size(), Ui_EventLinkVideo::kPersonButtons) : 1;
-        OnRefreshCombiPersonInfo(count - 1, shown.record.strGroupKey);
+        emit SignalRefreshCombiPersonInfo(count - 1, shown.record.strGroupKey);
     } else {
         ShowRecord(false, false, m_curRecord);
     }
@@ -564,12 +567,20 @@ void EventLinkVideo::OnBtnOK()
 
 void EventLinkVideo::ShowNextRecord()
 {
-    m_bRemoteMode = false;
     StopCountdown();
     m_iIgnoreSeconds = kIgnoreSeconds;
+    if (m_pQueue->RequestCount() > 0) {
+        // Another request waits: its countdown runs on at once, the display then sets its seconds.
+        m_bRemoteMode = true;
+        StartCountdown();
+        emit SignalRefreshEventPersonInfo();
+        ScheduleOpenLinkVideo();
+        return;
+    }
+    m_bRemoteMode = false;
     m_pUi->m_btnOk->setText(tr("OK"));
     m_pUi->m_btnOpen->hide();
-    if (m_pQueue->RequestCount() == 0 && m_pQueue->EventCount() == 0) {
+    if (m_pQueue->EventCount() == 0) {
         OnClose();
         return;
     }

@@ -140,6 +140,34 @@ TEST_F(AccessPopupTest, MultiPersonGroupKeepsEachUserOnceAndTheNextEventStartsAN
     QTest::mouseClick(m_popup.Form().m_btnOk, Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([&] { return m_popup.CurrentRecord().strGroupKey == DoorSource(0) + "$1"; }));
     EXPECT_TRUE(m_popup.GroupMembers(key).isEmpty());
+
+    // A group on show is drawn through the person signal, with its last person's index.
+    Deliver(DoorEvent(kCombiNeedVerify, "aaaa1111", 1));
+    QSignalSpy persons(&m_popup, &EventLinkVideo::SignalRefreshCombiPersonInfo);
+    QTest::mouseClick(m_popup.Form().m_btnOk, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return m_popup.CurrentRecord().strGroupKey == DoorSource(1) + "$0"; }));
+    ASSERT_FALSE(persons.isEmpty());
+    EXPECT_EQ(persons.last().at(0).toInt(), 0);
+    EXPECT_EQ(persons.last().at(1).toString(), DoorSource(1) + "$0");
+}
+
+TEST_F(AccessPopupTest, RequestInsideAGroupAddsItsPersonOnlyWhenNew)
+{
+    AddPerson("P-C", "C", "Cid", "cccc3333");
+    Deliver(DoorEvent(kCombiNeedVerify, "aaaa1111"));
+    Deliver(DoorEvent(kCombiNeedVerify, "bbbb2222"));
+    const QString key = DoorSource(0) + "$0";
+    Deliver(DoorEvent(kRemoteCheck, "bbbb2222"));
+    EXPECT_EQ(m_popup.GroupMembers(key).size(), 2);
+    EXPECT_TRUE(WaitUntil([&] { return m_popup.ShowsRequest(); }));
+
+    const QString next = DoorSource(0) + "$1";
+    Deliver(DoorEvent(kCombiNeedVerify, "aaaa1111"));
+    Deliver(DoorEvent(kRemoteCheck, "cccc3333"));
+    const QVector<ACSEventRecord> group = m_popup.GroupMembers(next);
+    ASSERT_EQ(group.size(), 2);
+    EXPECT_EQ(group[1].strName, "Cid");
+    EXPECT_TRUE(group[1].bRemoteCheck);
 }
 
 TEST_F(AccessPopupTest, RequestsAtTwoDoorsOneOpenedOneLetGoAndAnOpenQuestionOpensNothing)
@@ -297,6 +325,10 @@ TEST_F(AccessPopupTest, AWaitingRequestCountsDownFromItsArrival)
     Deliver(DoorEvent(kRemoteCheck, "bbbb2222", 1));
     QTest::qWait(5000);
     QTest::mouseClick(m_popup.Form().m_btnOk, Qt::LeftButton);
+    // Until the next request is drawn the button offers a fresh countdown and the door.
+    EXPECT_EQ(m_popup.Form().m_btnOk->text(), "Ignore(15s)");
+    EXPECT_TRUE(m_popup.Form().m_btnOpen->isVisible());
+    EXPECT_TRUE(m_popup.IsCountingDown());
     ASSERT_TRUE(WaitUntil([&] { return m_popup.CurrentRecord().nChannel == 1; }));
     EXPECT_EQ(ignored.count(), 1);
     // The second request waited five seconds of its fifteen.

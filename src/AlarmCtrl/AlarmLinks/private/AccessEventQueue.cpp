@@ -52,7 +52,6 @@ bool AccessEventQueue::EndGroup(const QString& key)
 
 std::optional<ACSEventRecord> AccessEventQueue::GroupToRequest(const QString& key, const AccessEntry& request)
 {
-    AddToGroup(key, request.record, false);
     AccessEntry entry = request;
     entry.record.bRemoteCheck = true;
     entry.record.bCombination = true;

@@ -50,8 +50,8 @@ public:
     int AddToGroup(const QString& key, const ACSEventRecord& person, bool onlyNewUser);
     /// Ends the group: its persons, its link and its entry in a queue. True when the shown record stands for it.
     bool EndGroup(const QString& key);
-    /// A verification request inside an open group: the group's entry becomes that request, with the requesting
-    /// person last in the group.
+    /// A verification request inside an open group: the group's entry becomes that request. The caller has put the
+    /// requesting person into the group as it sees fit.
     /// The request that had to make room, if any.
     std::optional<ACSEventRecord> GroupToRequest(const QString& key, const AccessEntry& request);
 
