@@ -5,6 +5,7 @@
 #include "MapPage.h"
 #include "Options.h"
 #include "PlaybackPage.h"
+#include "SearchPage.h"
 #include "StatisticsPage.h"
 #include "StopSignals.h"
 #include "ViewerWindow.h"
@@ -115,6 +116,7 @@ int Run(const viewer::Options& options, viewer::HostDuties& duties)
             devices << id->deviceId;
     statistics->SetDevices(devices);
     window.AddPage(statistics, QCoreApplication::translate("Viewer", "Statistics"));
+    window.AddPage(new viewer::SearchPage, QCoreApplication::translate("Viewer", "Search"));
     AddHelpMenu(window);
     auto* alarms = new viewer::AlarmPanel;
     window.AddBottomPanel(alarms, QCoreApplication::translate("Viewer", "Alarms"));

@@ -896,11 +896,12 @@ void RightManagerAnalyse::GetDownRightDataTask(qint64 object, AcsRightDownType_e
         const auto& change = *static_cast<const AcsChangePersonInfo*>(item);
         task.TaskObjectType = personObjectType(change.nOperatorType);
         const QStringList parts = change.strIDs.split(QLatin1Char(','));
-        task.TaskObjectID = static_cast<quint32>(change.PersonCode);
-        task.TaskObjectOperType = change.nOperatorType;
+        // The persons are stored with the task, so that a retry or a cancel finds them again.
         task.TaskExtendInfo = PersonQueries::NumericIdList(change.strIDs);
         if (parts.size() < 2)
             break;
+        task.TaskObjectID = static_cast<quint32>(change.PersonCode);
+        task.TaskObjectOperType = change.nOperatorType;
         task.bSeveralPersons = true;
         QList<quint32> ids;
         for (const QString& part : parts) {
@@ -1355,26 +1356,26 @@ void RightManagerAnalyse::OnPersonDownResult(const DownloadPersonResult& result)
     }
 }
 
-void RightManagerAnalyse::OnAddPersonDownResult(const DownloadPersonResult& result, unsigned long taskId)
+void RightManagerAnalyse::OnWritePersonDownResult(const DownloadPersonResult& result, unsigned long taskId,
+                                                  void (RightManagerAnalyse::*store)(const DownloadPersonResult&))
 {
     const kalp::DMutexGuard lock(m_dbMutex);
     const bool success = result.resultCode == 0 || result.resultCode == 1;
     if (success)
-        InsertPersonInfoRefDevice(result);
+        (this->*store)(result);
     else
         SetPersonDownFailureResult(result, taskId);
     UpdateSmartLockDevicePersonRight(result, success ? 1 : 2, QString());
 }
 
+void RightManagerAnalyse::OnAddPersonDownResult(const DownloadPersonResult& result, unsigned long taskId)
+{
+    OnWritePersonDownResult(result, taskId, &RightManagerAnalyse::InsertPersonInfoRefDevice);
+}
+
 void RightManagerAnalyse::OnUpdatePersonDownResult(const DownloadPersonResult& result, unsigned long taskId)
 {
-    const kalp::DMutexGuard lock(m_dbMutex);
-    const bool success = result.resultCode == 0 || result.resultCode == 1;
-    if (success)
-        UpdatePersonInfoRefDevice(result);
-    else
-        SetPersonDownFailureResult(result, taskId);
-    UpdateSmartLockDevicePersonRight(result, success ? 1 : 2, QString());
+    OnWritePersonDownResult(result, taskId, &RightManagerAnalyse::UpdatePersonInfoRefDevice);
 }
 
 void RightManagerAnalyse::OnDelPersonDownResult(const DownloadPersonResult& result, unsigned long taskId)
@@ -1530,11 +1531,12 @@ unsigned long RightManagerAnalyse::GetMaxValue(QString table, QString column)
     unsigned long& cached = m_keyCache[table];
     if (cached != 0)
         return cached + 1;
+    // A rejected question reads as an empty table, but caches nothing: the next call asks again.
     if (!IsName(table) || !IsName(column))
-        return 0;
+        return 1;
     ACSSQLite3Query query = m_db.execQuery(QStringLiteral("SELECT MAX(%1) FROM %2").arg(column, table).toUtf8());
     if (query.failed())
-        return 0; // nothing cached: the next call asks again
+        return 1;
     const unsigned long largest = query.eof() ? 0 : static_cast<unsigned long>(query.getInt64Field(0));
     cached = largest + 1;
     return cached;
@@ -1570,7 +1572,7 @@ unsigned long RightManagerAnalyse::GetMinNoUseValue(QString table, QString colum
     table = table.trimmed();
     column = column.trimmed();
     if (!IsName(table) || !IsName(column))
-        return 0;
+        return 1;
     const kalp::DMutexGuard lock(m_dbMutex);
     ACSSQLite3Query query =
         m_db.execQuery(QStringLiteral("SELECT MIN(%1), MAX(%1) FROM %2").arg(column, table).toUtf8());

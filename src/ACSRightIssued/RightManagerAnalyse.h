@@ -85,6 +85,9 @@ public:
     void OnAddPersonDownResult(const DownloadPersonResult& result, unsigned long taskId);
     void OnUpdatePersonDownResult(const DownloadPersonResult& result, unsigned long taskId);
     void OnDelPersonDownResult(const DownloadPersonResult& result, unsigned long taskId);
+    /// An add or an update: a success is stored by `store`, anything else is a failure of the task.
+    void OnWritePersonDownResult(const DownloadPersonResult& result, unsigned long taskId,
+                                 void (RightManagerAnalyse::*store)(const DownloadPersonResult&));
 
     bool GetPersonRecNo(const qint64& deviceId, AcsDownDevice& device);
     int GetTimeZoneNumberInDevice(unsigned long timeZoneId, unsigned long deviceId);

@@ -11,6 +11,7 @@
 #include "Common/ModulePluginManager.h"
 #include "Common/TlsEngineMaker.h"
 #include "DNetEngineTLS/Tls.h"
+#include "DataSearchExport/ClientLanguage.h"
 #include "Emap/QEmapView.h"
 #include "RealPlayCtrl/Controls/CapturePhotoLiveSource.h"
 #include "System/SystemFileDeleter.h"
@@ -20,6 +21,8 @@
 #include "UserMgrCtrl/SecurityQuestionsManager.h"
 #include "UserMgrCtrl/UserRoleCommon.h"
 #include "VeskPluginAPI/ModuleList.h"
+
+#include <QThread>
 
 void Ambrel::AdoptHostModules(const VeskPluginAPI::IMoudleManager& host)
 {
@@ -53,6 +56,11 @@ void QSystem::InitAmbrel(VeskPluginAPI::IMoudleManager& modules)
     Ambrel::CCapturePhotoDlg::SetDeviceSourceFactory(
         [](QWidget* parent) { return std::make_unique<Ambrel::CapturePhotoLiveSource>(parent); });
 
+    Ambrel::SetClientLanguageQuery([] {
+        const QSystem* settings = GetInstance();
+        return QThread::currentThread() == settings->thread() ? settings->m_stProductSettings.m_strLanguageCode
+                                                              : settings->Snapshot().product.m_strLanguageCode;
+    });
     // Cells of the live view, the playback front and the alarm popups show maps through this one factory.
     Ambrel::EmapCellView::SetFactory([](QWidget* parent) { return new Ambrel::QEmapView(parent); });
 

@@ -47,10 +47,12 @@ TEST_F(RightsFixture, KeysComeFromTheTablesLargestAndNeverRepeat)
     Access::SetMaxValue("ACS_FIRSTENTER", 1);
     EXPECT_EQ(Access::GetMaxValue("ACS_FIRSTENTER", "KeyID"), 42u);
 
-    // A rejected question caches nothing, so a later one can still succeed.
-    EXPECT_EQ(Access::GetMaxValue("ACS_TIME", "NoSuchColumn"), 0u);
-    EXPECT_EQ(Access::GetMaxValue("ACS_TIME", "TimeID"), 1u);
-    EXPECT_EQ(Access::GetMaxValue("ACS_DOOR_GROUP; DROP TABLE ACS_TIME", "KeyID"), 0u);
+    // A rejected question reads as an empty table but caches nothing, so a later one still finds the largest key.
+    Exec("INSERT INTO ACS_TIME(TimeID) VALUES(7)");
+    EXPECT_EQ(Access::GetMaxValue("ACS_TIME", "NoSuchColumn"), 1u);
+    EXPECT_EQ(Access::GetMaxValue("ACS_TIME", "TimeID"), 8u);
+    EXPECT_EQ(Access::GetMaxValue("ACS_DOOR_GROUP; DROP TABLE ACS_TIME", "KeyID"), 1u);
+    EXPECT_EQ(Access::GetMaxValue("ACS_TIME", "TimeID"), 9u);
     EXPECT_EQ(Engine().GetTableKeyValue(Ambrel::RightTable_DoorGroup), 13u);
     EXPECT_EQ(Engine().GetTableKeyValue(static_cast<Ambrel::RightManagerTableName_e>(42)), 0u);
 }
@@ -194,6 +196,18 @@ TEST_F(RightsFixture, TaskRecordsCountAndCapTheirFailureLines)
     EXPECT_EQ(batchTask.TaskObjectName, "Ida");
     EXPECT_EQ(batchTask.personIdsByOperator.at(2), (QList<quint32>{3, 9}));
     EXPECT_EQ(batchTask.TaskExtendInfo, "3,9");
+    EXPECT_EQ(batchTask.TaskObjectID, 3u);
+    EXPECT_EQ(batchTask.TaskObjectOperType, ULVOModel::RightUser_Modify);
+
+    // A batch of one sets only what kind of object it is.
+    Ambrel::AcsChangePersonInfo single = batch;
+    single.strIDs = "9";
+    const auto singleTask = Access::NewTask(reinterpret_cast<qint64>(&single), Ambrel::AcsRightDown_PersonBatch);
+    EXPECT_FALSE(singleTask.bSeveralPersons);
+    EXPECT_EQ(singleTask.TaskObjectType, Ambrel::AcsTaskObject_Person);
+    EXPECT_EQ(singleTask.TaskObjectID, 0u);
+    EXPECT_EQ(singleTask.TaskObjectOperType, 0);
+    EXPECT_TRUE(singleTask.TaskObjectName.isEmpty());
 
     Ambrel::AcsDownRightTask task;
     task.AppendFailureInfo({});

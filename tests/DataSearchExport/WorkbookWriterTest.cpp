@@ -1,28 +1,12 @@
 #include "DataSearchExport/CXlntExcelAPI.h"
+#include "Openpyxl.h"
 #include "support/Files.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-/// What openpyxl, read independently of this writer, finds in a workbook: one line per fact.
-QString ReadWithOpenpyxl(const QString& path, const QString& script)
-{
-    QProcess python;
-    // Debian's interpreter is the one that has openpyxl.
-    const QString interpreter = QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-    python.start(interpreter, {"-c", script, path});
-    python.waitForFinished(60000);
-    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
-}
-
-} // namespace
 
 TEST(WorkbookWriter, TheExportsLooksTextsLinksAndMergesReadBackIndependently)
 {

@@ -2,14 +2,29 @@
 
 #include <QFile>
 
-qint64 ResidentKb()
+namespace {
+
+/// A "Field:   123 kB" line of the process status; 0 if there is none.
+qint64 StatusKb(const QByteArray& field)
 {
     QFile status("/proc/self/status");
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (QByteArray line; !(line = status.readLine()).isEmpty();) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toLongLong();
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').front().toLongLong();
     }
     return 0;
+}
+
+} // namespace
+
+qint64 ResidentKb()
+{
+    return StatusKb("VmRSS");
+}
+
+qint64 PeakResidentKb()
+{
+    return StatusKb("VmHWM");
 }

@@ -166,8 +166,6 @@ void AlarmEventDisplay::OnConfirmed(const AlarmEventHandleInfo_t& record)
     m_pModel->ConfirmSpecified(record);
     if (!m_bStopRefresh)
         return;
-    if (record.nHandleStat != HandleState::Handled)
-        return;
     QList<AlarmEventHandleInfo>& list = m_mapPendingHandleInfo[record.typeInfo];
     for (AlarmEventHandleInfo& entry : list) {
         if (entry.dtAlarmTime == record.dtAlarmTime && entry.nAlarmStat == record.nAlarmStat) {

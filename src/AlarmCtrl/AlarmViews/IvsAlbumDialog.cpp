@@ -50,6 +50,8 @@ IvsAlbumDialog::IvsAlbumDialog(int mode, bool faces, QWidget* parent)
 {
     m_btnContract->setObjectName("btnContract");
     m_chkUpdate->setObjectName("chkUpdate");
+    // Its place is fixed at 100 x 16 pixels, too small for the skin's ordinary font.
+    m_chkUpdate->setStyleSheet(QStringLiteral("QCheckBox { font-size: 11px; spacing: 4px; }"));
     m_btnExpand->setObjectName("btnExpand");
     m_pQueryTimer->setSingleShot(true);
     m_pQueryTimer->setInterval(kQueryTimeoutMs);
@@ -237,9 +239,7 @@ void IvsAlbumDialog::OnCloseBtmClicked()
 void IvsAlbumDialog::PlaceCommon(int scrollHeight)
 {
     const int w = width();
-    // As wide as its text needs, so that a longer translation is not cut.
-    const QSize box = m_chkUpdate->sizeHint().expandedTo(QSize(100, 16));
-    m_chkUpdate->setGeometry(std::min(w - 120, w - 20 - box.width()), 40, box.width(), box.height());
+    m_chkUpdate->setGeometry(w - 120, 40, 100, 16);
     m_pScrollArea->setGeometry(20, ScrollTop(), w - 40, scrollHeight);
     m_pAtlas->setMinimumWidth(m_pScrollArea->width());
     m_pAtlas->setMaximumWidth(m_pScrollArea->width());

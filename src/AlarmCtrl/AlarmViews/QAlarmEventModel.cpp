@@ -363,15 +363,17 @@ void QAlarmEventModel::AddRows(const QList<AlarmEvent>& events,
             fresh.append(&event);
         }
     }
-    if (!fresh.isEmpty())
-        UpdateInPlace(fresh, records);
+    // A batch of a page or more replaces what the page showed, and with it every check mark there.
+    const bool wholePage = events.size() >= m_nRowsPerPage;
+    if (!fresh.isEmpty() || (wholePage && NaturalRowCount() > 0))
+        UpdateInPlace(fresh, records, wholePage);
     emit SignalHandleCountChanged(m_nHandledCount, m_nUnHandledCount);
     emit SignalRowCountChanged(rowCount());
     emit SignalSelectionChanged(PageCheckState());
 }
 
 void QAlarmEventModel::UpdateInPlace(const QList<const AlarmEvent*>& fresh,
-                                     const QMap<AlarmTypeInfo, QList<AlarmEventHandleInfo>>& records)
+                                     const QMap<AlarmTypeInfo, QList<AlarmEventHandleInfo>>& records, bool wholePage)
 {
     const int k = fresh.size();
     const int before = rowCount();
@@ -382,6 +384,12 @@ void QAlarmEventModel::UpdateInPlace(const QList<const AlarmEvent*>& fresh,
     m_announcedRows = before;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList persistent = persistentIndexList();
+    // Rows pushed past the end of the page keep their place in the list but lose their check mark; those that stay
+    // on it keep theirs.
+    const int first = First();
+    const int leaving = wholePage ? before : std::clamp(k + before - m_nRowsPerPage, 0, before);
+    for (int i = first + before - leaving; i < first + before; ++i)
+        m_lstChecked[i] = 0;
     for (const AlarmEvent* event : fresh)
         InsertRow(BuildRow(*event, records));
     QModelIndexList moved;
@@ -395,10 +403,6 @@ void QAlarmEventModel::UpdateInPlace(const QList<const AlarmEvent*>& fresh,
         moved.append(row < before ? createIndex(row, index.column()) : QModelIndex());
     }
     changePersistentIndexList(persistent, moved);
-    // Rows pushed past the end of the page keep their place in the list but lose their check mark.
-    const int first = First();
-    for (int i = first + before; i < std::min(first + before + k, m_lstChecked.size()); ++i)
-        m_lstChecked[i] = 0;
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 
     const int after = NaturalRowCount();

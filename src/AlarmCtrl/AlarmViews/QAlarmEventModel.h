@@ -103,8 +103,9 @@ private:
     /// Prepends the row, dropping the oldest beyond the cap.
     void InsertRow(AlarmEventHandleInfo row);
     void Forget(const AlarmEventHandleInfo& row);
+    /// `wholePage`: the batch held a page of alarms or more, so every mark of the page goes.
     void UpdateInPlace(const QList<const AlarmEvent*>& fresh,
-                       const QMap<AlarmTypeInfo, QList<AlarmEventHandleInfo>>& records);
+                       const QMap<AlarmTypeInfo, QList<AlarmEventHandleInfo>>& records, bool wholePage);
     /// Handles the page row with the remark. False if it is handled already.
     bool Handle(int row, const std::function<QString(const QString& time)>& remark, bool changedFirst);
     void Reset(int page, int rowsPerPage);

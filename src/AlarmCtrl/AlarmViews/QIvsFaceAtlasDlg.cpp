@@ -173,9 +173,7 @@ void QIvsFaceAtlasDlg::OnPicClicked(int index)
     }
     // Every click starts from an empty panel: what an earlier alarm showed must not stand under this one.
     ClearRecognition();
-    m_lblTime->setText(QDateTime::fromSecsSinceEpoch(quint32(alarm.nTime)).toString("yyyy-MM-dd hh:mm:ss"));
-    m_lblSource->setText(alarm.strSource);
-    if (!QFile::exists(alarm.strPicPath)) {
+    if (QFile picture(alarm.strPicPath); !picture.open(QIODevice::ReadOnly)) {
         ShowRecognition(true);
         return;
     }
@@ -187,6 +185,8 @@ void QIvsFaceAtlasDlg::OnPicClicked(int index)
         if (k == 0) {
             m_lblID->setText(QString::fromUtf8(candidate.id));
             m_lblName->setText(QString::fromUtf8(candidate.name));
+            m_lblTime->setText(QDateTime::fromSecsSinceEpoch(quint32(alarm.nTime)).toString("yyyy-MM-dd hh:mm:ss"));
+            m_lblSource->setText(alarm.strSource);
         }
         m_captions[k]->setText(tr("Similarity ") + QStringLiteral("(%1%)").arg(candidate.similarity));
         const Ambrel::FileRange::Result bytes =

@@ -125,10 +125,8 @@ void QIvsPicWidget::SetImage(QImage image, int displayMode, bool showRule)
             m_parser = std::make_unique<QIvsRuleParser>();
             m_overlay = std::make_unique<QIvsRuleDraw>();
         }
-        if (m_parsedPath != m_rulePath || m_parsedPath.isNull()) {
+        if (m_givenRulePath.isNull() || m_givenRulePath != m_rulePath)
             m_parser->Parse(m_rulePath.toStdString().c_str());
-            m_parsedPath = m_rulePath.isNull() ? QStringLiteral("") : m_rulePath;
-        }
     }
     repaint();
 }
@@ -140,7 +138,7 @@ void QIvsPicWidget::SetParsedRule(const QIvsRuleParser& rule)
         m_overlay = std::make_unique<QIvsRuleDraw>();
     }
     *m_parser = rule;
-    m_parsedPath = m_rulePath.isNull() ? QStringLiteral("") : m_rulePath;
+    m_givenRulePath = m_rulePath.isNull() ? QStringLiteral("") : m_rulePath;
 }
 
 void QIvsPicWidget::SetSelected(bool selected)

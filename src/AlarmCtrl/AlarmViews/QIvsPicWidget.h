@@ -86,6 +86,6 @@ private:
     bool m_selected = false;
     std::unique_ptr<QIvsRuleParser> m_parser;
     std::unique_ptr<QIvsRuleDraw> m_overlay;
-    /// The rule file that the parser holds, so that a picture shown again is not parsed again.
-    QString m_parsedPath;
+    /// The rule file whose record SetParsedRule handed over: it is not read again here. Null when none was.
+    QString m_givenRulePath;
 };

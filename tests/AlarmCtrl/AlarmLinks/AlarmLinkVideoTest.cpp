@@ -2,6 +2,7 @@
 #include "AlarmCtrl/Status/AlarmEventStatusManager.h"
 #include "LinkageFixture.h"
 #include "RealPlayCtrl/Controls/QRealPlayCtrl.h"
+#include "RealPlayCtrl/Engine/EmapCellView.h"
 #include "RealPlayCtrl/Engine/Play_Wnd_Info.h"
 #include "System/qsystem.h"
 #include "VeskGUI/VeskSwitchButton.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QTableWidget>
 
 namespace {
@@ -193,6 +195,62 @@ TEST_F(AlarmVideoPopup, TheSuppressionFlagHidesThePopupWhileItsCellsPlayOn)
     QSystem::GetInstance()->m_bDisableAlarmVideoPopup = false;
     EXPECT_TRUE(WaitUntil([&] { return m_popup->isVisible(); }));
     EXPECT_EQ(Playing(0), Camera(kYard));
+}
+
+/// A map as the map layer shows one in a cell: it takes the alarms of its points.
+struct AlarmMap : Ambrel::EmapCellView, IAlarmEventListener
+{
+    using EmapCellView::EmapCellView;
+    void loadMap(qint64 mapId) override { shown = mapId; }
+    void loadMap(const QString& mapId) override { shown = mapId.toLongLong(); }
+    qint64 getParentMap() const override { return kNoMap; }
+    void onGotoMap(qint64) override {}
+    void WindowMinimumorRestore(bool) override {}
+    bool tvWallOpened() const override { return false; }
+    void OnTVWallForMapShow(bool) override {}
+    int OnEventOccur(const AlarmEvent& event) override
+    {
+        alarms.append(event.nUniqueID);
+        return 0;
+    }
+    int OnEventDisappear(const AlarmEvent&) override { return 0; }
+
+    qint64 shown = kNoMap;
+    QList<int> alarms;
+    static inline QPointer<AlarmMap> last;
+};
+
+TEST_F(AlarmVideoPopup, AMapWindowShowsTheMapWithTheAlarmOnIt)
+{
+    m_host.Devices().AddEmap({77, "Ground floor"});
+    Ambrel::EmapCellView::SetFactory([](QWidget* parent) { return AlarmMap::last = new AlarmMap(parent); });
+    AlarmVideoLinkInfo video;
+    video.tSplitInfo = Grid(1, 2);
+    video.mapWndVideo[0] = Window("77$0$0$0", 20, -2);
+    video.mapWndVideo[1] = Window(Camera(kYard));
+    SetLinks(video, {});
+    const int id = ShowAlarm();
+    Ambrel::EmapCellView::SetFactory({});
+    ASSERT_TRUE(AlarmMap::last);
+    EXPECT_EQ(AlarmMap::last->shown, 77);
+    EXPECT_EQ(AlarmMap::last->alarms, QList<int>{id});
+    EXPECT_EQ(Links()->item(0, 1)->text(), "Ground floor");
+    EXPECT_EQ(Playing(1), Camera(kYard));
+}
+
+TEST_F(AlarmVideoPopup, EscapeLeavesFullScreenAndDoesNothingElse)
+{
+    LinkYardAndGate();
+    ShowAlarm();
+    QTest::keyClick(m_popup, Qt::Key_Escape);
+    EXPECT_TRUE(m_popup->isVisible());
+    auto* fullScreen = Child<QPushButton>("btnFullScreen");
+    QTest::mouseClick(fullScreen, Qt::LeftButton);
+    EXPECT_TRUE(m_popup->isFullScreen());
+    QTest::keyClick(m_popup, Qt::Key_Escape);
+    EXPECT_FALSE(m_popup->isFullScreen());
+    EXPECT_FALSE(fullScreen->isChecked());
+    EXPECT_TRUE(m_popup->isVisible());
 }
 
 TEST_F(AlarmVideoPopup, LooksRightInBothSkins)

@@ -117,6 +117,12 @@ TEST_F(AlarmDisplay, StoppedListHoldsAlarmsAndTakesPopupHandlingsOnResume)
         ASSERT_EQ(Manager().GetEventDBManager()->ConfirmAlarmEvent(record), 0);
     }
     EXPECT_EQ(display->GetModel()->GetHandledCount(), 1) << "a listed row takes it at once";
+    // An announcement for a held alarm handles it on resume, whatever state its record carried.
+    AlarmEventHandleInfo unstated;
+    static_cast<AlarmEvent&>(unstated) = m_recorder.alarms[4];
+    unstated.strHandleUser = "popup";
+    unstated.dtHandleDate = QDateTime::currentDateTime();
+    display->OnConfirmed(unstated);
 
     Switches().StopRefreshDisplay(false);
     ASSERT_EQ(display->GetModel()->rowCount(), 5);
@@ -127,9 +133,9 @@ TEST_F(AlarmDisplay, StoppedListHoldsAlarmsAndTakesPopupHandlingsOnResume)
         handlers << Row(*display, row).strHandleUser;
     }
     EXPECT_EQ(ids.size(), 5);
-    EXPECT_EQ(handlers.count("popup"), 2);
-    EXPECT_EQ(display->GetModel()->GetHandledCount(), 2);
-    EXPECT_EQ(display->GetModel()->GetUnHandledCount(), 3);
+    EXPECT_EQ(handlers.count("popup"), 3);
+    EXPECT_EQ(display->GetModel()->GetHandledCount(), 3);
+    EXPECT_EQ(display->GetModel()->GetUnHandledCount(), 2);
     // Handling the listed row again here would overwrite the popup's handling in the log.
     const int listed = Row(*display, 4).nUniqueID == m_recorder.alarms[0].nUniqueID ? 4 : 3;
     EXPECT_FALSE(display->GetModel()->setData(display->GetModel()->index(listed, 9), {}, QAlarmEventModel::StateRole));

@@ -81,6 +81,30 @@ TEST_F(AlarmModel, ABatchOnAFullPageMovesRowsDownAndClearsMarksOfThoseThatLeave)
     EXPECT_EQ(inserted[0][2].toInt(), 29);
 }
 
+TEST_F(AlarmModel, MarksStayOnRowsThatStayOnThePage)
+{
+    m_model.AddRows(Alarms(0, 5), {});
+    for (int row : {2, 4})
+        m_model.setData(m_model.index(row, 0), Qt::Checked, Qt::CheckStateRole);
+    QSignalSpy selection(&m_model, &QAlarmEventModel::SignalSelectionChanged);
+
+    m_model.AddRows({Alarm(100), Alarm(101), Alarm(102)}, {});
+
+    ASSERT_EQ(m_model.rowCount(), 8);
+    for (int row = 0; row < 8; ++row)
+        EXPECT_EQ(m_model.index(row, 0).data(Qt::CheckStateRole).toInt(), row == 5 || row == 7 ? Qt::Checked : 0)
+            << row;
+    EXPECT_EQ(selection.last()[0].toInt(), Qt::PartiallyChecked);
+
+    // A batch of a whole page clears the page's marks, even when all of it repeats listed rows.
+    m_model.SetRowsPerPage(4);
+    m_model.setData(m_model.index(1, 0), Qt::Checked, Qt::CheckStateRole);
+    m_model.AddRows(Alarms(0, 4), {});
+    EXPECT_EQ(m_model.rowCount(), 4);
+    EXPECT_EQ(m_model.index(1, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_EQ(selection.last()[0].toInt(), Qt::Unchecked);
+}
+
 TEST_F(AlarmModel, RepeatsOfOneSecondFoldButStatesStayApart)
 {
     AlarmEvent late = Alarm(5);

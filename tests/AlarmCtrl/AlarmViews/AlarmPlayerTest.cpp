@@ -6,6 +6,7 @@
 #include "RealPlayCtrl/Controls/QRealPlayCtrl.h"
 #include "RealPlayCtrl/VideoWindow/QVideoPlayDlg.h"
 #include "support/Clips.h"
+#include "support/Files.h"
 #include "support/HostFixture.h"
 #include "support/Prompts.h"
 #include "support/Skins.h"
@@ -105,6 +106,35 @@ TEST_F(AlarmPlayer, AnOfflineDeviceAndAMissingRightGiveTheirMessages)
     EXPECT_TRUE(WaitUntil([&] { return m_notices.texts.contains("You do not have playback menu right."); }));
 }
 
+TEST_F(AlarmPlayer, RecordPlayersRefuseEmptySpansOddIdsAndMissingFilesAndStayIdle)
+{
+    const QString camera = AddCamera("Gate", MakeClip({Qt::green, 6}));
+    AddRecording(m_host, camera, kAlarm.addSecs(-5), {Qt::red, 20});
+    QMiniDevRecordPlayer* device = Form().wndRemote;
+    ASSERT_EQ(device->PlaybackRecord(camera, kAlarm.addSecs(-5), kAlarm.addSecs(15)), 0);
+    ASSERT_TRUE(device->IsPlaying());
+
+    const QString device3 = camera.section('$', 0, 2);
+    struct Case
+    {
+        QString id;
+        QDateTime start, end;
+    };
+    for (const Case& c : {Case{camera, kAlarm, kAlarm}, Case{camera, kAlarm, kAlarm.addSecs(-1)},
+                          Case{device3, kAlarm, kAlarm.addSecs(15)}, Case{camera + "$0", kAlarm, kAlarm.addSecs(15)}}) {
+        EXPECT_EQ(device->PlaybackRecord(c.id, c.start, c.end), -1) << c.id.toStdString();
+        EXPECT_FALSE(device->IsPlaying()) << "the record playing before is stopped first";
+    }
+    EXPECT_TRUE(m_notices.texts.isEmpty()) << m_notices.texts.join("; ").toStdString();
+
+    QMiniLocalRecordPlayer* file = Form().wndRecord;
+    ASSERT_EQ(file->PlayRecord(MakeClip({Qt::blue, 6}), camera), 0);
+    EXPECT_EQ(file->PlayRecord(TempPath("gone.mp4"), camera), -1);
+    EXPECT_FALSE(file->IsPlaying());
+    EXPECT_EQ(file->ProgressBar()->Value(), 0.0f);
+    EXPECT_TRUE(WaitUntil([&] { return m_notices.texts.contains("Local record is not found."); }));
+}
+
 TEST_F(AlarmPlayer, TabsOverlapAndThePersonPanelComesAndGoes)
 {
     m_player.show();
@@ -132,9 +162,23 @@ TEST_F(AlarmPlayer, WithoutOtherTabsTheLocalPlayerHasNoCloseButton)
 {
     m_player.DisableDevRecord(false);
     m_player.DisableRealPlayer(false);
+    const auto shownButtons = [](QVideoPlayDlg* grid) {
+        int shown = 0;
+        for (const QAbstractButton* button : grid->findChildren<QAbstractButton*>())
+            shown += button->isVisibleTo(grid);
+        return shown;
+    };
     m_player.InitConfig("1$1$0$0", "", kAlarm, "", QAlarmEventPlayer::LocalRecordTab, KWX::StreamMain);
     EXPECT_TRUE(Tab("btnDev")->isHidden());
     EXPECT_TRUE(Tab("btnReal")->isHidden());
+    m_player.show();
+    QMiniLocalRecordPlayer ordinary;
+    ordinary.show();
+    // Both bars are asked for at once and come after the same delay.
+    Form().wndRecord->Grid()->ShowBtnDlg(true, 0);
+    ordinary.Grid()->ShowBtnDlg(true, 0);
+    ASSERT_TRUE(WaitUntil([&] { return shownButtons(ordinary.Grid()) == 1; })) << "the cell's close button";
+    EXPECT_EQ(shownButtons(Form().wndRecord->Grid()), 0);
 }
 
 TEST_F(AlarmPlayer, LooksRightInBothSkins)

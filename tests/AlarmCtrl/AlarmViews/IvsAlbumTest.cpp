@@ -10,6 +10,7 @@
 #include "support/Skins.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -280,6 +281,7 @@ TEST_F(FaceAlbum, OpensContractedAndShowsOnlyThePersonOfTheClickedAlarm)
     EXPECT_EQ(LabelText("lblName"), "Ann");
     EXPECT_EQ(LabelText("lblID"), "ID-Ann");
     EXPECT_EQ(LabelText("lblSource"), "Gate one");
+    EXPECT_EQ(LabelText("lblTime"), QDateTime::fromSecsSinceEpoch(1714550000).toString("yyyy-MM-dd hh:mm:ss"));
     EXPECT_TRUE(m_album.Caption(2)->text().endsWith("(60%)"));
     EXPECT_TRUE(LooksLike(m_album.Candidate(2)->grab().toImage().pixelColor(60, 50), Qt::red));
     EXPECT_FALSE(m_album.Label("lblRecognitionInfo")->isVisibleTo(&m_album));
@@ -297,12 +299,70 @@ TEST_F(FaceAlbum, OpensContractedAndShowsOnlyThePersonOfTheClickedAlarm)
     QFile::remove(FaceAlarm("gone", {{"Eve", 99}}, Qt::blue));
     QTest::mouseClick(m_album.Strip()->At(0), Qt::LeftButton);
     EXPECT_EQ(LabelText("lblName"), "");
+    EXPECT_EQ(LabelText("lblTime"), "");
     EXPECT_EQ(m_album.Caption(0)->text(), "");
+    // One that is there but cannot be opened shows the panel without its candidates.
+    const QString folder = FaceAlarm("folder", {{"Fay", 97}}, Qt::blue);
+    QFile::remove(folder);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QTest::mouseClick(m_album.Strip()->At(0), Qt::LeftButton);
+    EXPECT_EQ(LabelText("lblName"), "");
+    EXPECT_EQ(m_album.Caption(0)->text(), "");
+    EXPECT_EQ(LabelText("lblSource"), "");
+    EXPECT_FALSE(m_album.Label("lblRecognitionInfo")->isVisibleTo(&m_album));
 
     m_album.OnIvsAlarmNotify(kLineCrossing, 1714550000, "Gate one", TempPath("none.xml"), "", true);
     QTest::mouseClick(m_album.Strip()->At(0), Qt::LeftButton);
     EXPECT_TRUE(m_album.Label("lblRecognitionInfo")->isVisibleTo(&m_album));
     EXPECT_FALSE(m_album.Label("lblName")->isVisibleTo(&m_album));
+}
+
+TEST_F(IvsAlbum, AlbumsPlaceTheirWidgetsByTheDialogsSize)
+{
+    const auto at = [](const QWidget& dialog, const char* name) {
+        const auto* widget = dialog.findChild<QWidget*>(name);
+        return widget ? widget->geometry() : QRect();
+    };
+    struct Case
+    {
+        int mode;
+        QSize size;
+        int scrollTop;
+    };
+    for (const Case& c : {Case{0, {770, 600}, 60}, Case{1, {770, 590}, 50}, Case{2, {480, 382}, 50}}) {
+        QIvsAlarmAtlasDlg album(c.mode);
+        album.show();
+        ASSERT_EQ(album.size(), c.size) << c.mode;
+        const int w = c.size.width();
+        const QRect scroll(20, c.scrollTop, w - 40, c.size.height() - 70);
+        EXPECT_EQ(album.findChild<QScrollArea*>()->geometry(), scroll) << c.mode;
+        EXPECT_EQ(at(album, "chkUpdate"), QRect(w - 120, 40, 100, 16)) << c.mode;
+        EXPECT_EQ(at(album, "btnExpand"), QRect(w / 2 - 74, scroll.bottom() + 2, 148, 16)) << c.mode;
+        EXPECT_EQ(at(album, "btnContract"), QRect(w / 2 - 74, scroll.bottom() + 1, 148, 18)) << c.mode;
+        EXPECT_EQ(album.Strip()->minimumWidth(), w - 40) << c.mode;
+    }
+
+    QIvsFaceAtlasDlg faces(0);
+    faces.resize(500, 600);
+    faces.show();
+    EXPECT_EQ(faces.findChild<QScrollArea*>()->geometry(), QRect(20, 60, 460, 265));
+    EXPECT_EQ(faces.Label("lblRecognitionInfo")->geometry(), QRect(35, 470, 430, 20));
+    const std::pair<const char*, const char*> rows[] = {
+        {"lblIDTip", "lblID"}, {"lblNameTip", "lblName"}, {"lblTimeTip", "lblTime"}, {"lblSourceTip", "lblSource"}};
+    int y = 349;
+    for (const auto& [tip, value] : rows) {
+        EXPECT_EQ(faces.Label(tip)->geometry(), QRect(35, y, 60, 20)) << tip;
+        EXPECT_EQ(faces.Label(value)->geometry(), QRect(105, y, 430, 20)) << value;
+        y += 24;
+    }
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(faces.Candidate(k)->geometry(), QRect(35 + 150 * k, 450, 130, 110)) << k;
+        EXPECT_EQ(faces.Caption(k)->geometry(), QRect(35 + 150 * k, 564, 130, 20)) << k;
+    }
+    QIvsFaceAtlasDlg wide(1);
+    wide.resize(500, 590);
+    wide.show();
+    EXPECT_EQ(wide.Label("lblRecognitionInfo")->geometry(), QRect(35, 460, 430, 20));
 }
 
 TEST_F(IvsAlbum, LargeFaceModeShowsOneThumbnail)

@@ -186,6 +186,11 @@ TEST(IvsPicWidget, DrawsPlaceholderBoxesAndSelectionWhereTheyBelong)
     EXPECT_EQ(shown.pixelColor(110, 40), QColor(Qt::red)) << "its left edge";
     EXPECT_EQ(shown.pixelColor(160, 40), QColor(Qt::blue)) << "inside";
     EXPECT_EQ(shown.pixelColor(3, 3), QColor(Qt::blue)) << "an object one rule unit wide is not drawn";
+
+    // Each picture set with its overlay reads the rule file as it is now.
+    RuleFile("<Objects count=\"0\"/>");
+    widget.SetImage(blue, QIvsPicWidget::Stretched, true);
+    EXPECT_EQ(widget.grab().toImage().pixelColor(160, 88), QColor(Qt::blue));
 }
 
 } // namespace

@@ -108,3 +108,21 @@ TEST(DepartmentChecks, DownOnlyChangesNoDepartmentAbove)
     EXPECT_EQ(tree.a2->checkState(), Qt::Checked);
     EXPECT_EQ(tree.company->checkState(), Qt::Unchecked);
 }
+
+TEST(DepartmentChecks, ACheckedDepartmentEndsCheckedWhenAPersonFollowsItsSubDepartments)
+{
+    // The sub-departments recompute the department while the person after them is still unchecked; once every
+    // child holds the new state the department must hold it too, not the partial state of that moment.
+    Tree tree;
+    QStandardItem* c1 = Tree::Add(tree.company, "c1", DepCheckStates::kPerson);
+    tree.company->setCheckState(Qt::Checked);
+    tree.Checks().UpdateSelectedState(tree.company, true, true);
+    for (QStandardItem* item : {tree.teamA, tree.a1, tree.a2, tree.teamB, tree.b1, c1})
+        EXPECT_EQ(item->checkState(), Qt::Checked) << item->text().toStdString();
+    EXPECT_EQ(tree.company->checkState(), Qt::Checked);
+
+    tree.company->setCheckState(Qt::Unchecked);
+    tree.Checks().UpdateSelectedState(tree.company, false, true);
+    EXPECT_EQ(tree.company->checkState(), Qt::Unchecked);
+    EXPECT_EQ(c1->checkState(), Qt::Unchecked);
+}

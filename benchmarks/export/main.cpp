@@ -1,0 +1,105 @@
+// How exporting stored vehicle records grows with their number: 10,000 and then 100,000 records, one in ten with a
+// picture of its own, exported from the search database into an archive. Prints the times, their ratio and the
+// process's peak memory.
+
+#include "DataSearchExport/DataSearchExport.h"
+#include "System/qsystem.h"
+#include "ULVOModel/DataSearchDBManager.h"
+#include "host/Host.h"
+#include "support/ProcessFigures.h"
+#include "support/Sandbox.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kFew = 10000;
+constexpr int kMany = 100000;
+constexpr int kPictureEvery = 10;
+constexpr int kPictureBytes = 2048;
+constexpr int kBatch = 10000;
+constexpr int kChannels = 16;
+constexpr qint64 kDevice = 1;
+
+/// Stores the records numbered from `first` up to `last`, excluded, in batches.
+bool Store(int first, int last, const QString& pictures)
+{
+    const QDateTime start(QDate(2026, 12, 1), QTime(0, 0));
+    const QByteArray picture(kPictureBytes, 'p');
+    for (int batchStart = first; batchStart < last; batchStart += kBatch) {
+        std::vector<ULVOModel::tagVehicleData> rows;
+        for (int number = batchStart; number < std::min(last, batchStart + kBatch); ++number) {
+            ULVOModel::tagVehicleData row;
+            row.strDeviceId = std::to_string(kDevice);
+            row.strChannelNo = std::to_string(number % kChannels);
+            row.strTime = start.addSecs(number).toString("yyyy-MM-dd hh:mm:ss").toStdString();
+            row.strPlateNumber = "P" + std::to_string(number);
+            row.nVehicleColor = number % 13;
+            row.nVehicleType = number % 10;
+            row.nVehicleBrand = number % 16;
+            row.nPlateColor = number % 6;
+            if (number % kPictureEvery == 0) {
+                const QString path = QString("%1/car-%2.jpg").arg(pictures).arg(number);
+                QFile file(path);
+                if (!file.open(QIODevice::WriteOnly) || file.write(picture) != picture.size())
+                    return false;
+                row.strScenePicPath = path.toStdString();
+            }
+            rows.push_back(std::move(row));
+        }
+        if (ULVOModel::DataSearchDBManager::GetInstance()->WriteDataSearchData({}, rows, {}, {}) != 0)
+            return false;
+    }
+    return true;
+}
+
+/// The time of one export of every stored record, in milliseconds; infinite if it failed.
+double Export(const QString& target)
+{
+    QElapsedTimer timer;
+    timer.start();
+    Ambrel::DataSearchExport exporter;
+    if (!exporter.ExportVehicleExcelFile(target, {}, {}) || !QFileInfo(target).isFile())
+        return qInf();
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const Sandbox sandbox;
+    const QApplication application(argc, argv);
+    host::Host host;
+    host::Device recorder{"Recorder"};
+    recorder.id = kDevice;
+    recorder.type = DeviceType::NetworkRecorder;
+    recorder.AddChannels(UnitType::Video, kChannels);
+    host.Devices().Add(recorder);
+    QSystem::GetInstance()->InitAmbrel(host.Modules());
+    QSystem::GetInstance()->m_stProductSettings.m_strLanguageCode = "en";
+
+    const QString pictures = Sandbox::Folder() + "/pictures";
+    const QString targets = Sandbox::Folder() + "/targets";
+    QDir().mkpath(pictures);
+    QDir().mkpath(targets);
+
+    if (!Store(0, kFew, pictures))
+        return 1;
+    const double few = Export(targets + "/few.zip");
+    if (!Store(kFew, kMany, pictures))
+        return 1;
+    const double many = Export(targets + "/many.zip");
+
+    std::printf("export_%d_ms=%.0f\nexport_%d_ms=%.0f\nexport_ratio=%.1f\npictures=%d\npeak_rss_mb=%.0f\n", kFew, few,
+                kMany, many, many / few, kMany / kPictureEvery, static_cast<double>(PeakResidentKb()) / 1024);
+    QSystem::DelInstance();
+    return qIsFinite(many) && qIsFinite(few) ? 0 : 1;
+}

@@ -1,0 +1,210 @@
+#include "DataSearchExport/private/ExportJob.h"
+
+#include "Common/Archiver.h"
+#include "Common/Paths.h"
+#include "Common/qcommon.h"
+#include "DataSearchExport/DataSearchExport.h"
+#include "kalp/Log.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace Ambrel {
+namespace {
+
+constexpr char kStampFormat[] = "yyyy-MM-dd_hh_mm_ss";
+constexpr int kTitleRow = 1;
+
+/// Deletes a file, or a folder with all it holds; false when there is nothing at the path.
+bool RemoveFileOrDir(const QString& path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return false;
+    if (info.isDir())
+        QDir(path).removeRecursively();
+    else
+        QFile::remove(path);
+    return true;
+}
+
+/// "name(2).ext" for the second source of "name.ext".
+std::string NumberedName(const std::string& name, int number)
+{
+    const size_t dot = name.rfind('.');
+    const std::string suffix = "(" + std::to_string(number) + ")";
+    return dot == std::string::npos || dot == 0 ? name + suffix : name.substr(0, dot) + suffix + name.substr(dot);
+}
+
+} // namespace
+
+/// Packs the stamp folder of the Export root into the archive; false, logged, when the archiver is missing or fails.
+bool compress_File(const QString& exportRoot, const QString& stamp, const QString& archivePath)
+{
+    const QString folder = exportRoot + "/" + stamp;
+    KALP_LOG(Info, "compressExcelFile:cmd %s", qUtf8Printable(QStringList({"7z", "a", archivePath, folder}).join(' ')));
+    const Archiver::Result result = Archiver().Add(archivePath, {folder});
+    if (!result)
+        KALP_LOG(Error, "compressExcelFile:%s", qUtf8Printable(result.error));
+    RemoveFileOrDir(folder);
+    return result.ok && QFileInfo(archivePath).isFile();
+}
+
+ExportJob::ExportJob(DataSearchExport& owner, const QString& targetPath)
+    : m_owner(owner)
+    , m_targetPath(targetPath)
+    , m_targetName(targetPath.mid(targetPath.lastIndexOf('/') + 1))
+{}
+
+ExportJob::~ExportJob()
+{
+    if (m_workFolder) {
+        const QString root = QFileInfo(m_workFolder->path()).absolutePath();
+        m_workFolder.reset();
+        // Another export may still be using the Export root.
+        QDir().rmdir(root);
+    }
+}
+
+bool ExportJob::MakeFolder()
+{
+    // The Export root beside the picture folder, as the temporary archive path of the target's name would have it.
+    const QString workingRoot = QFileInfo(QGetPictureDirPath() + m_targetName).absoluteDir().absolutePath();
+    QString exportRoot;
+    if (!m_owner.CreateDir(workingRoot.toStdString(), "Export", exportRoot))
+        return false;
+    m_workFolder = std::make_unique<QTemporaryDir>(exportRoot + "/job-XXXXXX");
+    if (!m_workFolder->isValid()) {
+        KALP_LOG(Error, "[%s]create failed!", qUtf8Printable(m_workFolder->path()));
+        m_workFolder.reset();
+        return false;
+    }
+    m_stamp = QDateTime::currentDateTime().toString(kStampFormat);
+    QString folder;
+    if (!m_owner.CreateDir(m_workFolder->path().toStdString(), m_stamp.toStdString(), folder))
+        return false;
+    m_exportFolder = folder;
+    m_workbookPath = QString("%1/%2.xlsx").arg(m_exportFolder, m_stamp);
+    m_archivePath = m_workFolder->path() + "/" + (m_targetName.isEmpty() ? QString("export.zip") : m_targetName);
+    return true;
+}
+
+void ExportJob::CopyPicture(const std::string& source)
+{
+    if (!HasFolder() || source.empty() || m_copyBySource.count(source))
+        return;
+    std::string& copyName = m_copyBySource[source];
+    const QString sourcePath = QString::fromStdString(source);
+    const QFileInfo info(sourcePath);
+    const std::string name = m_translator.TransFileName(source);
+    if (!info.isFile() || info.size() == 0 || name.empty())
+        return;
+    std::string candidate = name;
+    for (int number = 2; m_namesTaken.count(candidate); ++number)
+        candidate = NumberedName(name, number);
+    m_namesTaken.insert(candidate);
+    QFile file(sourcePath);
+    if (file.copy(m_exportFolder + "/" + QString::fromStdString(candidate)))
+        copyName = candidate;
+    else
+        KALP_LOG(Warning, "ExportExcelFile: %s cannot be copied: %s", source.c_str(), qUtf8Printable(file.errorString()));
+}
+
+bool ExportJob::OpenWorkbook(int count)
+{
+    const QString namePart = m_workbookPath.mid(m_workbookPath.lastIndexOf('/'));
+    if (m_workbookPath.isEmpty() || !m_workbook.OpenExcel(QFile::encodeName(m_workbookPath).toStdString(), true)) {
+        KALP_LOG(Error, "ExportExcelFile_OpenExcel:%s, fail!", qUtf8Printable(namePart));
+        return false;
+    }
+    KALP_LOG(Trace, "ExportExcelFile_OpenExcel:%s, iFaceFeatureCount:%d", qUtf8Printable(m_workbookPath), count);
+    return true;
+}
+
+void ExportJob::WriteTitles(const QStringList& titles)
+{
+    m_workbook.SetCellHeaderProperty();
+    int column = 1;
+    for (const QString& title : titles)
+        m_workbook.SetCellValue(kTitleRow, column++, title.toStdString());
+    m_workbook.SetCellContextProperty();
+}
+
+bool ExportJob::BeginRecord()
+{
+    if (m_row >= kLastSheetRow) {
+        KALP_LOG(Error, "ExportExcelFile: more than %d records do not fit in one sheet", kLastSheetRow - kTitleRow);
+        return false;
+    }
+    ++m_row;
+    m_column = 1;
+    ++m_records;
+    Text(std::to_string(m_records));
+    return true;
+}
+
+void ExportJob::Text(const std::string& text)
+{
+    m_workbook.SetCellValue(m_row, m_column++, text);
+}
+
+void ExportJob::Picture(const std::string& source)
+{
+    const auto copy = m_copyBySource.find(source);
+    if (copy != m_copyBySource.end() && !copy->second.empty())
+        m_workbook.SetCellHyperlinkValue(m_row, m_column++, copy->second, copy->second);
+    else
+        Text(std::string());
+}
+
+const std::string& ExportJob::ChannelName(qint64 deviceId, int channel)
+{
+    const auto key = std::make_pair(deviceId, channel);
+    auto found = m_channelNames.find(key);
+    if (found == m_channelNames.end())
+        found = m_channelNames.emplace(key, QCommon::GetChannelName(deviceId, channel, 1, -1)).first;
+    return found->second;
+}
+
+const std::string& ExportJob::EventName(int type)
+{
+    auto found = m_eventNames.find(type);
+    if (found == m_eventNames.end())
+        found = m_eventNames.emplace(type, QCommon::GetAlarmNameByType(type, 0).toStdString()).first;
+    return found->second;
+}
+
+bool ExportJob::Finish()
+{
+    const QString namePart = m_workbookPath.mid(m_workbookPath.lastIndexOf('/'));
+    if (!m_workbook.Save()) {
+        KALP_LOG(Error, "ExportExcelFile_SaveExcel:%s, fail!", qUtf8Printable(namePart));
+        return false;
+    }
+    KALP_LOG(Info, "ExportExcelFile_It's successful to export.");
+    return Pack() && Move();
+}
+
+bool ExportJob::Pack()
+{
+    const QString exportRoot = m_exportFolder.left(m_exportFolder.lastIndexOf('/'));
+    return compress_File(exportRoot, m_stamp, m_archivePath);
+}
+
+bool ExportJob::Move()
+{
+    if (QFileInfo::exists(m_targetPath)) {
+        KALP_LOG(Error, "compressExcelFile: %s exists already and is left as it is", qUtf8Printable(m_targetPath));
+        return false;
+    }
+    if (!QFile::rename(m_archivePath, m_targetPath) || !QFileInfo(m_targetPath).isFile()) {
+        KALP_LOG(Error, "compressExcelFile: the archive cannot be moved to %s", qUtf8Printable(m_targetPath));
+        return false;
+    }
+    KALP_LOG(Info, "compressExcelFile:comPressFileName_%s", qUtf8Printable(m_stamp));
+    return true;
+}
+
+} // namespace Ambrel
