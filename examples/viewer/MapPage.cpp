@@ -46,10 +46,14 @@ QImage DrawPlan()
     font.setPixelSize(28);
     painter.setFont(font);
     painter.setPen(QColor(120, 116, 108));
+    // The lower rooms' names go at their far wall: the cameras hang at the corridor side.
+    constexpr int kTitleHeight = 40;
+    constexpr int kTitleMargin = 20;
+    const int titleTop[] = {kTitleMargin, kPlan.height() - kTitleMargin - kTitleHeight};
     for (int row = 0; row < 2; ++row)
         for (int column = 0; column < kColumns; ++column)
             painter.drawText(
-                QRect(column * kPlan.width() / kColumns, row == 0 ? 20 : 590, kPlan.width() / kColumns, 40),
+                QRect(column * kPlan.width() / kColumns, titleTop[row], kPlan.width() / kColumns, kTitleHeight),
                 Qt::AlignCenter, QStringLiteral("Room %1").arg(row * kColumns + column + 1));
     return plan;
 }

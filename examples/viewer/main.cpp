@@ -82,7 +82,14 @@ void AddHelpMenu(viewer::ViewerWindow& window)
 /// Runs the viewer until it is told to stop; the result is the exit code.
 int Run(const viewer::Options& options, viewer::HostDuties& duties)
 {
-    UICommonMdl::Skin::Apply(QSystem::GetInstance()->m_stProductSettings.m_strSkin);
+    QSystem* system = QSystem::GetInstance();
+    if (!options.skin.isEmpty()) {
+        // Takes effect now and is kept in "Settings.ini" for the next start.
+        system->m_stProductSettings.m_strSelectedSkin = options.skin;
+        system->m_stProductSettings.m_strSkin = options.skin;
+        system->WriteKivConfig();
+    }
+    UICommonMdl::Skin::Apply(system->m_stProductSettings.m_strSkin);
 
     host::Host& host = duties.Host();
     const QStringList cameras = viewer::AddCameras(host.Devices(), options.sources, options.recordings, options.names);

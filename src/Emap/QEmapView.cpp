@@ -172,7 +172,7 @@ bool QEmapView::loadXML(QIODevice* device)
 void QEmapView::autoFit()
 {
     const auto scale = MapPoints::FitScale(*m_real);
-    m_fitPending = !scale;
+    m_fitPending = !scale || !isVisible();
     if (scale)
         m_real->setViewScale(*scale);
 }
@@ -327,6 +327,13 @@ void QEmapView::resizeEvent(QResizeEvent* event)
     m_real->setGeometry(contentsRect());
     // A view made before its window was laid out fits its map once it first has a size; a restored scale stays.
     if (m_fitPending && !size().isEmpty())
+        autoFit();
+}
+
+void QEmapView::showEvent(QShowEvent* event)
+{
+    EmapCellView::showEvent(event);
+    if (m_fitPending)
         autoFit();
 }
 

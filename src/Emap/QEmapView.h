@@ -97,6 +97,7 @@ private slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
@@ -118,7 +119,8 @@ private:
     qint64 m_mapId = -1;
     qint64 m_parentId = -1;
     QPointer<QWidget> m_watched;
-    /// A map loaded while the view had no size yet is fitted once it has one.
+    /// A map loaded while the view had no size yet, or was hidden (such as on a tab not yet opened, whose size is not
+    /// yet the one it will show at), is fitted again until it is shown with a size.
     bool m_fitPending = false;
     /// The manager that the view listens to; one freed meanwhile took the listener with it.
     QWeakPointer<AlarmEventManager> m_alarms;

@@ -140,6 +140,26 @@ TEST_F(MapView, SavedStateRestoresMapScaleAndCentre)
     EXPECT_DOUBLE_EQ(restored.realView()->transform().m11(), 2.5);
 }
 
+TEST_F(MapView, AMapLoadedOnAHiddenPageFitsTheSizeItIsShownAt)
+{
+    // A tab not yet opened: laid out at some passing size first, shown at another.
+    QWidget page;
+    page.resize(100, 30);
+    QEmapView view(&page);
+    view.loadMap(m_map);
+    page.resize(1600, 900);
+    page.show();
+    QCoreApplication::processEvents();
+    // The 800 x 600 map fills the height.
+    EXPECT_DOUBLE_EQ(view.realView()->transform().m11(), 1.5);
+
+    // Once shown, a resize keeps the user's scale rather than fitting again.
+    view.realView()->setViewScale(1.0);
+    page.resize(1600, 901);
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(view.realView()->transform().m11(), 1.0, 0.01);
+}
+
 TEST_F(MapView, AMapWithoutItsFileShowsNothingOfThePreviousOne)
 {
     QEmapView view(&m_frame);

@@ -307,6 +307,13 @@ TEST_F(Programme, TheDialogsInBothSkins)
         privacy.show();
         Snapshot(privacy, "experience-privacy");
 
+        // The bar leaves the read box less than its whole text: it shows a shortened one, never one cut mid-letter.
+        for (QWidget* consent : std::initializer_list<QWidget*>{&licence, &privacy}) {
+            const auto* box = Child<QCheckBox>(consent, "chbHasRead");
+            EXPECT_LE(box->sizeHint().width(), box->width()) << consent->objectName().toStdString();
+            EXPECT_TRUE(box->toolTip().startsWith("Have read and agreed")) << consent->objectName().toStdString();
+        }
+
         OpensourceStatement statement(nullptr);
         statement.show();
         Snapshot(statement, "experience-opensource");

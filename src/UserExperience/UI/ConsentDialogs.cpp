@@ -22,6 +22,14 @@ constexpr QSize kInvitationSize(400, 260);
 constexpr int kInvitationHeight = 170;
 constexpr int kElidedWidth = 300;
 
+/// The read box's text, cut at the right to what the bar leaves it, whole in its tooltip.
+void ElideReadBox(QCheckBox& box)
+{
+    const QString text = box.text();
+    box.setText(box.fontMetrics().elidedText(text, Qt::ElideRight, kElidedWidth));
+    box.setToolTip(text);
+}
+
 enum PlanState
 {
     Undecided = -1,
@@ -95,6 +103,7 @@ void UserExperience::InitUI(bool bPrivacy)
         SetTitleAlignment(kTitleAlignment);
         setFixedSize(kDocumentSize);
         LoadDocument(ui->labPlanDescr, Product().m_strUserPrivacyFile, true);
+        ElideReadBox(*ui->chbHasRead);
         connect(ui->chbHasRead, &QCheckBox::stateChanged, this, &UserExperience::OnIsPrivayAgreeClicked);
         connect(ui->btnAgree, &QPushButton::clicked, this, &UserExperience::OnJoinPlanChecked);
         connect(ui->btnDisagree, &QPushButton::clicked, this, &UserExperience::OnCloseBtmClicked);
@@ -186,9 +195,7 @@ UserPrivacy::UserPrivacy(QWidget* parent)
     connect(ui->btnAgree, &QPushButton::clicked, this, &UserPrivacy::OnAgreeLicenseChecked);
     connect(ui->btnDisagree, &QPushButton::clicked, this, &UserPrivacy::OnCloseBtmClicked);
     connect(ui->chbHasRead, &QCheckBox::stateChanged, this, &UserPrivacy::OnIsReadAgreeClicked);
-    const QString text = ui->chbHasRead->text();
-    ui->chbHasRead->setText(ui->chbHasRead->fontMetrics().elidedText(text, Qt::ElideRight, kElidedWidth));
-    ui->chbHasRead->setToolTip(text);
+    ElideReadBox(*ui->chbHasRead);
 }
 
 UserPrivacy::~UserPrivacy() = default;

@@ -170,6 +170,28 @@ TEST_F(Viewer, AReportedAlarmReachesTheAlarmLogWhileEveryCellPlaysOnX11)
     EXPECT_FALSE(rows.Next()) << "one alarm, stored once";
 }
 
+TEST_F(Viewer, ShowsTheSkinThatSkinNamesAndKeepsItForTheNextStartOnX11)
+{
+    // An empty stretch of the tab bar, right of the tabs: light in "White", dark in "Dark".
+    const auto tabBarLightness = [this](const QStringList& arguments) {
+        const QString screenshot = TempPath("skin.png");
+        QFile::remove(screenshot);
+        EXPECT_EQ(Run(QStringList{"--seconds", "1", "--split", "1", "--screenshot", screenshot} + arguments), 0)
+            << m_errors.toStdString();
+        const QImage picture(screenshot);
+        return picture.isNull() ? -1 : picture.pixelColor(picture.width() / 2, 36).lightness();
+    };
+    constexpr int kHalf = 128;
+    EXPECT_GT(tabBarLightness({}), kHalf) << "the default skin is the light one";
+    const int dark = tabBarLightness({"--skin", "dark"});
+    EXPECT_GE(dark, 0);
+    EXPECT_LT(dark, kHalf);
+    EXPECT_TRUE(ReadFile(m_data + "/ConfUser/Settings.ini").contains("Skin=Dark"));
+    const int kept = tabBarLightness({});
+    EXPECT_GE(kept, 0);
+    EXPECT_LT(kept, kHalf) << "the skin was not kept";
+}
+
 TEST_F(Viewer, StopsInOrderOnSigtermOnX11)
 {
     Start({"--seconds", "600"});
