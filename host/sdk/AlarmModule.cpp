@@ -1,6 +1,7 @@
 #include "host/sdk/AlarmModule.h"
 
 #include "Common/FileUtil.h"
+#include "Common/LocalTime.h"
 #include "host/alarmlog/AlarmLogStore.h"
 #include "kalp/Log.h"
 
@@ -40,6 +41,11 @@ AlarmModule::AlarmModule(QString idFile)
 
 AlarmModule::~AlarmModule()
 {
+    {
+        const std::lock_guard lock(m_queuedMutex);
+        m_stopping = true;
+    }
+    m_room.notify_all();
     StopAnswering();
 }
 
@@ -51,10 +57,34 @@ void AlarmModule::SetAlarmLog(AlarmLogStore* log)
 
 int AlarmModule::Inject(Report report)
 {
+    // Set while the module's own thread handles a report: a callback that injects must not wait for itself.
+    thread_local bool handling = false;
+    {
+        std::unique_lock lock(m_queuedMutex);
+        if (!handling && m_queued >= kMostQueued) {
+            ++m_waiting;
+            m_room.wait(lock, [this] { return m_stopping || m_queued <= kMostQueued / 2; });
+            --m_waiting;
+        }
+        ++m_queued;
+    }
     report.head.type = JorvSdk::MessageType::AlarmReport;
     report.head.nUniqueID = GetNewUniqueId();
     const int id = report.head.nUniqueID;
-    Post([this, report = std::move(report)]() mutable { Handle(report); });
+    Post([this, report = std::move(report)]() mutable {
+        handling = true;
+        Handle(report);
+        handling = false;
+        // Held-back devices go on once half the queue is free, not one report at a time, which would switch
+        // threads on every report.
+        bool wake = false;
+        {
+            const std::lock_guard lock(m_queuedMutex);
+            wake = --m_queued <= kMostQueued / 2 && m_waiting > 0;
+        }
+        if (wake)
+            m_room.notify_all();
+    });
     return id;
 }
 
@@ -122,7 +152,8 @@ bool AlarmModule::Store(const JorvSdk::ADSReportAlarmMsg& report, bool timeIsLoc
     row.alarmStat = report.nAlarmState;
     row.alarmType = report.kivAlarmType;
     const QDateTime utc = QDateTime::fromSecsSinceEpoch(report.nAlarmTime, Qt::UTC);
-    row.alarmTime = timeIsLocal ? QDateTime(utc.date(), utc.time(), Qt::LocalTime) : utc.toLocalTime();
+    row.alarmTime =
+        timeIsLocal ? QDateTime(utc.date(), utc.time(), Qt::LocalTime) : Common::LocalTimeOfSecond(report.nAlarmTime);
     row.alarmCode = QString::number(report.lSdkAlarmType);
     row.picPath = QString::fromStdString(report.strPicPath);
     row.rulePath = QString::fromStdString(report.strRulePath);
