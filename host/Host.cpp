@@ -14,6 +14,9 @@ Host::Host()
     m_modules.pDeviceManager = &m_devices;
     m_modules.pLogicModule = &m_logic;
     m_modules.pKIVService14 = &m_logic;
+    m_modules.pKIVService37 = &m_ptz;
+    m_modules.pKIVService36 = &m_doors;
+    m_modules.pKIVService13 = &m_recordPreparation;
 
     m_splitTable = LoadSplitTable(QString::fromStdString(Common::DataCenter().GetUserConfDirPath() + "WndSplit.xml"));
     m_modules.pSplitInfo = m_splitTable.get();
@@ -22,10 +25,16 @@ Host::Host()
     m_modules.pJorvSdk = &m_sdk;
     m_modules.pDevConfigModule = &m_sdk.DevConfig();
     m_sdk.Alarm().SetAlarmLog(&m_alarmLog);
+    m_sdk.Alarm().SetDeviceNamer([this](qint64 deviceId) {
+        const auto device = m_devices.Find(deviceId);
+        return device ? QString::fromStdString(device->name) : QString();
+    });
+    m_sdk.DevControl().SetLogic(&m_logic);
 
     m_persons = std::make_unique<ULVOModel::ACSUserDataManager>(
         QString::fromStdString(Common::DataCenter().GetDatabaseDirPath() + "ACSUser.db"));
     m_modules.pACSUserDataManager = m_persons.get();
+    m_modules.pACSTreeModelExpand = &m_acsTree;
     m_sdk.SetRecordModule(&m_media.RecordQuery());
 }
 

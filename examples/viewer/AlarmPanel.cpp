@@ -3,6 +3,7 @@
 #include "AlarmCtrl/Intake/AlarmEventManager.h"
 #include "AlarmCtrl/Schemes/AlarmSchemeCommon.h"
 #include "AlarmCtrl/Schemes/AlarmSchemeManager.h"
+#include "Common/ChannelId.h"
 #include "host/devices/DeviceManager.h"
 #include "kalp/Log.h"
 
@@ -68,7 +69,7 @@ int AlarmPanel::OnEventDisappear(const AlarmEvent& event)
 
 QString AlarmPanel::SourceName(const QString& source) const
 {
-    const auto device = m_devices ? m_devices->Find(source.section('$', 0, 0).toLongLong()) : nullptr;
+    const auto device = m_devices ? m_devices->Find(Ambrel::ChannelId::DeviceOf(source).value_or(0)) : nullptr;
     return device ? QString::fromStdString(device->name) : source;
 }
 

@@ -1,5 +1,6 @@
 #include "Cameras.h"
 
+#include "Common/ChannelId.h"
 #include "host/Host.h"
 #include "kalp/Log.h"
 
@@ -15,9 +16,6 @@ namespace {
 
 constexpr int kMotionDetection = 3;
 
-/// How hosts name the first video channel of a device to the library.
-constexpr char kCameraIdFormat[] = "%lld$1$0$%d";
-
 /// Calm, well-told-apart colours, in the size of a common camera's second stream.
 constexpr const char* kGeneratedSources[] = {
     "pattern:704x576:#2f6f9f",
@@ -32,7 +30,8 @@ QString AddCamera(host::DeviceManager& devices, const QString& name, const QStri
     if (!recordings.isEmpty() && QFileInfo(recordings + '/' + name).isDir())
         camera.channels.front().recordings = QDir(recordings).filePath(name).toStdString();
     const qint64 deviceId = devices.Add(camera);
-    return QString::asprintf(kCameraIdFormat, deviceId, 0);
+    // Hosts name a camera to the library by its first video channel.
+    return Ambrel::ChannelId::Video(deviceId, 0).ToText();
 }
 
 } // namespace
@@ -80,7 +79,7 @@ QStringList CameraNames(const host::DeviceManager& devices, const QStringList& c
 {
     QStringList names;
     for (const QString& camera : cameraIds) {
-        const auto device = devices.Find(camera.section('$', 0, 0).toLongLong());
+        const auto device = devices.Find(Ambrel::ChannelId::DeviceOf(camera).value_or(0));
         names << (device ? QString::fromStdString(device->name) : camera);
     }
     return names;
@@ -90,7 +89,7 @@ int ReportMotion(host::Host& host, const QString& cameraId)
 {
     host::AlarmModule::Report report;
     qstrncpy(report.head.szChannelID, qPrintable(cameraId), sizeof report.head.szChannelID);
-    report.head.devID = cameraId.section('$', 0, 0).toLongLong();
+    report.head.devID = Ambrel::ChannelId::DeviceOf(cameraId).value_or(0);
     report.head.kivAlarmType = kMotionDetection;
     report.head.lSdkAlarmType = kMotionDetection;
     report.head.nAlarmState = 1;

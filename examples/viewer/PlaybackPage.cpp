@@ -1,5 +1,6 @@
 #include "PlaybackPage.h"
 
+#include "Common/ChannelId.h"
 #include "JorvSdk/IJORVSDKEntity.h"
 #include "JorvSdk/IJORVSDKRecord.h"
 #include "Playback/QRecordPlayer.h"
@@ -21,7 +22,7 @@ constexpr int kContinuousKind = 1;
 /// How the record module names a camera's channel.
 QString ComponentChannel(const QString& cameraId)
 {
-    return cameraId + QStringLiteral("#%1#%2").arg(cameraId.section('$', 0, 0), cameraId.section('$', 3, 3));
+    return Ambrel::ChannelId::PlaybackText(cameraId);
 }
 
 quint32 Seconds(const KWX::tagKIV_NET_TIME& time)

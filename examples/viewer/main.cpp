@@ -51,7 +51,13 @@ void PrintFrames(const viewer::LivePage& live, const host::MediaComponents& medi
 /// Runs the viewer until it is told to stop; the result is the exit code.
 int Run(const viewer::Options& options, viewer::HostDuties& duties)
 {
-    UICommonMdl::Skin::Apply(QSystem::GetInstance()->m_stProductSettings.m_strSkin);
+    tagProductSettings& product = QSystem::GetInstance()->m_stProductSettings;
+    if (!options.skin.isEmpty()) {
+        // Chosen as in the settings, so that the next start keeps it.
+        product.m_strSelectedSkin = product.m_strSkin = options.skin;
+        QSystem::GetInstance()->WriteKivConfig();
+    }
+    UICommonMdl::Skin::Apply(product.m_strSkin);
 
     host::Host& host = duties.Host();
     const QStringList cameras = viewer::AddCameras(host.Devices(), options.sources, options.recordings, options.names);

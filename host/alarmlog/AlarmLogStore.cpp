@@ -5,6 +5,8 @@
 
 #include <QMutexLocker>
 
+#include <algorithm>
+
 namespace host {
 namespace {
 
@@ -138,6 +140,43 @@ void AlarmLogStore::RunWriter()
         Flush();
         lock.lock();
     }
+}
+
+std::vector<AlarmLogRow> AlarmLogStore::RecentIvs(const std::vector<std::pair<qint64, int>>& channels, int most,
+                                                  int onlyType) const
+{
+    std::vector<AlarmLogRow> rows;
+    const QMutexLocker locker(&m_mutex);
+    if (!m_database || most <= 0)
+        return rows;
+    Common::SqliteStatement query(m_database,
+                                  "SELECT DEVICE_CODE, UNIT_TYPE, UNIT_SEQ, CHANNEL_SEQ, CHANNEL_NAME, ALARM_TYPE, "
+                                  "ALARM_DATE, PIC_PATH, RULE_PATH, UNIQUE_ID FROM adm_log_alarm WHERE DEVICE_CODE = ? "
+                                  "AND CHANNEL_SEQ = ? AND ALARM_STAT = 1 AND RULE_PATH <> '' AND (? < 0 OR "
+                                  "ALARM_TYPE = ?) ORDER BY ALARM_DATE DESC, ID DESC LIMIT ?");
+    for (const auto& [device, channel] : channels) {
+        query.Bind(QString::number(device), channel, onlyType, onlyType, most);
+        while (query.Next()) {
+            AlarmLogRow row;
+            row.deviceId = query.Text(0).toLongLong();
+            row.unitType = query.Int(1);
+            row.unitIndex = query.Int(2);
+            row.channel = query.Int(3);
+            row.channelName = query.Text(4);
+            row.alarmType = query.Int(5);
+            row.alarmTime = QDateTime::fromString(query.Text(6), kTimeFormat);
+            row.picPath = query.Text(7);
+            row.rulePath = query.Text(8);
+            row.uniqueId = query.Int(9);
+            rows.push_back(std::move(row));
+        }
+    }
+    // Several channels: the newest of all of them.
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const AlarmLogRow& a, const AlarmLogRow& b) { return a.alarmTime > b.alarmTime; });
+    if (static_cast<int>(rows.size()) > most)
+        rows.resize(static_cast<size_t>(most));
+    return rows;
 }
 
 bool AlarmLogStore::HasDatabase() const

@@ -12,6 +12,8 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace host {
 
@@ -61,6 +63,10 @@ public:
     /// Writes every queued row now. False if some are left, for want of an alarm log or because the write failed.
     bool Flush();
     int QueuedCount() const;
+    /// The latest `most` occurring alarms with a rule file of the channels, newest first; only type `onlyType` unless
+    /// it is negative. Empty without an alarm log.
+    std::vector<AlarmLogRow> RecentIvs(const std::vector<std::pair<qint64, int>>& channels, int most,
+                                       int onlyType) const;
     /// Whether an alarm log is handed over.
     bool HasDatabase() const;
 

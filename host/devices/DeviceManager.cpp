@@ -260,4 +260,57 @@ int DeviceManager::GetP2PType(const std::string& loginServer) const
     return server.type;
 }
 
+int DeviceManager::SetAlarmOutState(qint64 deviceId, int number, bool on)
+{
+    const auto device = Find(deviceId);
+    const Channel* output = device ? device->FindChannel(UnitType::AlarmOutput, number) : nullptr;
+    // An output whose channel is offline is broken: its device refuses to switch it.
+    if (!output || device->type == DeviceType::AlarmHost || !device->online || !output->online)
+        return -1;
+    const std::unique_lock lock(m_mutex);
+    m_alarmOuts[{deviceId, number}] = on;
+    ++m_alarmOutCommands[deviceId];
+    return 0;
+}
+
+int DeviceManager::GetAlarmHostOutConfig(qint64 deviceId, AlarmOutConfig& config) const
+{
+    const auto device = Find(deviceId);
+    const Channel* channel = device ? device->FindChannel(UnitType::AlarmOutput, config.number) : nullptr;
+    if (!device || device->type != DeviceType::AlarmHost || !device->online || !channel)
+        return -1;
+    const std::shared_lock lock(m_mutex);
+    const auto found = m_alarmOuts.find({deviceId, config.number});
+    config.name = channel->name;
+    config.state = found != m_alarmOuts.end() && found->second ? AlarmOutConfig::kOpen : AlarmOutConfig::kClosed;
+    return 0;
+}
+
+int DeviceManager::SetAlarmHostOutConfig(qint64 deviceId, const AlarmOutConfig& config)
+{
+    const auto device = Find(deviceId);
+    const Channel* output = device ? device->FindChannel(UnitType::AlarmOutput, config.number) : nullptr;
+    if (!output || device->type != DeviceType::AlarmHost || !device->online || !output->online ||
+        (config.state != AlarmOutConfig::kOpen && config.state != AlarmOutConfig::kClosed))
+        return -1;
+    const std::unique_lock lock(m_mutex);
+    m_alarmOuts[{deviceId, config.number}] = config.state == AlarmOutConfig::kOpen;
+    ++m_alarmOutCommands[deviceId];
+    return 0;
+}
+
+bool DeviceManager::IsAlarmOutOn(qint64 deviceId, int number) const
+{
+    const std::shared_lock lock(m_mutex);
+    const auto found = m_alarmOuts.find({deviceId, number});
+    return found != m_alarmOuts.end() && found->second;
+}
+
+int DeviceManager::AlarmOutCommands(qint64 deviceId) const
+{
+    const std::shared_lock lock(m_mutex);
+    const auto found = m_alarmOutCommands.find(deviceId);
+    return found != m_alarmOutCommands.end() ? found->second : 0;
+}
+
 } // namespace host

@@ -60,6 +60,15 @@ public:
     int GetP2PType(const std::string& loginServer) const override;
     void SetDeviceSupport(bool enabled) override { m_deviceSupport = enabled; }
 
+    /// Outputs switch only on an online device, and only outputs that it has and whose channel is online.
+    int SetAlarmOutState(qint64 deviceId, int number, bool on) override;
+    int GetAlarmHostOutConfig(qint64 deviceId, ULVOLogic::AlarmOutConfig& config) const override;
+    int SetAlarmHostOutConfig(qint64 deviceId, const ULVOLogic::AlarmOutConfig& config) override;
+    /// Whether an alarm output is switched on now.
+    bool IsAlarmOutOn(qint64 deviceId, int number) const;
+    /// How many commands have reached the device's alarm outputs, open and close alike.
+    int AlarmOutCommands(qint64 deviceId) const;
+
 private:
     /// Far from every channel number, so that mixing up the two shows.
     static constexpr qint64 kFirstChannelId = 1001;
@@ -75,6 +84,9 @@ private:
     std::unordered_map<qint64, ULVOLogic::OrganizationInfo> m_organizations;
     std::unordered_map<qint64, ULVOLogic::EmapInfo> m_emaps;
     std::map<std::string, P2PServer> m_p2pServers;
+    /// By device and output number: the output is on.
+    std::map<std::pair<qint64, int>, bool> m_alarmOuts;
+    std::map<qint64, int> m_alarmOutCommands;
     qint64 m_nextDeviceId = 1;
     qint64 m_nextChannelId = kFirstChannelId;
     std::atomic<bool> m_deviceSupport = false;

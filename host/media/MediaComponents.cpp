@@ -1,8 +1,8 @@
 #include "host/media/MediaComponents.h"
 
-#include "KWX/Download.h"
 #include "VeskPluginAPI/IMoudleManager.h"
 #include "host/media/CaptureComponent.h"
+#include "host/media/DownloadComponent.h"
 #include "host/media/DrawComponent.h"
 #include "host/media/PlaybackComponent.h"
 #include "host/media/Port.h"
@@ -14,18 +14,6 @@
 #include "host/media/TalkComponent.h"
 
 namespace host {
-
-namespace {
-
-/// This host runs no downloads of its own, so there is never anything to report.
-class IdleDownloads : public KWX::IDownloadComponent
-{
-public:
-    int AddListener(KWX::IDownloadListener* listener, void*) override { return media::ToResult(listener != nullptr); }
-    int RemoveListener(KWX::IDownloadListener*) override { return KWX::kOk; }
-};
-
-} // namespace
 
 struct MediaComponents::Parts
 {
@@ -44,7 +32,7 @@ struct MediaComponents::Parts
     media::RecordComponent record{context};
     media::CaptureComponent capture{context};
     media::RecordQueryModule recordQuery{context.devices};
-    IdleDownloads downloads;
+    media::DownloadComponent downloads;
 };
 
 MediaComponents::MediaComponents(const DeviceManager& devices, VeskPluginAPI::IMoudleManager& modules)
@@ -63,6 +51,11 @@ MediaComponents::MediaComponents(const DeviceManager& devices, VeskPluginAPI::IM
 }
 
 MediaComponents::~MediaComponents() = default;
+
+media::DownloadComponent& MediaComponents::Downloads()
+{
+    return m_parts->downloads;
+}
 
 media::Context& MediaComponents::Context()
 {

@@ -14,6 +14,7 @@ class DeviceManager;
 
 namespace media {
 class Context;
+class DownloadComponent;
 class RecordQueryModule;
 class RenderComponent;
 class StreamComponent;
@@ -28,6 +29,7 @@ public:
     ~MediaComponents();
 
     media::Context& Context();
+    media::DownloadComponent& Downloads();
     media::RenderComponent& Render();
     media::StreamComponent& Streams();
     /// The platform SDK's record module, which the SDK entity hands out.

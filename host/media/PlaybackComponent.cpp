@@ -1,5 +1,6 @@
 #include "host/media/PlaybackComponent.h"
 
+#include "JorvSdk/MediaFunction.h"
 #include "KWX/RealStream.h"
 #include "host/media/Excerpt.h"
 #include "host/media/Feed.h"

@@ -5,6 +5,8 @@
 #include "host/alarmlog/AlarmLogStore.h"
 #include "kalp/Log.h"
 
+#include <QStringList>
+
 #include <future>
 #include <utility>
 
@@ -119,6 +121,82 @@ void AlarmModule::Handle(Report& report)
     if (keep)
         Store(head, false);
     Deliver(head);
+}
+
+int AlarmModule::QueryRecentIvsAlarm(const char (*cameraIds)[kCameraIdSize], int count, int most)
+{
+    return QueryRecent(cameraIds, count, most, false);
+}
+
+int AlarmModule::QueryRecentIvsFace(const char (*cameraIds)[kCameraIdSize], int count, int most)
+{
+    return QueryRecent(cameraIds, count, most, true);
+}
+
+void AlarmModule::SetDeviceNamer(std::function<QString(qint64)> namer)
+{
+    const std::lock_guard lock(m_namerMutex);
+    m_namer = std::move(namer);
+}
+
+int AlarmModule::QueryRecent(const char (*cameraIds)[kCameraIdSize], int count, int most, bool faces)
+{
+    if (!cameraIds || count <= 0 || most <= 0)
+        return -1;
+    std::vector<std::pair<qint64, int>> channels;
+    for (int i = 0; i < count; ++i) {
+        const QStringList fields =
+            QString::fromUtf8(cameraIds[i], int(qstrnlen(cameraIds[i], kCameraIdSize))).split('$');
+        bool deviceOk = false;
+        bool channelOk = false;
+        const qint64 device = fields.value(0).toLongLong(&deviceOk);
+        const int channel = fields.value(3).toInt(&channelOk);
+        if (fields.size() == 4 && deviceOk && channelOk)
+            channels.emplace_back(device, channel);
+    }
+    Post([this, channels = std::move(channels), most, faces] {
+        constexpr int kTargetRecognition = 579;
+        std::vector<AlarmLogRow> rows;
+        bool answered = false;
+        {
+            const std::lock_guard lock(m_logMutex);
+            if (m_log && m_log->HasDatabase()) {
+                rows = m_log->RecentIvs(channels, most, faces ? kTargetRecognition : -1);
+                answered = true;
+            }
+        }
+        std::vector<JorvSdk::RecentIvsRecord> records(rows.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            JorvSdk::RecentIvsRecord& record = records[i];
+            QString device;
+            {
+                const std::lock_guard lock(m_namerMutex);
+                device = m_namer ? m_namer(rows[i].deviceId) : QString();
+            }
+            if (device.isEmpty())
+                device = QString::number(rows[i].deviceId);
+            qstrncpy(record.szSource1, device.toUtf8().constData(), sizeof record.szSource1);
+            qstrncpy(record.szSource2, rows[i].channelName.toUtf8().constData(), sizeof record.szSource2);
+            record.nAlarmType = rows[i].alarmType;
+            record.nAlarmTime = quint64(rows[i].alarmTime.toSecsSinceEpoch());
+            qstrncpy(record.szRulePath, rows[i].rulePath.toUtf8().constData(), sizeof record.szRulePath);
+            qstrncpy(record.szPicPath, rows[i].picPath.toUtf8().constData(), sizeof record.szPicPath);
+        }
+        const auto answer = [&](JorvSdk::QueryRecentIvsMsgBase& message) {
+            message.result = answered ? 0 : -1;
+            message.nCount = static_cast<qint32>(records.size());
+            message.pRecords = records.empty() ? nullptr : records.data();
+            Deliver(message);
+        };
+        if (faces) {
+            JorvSdk::QueryRecentIvsFaceMsg message;
+            answer(message);
+        } else {
+            JorvSdk::QueryRecentIvsAlarmMsg message;
+            answer(message);
+        }
+    });
+    return 0;
 }
 
 void AlarmModule::SetAlarmFilter(JorvSdk::AlarmFilter filter, JorvSdk::AiAlarmHandler aiHandler)

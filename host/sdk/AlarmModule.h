@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 namespace host {
@@ -48,15 +49,24 @@ public:
     void SetAlarmFilter(JorvSdk::AlarmFilter filter, JorvSdk::AiAlarmHandler aiHandler) override;
     bool SaveAlarmReport(const JorvSdk::ADSReportAlarmMsg* report) override;
     int GetNewUniqueId() override;
+    int QueryRecentIvsAlarm(const char (*cameraIds)[kCameraIdSize], int count, int most) override;
+    int QueryRecentIvsFace(const char (*cameraIds)[kCameraIdSize], int count, int most) override;
+
+    /// Names a device for the recent-alarm answers; without one the device's number is its name.
+    void SetDeviceNamer(std::function<QString(qint64 deviceId)> namer);
 
 private:
     void Handle(Report& report);
+    int QueryRecent(const char (*cameraIds)[kCameraIdSize], int count, int most, bool faces);
     bool Store(const JorvSdk::ADSReportAlarmMsg& report, bool timeIsLocal);
 
     /// Held during every call of the filter, so that replacing it waits for a running call.
     std::mutex m_filterMutex;
     JorvSdk::AlarmFilter m_filter = nullptr;
     JorvSdk::AiAlarmHandler m_aiHandler = nullptr;
+
+    std::mutex m_namerMutex;
+    std::function<QString(qint64)> m_namer;
 
     std::mutex m_logMutex;
     AlarmLogStore* m_log = nullptr;

@@ -7,6 +7,8 @@ namespace host {
 SdkEntity::SdkEntity(DeviceManager* devices)
     : m_alarm(QString::fromStdString(Common::DataCenter().GetDatabaseDirPath() + "AlarmUniqueId.dat"))
     , m_devManager(devices)
+    , m_accessControl(devices)
+    , m_devControl(devices, nullptr)
 {}
 
 JorvSdk::IJORVSDKModule* SdkEntity::GetModule(int id)
@@ -20,6 +22,10 @@ JorvSdk::IJORVSDKModule* SdkEntity::GetModule(int id)
         return &m_alarm;
     case JorvSdk::ModuleId::DevManager:
         return &m_devManager;
+    case JorvSdk::IJORVSDKAccessControl::kModuleId:
+        return &m_accessControl;
+    case JorvSdk::ModuleId::DevControl:
+        return &m_devControl;
     case JorvSdk::ModuleId::Record:
         return m_record;
     default:

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "JorvSdk/IJORVSDKEntity.h"
+#include "host/sdk/AccessControlModule.h"
 #include "host/sdk/AlarmModule.h"
 #include "host/sdk/DevConfigModule.h"
+#include "host/sdk/DevControlModule.h"
 #include "host/sdk/DevManagerModule.h"
 #include "host/sdk/IntelligentModule.h"
 
@@ -23,6 +25,8 @@ public:
     DevConfigModule& DevConfig() { return m_devConfig; }
     AlarmModule& Alarm() { return m_alarm; }
     DevManagerModule& DevManager() { return m_devManager; }
+    AccessControlModule& AccessControl() { return m_accessControl; }
+    DevControlModule& DevControl() { return m_devControl; }
     /// The record module lives with the media components; it outlives the entity's users.
     void SetRecordModule(JorvSdk::IJORVSDKModule* module) { m_record = module; }
 
@@ -31,6 +35,8 @@ private:
     IntelligentModule m_intelligent;
     AlarmModule m_alarm;
     DevManagerModule m_devManager;
+    AccessControlModule m_accessControl;
+    DevControlModule m_devControl;
     JorvSdk::IJORVSDKModule* m_record = nullptr;
 };
 

@@ -71,6 +71,8 @@ public:
     /// Whether preparing, or anything in the present run, failed.
     bool Failed() const { return m_failed; }
 
+    int ColumnCount() const { return sqlite3_column_count(m_statement.get()); }
+    const char* ColumnName(int column) const { return sqlite3_column_name(m_statement.get(), column); }
     bool IsNull(int column) const { return sqlite3_column_type(m_statement.get(), column) == SQLITE_NULL; }
     int Int(int column) const { return sqlite3_column_int(m_statement.get(), column); }
     qint64 Int64(int column) const { return sqlite3_column_int64(m_statement.get(), column); }

@@ -22,6 +22,14 @@ public:
             m_subscribers.push_back(subscriber);
     }
 
+    /// Adds even one that is there already; it is then called once for each time it was added, and each removal takes
+    /// away one of its entries.
+    void Append(const Subscriber& subscriber)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_subscribers.push_back(subscriber);
+    }
+
     /// Waits for a running call to the subscriber, unless made from inside it. False if it was not there.
     bool Remove(const Subscriber& subscriber)
     {
@@ -33,6 +41,21 @@ public:
         if (std::this_thread::get_id() != m_callingThread)
             m_callEnded.wait(lock, [&] { return m_called != subscriber; });
         return wasThere;
+    }
+
+    /// Removes every one; waits for a running call, unless made from inside it.
+    void Clear()
+    {
+        std::unique_lock lock(m_mutex);
+        m_subscribers.clear();
+        if (std::this_thread::get_id() != m_callingThread)
+            m_callEnded.wait(lock, [&] { return !m_called; });
+    }
+
+    bool IsEmpty()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_subscribers.empty();
     }
 
     /// No lock is held during a call.

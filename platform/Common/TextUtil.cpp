@@ -2,16 +2,6 @@
 
 namespace Common {
 
-std::string_view CutUtf8(std::string_view text, std::size_t maxBytes)
-{
-    if (text.size() <= maxBytes)
-        return text;
-    const auto continuesCharacter = [](char byte) { return (byte & 0xC0) == 0x80; };
-    while (maxBytes > 0 && continuesCharacter(text[maxBytes]))
-        --maxBytes;
-    return text.substr(0, maxBytes);
-}
-
 QString CutToBytes(const QString& text, int maxBytes)
 {
     const std::string bytes = text.toStdString();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kalp/DStr.h"
+
 #include <QString>
 
 #include <string_view>
@@ -7,7 +9,7 @@
 namespace Common {
 
 /// The longest beginning of a UTF-8 text that has at most this many bytes and splits no character.
-std::string_view CutUtf8(std::string_view text, std::size_t maxBytes);
+using kalp::CutUtf8;
 
 /// Fills a record's text field with as much of a UTF-8 text as fits before the terminating zero.
 template <std::size_t Size>

@@ -10,6 +10,8 @@ namespace JorvSdk {
 
 namespace MessageType {
 constexpr int AlarmReport = 452;        ///< ADSReportAlarmMsg, from the alarm module
+constexpr int RecentIvsAlarm = 464;     ///< QueryRecentIvsAlarmMsg, from the alarm module
+constexpr int RecentIvsFace = 465;      ///< QueryRecentIvsFaceMsg, from the alarm module
 constexpr int DevConnectStatus = 10009; ///< DevManagerNotifyConnectStatusMsg, from the device-manager module
 } // namespace MessageType
 
@@ -97,9 +99,51 @@ struct tagAiAlarmInfo
     qint64 deviceId = 0;
 };
 
+/// One stored IVS alarm as a recent-alarm answer lists it: 1104 bytes, texts terminated UTF-8.
+struct RecentIvsRecord
+{
+    static constexpr int kTextSize = 256;
+
+    char reserved[68] = {};
+    char szSource1[kTextSize] = {}; ///< The device's name
+    char szSource2[kTextSize] = {}; ///< The channel's name
+    qint32 nAlarmType = 0;
+    quint64 nAlarmTime = 0; ///< Seconds since 1970
+    char szRulePath[kTextSize] = {};
+    char szPicPath[kTextSize] = {};
+};
+static_assert(sizeof(RecentIvsRecord) == 1104);
+
+/// The answer to a recent IVS alarm or face query. The records are borrowed for the length of the call.
+struct QueryRecentIvsMsgBase : JORVSDKCBMessage
+{
+    explicit QueryRecentIvsMsgBase(int messageType)
+        : JORVSDKCBMessage(messageType)
+    {}
+
+    char reserved[4104] = {};
+    qint32 nCount = 0;
+    const RecentIvsRecord* pRecords = nullptr;
+};
+
+struct QueryRecentIvsAlarmMsg : QueryRecentIvsMsgBase
+{
+    QueryRecentIvsAlarmMsg()
+        : QueryRecentIvsMsgBase(MessageType::RecentIvsAlarm)
+    {}
+};
+
+struct QueryRecentIvsFaceMsg : QueryRecentIvsMsgBase
+{
+    QueryRecentIvsFaceMsg()
+        : QueryRecentIvsMsgBase(MessageType::RecentIvsFace)
+    {}
+};
+
 /// Where the fields of the access-control card-event record lie (JORVSDK_ACSCardEventInfo), in bytes.
 namespace ACSCardEvent {
 constexpr int kSize = 560;
+constexpr int kDoorNumber = 16; ///< int32: the door as the device numbers it
 constexpr int kLookupFlag = 20; ///< bool: the person is to be looked up
 constexpr int kFirstArg = 24;   ///< int32
 constexpr int kSecondArg = 28;  ///< int32
@@ -107,7 +151,9 @@ constexpr int kPersonId = 32;   ///< 32 bytes, system code page
 constexpr int kPersonIdSize = 32;
 constexpr int kPersonCode = 160; ///< 64 bytes
 constexpr int kPersonCodeSize = 64;
-constexpr int kCardNumber = 224; ///< 32 bytes
+constexpr int kDuressText = 136;        ///< 32 bytes: card and person texts of a duress alarm
+constexpr int kMaliciousCardText = 148; ///< 32 bytes: the same of a malicious opening by card
+constexpr int kCardNumber = 224;        ///< 32 bytes
 constexpr int kCardNumberSize = 32;
 constexpr int kLookupCode = 256;      ///< int32: the person is looked up only when 0
 constexpr int kTemperature = 272;     ///< float

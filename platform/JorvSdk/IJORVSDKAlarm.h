@@ -24,6 +24,13 @@ public:
     virtual bool SaveAlarmReport(const ADSReportAlarmMsg* report) = 0;
     /// An id that no alarm of the log has had, also across restarts.
     virtual int GetNewUniqueId() = 0;
+
+    static constexpr int kCameraIdSize = 64;
+    /// Asks for the latest `most` stored IVS alarms of the cameras, newest first. The answer is one
+    /// QueryRecentIvsAlarmMsg on the module's thread, a failed one with a non-zero result. -1 if nothing is asked.
+    virtual int QueryRecentIvsAlarm(const char (*cameraIds)[kCameraIdSize], int count, int most) = 0;
+    /// The same for face recognition alarms, answered by a QueryRecentIvsFaceMsg.
+    virtual int QueryRecentIvsFace(const char (*cameraIds)[kCameraIdSize], int count, int most) = 0;
 };
 
 } // namespace JorvSdk

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "KWX/DeviceRecords.h"
+
 namespace JorvSdk {
 
 /// What a block of media data belongs to.
-enum jorvsdk_media_func_e : int
-{
-    MediaFunctionLive = 1,
-    MediaFunctionRecord = 2,
-};
+using jorvsdk_media_func_e = KWX::MediaFunction;
+using KWX::MediaFunctionLive;
+using KWX::MediaFunctionRecord;
 
 } // namespace JorvSdk

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JorvSdk/MediaFunction.h"
+#include "KWX/DeviceRecords.h"
 #include "KWX/Types.h"
 
 namespace KWX {
@@ -26,8 +26,8 @@ public:
 };
 
 /// Takes the next bytes of a download. A chunk of length 0 ends it; a failed download gets OnPlayBackFailed instead.
-using DownloadDataCallback = int (*)(unsigned int downloadId, JorvSdk::jorvsdk_media_func_e function,
-                                     const char* channelId, int, char* data, int length, void* user);
+using DownloadDataCallback = int (*)(unsigned int downloadId, KWX::MediaFunction function, const char* channelId, int,
+                                     char* data, int length, void* user);
 
 /// Streams and downloads the recordings of cameras. Callable from any thread.
 /// A channel id is "<camera id>#<device id>#<channel>"; times are seconds since 1970.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JorvSdk/DevLogin_Info.h"
+#include "KWX/DeviceRecords.h"
 #include "KWX/RecordFile.h"
 
 #include <utility>
@@ -40,7 +40,7 @@ struct QueryRecMsg
     quint64 endTime = 0;
     IQuerySubsscriber* subscriber = nullptr;
     int recordKind = 0; ///< 1 main stream, 2 sub stream
-    JorvSdk::DevLogin_Info loginInfo{};
+    KWX::DeviceLogin loginInfo{};
 };
 
 /// Finds the recordings of cameras. Callable from any thread.

@@ -20,6 +20,9 @@ constexpr char kTextFallback[] = "WenQuanYi Micro Hei";
 
 constexpr char kGeneralModule[] = "General";
 
+// The lower widget folder draws with this cache's pictures as soon as the library is loaded.
+[[maybe_unused]] const bool kServesVeskPictures = (VeskGUI::SetPictureSource(&Picture), true);
+
 struct PaletteEntry
 {
     QPalette::ColorRole role;

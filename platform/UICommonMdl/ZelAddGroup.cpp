@@ -10,7 +10,7 @@
 namespace UICommonMdl {
 
 ZelAddGroup::ZelAddGroup(QWidget* parent)
-    : VeskCustomDialog(Ok | Cancel, parent)
+    : VeskCustomDialog(Ok | Other | Cancel, parent)
     , m_name(new VeskLineEditEx(GetCentralWidget()))
 {
     auto* row = new QHBoxLayout(GetCentralWidget());
@@ -20,7 +20,10 @@ ZelAddGroup::ZelAddGroup(QWidget* parent)
     row->addWidget(m_name);
     m_name->setFocus();
 
+    SetButtonText(Other, tr("Save and New"));
+    GetButton(Other)->hide();
     connect(this, &ZelAddGroup::SignalOkButtonClicked, this, &ZelAddGroup::AcceptValidName);
+    connect(this, &ZelAddGroup::SignalOtherButtonClicked, this, &ZelAddGroup::SaveAndNew);
     connect(this, &ZelAddGroup::SignalCancelButtonClicked, this, &QDialog::reject);
 }
 
@@ -46,12 +49,46 @@ QString ZelAddGroup::GetName() const
     return m_name->text().trimmed();
 }
 
+void ZelAddGroup::SetIsCloseAfterSave(bool close)
+{
+    m_closeAfterSave = close;
+    GetButton(Other)->setVisible(!close);
+}
+
+void ZelAddGroup::EmptyEditLine()
+{
+    m_name->clear();
+    m_name->setFocus();
+}
+
+bool ZelAddGroup::NameIsValid()
+{
+    const bool valid =
+        !GetName().isEmpty() && m_name->hasAcceptableInput() &&
+        (!m_lengthInBytes || m_name->maxLength() <= 0 || m_name->text().toUtf8().size() <= m_name->maxLength());
+    if (!valid)
+        QToolTip::showText(m_name->mapToGlobal(QPoint()), m_name->toolTip(), m_name);
+    return valid;
+}
+
 void ZelAddGroup::AcceptValidName()
 {
-    if (!GetName().isEmpty() && m_name->hasAcceptableInput())
+    if (!NameIsValid())
+        return;
+    m_mayClose = false;
+    emit SignalNewName(m_groupId, GetName());
+    if (m_closeAfterSave || m_mayClose)
         accept();
-    else
-        QToolTip::showText(m_name->mapToGlobal(QPoint()), m_name->toolTip(), m_name);
+}
+
+void ZelAddGroup::SaveAndNew()
+{
+    if (!NameIsValid())
+        return;
+    m_mayClose = false;
+    emit SignalSaveAndNew(m_groupId, GetName());
+    if (m_mayClose)
+        EmptyEditLine();
 }
 
 } // namespace UICommonMdl

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ULVOLogic {
 
@@ -15,6 +16,8 @@ enum EventType : int
     /// A device was added or changed, and its channels are known.
     ULVOLOGIC_EVENT_DEVICEMANAGER_NOTIFY_UPDATE_FINISH = 1042,
     ULVOLOGIC_EVENT_NOTIFY_ALARM = 1060,
+    /// The answer to an open-door request: the result says whether the door opened.
+    ULVOLOGIC_EVENT_DOOR_OPENED = 1157,
 };
 
 /// What an alarm event carries; its kind tells the derived type.
@@ -39,6 +42,23 @@ struct AlarmHostAlarm final : IAlarmBase
     std::string text;
 };
 
+/// What a citizen ID-card terminal reports: a comparison, or a photo that it took.
+struct AlarmCitizenCompare final : IAlarmBase
+{
+    static constexpr int kKind = 10;
+    /// A photo taken on request (IJORVSDKDevControl::StartPersonCapture).
+    static constexpr int kCaptureOnRequest = 7;
+
+    int GetKind() const override { return kKind; }
+
+    int captureKind = 0;
+    std::string text; ///< In the local 8-bit encoding; names the photo's files.
+    /// Every picture of the record; its size is the total that offsets and lengths must stay within.
+    std::vector<char> buffer;
+    quint32 pictureOffset = 0; ///< Of the captured picture, in the buffer.
+    quint32 pictureLength = 0;
+};
+
 struct ULVOLogicEvent
 {
     static constexpr int kSuccess = 0;
@@ -46,6 +66,7 @@ struct ULVOLogicEvent
     int type = 0; ///< An EventType.
     int result = kSuccess;
     qint64 deviceId = 0;
+    int channel = 0; ///< The lock channel of a door answer.
     bool online = false;
     int alarmId = 0;
     std::shared_ptr<const IAlarmBase> alarm;

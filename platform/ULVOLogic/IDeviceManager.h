@@ -35,6 +35,18 @@ struct ChannelInfo
     int unitType = UnitType::Video;
 };
 
+/// The configuration of one alarm output of an alarm host.
+struct AlarmOutConfig
+{
+    static constexpr int kOpen = 1;
+    static constexpr int kClosed = 2;
+
+    int number = 0; ///< The output's channel number; filled in by the caller of a read.
+    std::string name;
+    std::string mode;
+    int state = kClosed;
+};
+
 struct OrganizationInfo
 {
     qint64 id = 0;
@@ -79,6 +91,15 @@ public:
 
     /// Passes on the product setting "SupportedDev".
     virtual void SetDeviceSupport(bool enabled) = 0;
+
+    // Alarm outputs. Each answers whether the device took the command: 0, or negative when the device refused it, is
+    // offline or has no such output.
+
+    /// Switches an alarm output of a device that is no alarm host.
+    virtual int SetAlarmOutState(qint64 /*deviceId*/, int /*number*/, bool /*on*/) { return -1; }
+    /// Reads the configuration of an alarm host's output whose number `config` holds.
+    virtual int GetAlarmHostOutConfig(qint64 /*deviceId*/, AlarmOutConfig& /*config*/) const { return -1; }
+    virtual int SetAlarmHostOutConfig(qint64 /*deviceId*/, const AlarmOutConfig& /*config*/) { return -1; }
 };
 
 } // namespace ULVOLogic

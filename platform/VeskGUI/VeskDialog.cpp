@@ -1,11 +1,12 @@
 #include "VeskGUI/VeskDialog.h"
 
-#include "UICommonMdl/Skin.h"
+#include "VeskGUI/VeskSkin.h"
 #include "VeskGUI/VeskWidgets.h"
 
 #include <QBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QSizeGrip>
 #include <QToolButton>
 
 namespace VeskGUI {
@@ -21,6 +22,7 @@ VeskDialog::VeskDialog(QWidget* parent, Qt::WindowFlags flags)
     , m_titleBar(new QWidget(this))
     , m_title(new QLabel(m_titleBar))
     , m_central(new QWidget(this))
+    , m_grip(new QSizeGrip(this))
 {
     m_titleBar->setObjectName("VeskTitleBar");
     m_titleBar->setFixedHeight(kTitleBarHeight);
@@ -29,7 +31,7 @@ VeskDialog::VeskDialog(QWidget* parent, Qt::WindowFlags flags)
 
     auto* closeButton = new QToolButton(m_titleBar);
     closeButton->setObjectName("VeskCloseButton");
-    closeButton->setIcon(UICommonMdl::Skin::Picture("close.png", "VeskGUI"));
+    closeButton->setIcon(VeskGUI::Picture("close.png", "VeskGUI"));
     closeButton->setAccessibleName(tr("Close"));
     closeButton->setAutoRaise(true);
     closeButton->setFocusPolicy(Qt::NoFocus);
@@ -45,6 +47,19 @@ VeskDialog::VeskDialog(QWidget* parent, Qt::WindowFlags flags)
     column->setSpacing(0);
     column->addWidget(m_titleBar);
     column->addWidget(m_central, 1);
+    m_grip->setObjectName("VeskSizeGrip");
+    m_grip->hide();
+    column->addWidget(m_grip, 0, Qt::AlignRight | Qt::AlignBottom);
+}
+
+void VeskDialog::SetResizable(bool resizable)
+{
+    m_grip->setVisible(resizable);
+}
+
+bool VeskDialog::IsResizable() const
+{
+    return !m_grip->isHidden();
 }
 
 void VeskDialog::SetTitle(const QString& title)

@@ -7,6 +7,7 @@
 
 class QLabel;
 class QPushButton;
+class QSizeGrip;
 
 namespace VeskGUI {
 
@@ -25,6 +26,10 @@ public:
     QWidget* GetCentralWidget() const;
     void AddCentralWidget(QWidget* widget);
 
+    /// Offers a grip in the bottom-right corner by which the user resizes the frameless dialog; off at first.
+    void SetResizable(bool resizable);
+    bool IsResizable() const;
+
 public slots:
     /// Run by the title bar's close button; closes the dialog.
     virtual void OnCloseBtmClicked();
@@ -38,6 +43,7 @@ private:
     QWidget* m_titleBar;
     QLabel* m_title;
     QWidget* m_central;
+    QSizeGrip* m_grip;
     std::optional<QPoint> m_dragOffset;
 };
 

@@ -1,6 +1,6 @@
 #include "VeskGUI/VeskGraphicsItems.h"
 
-#include "UICommonMdl/Skin.h"
+#include "VeskGUI/VeskSkin.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
@@ -64,7 +64,7 @@ QRectF VeskCheckBoxItem::boundingRect() const
 
 void VeskCheckBoxItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    painter->drawPixmap(0, 0, UICommonMdl::Skin::Picture(m_checked ? "check_on.png" : "check_off.png", "VeskGUI"));
+    painter->drawPixmap(0, 0, VeskGUI::Picture(m_checked ? "check_on.png" : "check_off.png", "VeskGUI"));
 }
 
 void VeskCheckBoxItem::mousePressEvent(QGraphicsSceneMouseEvent* event)

@@ -1,6 +1,6 @@
 #include "VeskGUI/VeskMessageBox.h"
 
-#include "UICommonMdl/Skin.h"
+#include "VeskGUI/VeskSkin.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -24,7 +24,7 @@ VeskMessageBox::VeskMessageBox(const QString& title, const QString& text, Standa
     }
 
     auto* icon = new QLabel;
-    icon->setPixmap(UICommonMdl::Skin::Picture(m_answer == NoButton ? "information.png" : "question.png", "VeskGUI"));
+    icon->setPixmap(VeskGUI::Picture(m_answer == NoButton ? "information.png" : "question.png", "VeskGUI"));
     // Messages quote device and file names, which must not be read as markup.
     m_text->setTextFormat(Qt::PlainText);
     m_text->setWordWrap(true);

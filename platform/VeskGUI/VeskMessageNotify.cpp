@@ -1,11 +1,12 @@
 #include "VeskGUI/VeskMessageNotify.h"
 
-#include "UICommonMdl/Skin.h"
+#include "VeskGUI/VeskSkin.h"
 
 #include <QApplication>
 #include <QBoxLayout>
 #include <QFrame>
 #include <QLabel>
+#include <QProgressBar>
 #include <QScreen>
 #include <QTimer>
 
@@ -16,6 +17,7 @@ constexpr int kNoticeWidth = 340;
 constexpr int kGap = 8;
 constexpr int kMostNotices = 5;
 constexpr std::chrono::seconds kLifetime{4};
+constexpr int kBusyBarWidth = 240;
 constexpr const char* kIcons[] = {"notice_text.png", "notice_picture.png", "notice_record.png", "notice_file.png"};
 
 /// One notice: a window that never takes the focus and goes by itself or when clicked.
@@ -44,7 +46,7 @@ private:
         setObjectName("VeskNotice");
         setAttribute(Qt::WA_ShowWithoutActivating);
         auto* icon = new QLabel;
-        icon->setPixmap(UICommonMdl::Skin::Picture(kIcons[kind], "VeskGUI"));
+        icon->setPixmap(VeskGUI::Picture(kIcons[kind], "VeskGUI"));
         auto* label = new QLabel(message);
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
@@ -122,6 +124,38 @@ void VeskMessageNotify::Add(Kind kind, const QString& title, const QString& text
         Notice::Show(kind, title.isEmpty() ? text : title + '\n' + text);
         emit SignalNotified(kind, title, text);
     });
+}
+
+void VeskMessageNotify::ShowModalProgressBar(bool show)
+{
+    if (show && !m_progress) {
+        auto* frame = new QFrame(nullptr, Qt::Dialog | Qt::FramelessWindowHint);
+        frame->setObjectName("VeskModalProgress");
+        frame->setWindowModality(Qt::ApplicationModal);
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+        auto* bar = new QProgressBar(frame);
+        bar->setRange(0, 0);
+        bar->setTextVisible(false);
+        bar->setFixedWidth(kBusyBarWidth);
+        (new QHBoxLayout(frame))->addWidget(bar);
+        frame->adjustSize();
+        if (const QWidget* active = QApplication::activeWindow())
+            frame->move(active->geometry().center() - frame->rect().center());
+        frame->show();
+        // Painted now: the caller is about to block.
+        frame->repaint();
+        m_progress = frame;
+        emit SignalModalProgressBar(true);
+    } else if (!show && m_progress) {
+        m_progress->close();
+        m_progress = nullptr;
+        emit SignalModalProgressBar(false);
+    }
+}
+
+bool VeskMessageNotify::IsModalProgressBarShown() const
+{
+    return !m_progress.isNull();
 }
 
 } // namespace VeskGUI

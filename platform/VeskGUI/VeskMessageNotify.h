@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 namespace VeskGUI {
 
@@ -29,16 +30,24 @@ public:
     void AddPictureNotification(const QString& title, const QString& path);
     void AddRecordNotification(const QString& title, const QString& path);
     void AddFileNotification(const QString& title, const QString& path);
+    /// A busy bar over the whole application that takes no input while shown; it is painted before this returns.
+    /// GUI thread only.
+    void ShowModalProgressBar(bool show);
+    bool IsModalProgressBarShown() const;
 
 signals:
     /// Emitted on the GUI thread as a notice appears.
     void SignalNotified(VeskGUI::VeskMessageNotify::Kind kind, const QString& title, const QString& text);
+    /// Emitted as the busy bar appears and goes.
+    void SignalModalProgressBar(bool shown);
 
 private:
     friend struct VeskSingleton<VeskMessageNotify>;
     VeskMessageNotify() = default;
 
     void Add(Kind kind, const QString& title, const QString& text);
+
+    QPointer<QWidget> m_progress;
 };
 
 template <>

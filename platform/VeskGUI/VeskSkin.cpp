@@ -12,6 +12,7 @@ namespace VeskGUI {
 namespace {
 
 std::atomic<bool> lightSkin{true};
+std::atomic<PictureSource> pictureSource{nullptr};
 
 } // namespace
 
@@ -41,6 +42,17 @@ QString GetSkinRoot()
 {
     static const QString root = QString::fromStdString(Common::CGlobalDataCenter::GetAssetDirPath()) + "Skin/";
     return root;
+}
+
+void SetPictureSource(PictureSource source)
+{
+    pictureSource = source;
+}
+
+QPixmap Picture(const QString& file, const QString& module)
+{
+    const PictureSource source = pictureSource;
+    return source ? source(file, module) : QPixmap();
 }
 
 } // namespace VeskGUI

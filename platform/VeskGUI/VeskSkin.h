@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QString>
 
 /// Which skin is in effect. Callable from any thread.
@@ -21,5 +22,12 @@ void SetSkinVersion(const QString& name);
 
 /// The folder that holds one sub-folder per skin; ends in "/".
 QString GetSkinRoot();
+
+/// Where this folder's widgets take their pictures from: the skin's picture cache, which lives in a higher folder and
+/// registers itself when it is loaded.
+using PictureSource = QPixmap (*)(const QString& file, const QString& module);
+void SetPictureSource(PictureSource source);
+/// A module's picture in the current skin; an empty one while no source is set.
+QPixmap Picture(const QString& file, const QString& module);
 
 } // namespace VeskGUI

@@ -1,6 +1,6 @@
 #include "VeskGUI/VeskWidgets.h"
 
-#include "UICommonMdl/Skin.h"
+#include "VeskGUI/VeskSkin.h"
 
 #include <QAction>
 #include <QPainter>
@@ -27,7 +27,7 @@ VeskSearchEdit::VeskSearchEdit(QWidget* parent)
     : VeskLineEdit(parent)
 {
     setPlaceholderText(tr("Search"));
-    const QAction* search = addAction(UICommonMdl::Skin::Picture("search.png", "VeskGUI"), TrailingPosition);
+    const QAction* search = addAction(VeskGUI::Picture("search.png", "VeskGUI"), TrailingPosition);
     connect(search, &QAction::triggered, this, [this] {
         QString wanted = text();
         emit SignalSearchBtnClicked(wanted);

@@ -13,6 +13,7 @@ class IJORVSDKEntity;
 
 namespace KWX {
 class CQueryComponent;
+class IAccessControlComponent;
 class IClientInitComponent;
 class IClientLogComponent;
 class IDownloadComponent;
@@ -97,10 +98,10 @@ struct IMoudleManager
     KWX::IPlaybackComponent* pPlaybackModule = nullptr;
     void* pKIVService33 = nullptr;
     KWX::IDownloadComponent* pDownloadModule = nullptr;
-    void* pKIVService36 = nullptr;
+    KWX::IAccessControlComponent* pKIVService36 = nullptr; ///< Opens doors.
     KWX::ITalkStreamComponent* pTalkStreamModule = nullptr;
     void* pKIVService24 = nullptr;
-    KWX::IPtzComponent* pKIVService37 = nullptr;
+    KWX::IPtzComponent* pKIVService37 = nullptr; ///< Steers cameras.
     void* pKIVService38 = nullptr;
     KWX::IPicAccessComponent* pPicAccessModule = nullptr;
     KWX::IRecordAccessComponent* pRecordAccessModule = nullptr;

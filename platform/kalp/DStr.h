@@ -2,8 +2,12 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace kalp {
+
+/// The longest beginning of a UTF-8 text that has at most this many bytes and splits no character.
+std::string_view CutUtf8(std::string_view text, std::size_t maxBytes);
 
 /// Narrow UTF-8 text.
 class DStr : public std::string

@@ -48,6 +48,9 @@ struct AlarmTypeInfo
 /// An alarm as listeners get it and the alarm log stores it.
 struct AlarmEvent
 {
+    /// How alarm times are written, in the records and in the alarm log's rows (24-hour clock).
+    static constexpr char kTimeFormat[] = "yyyy-MM-dd hh:mm:ss";
+
     AlarmTypeInfo typeInfo;
     int nCardEventArg1 = -1;
     int nCardEventArg2 = 0;
@@ -65,7 +68,7 @@ struct AlarmEvent
     char szRemark[256] = {};    ///< Always terminated.
     QString strBasePicPath;
     int nUniqueID = 0;    ///< The key of the alarm in the log.
-    QString strAlarmTime; ///< "yyyy-MM-dd hh:mm:ss"
+    QString strAlarmTime; ///< In kTimeFormat.
 };
 
 using AlarmEvent_t = AlarmEvent;

@@ -2,6 +2,9 @@
 
 #include <QVector>
 
+#include <climits>
+#include <cstdio>
+
 namespace Ambrel {
 
 namespace {
@@ -79,6 +82,57 @@ std::optional<ChannelId> ChannelId::ParsePlayback(QStringView text)
     return id;
 }
 
+std::optional<ChannelId> ChannelId::ParseFourFields(QStringView text)
+{
+    if (Fields(text).size() != kFieldCount)
+        return std::nullopt;
+    return ParseLenient(text);
+}
+
+std::optional<ChannelId> ChannelId::ReadFourFields(QStringView text)
+{
+    const auto fields = Fields(text);
+    if (fields.size() != kFieldCount)
+        return std::nullopt;
+    const auto read = [&](int field) { return Number(fields[field]).value_or(0); };
+    return ChannelId{read(kDeviceField), static_cast<int>(read(kUnitTypeField)),
+                     static_cast<int>(read(kUnitIndexField)), read(kChannelField)};
+}
+
+std::optional<ChannelId> ChannelId::ScanSdkText(const char* text)
+{
+    long long device = 0;
+    int unitType = 0;
+    int unitIndex = 0;
+    int channel = 0;
+    if (!text || std::sscanf(text, "%lld$%d$%d$%d", &device, &unitType, &unitIndex, &channel) != kFieldCount)
+        return std::nullopt;
+    return ChannelId{device, unitType, unitIndex, channel};
+}
+
+QStringView ChannelId::DeviceText(QStringView text)
+{
+    const qsizetype at = text.indexOf(kFieldSeparator);
+    return at < 0 ? text : text.left(at);
+}
+
+std::optional<qint64> ChannelId::DeviceOf(QStringView text)
+{
+    return Number(DeviceText(text));
+}
+
+int ChannelId::FieldCount(QStringView text)
+{
+    return static_cast<int>(text.count(kFieldSeparator)) + 1;
+}
+
+std::optional<int> ChannelId::ChannelNumber() const
+{
+    if (channel < INT_MIN || channel > INT_MAX)
+        return std::nullopt;
+    return static_cast<int>(channel);
+}
+
 QString ChannelId::ToText() const
 {
     return QString::asprintf("%lld$%d$%d$%lld", static_cast<long long>(deviceId), unitType, unitIndex,
@@ -87,8 +141,19 @@ QString ChannelId::ToText() const
 
 QString ChannelId::ToPlaybackText() const
 {
-    return ToText() +
-           QString::asprintf("#%lld#%lld", static_cast<long long>(deviceId), static_cast<long long>(channel));
+    return PlaybackText(ToText(), deviceId, channel);
+}
+
+QString ChannelId::PlaybackText(const QString& idText, qint64 deviceId, qint64 channel)
+{
+    return idText + QString::asprintf("#%lld#%lld", static_cast<long long>(deviceId), static_cast<long long>(channel));
+}
+
+QString ChannelId::PlaybackText(const QString& idText)
+{
+    const QStringView text(idText);
+    const QStringView last = text.mid(text.lastIndexOf(kFieldSeparator) + 1);
+    return idText + kPlaybackSeparator + DeviceText(text).toString() + kPlaybackSeparator + last.toString();
 }
 
 ChannelId ChannelId::Video(qint64 deviceId, qint64 channel)

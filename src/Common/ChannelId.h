@@ -27,11 +27,33 @@ struct AMBREL_EXPORT ChannelId
     static std::optional<ChannelId> ParseLenient(QStringView text);
     /// "idText#device#channel": the device and channel after the last two "#", the id text before them read strictly.
     static std::optional<ChannelId> ParsePlayback(QStringView text);
+    /// Exactly four fields; the device and channel must be whole numbers, the others read as 0 when they are not.
+    static std::optional<ChannelId> ParseFourFields(QStringView text);
+    /// Exactly four fields, whatever they hold: a field that is not a whole number reads as 0. How the alarm log and
+    /// the schemes read the texts they stored themselves.
+    static std::optional<ChannelId> ReadFourFields(QStringView text);
+    /// As the SDK's texts are scanned, "%lld$%d$%d$%d": C number rules (leading blanks and a sign allowed), and
+    /// anything may follow the channel's digits.
+    static std::optional<ChannelId> ScanSdkText(const char* text);
+
+    /// The first field, whatever follows it (the whole text when it has no "$").
+    static QStringView DeviceText(QStringView text);
+    /// The first field read as a whole number; nothing when it is not one.
+    static std::optional<qint64> DeviceOf(QStringView text);
+    /// How many "$" fields the text has; 1 for a text without "$", the empty one included.
+    static int FieldCount(QStringView text);
+
+    /// The channel as an int, as most callers keep it; nothing when it does not fit.
+    std::optional<int> ChannelNumber() const;
 
     /// "device$unitType$unitIndex$channel".
     QString ToText() const;
     /// "device$unitType$unitIndex$channel#device#channel", what the playback component is given.
     QString ToPlaybackText() const;
+    /// The playback form of an id text kept as it was written: "idText#device#channel".
+    static QString PlaybackText(const QString& idText, qint64 deviceId, qint64 channel);
+    /// The same with the first and last "$" fields copied as they stand (the whole text for one without "$").
+    static QString PlaybackText(const QString& idText);
 
     /// The video channel `channel` of a device: "device$1$0$channel".
     static ChannelId Video(qint64 deviceId, qint64 channel);

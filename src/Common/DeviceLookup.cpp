@@ -1,5 +1,7 @@
 #include "Common/DeviceLookup.h"
 
+#include "Common/ChannelId.h"
+
 using ULVOLogic::ChannelInfo;
 using ULVOLogic::DeviceInfo;
 
@@ -7,7 +9,7 @@ namespace Ambrel {
 
 QString MakeChannelId(qint64 deviceId, int unitType, int unitIndex, qint64 channel)
 {
-    return QString::asprintf("%lld$%d$%d$%lld", deviceId, unitType, unitIndex, channel);
+    return ChannelId{deviceId, unitType, unitIndex, channel}.ToText();
 }
 
 int DeviceTypeOf(qint64 deviceId)

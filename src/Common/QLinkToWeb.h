@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Export.h"
+#include "JorvSdk/DevLogin_Info.h"
 
 #include <QThread>
 
@@ -11,7 +12,6 @@ class QNetworkReply;
 namespace JorvSdk {
 class DevConfigEx_Base;
 class IJORVSDKEntity;
-struct DevLogin_Info;
 struct JORVSDKCBMessage;
 } // namespace JorvSdk
 

@@ -22,6 +22,7 @@ enum class Direction
 
 std::mutex g_keyMutex;
 QByteArray g_key = kDefaultAesKey;
+std::array<QByteArray, 2> g_deploymentKeys;
 
 QByteArray BuildAesKey()
 {
@@ -35,7 +36,7 @@ const unsigned char* Bytes(const QByteArray& data)
 }
 
 /// Whole blocks in, as many out; empty on failure. The padding is ours, since a bad one is not an error here.
-QByteArray RunCipher(const QByteArray& blocks, Direction direction)
+QByteArray RunCipher(const QByteArray& blocks, Direction direction, const QByteArray& key)
 {
     const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(),
                                                                                   &EVP_CIPHER_CTX_free);
@@ -43,7 +44,7 @@ QByteArray RunCipher(const QByteArray& blocks, Direction direction)
     std::array<unsigned char, kMaxCipherSize + kBlockSize> output;
     int size = 0;
     const bool done = context &&
-                      EVP_CipherInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, Bytes(BuildAesKey()), vector.data(),
+                      EVP_CipherInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, Bytes(key), vector.data(),
                                         static_cast<int>(direction)) &&
                       EVP_CIPHER_CTX_set_padding(context.get(), 0) &&
                       EVP_CipherUpdate(context.get(), output.data(), &size, Bytes(blocks), blocks.size());
@@ -68,25 +69,61 @@ bool SetAesKey(const QByteArray& key)
 
 ERR_CODE AES_Encrypt(const QByteArray& plain, QByteArray& cipher)
 {
-    if (plain.isEmpty())
-        return ERR_CODE_EMPTY_INPUT;
-    if (plain.size() >= kMaxCipherSize)
-        return ERR_CODE_INPUT_TOO_LONG;
-
-    const QByteArray result = RunCipher(plain + Padding(kBlockSize - plain.size() % kBlockSize), Direction::Encrypt);
-    cipher += result;
-    return result.isEmpty() ? ERR_CODE_CIPHER_FAILED : ERR_CODE_OK;
+    return AES_EncryptWithKey(plain, cipher, BuildAesKey());
 }
 
 void AES_Decrypt(const QByteArray& cipher, QByteArray& plain)
 {
     if (cipher.isEmpty() || cipher.size() > kMaxCipherSize || cipher.size() % kBlockSize != 0)
         return;
-    const QByteArray result = RunCipher(cipher, Direction::Decrypt);
+    const QByteArray result = RunCipher(cipher, Direction::Decrypt, BuildAesKey());
     if (result.isEmpty())
         return;
     const QByteArray padding = Padding(static_cast<unsigned char>(result.back()));
     plain += result.endsWith(padding) ? result.chopped(padding.size()) : result;
+}
+
+ERR_CODE AES_EncryptWithKey(const QByteArray& plain, QByteArray& cipher, const QByteArray& key)
+{
+    if (plain.isEmpty())
+        return ERR_CODE_EMPTY_INPUT;
+    if (plain.size() >= kMaxCipherSize)
+        return ERR_CODE_INPUT_TOO_LONG;
+    if (key.size() != kKeySize)
+        return ERR_CODE_CIPHER_FAILED;
+
+    const QByteArray result =
+        RunCipher(plain + Padding(kBlockSize - plain.size() % kBlockSize), Direction::Encrypt, key);
+    cipher += result;
+    return result.isEmpty() ? ERR_CODE_CIPHER_FAILED : ERR_CODE_OK;
+}
+
+bool AES_DecryptWithKey(const QByteArray& cipher, QByteArray& plain, const QByteArray& key)
+{
+    if (key.size() != kKeySize || cipher.isEmpty() || cipher.size() > kMaxCipherSize || cipher.size() % kBlockSize != 0)
+        return false;
+    const QByteArray result = RunCipher(cipher, Direction::Decrypt, key);
+    const int count = result.isEmpty() ? 0 : static_cast<unsigned char>(result.back());
+    if (count < 1 || count > kBlockSize || !result.endsWith(Padding(count)))
+        return false;
+    plain += result.chopped(count);
+    return true;
+}
+
+bool SetDeploymentKey(DeploymentKey which, const QByteArray& key)
+{
+    if (!key.isEmpty() && key.size() != kKeySize)
+        return false;
+    const std::lock_guard lock(g_keyMutex);
+    g_deploymentKeys[static_cast<int>(which)] = key;
+    return true;
+}
+
+std::optional<QByteArray> GetDeploymentKey(DeploymentKey which)
+{
+    const std::lock_guard lock(g_keyMutex);
+    const QByteArray& key = g_deploymentKeys[static_cast<int>(which)];
+    return key.isEmpty() ? std::nullopt : std::optional(key);
 }
 
 } // namespace Ambrel

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include <optional>
+
 /// AES-256-CBC for short values, with the zero vector that the receiver of the reports expects. For any thread.
 namespace Ambrel {
 
@@ -26,5 +28,20 @@ AMBREL_EXPORT ERR_CODE AES_Encrypt(const QByteArray& plain, QByteArray& cipher);
 /// Appends the plaintext, without its padding where that is well formed. Appends nothing for a length that
 /// AES_Encrypt cannot have produced.
 AMBREL_EXPORT void AES_Decrypt(const QByteArray& cipher, QByteArray& plain);
+
+/// The same cipher under another 32-byte key: ERR_CODE_CIPHER_FAILED, nothing appended, for a key of another length.
+AMBREL_EXPORT ERR_CODE AES_EncryptWithKey(const QByteArray& plain, QByteArray& cipher, const QByteArray& key);
+/// False, nothing appended, for a key or a length that cannot be right, or a padding that is not well formed.
+AMBREL_EXPORT bool AES_DecryptWithKey(const QByteArray& cipher, QByteArray& plain, const QByteArray& key);
+
+/// Keys that only the deployment knows, read from its settings: none is built in.
+enum class DeploymentKey
+{
+    ServerCluster, ///< The server addresses of the server-cluster file.
+    UsageReport    ///< The protected field of the usage reports.
+};
+/// 32 bytes, or empty to forget the key; false, and no change, for another length.
+AMBREL_EXPORT bool SetDeploymentKey(DeploymentKey which, const QByteArray& key);
+AMBREL_EXPORT std::optional<QByteArray> GetDeploymentKey(DeploymentKey which);
 
 } // namespace Ambrel

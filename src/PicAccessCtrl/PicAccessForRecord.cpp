@@ -1,5 +1,6 @@
 #include "PicAccessCtrl/PicAccessForRecord.h"
 
+#include "Common/ChannelId.h"
 #include "Common/FileUtil.h"
 #include "Common/ModuleManager.h"
 #include "Common/TextUtil.h"
@@ -102,16 +103,15 @@ qint64 PicAccessForRecord::GetPicBuffSize(KWX::pic_format_e format, int width, i
 QString PicAccessForRecord::BuildRecordPicPath(const QString& cameraId, int streamType, KWX::pic_format_e format,
                                                bool perDeviceFolder, const QDateTime& now)
 {
-    const QString folder = PictureNames::NormalFolder(QSystem::GetInstance()->Snapshot().system.m_strRecordPath);
+    const QString folder = RecordFolder::Root(QSystem::GetInstance()->Snapshot().system.m_strRecordPath);
     if (folder.isEmpty() || !QDir().mkpath(folder))
         return {};
 
-    const QStringList fields = cameraId.split('$');
-    bool isNumber = false;
-    const qint64 deviceId = fields.size() == 4 ? fields[0].toLongLong(&isNumber) : 0;
-    if (!isNumber)
+    const auto id = Ambrel::ChannelId::ReadFourFields(cameraId);
+    if (!id || !Ambrel::ChannelId::DeviceOf(cameraId))
         return {};
-    const int channel = fields[3].toInt();
+    const qint64 deviceId = id->deviceId;
+    const int channel = id->ChannelNumber().value_or(0);
 
     const std::string fullName = QCommon::GetDeviceName(deviceId);
     const std::string_view shortName = Common::CutUtf8(fullName, kDeviceNameBytes);
@@ -124,12 +124,11 @@ QString PicAccessForRecord::BuildRecordPicPath(const QString& cameraId, int stre
                                    .arg(StreamWord(streamType), now.toString(QStringLiteral("yyyyMMddhhmmss")),
                                         PictureNames::Extension(format)),
                                Common::kMostFileNameBytes);
-    const QString day = now.toString(QStringLiteral("yyyyMMdd"));
     const QString recordFolder =
-        perDeviceFolder ? RecordFolder::DeviceDayStep(fullName, now.date(), deviceId)
-                        : Common::JoinNamesToFit(deviceName, channelName,
-                                                 QStringLiteral("_%1@%2").arg(day, QString::number(deviceId)),
-                                                 Common::kMostFileNameBytes);
+        perDeviceFolder
+            ? RecordFolder::DeviceDayStep(fullName, now.date(), deviceId)
+            : RecordFolder::ChannelDayStep(fullName, QCommon::GetChannelName(deviceId, channel, UnitType::Video, -1),
+                                           now.date(), deviceId);
     return folder + '/' + recordFolder + '/' + fileName;
 }
 

@@ -1,10 +1,12 @@
 #include "Playback/QRecordPlayer.h"
 
+#include "Common/ChannelId.h"
 #include "Common/FileUtil.h"
 #include "Common/InterfaceSetManager.h"
 #include "Common/ModuleManager.h"
 #include "JorvSdk/IJORVSDKRecord.h"
 #include "KWX/Render.h"
+#include "Playback/DeviceRecordSession.h"
 #include "Playback/QDownloadSetting.h"
 #include "Playback/QPlaybackPlayerControl.h"
 #include "Playback/private/RecordDownload.h"
@@ -29,9 +31,8 @@ constexpr int kRefreshMs = 20;
 constexpr int kProvider = 1;
 constexpr int kRecordKind = 1;
 /// Requests run this long past the asked end, so that the last seconds are delivered.
-constexpr quint64 kEndMargin = 10;
+constexpr quint64 kEndMargin = Ambrel::DeviceRecord::kEndMargin;
 constexpr int kDownloadAllTypes = 0;
-constexpr int kFieldCount = 4;
 
 VeskGUI::VeskMessageNotify* Notifier()
 {
@@ -41,21 +42,6 @@ VeskGUI::VeskMessageNotify* Notifier()
 ULVOLogic::IDeviceManager* DeviceManager(const CInterfaceSetManager* registry)
 {
     return registry ? registry->GetDeviceManager() : g_ModuleManager.pDeviceManager;
-}
-
-/// Device id and channel of a text of four fields.
-std::optional<std::pair<qint64, int>> SplitChannelId(const QString& cameraId)
-{
-    const QStringList fields = cameraId.split('$');
-    if (fields.size() != kFieldCount)
-        return std::nullopt;
-    bool deviceOk = false;
-    bool channelOk = false;
-    const qint64 device = fields[0].toLongLong(&deviceOk);
-    const int channel = fields[3].toInt(&channelOk);
-    if (!deviceOk || !channelOk)
-        return std::nullopt;
-    return std::make_pair(device, channel);
 }
 
 } // namespace
@@ -151,20 +137,14 @@ int QRecordPlayer::PlaybackDevRecord(QString cameraId, QDateTime start, QDateTim
     if (!m_render || !m_playback || !start.isValid() || !end.isValid() || start >= end)
         return -1;
 
-    const auto ids = SplitChannelId(cameraId);
-    ULVOLogic::IDeviceManager* manager = DeviceManager(m_registry);
-    if (!ids || !manager)
-        return -1;
-    const ULVOLogic::Held<ULVOLogic::IDevice> device(manager->GetDevice(ids->first));
-    if (!device)
-        return -1;
-    if (!ULVOLogic::Held<ULVOLogic::IUnit>(device->GetChannel(UnitType::Video, ids->second)))
+    const auto ids = DeviceRecord::FindChannel(DeviceManager(m_registry), cameraId);
+    if (!ids)
         return -1;
 
     m_currentChannel = cameraId;
     m_deviceId = ids->first;
     m_channel = ids->second;
-    const QString componentForm = cameraId + QStringLiteral("#%1#%2").arg(ids->first).arg(ids->second);
+    const QString componentForm = Ambrel::ChannelId::PlaybackText(cameraId, ids->first, ids->second);
     {
         const QMutexLocker lock(&m_channelLock);
         m_componentChannel = componentForm;
@@ -179,26 +159,19 @@ int QRecordPlayer::PlaybackDevRecord(QString cameraId, QDateTime start, QDateTim
         m_recordModule->QueryRecord(channel.constData(), JorvSdk::IJORVSDKRecord::kAnyRecordType, startSeconds,
                                     endSeconds + kEndMargin, kRecordKind, 0);
 
-    const int session = m_playback->PlaybackByTime(channel.constData(), startSeconds, endSeconds + kEndMargin,
-                                                   m_render->GetPlaybackSink(), m_render, this, kRecordKind, 0, 0, 0);
-    if (session < 0) {
-        static const QString notFound = tr("Record is not found.");
-        Notifier()->AddTextNotification(notFound);
+    const auto opened =
+        DeviceRecord::Open(*m_playback, *m_render, this, channel, startSeconds, endSeconds, m_videoArea->winId());
+    if (const auto* refusal = std::get_if<DeviceRecord::Refusal>(&opened)) {
+        if (*refusal == DeviceRecord::Refusal::NotFound) {
+            static const QString notFound = tr("Record is not found.");
+            Notifier()->AddTextNotification(notFound);
+        }
         return -1;
     }
-    int port = 0;
-    if (m_render->SetPlayParam(kProvider, m_videoArea->winId(), &port) != KWX::kOk) {
-        m_playback->ClosePlayback(session);
-        return -1;
-    }
-    if (m_render->SetPlaySession(port, session) != KWX::kOk) {
-        m_playback->ClosePlayback(session);
-        m_render->FreePort(port);
-        return -1;
-    }
-    m_port = port;
-    m_session = session;
-    m_playingSession = session;
+    const DeviceRecord::Session session = std::get<DeviceRecord::Session>(opened);
+    m_port = session.port;
+    m_session = session.session;
+    m_playingSession = session.session;
     m_start = startSeconds;
     m_end = endSeconds;
     m_playing = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Export.h"
+#include "JorvSdk/MediaFunction.h"
 #include "KWX/PicAccess.h"
 #include "KWX/Playback.h"
 

@@ -3,6 +3,7 @@
 #include "Common/ModuleManager.h"
 #include "SplitLayout/QEditSplitControl.h"
 #include "SplitLayout/SplitPresets.h"
+#include "SplitLayout/private/SplitButtonCore.h"
 #include "System/qsystem.h"
 #include "UICommonMdl/CommonFun.h"
 #include "UICommonMdl/Skin.h"
@@ -22,17 +23,6 @@ namespace {
 using SplitLayout::kFirstCustomIndex;
 using SplitLayout::kPresets;
 
-struct ButtonLook
-{
-    QColor background;
-    QColor lines;
-};
-
-const ButtonLook kHighlighted{{24, 139, 214}, {34, 121, 195}};
-const ButtonLook kNormal{{36, 47, 67}, {171, 178, 189}};
-const ButtonLook kDisabled{{189, 189, 189}, {171, 178, 189}};
-const QColor kButtonHighlighted(34, 121, 195);
-const QColor kButton(219, 222, 226);
 const QColor kPanel(41, 52, 71);
 const QRect kMiniature(0, 0, 30, 24);
 const QSize kPresetSize(30, 24);
@@ -63,49 +53,27 @@ tagSplitInfo Shown(const tagSplitInfo& layout)
 CustomSplitButton::CustomSplitButton(QWidget* parent)
     : QWidget(parent)
     , m_pEditSplit(new QEditSplitControl(this))
+    , m_core(std::make_unique<SplitLayout::SplitButtonCore>(*this, *m_pEditSplit, SplitLayout::kPanelButtonLook,
+                                                            [this] { emit sgnClicked(); }))
 {
-    m_pEditSplit->SetThumbnailMode(true);
     m_pEditSplit->setGeometry(kMiniature);
-    Relay(true);
 }
 
-CustomSplitButton::~CustomSplitButton()
-{
-    Relay(false);
-}
-
-void CustomSplitButton::Relay(bool on)
-{
-    if (on && !m_relay)
-        m_relay = connect(m_pEditSplit, &QEditSplitControl::sgnThumbnailClicked, this, &CustomSplitButton::sgnClicked);
-    else if (!on && m_relay)
-        disconnect(std::exchange(m_relay, {}));
-}
+CustomSplitButton::~CustomSplitButton() = default;
 
 void CustomSplitButton::SetHighLight(bool on)
 {
-    if (!m_bEnable)
-        return;
-    m_bHighLight = on;
-    const ButtonLook& look = on ? kHighlighted : kNormal;
-    m_pEditSplit->SetThumbnailBgColor(look.background);
-    m_pEditSplit->SetThumbnailLineColor(look.lines);
-    m_pEditSplit->update();
-    update();
+    m_core->SetHighLight(on);
 }
 
 void CustomSplitButton::SetEnable(bool enable)
 {
-    m_bEnable = enable;
-    Relay(enable);
-    if (enable) {
-        SetHighLight(m_bHighLight);
-        return;
-    }
-    m_pEditSplit->SetThumbnailBgColor(kDisabled.background);
-    m_pEditSplit->SetThumbnailLineColor(kDisabled.lines);
-    m_pEditSplit->update();
-    update();
+    m_core->SetEnable(enable);
+}
+
+bool CustomSplitButton::IsHighLight() const
+{
+    return m_core->IsHighLight();
 }
 
 void CustomSplitButton::SetSplitInfo(const tagSplitInfo* pSplit)
@@ -115,8 +83,7 @@ void CustomSplitButton::SetSplitInfo(const tagSplitInfo* pSplit)
 
 void CustomSplitButton::mouseReleaseEvent(QMouseEvent*)
 {
-    if (m_bEnable)
-        emit sgnClicked();
+    m_core->Released();
 }
 
 void CustomSplitButton::enterEvent(QEvent*)
@@ -131,11 +98,7 @@ void CustomSplitButton::leaveEvent(QEvent*)
 
 void CustomSplitButton::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    const QColor& colour = m_bHighLight ? kButtonHighlighted : kButton;
-    painter.setPen(colour);
-    painter.setBrush(colour);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    m_core->PaintBar();
 }
 
 void CustomSplitButton::resizeEvent(QResizeEvent* event)

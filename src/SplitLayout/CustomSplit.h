@@ -11,6 +11,10 @@
 class PixmapButtonEx;
 class QEditSplitControl;
 
+namespace SplitLayout {
+class SplitButtonCore;
+}
+
 /// A button that shows the miniature of one layout. GUI thread only.
 class AMBREL_EXPORT CustomSplitButton : public QWidget
 {
@@ -24,7 +28,7 @@ public:
     void SetEnable(bool enable);
     /// The miniature copies the layout.
     void SetSplitInfo(const tagSplitInfo* pSplit);
-    bool IsHighLight() const { return m_bHighLight; }
+    bool IsHighLight() const;
 
 signals:
     void sgnClicked();
@@ -39,12 +43,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void Relay(bool on);
-
     QEditSplitControl* m_pEditSplit;
-    bool m_bHighLight = false;
-    bool m_bEnable = true;
-    QMetaObject::Connection m_relay;
+    std::unique_ptr<SplitLayout::SplitButtonCore> m_core;
 };
 
 /// The panel from which the user picks a layout: nine presets of the normal layouts, nine of the custom ones, an edit

@@ -4,8 +4,14 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QEditSplitControl;
 class QLabel;
+
+namespace SplitLayout {
+class SplitButtonCore;
+}
 
 /// One entry of the custom layout dialog's column: a bar with a miniature of a layout and its window count. A click
 /// anywhere on an enabled entry reports `sgnClicked`. GUI thread only.
@@ -32,11 +38,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void Relay(bool on);
-
     QEditSplitControl* m_pEditSplit;
     QLabel* m_pLabel;
-    bool m_bHighLight = false;
-    bool m_bEnable = true;
-    QMetaObject::Connection m_relay;
+    std::unique_ptr<SplitLayout::SplitButtonCore> m_core;
 };

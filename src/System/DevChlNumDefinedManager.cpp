@@ -1,5 +1,6 @@
 #include "System/DevChlNumDefinedManager.h"
 
+#include "Common/ChannelId.h"
 #include "Common/FileUtil.h"
 #include "Common/ModuleManager.h"
 #include "Common/Paths.h"
@@ -161,7 +162,7 @@ QString DevChlNumDefinedManager::GetCaremaIDByDefinedNum(QString number) const
         return {};
     const Location first = *found->begin();
     const int channel = m_devices.at(first.first)->channels[first.second].channelNumber;
-    return QString("%1$1$0$%2").arg(first.first).arg(channel);
+    return Ambrel::ChannelId::Video(first.first, channel).ToText();
 }
 
 // Events

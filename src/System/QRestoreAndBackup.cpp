@@ -6,16 +6,15 @@
 #include "Common/Paths.h"
 #include "Encryption/EncCommonAPI.h"
 #include "Encryption/PCValue.h"
+#include "System/UserFileRekeyers.h"
 #include "System/private/BackupFiles.h"
-#include "System/private/DatabaseCopy.h"
+#include "System/private/BackupWriter.h"
 #include "System/private/ImportTransaction.h"
 #include "System/private/SafeArchive.h"
 #include "System/private/SettingsRecords.h"
 #include "System/qsystem.h"
 #include "UICommonMdl/IniFile.h"
 #include "ULVOLogic/ILogicModule.h"
-#include "UserMgrCtrl/SecurityQuestionsManager.h"
-#include "UserMgrCtrl/UserRoleCommon.h"
 #include "VeskGUI/VeskMessageBox.h"
 #include "VeskGUI/VeskMessageNotify.h"
 #include "kalp/Log.h"
@@ -26,12 +25,15 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <functional>
 #include <optional>
 
 using namespace BackupFiles;
+using BackupWriter::kFolderArchiveExtension;
+using BackupWriter::kFolderGroup;
+using BackupWriter::kSettingsExtension;
+using BackupWriter::kSettingsGroup;
 using SettingsRecords::Entry;
 
 bool QRestoreAndBackup::m_bImportSettings = false;
@@ -39,12 +41,7 @@ QRestoreAndBackup::BackupVersion_e QRestoreAndBackup::m_emBackupVersion = Backup
 
 namespace {
 
-constexpr char kSettingsGroup[] = "SystemSetting";
-constexpr char kFolderGroup[] = "Folder";
 constexpr char kDataGroup[] = "NormalData";
-constexpr char kSettingsExtension[] = "vqb";
-constexpr char kArchiveExtension[] = "yrdata";
-constexpr char kFolderArchiveExtension[] = ".zip";
 constexpr char kUserFolderPrefix[] = "ConfUser/";
 constexpr char kOldUserFolderPrefix[] = "Conf/User";
 constexpr char kPCValueFile[] = "code.dat";
@@ -69,21 +66,6 @@ Archiver MakeArchiver()
 void Notify(const QString& text)
 {
     VeskGUI::VeskSingleton<VeskGUI::VeskMessageNotify>::Instance()->AddTextNotification(text);
-}
-
-/// The extension of the file name alone, without its dot; empty if it has none.
-QString Extension(const QString& path)
-{
-    const QString name = QFileInfo(path).fileName();
-    const int dot = name.lastIndexOf('.');
-    return dot < 0 ? QString() : name.mid(dot + 1);
-}
-
-QString WithExtension(const QString& path, const char* extension)
-{
-    const QString suffix = Extension(path);
-    const QString stem = suffix.isEmpty() && !path.endsWith('.') ? path : path.left(path.size() - suffix.size() - 1);
-    return stem + '.' + QLatin1String(extension);
 }
 
 /// The entry of a group whose file name is exactly `fileName`.
@@ -119,7 +101,7 @@ int Rekey(QByteArray imported, ImportTransaction& transaction,
     KALP_LOG(Info, "2");
 
     // An absent file has nothing bound to the old value.
-    if (QFile::exists(users) && UserRoleCommon::ReplacePCValue(newValue) != 0) {
+    if (QFile::exists(users) && UserFileRekeyers::RekeyUsers(newValue) != 0) {
         KALP_LOG(Info, "3");
         return -1;
     }
@@ -133,7 +115,7 @@ int Rekey(QByteArray imported, ImportTransaction& transaction,
     }
     if (replaceOtherKeys(imported, newValue) != 0)
         return -1;
-    if (QFile::exists(questions) && !SecurityQuestionsManager::ReplacePCValue()) {
+    if (QFile::exists(questions) && !UserFileRekeyers::RekeyQuestions()) {
         KALP_LOG(Info, "6");
         return -1;
     }
@@ -212,19 +194,8 @@ int QRestoreAndBackup::ExportSystemSetting(QString path)
 
 int QRestoreAndBackup::CompressBackUpFile(const QString& archive, const QString& source)
 {
-    QStringList sources{source};
-    // A folder's contents, each under its own name, so that they unpack into the folder they came from.
-    if (source.endsWith("/*")) {
-        const QDir folder(source.chopped(2));
-        sources.clear();
-        for (const QString& name : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
-            sources << folder.filePath(name);
-    }
-
-    const Archiver::Result added = MakeArchiver().Add(archive, sources);
-    if (!added) {
-        KALP_LOG(Error, "Compress file failed:%s.", qUtf8Printable(added.error));
-        Notify(QObject::tr("Compress file failed: %1 .").arg(added.error));
+    if (const auto error = BackupWriter::Compress(MakeArchiver(), archive, source)) {
+        Notify(BackupWriter::CompressFailedNotice(*error));
         return -1;
     }
     return 0;
@@ -232,71 +203,18 @@ int QRestoreAndBackup::CompressBackUpFile(const QString& archive, const QString&
 
 int QRestoreAndBackup::BackupSystemData(QString path)
 {
-    const QMutexLocker lock(&g_mutex);
-    // A backup of what an interrupted import left half done would carry that on.
-    if (!ImportTransaction::Recover(QGetAbsolutePath(ImportTransaction::kImportJournal)))
-        return -1;
-
-    const QString settingsPath = WithExtension(path, kSettingsExtension);
-    const QString archivePath = Extension(path) == kArchiveExtension ? path : WithExtension(path, kArchiveExtension);
-    KALP_LOG(Info, "finish strFilePath = %s", qUtf8Printable(settingsPath));
-
-    // Work files stay private, and the archive is replaced only once it is complete.
-    const QTemporaryDir work;
-    if (!work.isValid())
-        return -1;
-    const QString workArchive = work.filePath(QFileInfo(archivePath).fileName());
-    if (QFile::exists(archivePath) && !QFile::copy(archivePath, workArchive)) {
-        KALP_LOG(Error, "Cannot copy %s to add to it.", qUtf8Printable(archivePath));
-        return -1;
+    BackupWriter::Outcome outcome;
+    {
+        const QMutexLocker lock(&g_mutex);
+        // A backup of what an interrupted import left half done would carry that on.
+        if (!ImportTransaction::Recover(QGetAbsolutePath(ImportTransaction::kImportJournal)))
+            return -1;
+        outcome = BackupWriter::Write(MakeArchiver(), path,
+                                      {Groups(), &GetBackUpFileInfo, &QRestoreAndBackup::ExportSystemSetting});
     }
-    const QString settingsFile = work.filePath(QFileInfo(settingsPath).fileName());
-    if (ExportSystemSetting(settingsFile) != 0)
-        return -1;
-    KALP_LOG(Info, "strZipDir = %s", qUtf8Printable(work.path()));
-
-    const BackupFileGroups groups = Groups();
-    QStringList added;
-    for (auto group = groups.cbegin(); group != groups.cend(); ++group) {
-        if (group.key() == kSettingsGroup)
-            continue;
-        for (const tagFileInfo& entry : group.value()) {
-            const QString source = GetBackUpFileInfo(entry);
-            const QString copy = work.filePath(Common::CleanFileName(LastComponent(entry.name)));
-            if (group.key() == kFolderGroup) {
-                if (!QFileInfo(source).isDir() || QDir(source).isEmpty())
-                    continue;
-                const QString folderArchive = copy + kFolderArchiveExtension;
-                KALP_LOG(Info, "strFolderZipFile = %s", qUtf8Printable(folderArchive));
-                if (CompressBackUpFile(folderArchive, source + "/*") != 0)
-                    return -1;
-                added << folderArchive;
-                continue;
-            }
-            if (!QFileInfo(source).isFile())
-                continue;
-            KALP_LOG(Info, "Ready to backup file [%s].", qUtf8Printable(source));
-            KALP_LOG(Info, "Ready strFolderZipFile = %s", qUtf8Printable(copy));
-            if (QFileInfo::exists(copy)) {
-                Notify(QObject::tr("File %1 already exists,copy failed!").arg(copy));
-                continue;
-            }
-            if (!DatabaseCopy::CopyFile(source, copy))
-                return -1;
-            added << copy;
-        }
-    }
-
-    KALP_LOG(Info, "sda file = %s", qUtf8Printable(settingsPath));
-    added << settingsFile;
-    const Archiver::Result archived = MakeArchiver().Add(workArchive, added);
-    if (!archived) {
-        KALP_LOG(Error, "Compress file failed:%s.", qUtf8Printable(archived.error));
-        Notify(QObject::tr("Compress file failed: %1 .").arg(archived.error));
-        return -1;
-    }
-    KALP_LOG(Info, "exit file = %s", qUtf8Printable(archivePath));
-    return Common::CopyAtomically(workArchive, archivePath) ? 0 : -1;
+    for (const QString& notice : outcome.notices)
+        Notify(notice);
+    return outcome.result;
 }
 
 // Restore

@@ -151,6 +151,8 @@ struct tagSystemSetting
     int m_iLikeSplite1 = 0;
     int m_iLikeSplite2 = 0;
     int m_iLikeSplite3 = 0;
+    /// The family code in the model text of standalone access units; empty matches no device.
+    QString m_strStandaloneModelCode;
 
     // [ATTConfig]
     int m_iRound = 0;

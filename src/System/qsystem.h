@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Export.h"
+#include "JorvSdk/DevLogin_Info.h"
 #include "System/BackupFileInfo.h"
 #include "System/IRecordExtractor.h"
 #include "System/ProductSettings.h"
@@ -24,9 +25,6 @@ class MissionScheduler;
 class SystemNotify;
 class ThreadTimer;
 
-namespace JorvSdk {
-struct DevLogin_Info;
-}
 namespace Settings {
 struct Section;
 }

@@ -412,14 +412,39 @@ TEST_F(StreamCombo, RowsShowIconsAndNoFocusFrame)
 
 TEST_F(StreamCombo, ShowsItsRowsInBothSkins)
 {
-    ForEachSkin([] {
+    // The lightness of each skin's popup, and of the darkest and lightest pixel of each row: its text and background.
+    QList<int> backgrounds;
+    ForEachSkin([&] {
         QStreamComboBox box;
         box.resize(160, 24);
         box.show();
         box.showPopup();
-        Snapshot(*box.view()->window(), "stream-combo-popup");
+        const QImage popup = Snapshot(*box.view()->window(), "stream-combo-popup");
+        ASSERT_FALSE(popup.isNull());
+        backgrounds << popup.pixelColor(popup.width() - 2, popup.height() / 2).lightness();
+        auto* list = qobject_cast<QListWidget*>(box.view());
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->count(), 3);
+        for (int row = 0; row < list->count(); ++row) {
+            QWidget* label = list->itemWidget(list->item(row));
+            ASSERT_TRUE(label) << row;
+            EXPECT_TRUE(label->isVisible()) << row;
+            const QImage picture = label->grab().toImage();
+            int darkest = 255;
+            int lightest = 0;
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width(); ++x) {
+                    const int lightness = picture.pixelColor(x, y).lightness();
+                    darkest = qMin(darkest, lightness);
+                    lightest = qMax(lightest, lightness);
+                }
+            }
+            EXPECT_GT(lightest - darkest, 80) << "row " << row << " shows no readable text";
+        }
         box.hidePopup();
     });
+    ASSERT_EQ(backgrounds.size(), 2);
+    EXPECT_LT(backgrounds[0], backgrounds[1]) << "the dark skin's popup is not darker than the light one's";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Common/InterfaceSetManager.h"
 #include "Common/ModuleManager.h"
 #include "JorvSdk/IJORVSDKRecord.h"
+#include "JorvSdk/MediaFunction.h"
 #include "KWX/Playback.h"
 #include "Playback/QDownloadSetting.h"
 #include "Playback/QPlaybackPlayerControl.h"

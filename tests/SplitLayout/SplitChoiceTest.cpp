@@ -26,6 +26,8 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+#include <type_traits>
+
 namespace {
 
 QString SplitFile()
@@ -172,6 +174,58 @@ TEST_F(SplitChoice, DisabledEntriesAndOutOfRangeLimitsChangeNothing)
     Click(Child<QEditSplitControl>(*Child<QThumbSplitButton>(dialog, "btnSplit_9"), ""), {5, 5});
     EXPECT_EQ(clicks.size(), 1) << "one relay after enabling twice";
     EXPECT_EQ(Edited(dialog).count, 9);
+}
+
+TEST(SplitButtons, BothKindsKeepTheirStatesAlikeAndDifferOnlyInColours)
+{
+    struct Look
+    {
+        QColor barHighlighted;
+        QColor bar;
+        QColor highlighted;
+        QColor normal;
+        QColor disabled;
+    };
+    // Drives one button through its states: what its bar and its miniature show, and whether a click counts.
+    const auto check = [](auto& button, QSize size, QPoint barPoint, const Look& look) {
+        button.resize(size);
+        button.show();
+        auto* miniature = button.template findChild<QEditSplitControl*>();
+        ASSERT_TRUE(miniature);
+        const QPoint inside = miniature->geometry().center();
+        QSignalSpy clicks(&button, &std::remove_reference_t<decltype(button)>::sgnClicked);
+        const auto expect = [&](const QColor& bar, const QColor& shown, int clicksAfter, const char* state) {
+            const QImage picture = button.grab().toImage();
+            EXPECT_EQ(picture.pixelColor(barPoint), bar) << state;
+            EXPECT_EQ(picture.pixelColor(inside), shown) << state;
+            QTest::mouseClick(miniature, Qt::LeftButton, {}, {3, 3});
+            QTest::mouseClick(&button, Qt::LeftButton, {}, barPoint);
+            EXPECT_EQ(clicks.size(), clicksAfter) << state;
+        };
+
+        button.SetHighLight(true);
+        expect(look.barHighlighted, look.highlighted, 2, "highlighted");
+        button.SetEnable(false);
+        button.SetHighLight(false); // ignored while disabled
+        expect(look.barHighlighted, look.disabled, 2, "disabled");
+        button.SetEnable(true);
+        expect(look.barHighlighted, look.highlighted, 4, "enabled again");
+        button.SetHighLight(false);
+        expect(look.bar, look.normal, 6, "normal");
+    };
+
+    {
+        SCOPED_TRACE("panel button");
+        CustomSplitButton button;
+        check(button, {60, 34}, {50, 30},
+              {{34, 121, 195}, {219, 222, 226}, {24, 139, 214}, {36, 47, 67}, {189, 189, 189}});
+    }
+    {
+        SCOPED_TRACE("dialog entry");
+        QThumbSplitButton button;
+        check(button, {130, 34}, {5, 31},
+              {{34, 121, 195}, {34, 36, 41}, {222, 226, 229}, {123, 136, 160}, {189, 189, 189}});
+    }
 }
 
 TEST_F(SplitChoice, ThePanelKeepsOneSelectionOverBothRows)

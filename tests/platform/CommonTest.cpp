@@ -143,3 +143,45 @@ TEST(Subscribers, RemovalWaitsForARunningCallButNotFromInsideIt)
     subscribers.CallEach([&](int subscriber) { called.push_back(subscriber); });
     EXPECT_TRUE(called.empty());
 }
+
+TEST(Subscribers, ClearingWaitsForARunningCallButNotFromInsideIt)
+{
+    Subscribers<int> subscribers;
+    subscribers.Add(1);
+    subscribers.Add(2);
+    EXPECT_FALSE(subscribers.IsEmpty());
+
+    std::atomic<bool> inCall{false};
+    std::atomic<bool> release{false};
+    std::atomic<bool> cleared{false};
+    std::vector<int> called;
+    std::thread caller([&] {
+        subscribers.CallEach([&](int subscriber) {
+            called.push_back(subscriber);
+            inCall = true;
+            while (!release)
+                std::this_thread::yield();
+            EXPECT_FALSE(cleared);
+        });
+    });
+    while (!inCall)
+        std::this_thread::yield();
+    std::thread clearer([&] {
+        subscribers.Clear();
+        cleared = true;
+    });
+    release = true;
+    clearer.join();
+    caller.join();
+    EXPECT_TRUE(subscribers.IsEmpty());
+    EXPECT_EQ(called.front(), 1);
+
+    subscribers.Add(3);
+    subscribers.Add(4);
+    called.clear();
+    subscribers.CallEach([&](int subscriber) {
+        called.push_back(subscriber);
+        subscribers.Clear(); // from inside a call: no wait, and no later call
+    });
+    EXPECT_EQ(called, (std::vector<int>{3}));
+}

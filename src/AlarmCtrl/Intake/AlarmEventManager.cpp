@@ -13,6 +13,7 @@
 #include "AlarmCtrl/Schemes/AlarmSchemeCommon.h"
 #include "AlarmCtrl/Schemes/AlarmSchemeManager.h"
 #include "AlarmCtrl/Status/AlarmEventStatusManager.h"
+#include "Common/ChannelId.h"
 #include "Common/DeviceLookup.h"
 #include "Common/ModuleManager.h"
 #include "Common/OwnThreadDeleter.h"
@@ -221,14 +222,11 @@ int AlarmEventManager::DetachComponent()
     }
     if (devManagerModule)
         devManagerModule->RemoveMessageCallback(&AlarmEventManager::fAlarmCallBack, this);
-    {
-        const QWriteLocker locker(&m_lockListener);
-        ClearMember();
-    }
+    ClearMember();
     m_pDispatchTimer->stop();
     if (attached.schemes)
         AlarmSchemeManager::FreeInstance();
-    // They withdraw as listeners, which takes the listener lock.
+    // They withdraw as listeners on destruction.
     m_pLinkage.reset();
     m_pEventDBManager.reset();
     return 0;
@@ -236,8 +234,8 @@ int AlarmEventManager::DetachComponent()
 
 void AlarmEventManager::ClearMember()
 {
-    m_listListener.clear();
-    m_listACSListener.clear();
+    m_listListener.Clear();
+    m_listACSListener.Clear();
     m_pState->pending.Clear();
 }
 
@@ -247,9 +245,7 @@ int AlarmEventManager::AddListener(IAlarmEventListener* listener)
 {
     if (!listener)
         return -1;
-    const QWriteLocker locker(&m_lockListener);
-    if (!m_listListener.contains(listener))
-        m_listListener.append(listener);
+    m_listListener.Add(listener);
     return 0;
 }
 
@@ -257,8 +253,7 @@ int AlarmEventManager::DelListener(IAlarmEventListener* listener)
 {
     if (!listener)
         return -1;
-    const QWriteLocker locker(&m_lockListener);
-    m_listListener.removeAll(listener);
+    m_listListener.Remove(listener);
     return 0;
 }
 
@@ -266,9 +261,7 @@ int AlarmEventManager::AddACSListener(IACSAlarmEventListener* listener)
 {
     if (!listener)
         return -1;
-    const QWriteLocker locker(&m_lockListener);
-    if (!m_listACSListener.contains(listener))
-        m_listACSListener.append(listener);
+    m_listACSListener.Add(listener);
     return 0;
 }
 
@@ -276,8 +269,7 @@ int AlarmEventManager::DelACSListener(IACSAlarmEventListener* listener)
 {
     if (!listener)
         return -1;
-    const QWriteLocker locker(&m_lockListener);
-    m_listACSListener.removeAll(listener);
+    m_listACSListener.Remove(listener);
     return 0;
 }
 
@@ -296,22 +288,21 @@ void AlarmEventManager::OnTimer()
 void AlarmEventManager::Dispatch(const QList<AlarmEvent>& alarms, const QList<AlarmEvent>& ivsItems,
                                  const QList<AlarmEvent>& accessEvents)
 {
-    const QReadLocker locker(&m_lockListener);
     const QSharedPointer<AlarmSchemeManager> schemes = m_pState->Attached().schemes;
     for (const AlarmEvent& event : alarms) {
         if (!AlarmSchemeCommon::IsTypeBelongAlarmModule(event.typeInfo.AlarmType) ||
-            !IsOccurringOrDisappearing(event) || m_listListener.isEmpty())
+            !IsOccurringOrDisappearing(event) || m_listListener.IsEmpty())
             continue;
         // Alarms accepted only to be stored reach no listener.
         if (!schemes ||
             !schemes->IsAlarmTypeActive(AlarmTypeInfo(event.typeInfo.strEventSource, event.typeInfo.AlarmType)))
             continue;
-        for (IAlarmEventListener* listener : m_listListener) {
+        m_listListener.CallEach([&event](IAlarmEventListener* listener) {
             if (event.nAlarmStat == AlarmState::Occurring)
                 listener->OnEventOccur(event);
             else
                 listener->OnEventDisappear(event);
-        }
+        });
     }
     if (m_pEventDBManager) {
         for (const AlarmEvent& item : ivsItems)
@@ -326,12 +317,12 @@ void AlarmEventManager::Dispatch(const QList<AlarmEvent>& alarms, const QList<Al
     for (const AlarmEvent& event : accessEvents) {
         if (!AlarmSchemeCommon::IsTypeBelongACSModule(event.typeInfo.AlarmType) || !IsOccurringOrDisappearing(event))
             continue;
-        for (IACSAlarmEventListener* listener : m_listACSListener) {
+        m_listACSListener.CallEach([&event](IACSAlarmEventListener* listener) {
             if (event.nAlarmStat == AlarmState::Occurring)
                 listener->OnACSEventOccur(event);
             else
                 listener->OnACSEventDisappear(event);
-        }
+        });
     }
 }
 
@@ -357,7 +348,8 @@ int AlarmEventManager::NotifyEvent(const ULVOLogic::ULVOLogicEvent* event)
     const qint32 deviceId = static_cast<qint32>(event->deviceId);
     const bool hasChannel = IsAlarmHostChannelType(alarm.alarmType);
     const QString source =
-        QStringLiteral("%1$3$0$%2").arg(deviceId).arg(hasChannel ? GetChannelID(deviceId, alarm.channel) : 0);
+        Ambrel::ChannelId{deviceId, UnitType::AlarmInput, 0, hasChannel ? GetChannelID(deviceId, alarm.channel) : 0}
+            .ToText();
     const Attachment attached = m_pState->Attached();
     if (!attached.schemes)
         return 0;
@@ -366,7 +358,8 @@ int AlarmEventManager::NotifyEvent(const ULVOLogic::ULVOLogicEvent* event)
         return 0;
     AlarmEvent occurrence;
     occurrence.typeInfo = key;
-    occurrence.strSdkChannelID = QStringLiteral("%1$3$0$%2").arg(deviceId).arg(hasChannel ? alarm.channel : 0);
+    occurrence.strSdkChannelID =
+        Ambrel::ChannelId{deviceId, UnitType::AlarmInput, 0, hasChannel ? alarm.channel : 0}.ToText();
     occurrence.nAlarmStat = alarm.state;
     occurrence.dtAlarmTime = alarm.time > 0 ? QDateTime::fromSecsSinceEpoch(alarm.time) : QDateTime::currentDateTime();
     occurrence.nAlarmTime = occurrence.dtAlarmTime.toSecsSinceEpoch();

@@ -4,6 +4,7 @@
 #include "Common/AlarmEventHandleInfo.h"
 #include "Common/AlarmEventListener.h"
 #include "Common/Export.h"
+#include "Common/Subscribers.h"
 #include "ULVOLogic/Events.h"
 
 #include <QList>
@@ -74,6 +75,9 @@ public:
     void SetLinkWindow(bool allowed);
 
     IAlarmLinkage* GetLinkage() const { return m_pLinkage.get(); }
+    /// The alarm video popup and the access-control event popup; null before Init or without them.
+    AlarmLinkVideo* GetLinkVideo() const { return m_pLinkage ? m_pLinkage->LinkVideo() : nullptr; }
+    EventLinkVideo* GetACSLinkVideo() const { return m_pLinkage ? m_pLinkage->ACSLinkVideo() : nullptr; }
     AlarmEventDBManager* GetEventDBManager() const { return m_pEventDBManager.get(); }
     AlarmEventStatusManager* GetEventStatusManager() const { return m_pStatusManager; }
     QSharedPointer<AlarmSchemeManager> GetAlarmSchemeManagerPtr() const;
@@ -122,7 +126,7 @@ protected:
     AlarmEventManager();
 
     bool CheckEvent(qint64 deviceId, qint64 alarmType, qint64 sdkAlarmType);
-    /// Callers hold the listener lock.
+    /// Drops the listeners, waiting for a running call to one, and the pending alarms.
     void ClearMember();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -150,9 +154,8 @@ private:
     static QSharedPointer<AlarmEventManager> pAlarmEventManager;
     static QReadWriteLock mtxStatic;
 
-    QReadWriteLock m_lockListener;
-    QList<IAlarmEventListener*> m_listListener;
-    QList<IACSAlarmEventListener*> m_listACSListener;
+    Common::Subscribers<IAlarmEventListener*> m_listListener;
+    Common::Subscribers<IACSAlarmEventListener*> m_listACSListener;
 
     std::unique_ptr<Ambrel::Intake::IntakeState> m_pState;
     QTimer* m_pDispatchTimer = nullptr;

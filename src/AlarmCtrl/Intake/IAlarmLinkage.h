@@ -6,7 +6,9 @@
 #include <memory>
 
 class AlarmEventManager;
+class AlarmLinkVideo;
 class AlarmSchemeManager;
+class EventLinkVideo;
 class IAlarmEventListener;
 
 /// The linkage actions that act on alarms (popups, recording, sound, e-mail, alarm outputs), which a higher layer
@@ -21,6 +23,9 @@ public:
     virtual void SetLinkWindow(bool allowed) = 0;
     /// The e-mail action, the only receiver of IVS picture items; null without one.
     virtual IAlarmEventListener* EmailAction() const = 0;
+    /// The alarm video popup and the access-control event popup, for the host; null without them.
+    virtual AlarmLinkVideo* LinkVideo() const { return nullptr; }
+    virtual EventLinkVideo* ACSLinkVideo() const { return nullptr; }
 };
 
 /// Makes the linkage objects of an initialised manager; null when there are none.

@@ -6,6 +6,7 @@
 #include "AlarmCtrl/Log/private/LogQueries.h"
 #include "AlarmCtrl/Log/private/LogSchema.h"
 #include "AlarmCtrl/Schemes/AlarmSchemeManager.h"
+#include "Common/ChannelId.h"
 #include "Common/ModuleManager.h"
 #include "Common/Paths.h"
 #include "Common/Sqlite.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr char kFileName[] = "adm_log_alarm.db";
 constexpr int kConfirmIntervalMs = 1000;
 constexpr qint64 kSecondsPerDay = 86400;
-constexpr int kChannelFields = 4;
 
 /// The alarms that get a row of their own here.
 namespace ConnectionAlarm {
@@ -168,17 +168,16 @@ int AlarmEventDBManager::WriteDeviceConnectAlarmLog(const AlarmEvent& event)
     Common::SqliteTransaction transaction(m_pDB);
     if (!transaction.IsOpen())
         return -1;
-    const qint64 deviceId = event.typeInfo.strEventSource.section('$', 0, 0).toLongLong();
+    const qint64 deviceId = Ambrel::ChannelId::DeviceOf(event.typeInfo.strEventSource).value_or(0);
     Common::SqliteStatement insert(m_pDB, "REPLACE INTO adm_log_alarm (ALARM_TYPE, ALARM_STAT, DEVICE_CODE, "
                                           "CHANNEL_SEQ, ALARM_DATE, ALARM_GRADE, HANDLE_MESSAGE, CHANNEL_NAME, "
                                           "HANDLE_STAT, ALARM_CODE, DEV_TYPE, RULE_PATH, PIC_PATH, UNIQUE_ID) "
                                           "VALUES (?, ?, ?, 0, ?, ?, '', ' ', ?, ?, 0, '', '', ?)");
-    const bool written =
-        insert
-            .Bind(event.typeInfo.AlarmType, event.nAlarmStat, QString::number(deviceId),
-                  event.dtAlarmTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), ConnectionRow::Grade,
-                  ConnectionRow::NotHandled, ConnectionRow::Code, event.nUniqueID)
-            .Execute();
+    const bool written = insert
+                             .Bind(event.typeInfo.AlarmType, event.nAlarmStat, QString::number(deviceId),
+                                   event.dtAlarmTime.toString(AlarmEvent::kTimeFormat), ConnectionRow::Grade,
+                                   ConnectionRow::NotHandled, ConnectionRow::Code, event.nUniqueID)
+                             .Execute();
     return written && transaction.Commit() ? 0 : -1;
 }
 
@@ -257,14 +256,14 @@ int AlarmEventDBManager::GetPicAndRulePath(const AlarmEvent& event, QString& pic
     rulePath.clear();
     if (!m_pDB)
         return -1;
-    const QStringList fields = event.strSdkChannelID.split('$');
-    if (fields.count() != kChannelFields)
+    const auto id = Ambrel::ChannelId::ReadFourFields(event.strSdkChannelID);
+    if (!id)
         return -1;
     Common::SqliteStatement query(m_pDB, "SELECT PIC_PATH, RULE_PATH FROM adm_log_alarm WHERE DEVICE_CODE = ? AND "
                                          "CHANNEL_SEQ = ? AND ALARM_TYPE = ? AND ALARM_STAT = 1 AND ALARM_DATE = ?");
     if (!query
-             .Bind(QString::number(fields[0].toLongLong()), fields[3].toInt(), event.typeInfo.AlarmType,
-                   event.dtAlarmTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))
+             .Bind(QString::number(id->deviceId), id->ChannelNumber().value_or(0), event.typeInfo.AlarmType,
+                   event.dtAlarmTime.toString(AlarmEvent::kTimeFormat))
              .Next())
         return -1;
     if (query.IsNull(0) || query.IsNull(1))
@@ -277,7 +276,7 @@ int AlarmEventDBManager::GetPicAndRulePath(const AlarmEvent& event, QString& pic
 
 int AlarmEventDBManager::WritePicPathToDB(const AlarmEvent& event)
 {
-    if (!m_pDB || event.strSdkChannelID.split('$').count() != kChannelFields)
+    if (!m_pDB || !Ambrel::ChannelId::ReadFourFields(event.strSdkChannelID))
         return -1;
     const QMutexLocker locker(&m_mtxWriter);
     m_pWriterThread->Add(event);

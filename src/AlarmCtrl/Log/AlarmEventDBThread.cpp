@@ -1,5 +1,6 @@
 #include "AlarmCtrl/Log/AlarmEventDBThread.h"
 
+#include "Common/ChannelId.h"
 #include "Common/Sqlite.h"
 #include "kalp/Log.h"
 
@@ -9,8 +10,6 @@
 namespace {
 
 constexpr int kRetryMs = 3000;
-constexpr char kTimeFormat[] = "yyyy-MM-dd hh:mm:ss";
-constexpr int kChannelFields = 4;
 constexpr int kGrade = 7;
 constexpr int kNotHandled = 16;
 constexpr char kAlarmCode[] = "110";
@@ -99,12 +98,12 @@ int AlarmEventDBThread::WritePicPathToDB(const AlarmEvent& alarm)
         KALP_LOG(Error, "AlarmEventDBThread: Database is not open");
         return -1;
     }
-    const QStringList fields = alarm.strSdkChannelID.split('$');
-    if (fields.count() != kChannelFields)
+    const auto id = Ambrel::ChannelId::ReadFourFields(alarm.strSdkChannelID);
+    if (!id)
         return -1;
-    const QString device = QString::number(fields[0].toLongLong());
-    const int channel = fields[3].toInt();
-    const QString time = alarm.dtAlarmTime.toString(kTimeFormat);
+    const QString device = QString::number(id->deviceId);
+    const int channel = id->ChannelNumber().value_or(0);
+    const QString time = alarm.dtAlarmTime.toString(AlarmEvent::kTimeFormat);
 
     const QMutexLocker locker(&m_mtxWrite);
     Common::SqliteTransaction transaction(m_pDB);

@@ -2,6 +2,7 @@
 
 #include "AlarmCtrl/Schemes/AlarmCodes.h"
 #include "AlarmCtrl/Schemes/AlarmInfo.h"
+#include "Common/ChannelId.h"
 #include "Common/DeviceLookup.h"
 #include "Common/qcommon.h"
 #include "System/qsystem.h"
@@ -48,11 +49,10 @@ struct Source
 
 std::optional<Source> ParseSource(const QString& idText)
 {
-    constexpr int kFieldCount = 4;
-    const QStringList fields = idText.split('$');
-    if (fields.size() != kFieldCount)
+    const auto id = Ambrel::ChannelId::ReadFourFields(idText);
+    if (!id)
         return std::nullopt;
-    return Source{fields[0].toLongLong(), fields[1].toInt(), fields[3].toLongLong()};
+    return Source{id->deviceId, id->unitType, id->channel};
 }
 
 struct SourceName

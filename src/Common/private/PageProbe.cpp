@@ -1,7 +1,8 @@
 #include "Common/private/PageProbe.h"
 
-#include "DNetEngineTLS/Tls.h"
+#include "Common/TlsEngineMaker.h"
 #include "kalp/DHttp.h"
+#include "kalp/DNetEngine.h"
 #include "kalp/Log.h"
 
 #include <QEventLoop>
@@ -27,9 +28,7 @@ constexpr std::chrono::seconds kHttpTimeout(10);
 
 std::optional<DevicePage::Form> ProbeHttps(const DevicePage& page)
 {
-    kalp::TlsInit(nullptr);
-    const std::unique_ptr<kalp::DNetEngine> engine(
-        kalp::CreateTlsEngine(nullptr, nullptr, nullptr, nullptr, kalp::TlsAuthMode::OneWay));
+    const std::unique_ptr<kalp::DNetEngine> engine(MakeTlsEngine());
     kalp::DRef<kalp::DHttpSession> session;
     if (engine && engine->StartEngine(kalp::NetEngineType_Async, kEngineSockets, kEngineThreads) == 0)
         session = kalp::DHttpClient(*engine).Connect(page.host.c_str(), page.ports.web);

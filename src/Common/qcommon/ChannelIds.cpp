@@ -1,10 +1,10 @@
 #include "Common/qcommon.h"
 
 #include "Common/AlarmEvent.h"
+#include "Common/ChannelId.h"
 #include "Common/DeviceLookup.h"
 
-#include <QVector>
-
+using Ambrel::ChannelId;
 using Ambrel::FindChannel;
 using Ambrel::FindDevice;
 using Ambrel::MakeChannelId;
@@ -13,23 +13,15 @@ using ULVOLogic::DeviceInfo;
 
 namespace {
 
-constexpr int kDeviceField = 0;
-constexpr int kChannelField = 3;
-constexpr int kFieldCount = 4;
 constexpr qint64 kNoChannel = -1;
+constexpr int kNotRead = -1;
 
-QVector<QStringRef> Fields(const QString& idText)
+/// Nothing for a number outside an int.
+std::optional<int> AsInt(std::optional<qint64> number)
 {
-    return idText.splitRef('$');
-}
-
-bool ReadField(const QStringRef& field, int& value)
-{
-    bool isNumber = false;
-    const int number = field.toInt(&isNumber);
-    if (isNumber)
-        value = number;
-    return isNumber;
+    if (!number)
+        return std::nullopt;
+    return ChannelId{0, 0, 0, *number}.ChannelNumber();
 }
 
 qint64 UniqueId(const DeviceInfo& device, int number, int unitType)
@@ -95,27 +87,27 @@ void NameAlarmSource(const DeviceInfo& device, int number, QString& idText)
 
 int QCommon::GetDevIdAndChannelId(const char* idText, int& deviceId, int& channel)
 {
-    deviceId = -1;
-    channel = -1;
     const QString text = QString::fromUtf8(idText);
-    const auto fields = Fields(text);
-    const bool parsed = fields.size() >= kFieldCount && ReadField(fields[kDeviceField], deviceId) &&
-                        ReadField(fields[kChannelField], channel);
-    return parsed ? ResultCode::Ok : ResultCode::Failed;
+    const auto id = ChannelId::ParseLenient(text);
+    // A device that can be read is kept even when the channel cannot.
+    const auto device = ChannelId::FieldCount(text) >= 4 ? AsInt(ChannelId::DeviceOf(text)) : std::nullopt;
+    const auto number = id ? id->ChannelNumber() : std::nullopt;
+    deviceId = device.value_or(kNotRead);
+    channel = device ? number.value_or(kNotRead) : kNotRead;
+    return device && number ? ResultCode::Ok : ResultCode::Failed;
 }
 
 QPair<qint64, int> QCommon::GetDevInfo(const QString& idText)
 {
-    const auto fields = Fields(idText);
-    if (fields.size() == kFieldCount)
-        return {fields[kDeviceField].toLongLong(), fields[kChannelField].toInt()};
-    return {fields.size() == 1 ? idText.toLongLong() : 0, 0};
+    if (const auto id = ChannelId::ReadFourFields(idText))
+        return {id->deviceId, id->ChannelNumber().value_or(0)};
+    return {ChannelId::FieldCount(idText) == 1 ? ChannelId::DeviceOf(idText).value_or(0) : 0, 0};
 }
 
 bool QCommon::IsCameraIDBelongsDevice(const std::string& idText, qint64 deviceId)
 {
     const QString text = QString::fromStdString(idText);
-    return !text.isEmpty() && Fields(text).at(kDeviceField).toLongLong() == deviceId;
+    return !text.isEmpty() && ChannelId::DeviceOf(text).value_or(0) == deviceId;
 }
 
 qint64 QCommon::GetUniqueIDByCameraID(const std::string& idText)
@@ -140,9 +132,10 @@ qint64 QCommon::GetUniqueIDByDeviceIDAndCameraNo(qint64 deviceId, int channel, i
 
 int QCommon::TransferiUniqueID(const AlarmEvent& alarm, QString& idText)
 {
-    const auto fields = Fields(alarm.typeInfo.strEventSource);
-    const qint64 deviceId = fields[kDeviceField].toLongLong();
-    const int number = fields.size() == kFieldCount ? fields[kChannelField].toInt() : -1;
+    const QString& source = alarm.typeInfo.strEventSource;
+    const auto id = ChannelId::ReadFourFields(source);
+    const qint64 deviceId = ChannelId::DeviceOf(source).value_or(0);
+    const int number = id ? id->ChannelNumber().value_or(0) : -1;
     const bool isAlarmInput = alarm.typeInfo.AlarmType == AlarmTypeInfo::kAlarmInput;
 
     if (!isAlarmInput && number < 0) {

@@ -259,11 +259,11 @@ CURLcode CFerrowHttp::Perform(const char* url, const Request& request)
     SetOption(CURLOPT_WRITEFUNCTION, "WRITEFUNCTION", reinterpret_cast<const void*>(request.writer));
     SetOption(CURLOPT_WRITEDATA, "WRITEDATA", request.writeData);
     SetOption(CURLOPT_CUSTOMREQUEST, "CUSTOMREQUEST", static_cast<const void*>(request.method));
-    SetOption(CURLOPT_NOPROGRESS, "NOPROGRESS", long(!request.uploadProgress));
-    if (request.uploadProgress) {
-        SetOption(CURLOPT_XFERINFOFUNCTION, "PROGRESSFUNCTION", reinterpret_cast<const void*>(_callBackUploadProgress));
-        SetOption(CURLOPT_XFERINFODATA, "PROGRESSDATA", static_cast<const void*>(this));
-    }
+    // The progress callback also lets a shutdown end a slow transfer.
+    m_uploadProgress = request.uploadProgress;
+    SetOption(CURLOPT_NOPROGRESS, "NOPROGRESS", 0L);
+    SetOption(CURLOPT_XFERINFOFUNCTION, "PROGRESSFUNCTION", reinterpret_cast<const void*>(_callBackUploadProgress));
+    SetOption(CURLOPT_XFERINFODATA, "PROGRESSDATA", static_cast<const void*>(this));
     if (m_pHeaders)
         SetOption(CURLOPT_HTTPHEADER, "HTTPHEADER", static_cast<const void*>(m_pHeaders));
     _checkExCookies();
@@ -592,9 +592,10 @@ size_t CFerrowHttp::_callBackNotCase(char*, size_t size, size_t count, void*)
 int CFerrowHttp::_callBackUploadProgress(void* object, curl_off_t, curl_off_t, curl_off_t uploadTotal,
                                          curl_off_t uploadNow)
 {
-    if (uploadTotal > 0)
-        static_cast<CFerrowHttp*>(object)->m_nUploadProgress = int(double(uploadNow) / double(uploadTotal) * kPercent);
-    return 0;
+    auto* self = static_cast<CFerrowHttp*>(object);
+    if (self->m_uploadProgress && uploadTotal > 0)
+        self->m_nUploadProgress = int(double(uploadNow) / double(uploadTotal) * kPercent);
+    return self->m_aborted ? 1 : 0;
 }
 
 // Progress figures
@@ -647,4 +648,9 @@ double CFerrowHttp::GetAverageSpeed()
 void CFerrowHttp::CancelDownload()
 {
     m_bCancel = true;
+}
+
+void CFerrowHttp::AbortTransfers()
+{
+    m_aborted = true;
 }

@@ -73,6 +73,8 @@ public:
     double GetAverageSpeed();
     /// Stops this and every later download into a file until InitData.
     void CancelDownload();
+    /// Ends the running request and every later one at once, from any thread; for shutting down.
+    void AbortTransfers();
 
     // Text utilities; no state, no handle.
     static bool fw_readTextFile(const wchar_t* path, std::string& text);
@@ -125,6 +127,7 @@ private:
     std::atomic<int64_t> m_nStartPos{0};
     std::atomic<int64_t> m_nLastSize{0};
     std::atomic<bool> m_bCancel{false};
+    std::atomic<bool> m_aborted{false};
     std::atomic<double> m_dCurSpeed{0.0};
     std::atomic<int> m_nUploadProgress{0};
     std::atomic<int> m_nTimerCount{0};
@@ -155,6 +158,7 @@ private:
     };
     Delivery m_delivery = Delivery::None;
     bool m_statusChecked = false;
+    bool m_uploadProgress = false;
     bool m_dropBody = false;
     uint64_t m_skipBytes = 0;
 };

@@ -136,3 +136,8 @@ QString CHttp::GetResult()
 {
     return m_strResult;
 }
+
+void CHttp::Abort()
+{
+    m_pHttp->AbortTransfers();
+}

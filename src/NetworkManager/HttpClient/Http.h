@@ -56,6 +56,8 @@ public:
     HTTP_ERROR DeleteInfo(const QString& url, const QString& body);
 
     QString GetResult();
+    /// Ends the running request and every later one; any thread, for shutting down.
+    void Abort();
 
 private:
     enum class Accept

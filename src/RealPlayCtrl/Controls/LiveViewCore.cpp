@@ -1,5 +1,7 @@
 #include "RealPlayCtrl/Controls/LiveViewCore.h"
 
+#include "RealPlayCtrl/Controls/private/CellButtonSets.h"
+
 #include "Common/ClientLogCtrl.h"
 #include "Common/ModuleManager.h"
 #include "Common/Paths.h"
@@ -8,6 +10,7 @@
 #include "RealPlayCtrl/Engine/QRealPlayFunction.h"
 #include "RealPlayCtrl/VideoWindow/QVideoPlayDlg.h"
 #include "System/qsystem.h"
+#include "ULVOLogic/DeviceTypes.h"
 #include "ULVOLogic/Rights.h"
 #include "VeskPluginAPI/SplitRecords.h"
 #include "kalp/Log.h"
@@ -25,19 +28,10 @@ namespace {
 
 using namespace CellButton;
 
-constexpr int kDefaultSet[] = {LocalRecord, Capture, Audio, Talk, InstantReplay, ZoomIn, CloseVideo};
-constexpr int kLiveSet[] = {LocalRecord, Capture, Audio, Talk, ZoomIn, CloseVideo};
-constexpr int kFishLinkFirstSet[] = {LocalRecord, Capture, Audio, Talk};
-constexpr int kFishLinkOtherSet[] = {LocalRecord, Capture, Audio, Talk, ZoomIn};
-constexpr int kCloseOnlySet[] = {CloseVideo};
-constexpr int kEmapSet[] = {ReturnToParentMap, CloseVideo};
-constexpr int kZoomSet[] = {ZoomIn, CloseVideo};
-constexpr int kDoorSet[] = {Shout, Unlock, Capture, LocalRecord, CloseVideo};
-
 /// Device types whose talk is the first of the two talk kinds.
 bool TalksFirstKind(int deviceType)
 {
-    return deviceType == 1 || deviceType == 20;
+    return deviceType == DeviceType::Camera || deviceType == DeviceType::TrafficCamera;
 }
 
 /// Rows and columns of a square layout, or 0.
@@ -401,12 +395,9 @@ void LiveViewCore::DigitalSign(int cell)
 
 const int* LiveViewCore::DefaultSet(int& count) const
 {
-    if (m_variant.replayInDefaultSet) {
-        count = int(std::size(kDefaultSet));
-        return kDefaultSet;
-    }
-    count = int(std::size(kLiveSet));
-    return kLiveSet;
+    const auto [set, size] = ButtonsOf(m_variant.replayInDefaultSet ? CellButtonSet::Default : CellButtonSet::Live);
+    count = size;
+    return set;
 }
 
 void LiveViewCore::LoadBtnConfig(int* types, int* count) const
@@ -433,56 +424,32 @@ void LiveViewCore::EnterCell(int cell)
     if (!record || record->nPlayState == PlayState::Idle)
         return;
 
-    int defaultCount = 0;
-    const int* defaultSet = DefaultSet(defaultCount);
-    const auto controlSet = [&](const int*& set, int& count) {
-        if (m_flags.m_bFishLinkMode && cell == 0) {
-            set = kFishLinkFirstSet;
-            count = int(std::size(kFishLinkFirstSet));
-        } else if (m_flags.m_bFishLinkMode) {
-            set = kFishLinkOtherSet;
-            count = int(std::size(kFishLinkOtherSet));
-        } else if (m_flags.m_bOnlyShowCloseBtn) {
-            set = kCloseOnlySet;
-            count = int(std::size(kCloseOnlySet));
-        } else {
-            set = defaultSet;
-            count = defaultCount;
-        }
-    };
+    CellButtonFacts facts;
+    facts.fishLinkMode = m_flags.m_bFishLinkMode;
+    facts.onlyCloseButton = m_flags.m_bOnlyShowCloseBtn;
+    facts.autoAdjustButtons = m_flags.m_bAutoAdjustBtns;
+    facts.autoVideoTalkButtons = m_flags.m_bAutoVideoTalkBtns;
+    facts.autoAccessButtons = m_flags.m_bAutoACSBtns;
+    facts.replayInDefaultSet = m_variant.replayInDefaultSet;
+    facts.firstCell = cell == 0;
+    int deviceId = -1;
+    int channel = -1;
+    facts.idReadable = QCommon::GetDevIdAndChannelId(record->strCameraID.c_str(), deviceId, channel) >= 0 &&
+                       deviceId >= 0 && channel >= 0;
+    facts.emap = record->nPlayState == PlayState::Emap;
+    facts.streamTypeSet = record->nStreamType != 0;
+    facts.doorDevice = record->bDevType10;
 
-    const int* set = nullptr;
-    int count = 0;
-    if (m_flags.m_bAutoAdjustBtns) {
-        int deviceId = -1;
-        int channel = -1;
-        const bool parsed = QCommon::GetDevIdAndChannelId(record->strCameraID.c_str(), deviceId, channel) >= 0 &&
-                            deviceId >= 0 && channel >= 0;
-        if (!parsed && record->nPlayState != PlayState::Emap) {
-            controlSet(set, count);
-            InstallSet(set, count);
-            m_grid->SetVideoBtnsEnabled(false, nullptr, 0);
-            const int cancel = CancelBinding;
-            m_grid->SetBtnsEnabled(true, &cancel, 1);
-            m_engine->OutPutBtnDlgText(&*record, false);
-            m_grid->ShowBtnDlg(true, cell);
-            return;
-        }
-        if (record->nStreamType != 0) {
-            controlSet(set, count);
-        } else if (record->nPlayState == PlayState::Emap) {
-            set = kEmapSet;
-            count = int(std::size(kEmapSet));
-        } else {
-            set = kZoomSet;
-            count = int(std::size(kZoomSet));
-        }
-    } else if (m_flags.m_bAutoVideoTalkBtns) {
-        set = record->bDevType10 ? kDoorSet : kLiveSet;
-        count = record->bDevType10 ? int(std::size(kDoorSet)) : int(std::size(kLiveSet));
-    } else if (m_flags.m_bAutoACSBtns) {
-        set = record->nPlayState == PlayState::Emap ? kEmapSet : kLiveSet;
-        count = record->nPlayState == PlayState::Emap ? int(std::size(kEmapSet)) : int(std::size(kLiveSet));
+    const CellButtonChoice choice = ChooseCellButtons(facts);
+    const auto [set, count] = ButtonsOf(choice.set);
+    if (choice.uncontrollable) {
+        InstallSet(set, count);
+        m_grid->SetVideoBtnsEnabled(false, nullptr, 0);
+        const int cancel = CancelBinding;
+        m_grid->SetBtnsEnabled(true, &cancel, 1);
+        m_engine->OutPutBtnDlgText(&*record, false);
+        m_grid->ShowBtnDlg(true, cell);
+        return;
     }
     if (set)
         InstallSet(set, count);

@@ -62,6 +62,9 @@ public:
 
     ~QLiveViewWidget() override;
 
+    /// The engine that plays into the grid; owned by the control.
+    QRealPlayFunction* GetRealPlayFunction() const { return m_pRealPlayFunction; }
+
     // Components
     int SetStreamModule(KWX::IRealStreamComponent* component);
     int SetTalkStreamModule(KWX::ITalkStreamComponent* component);

@@ -1,5 +1,6 @@
 #include "RealPlayCtrl/Engine/MonitorPlayback.h"
 
+#include "Common/ChannelId.h"
 #include "Common/ModuleManager.h"
 #include "RealPlayCtrl/Engine/private/Prompt.h"
 #include "ULVOLogic/IDeviceManager.h"
@@ -90,7 +91,7 @@ bool MonitorPlayback::getDevUniqueIDByCameraID(const std::string& channel, qint6
 {
     if (!deviceId)
         return false;
-    *deviceId = QString::fromStdString(channel).section('$', 0, 0).toLongLong();
+    *deviceId = Ambrel::ChannelId::DeviceOf(QString::fromStdString(channel)).value_or(0);
     return true;
 }
 

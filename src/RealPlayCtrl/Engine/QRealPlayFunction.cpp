@@ -1,5 +1,6 @@
 #include "RealPlayCtrl/Engine/QRealPlayFunction.h"
 
+#include "Common/ChannelId.h"
 #include "Common/ModuleManager.h"
 #include "JorvSdk/IJORVSDKIntelligent.h"
 #include "RealPlayCtrl/Engine/DisplayZoom.h"
@@ -575,7 +576,8 @@ int QRealPlayFunction::OpenEmap(qint64 mapId, long cell, quint64 window)
 
 int QRealPlayFunction::OpenEmap(const QString& mapId, long cell, quint64 window)
 {
-    return m_maps->Open(cell, window, mapId.section('$', 0, 0), [&](auto& view) { view.loadMap(mapId); });
+    return m_maps->Open(cell, window, Ambrel::ChannelId::DeviceText(mapId).toString(),
+                        [&](auto& view) { view.loadMap(mapId); });
 }
 
 int QRealPlayFunction::CloseEmap(int cell)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Export.h"
+#include "JorvSdk/DevLogin_Info.h"
 #include "KWX/Overlay.h"
 #include "KWX/Playback.h"
 #include "KWX/Query.h"

@@ -1,5 +1,6 @@
 #include "RealPlayCtrl/Linkage/QFishLinkCFGManage.h"
 
+#include "Common/ChannelId.h"
 #include "Common/Paths.h"
 #include "RealPlayCtrl/Linkage/private/LinkageFile.h"
 
@@ -19,7 +20,7 @@ QString FishLinkPath()
 // A ball whose id cannot name a channel, or whose device is gone or cannot be asked for, is not offered.
 bool BallUsable(const tagFLBall& ball)
 {
-    if (ball.id.count('$') < 3)
+    if (Ambrel::ChannelId::FieldCount(ball.id) < 4)
         return false;
     return DeviceKnown(DeviceOf(ball.id)).value_or(false);
 }

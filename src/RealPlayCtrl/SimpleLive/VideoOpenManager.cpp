@@ -1,5 +1,7 @@
 #include "RealPlayCtrl/SimpleLive/VideoOpenManager.h"
 
+#include "Common/ChannelId.h"
+
 #include <QString>
 
 namespace {
@@ -117,9 +119,8 @@ int VideoOpenManager::findMapInfo(qint64 id, QList<int>& windows)
     for (auto record = m_mapOpen.cbegin(); record != m_mapOpen.cend(); ++record) {
         if (record->streamType != kEmapStream)
             continue;
-        bool isNumber = false;
-        const qint64 mapId = QString::fromStdString(record->cameraId).section('$', 0, 0).toLongLong(&isNumber, 10);
-        if (isNumber && mapId == id)
+        const auto mapId = Ambrel::ChannelId::DeviceOf(QString::fromStdString(record->cameraId));
+        if (mapId && *mapId == id)
             windows.append(record.key());
     }
     return 0;

@@ -1,5 +1,6 @@
 #include "RealPlayCtrl/TaskPlans/QChnlModel.h"
 
+#include "Common/ChannelId.h"
 #include "Common/DeviceLookup.h"
 #include "ULVOLogic/DeviceTypes.h"
 
@@ -131,14 +132,15 @@ bool QChnlModel::GetIdFromCStr(const char* text, qint64& deviceId, int& channel)
 {
     if (!text)
         return false;
-    const QStringList fields = QString::fromUtf8(text).split('$');
-    if (fields.size() != 4)
+    const QString idText = QString::fromUtf8(text);
+    const auto read = Ambrel::ChannelId::ReadFourFields(idText);
+    if (!read)
         return false;
-    bool deviceRead = false;
-    bool channelRead = false;
-    deviceId = fields.first().toLongLong(&deviceRead, 10);
-    channel = fields.last().toInt(&channelRead, 10);
-    return deviceRead && channelRead && deviceId >= 0 && channel >= 0;
+    // Read even when not sound: an e-map entry needs only its first field.
+    deviceId = read->deviceId;
+    channel = read->ChannelNumber().value_or(0);
+    const auto sound = Ambrel::ChannelId::ParseFourFields(idText);
+    return sound && sound->ChannelNumber() && deviceId >= 0 && channel >= 0;
 }
 
 QVariant QChnlModel::IdParser(const ChnlInfo& entry) const

@@ -111,25 +111,20 @@ int QVideoPlayDlg::UnInit()
 template <typename Call, typename... Arguments>
 void QVideoPlayDlg::Notify(Call call, Arguments... arguments)
 {
-    const std::vector<IPlayCtrlListener*> listeners = m_listeners;
-    for (IPlayCtrlListener* listener : listeners) {
-        if (std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end())
-            (listener->*call)(arguments...);
-    }
+    m_listeners.CallEach([&](IPlayCtrlListener* listener) { (listener->*call)(arguments...); });
 }
 
 int QVideoPlayDlg::SetListener(IPlayCtrlListener* listener)
 {
     if (!listener)
         return ResultCode::Failed;
-    m_listeners.push_back(listener);
+    m_listeners.Append(listener);
     return ResultCode::Ok;
 }
 
 int QVideoPlayDlg::RemoveListener(IPlayCtrlListener* listener)
 {
-    if (const auto entry = std::find(m_listeners.begin(), m_listeners.end(), listener); entry != m_listeners.end())
-        m_listeners.erase(entry);
+    m_listeners.Remove(listener);
     return ResultCode::Ok;
 }
 

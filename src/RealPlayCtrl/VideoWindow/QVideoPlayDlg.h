@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Export.h"
+#include "Common/Subscribers.h"
 #include "RealPlayCtrl/VideoWindow/IPlayCtrlListener.h"
 #include "RealPlayCtrl/VideoWindow/QVideoWindow.h"
 
@@ -255,7 +256,7 @@ private:
     QVideoWindow* m_pVideoWindow;
     QRealPlayBtns* m_pBar;
     QTimer* m_pBarTimer;
-    std::vector<IPlayCtrlListener*> m_listeners;
+    Common::Subscribers<IPlayCtrlListener*> m_listeners;
     void* m_pContext;
     QRect m_rcScreen;
     QPoint m_ptClick;

@@ -1,12 +1,10 @@
 #pragma once
 
+#include "JorvSdk/DevLogin_Info.h"
+
 #include <QDateTime>
 
 #include <functional>
-
-namespace JorvSdk {
-struct DevLogin_Info;
-}
 
 // Callable from any thread, and without the host's modules, when nothing happens.
 namespace DeviceTimeSync {

@@ -125,6 +125,17 @@ Section DeviceSupport(QString& supportedVersions, QString& unsupportedVersions, 
 
 void ApplyAesKey(UICommonMdl::CIniFile& file)
 {
+    // The deployment's own keys, as 64 hexadecimal digits; there is none by default.
+    const std::pair<const char*, Ambrel::DeploymentKey> deploymentKeys[] = {
+        {"ServerClusterKey", Ambrel::DeploymentKey::ServerCluster},
+        {"UsageReportKey", Ambrel::DeploymentKey::UsageReport},
+    };
+    for (const auto& [name, which] : deploymentKeys) {
+        const QByteArray key = QByteArray::fromHex(file.ReadValue(kSecurity, name, "").toString().toLatin1());
+        if (!Ambrel::SetDeploymentKey(which, key))
+            KALP_LOG(Warning, "%s does not have the length of a key; it is not used.", name);
+    }
+
     if (Ambrel::SetAesKey(file.ReadValue(kSecurity, "AesKey", Ambrel::kDefaultAesKey).toString().toUtf8()))
         return;
     KALP_LOG(Warning, "AesKey does not have the length of a key; the built-in one is used.");

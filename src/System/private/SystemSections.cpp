@@ -184,6 +184,7 @@ Section FavouriteSplits(tagSystemSetting& s)
                 {"LikeSplite1", &s.m_iLikeSplite1, 1},
                 {"LikeSplite2", &s.m_iLikeSplite2, 4},
                 {"LikeSplite3", &s.m_iLikeSplite3, 5},
+                {"StandaloneModelCode", &s.m_strStandaloneModelCode},
             }};
 }
 

@@ -144,6 +144,26 @@ TEST_F(Dispatch, ListenerRegistrationKeepsOneEntryAndRefusesNull)
     EXPECT_EQ(m_recorder.alarms.size(), 1);
 }
 
+TEST_F(Dispatch, AListenerMayWithdrawFromInsideItsOwnCall)
+{
+    struct Leaver : Recorder
+    {
+        int OnEventOccur(const AlarmEvent& event) override
+        {
+            Recorder::OnEventOccur(event);
+            return AlarmEventManager::Instance()->DelListener(this);
+        }
+    } leaver;
+    Manager().AddListener(&leaver);
+    SetScheme(CameraSource(), kMotion);
+    Inject(CameraReport(kMotion));
+    ASSERT_TRUE(WaitUntil([&] { return !leaver.alarms.isEmpty() && !m_recorder.alarms.isEmpty(); }));
+    Inject(CameraReport(kMotion));
+    ASSERT_TRUE(WaitUntil([&] { return m_recorder.alarms.size() == 2; }));
+    Settle();
+    EXPECT_EQ(leaver.alarms.size(), 1);
+}
+
 TEST_F(Dispatch, AlarmHostEventsOfTheLogicModuleAreQueuedWhenWanted)
 {
     host::Device panel{"Panel"};
@@ -186,14 +206,21 @@ TEST_F(Dispatch, ADetachedManagerTakesNothingAndASecondInitResumes)
 {
     SetScheme(CameraSource(), kMotion);
     std::atomic<bool> stop = false;
+    std::atomic<int> injected = 0;
     std::thread storm([&] {
-        while (!stop)
+        while (!stop) {
             Inject(CameraReport(kMotion));
+            ++injected;
+        }
     });
     ASSERT_TRUE(WaitUntil([&] { return !m_recorder.alarms.isEmpty(); }));
     EXPECT_EQ(Manager().DetachComponent(), 0);
     m_recorder.alarms.clear();
-    QTest::qWait(100);
+    // Reports keep coming after the detachment; none may reach a listener.
+    const int atDetach = injected;
+    ASSERT_TRUE(WaitUntil([&] { return injected >= atDetach + 200; }));
+    m_host.Sdk().Alarm().Flush();
+    QCoreApplication::processEvents();
     EXPECT_TRUE(m_recorder.alarms.isEmpty());
     ASSERT_EQ(Manager().Init(&m_host.Sdk()), 0);
     // Init drops the listeners that it found.
@@ -282,13 +309,16 @@ TEST_F(Dispatch, ADeletedDeviceLosesTheCodeItWasKnownBy)
     Settle();
     EXPECT_EQ(m_recorder.alarms.size(), 1);
 
+    QSignalSpy deleted(&Manager(), &AlarmEventManager::SgnDeleteDevice);
     ASSERT_TRUE(m_host.Devices().Remove(kCamera));
     m_host.Devices().Flush();
     host::Device camera = host::Device::Camera("Gate camera");
     camera.id = kCamera;
     m_host.Devices().Add(camera);
     m_host.Devices().Flush();
-    QTest::qWait(50); // the deletion reaches the manager through the GUI thread's queue
+    // The deletion reaches the manager through the GUI thread's queue.
+    ASSERT_TRUE(WaitUntil([&] { return deleted.count() >= 1; }));
+    QCoreApplication::processEvents();
     Inject(motion(8450));
     ASSERT_TRUE(WaitUntil([&] { return m_recorder.alarms.size() == 2; }));
 }

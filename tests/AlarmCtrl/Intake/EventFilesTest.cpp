@@ -66,8 +66,11 @@ TEST_F(EventFiles, AReportThatIsFilteredTwiceQueuesItsPicturesOnce)
     SetScheme(CameraSource(), kFaceRecognition);
     const int id = Inject(WithPicture(CameraReport(kFaceRecognition), 140000));
     ASSERT_TRUE(WaitUntil([&] { return IvsFiles().size() >= 1; }));
-    QTest::qWait(1500); // a second copy would be written by the next tick
-    EXPECT_EQ(IvsFiles().filter(".jpg").size(), 1) << IvsFiles().join(' ').toStdString();
+    // Files are written in the order they were queued: once a later report's picture is there, so is any second copy.
+    const int later = Inject(WithPicture(CameraReport(kFaceRecognition), 140000));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return QFile::exists(QString(CaptureFolder() + "/IvsPic/@7/20240501083015_%1.jpg").arg(later)); }));
+    EXPECT_EQ(IvsFiles().filter(".jpg").size(), 2) << IvsFiles().join(' ').toStdString();
     EXPECT_FALSE(Row(id, "PIC_PATH").isEmpty());
 }
 

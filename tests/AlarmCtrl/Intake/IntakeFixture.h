@@ -11,6 +11,8 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QSignalSpy>
+#include <QTimer>
 
 #include <atomic>
 #include <mutex>
@@ -120,8 +122,21 @@ protected:
     void Settle()
     {
         m_host.Sdk().Alarm().Flush();
-        QTest::qWait(100);
+        WaitForTwoDispatches();
         m_host.AlarmLog().Flush();
+    }
+
+    /// What was queued before the first tick of the dispatch timer has reached the listeners by the second.
+    static void WaitForTwoDispatches()
+    {
+        auto* dispatch = Manager().findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_TRUE(dispatch);
+        if (!dispatch->isActive()) {
+            QCoreApplication::processEvents();
+            return;
+        }
+        QSignalSpy ticks(dispatch, &QTimer::timeout);
+        ASSERT_TRUE(WaitUntil([&] { return ticks.count() >= 2; }));
     }
 
     /// The first column of every row.

@@ -157,7 +157,7 @@ TEST_F(Reconnections, OnlyAComebackAfterADisconnectionEndsTheOfflineAlarm)
     const auto flush = [&] {
         m_host.Devices().Flush();
         m_host.Sdk().DevManager().Flush();
-        QTest::qWait(80);
+        WaitForTwoDispatches();
     };
     m_host.Devices().SetOnline(kCamera, true); // first report: only noted
     flush();

@@ -57,9 +57,15 @@ TEST(ChannelIdText, IsReadAsFarAsItIsSound)
     EXPECT_EQ(QCommon::GetDevInfo("5000000000$1$0$2"), qMakePair(5000000000LL, 2));
     EXPECT_EQ(QCommon::GetDevInfo("5"), qMakePair(5LL, 0));
     EXPECT_EQ(QCommon::GetDevInfo("5$1$0$2$1"), qMakePair(0LL, 0));
+    EXPECT_EQ(QCommon::GetDevInfo("5$x$0$y"), qMakePair(5LL, 0));
+    EXPECT_EQ(QCommon::GetDevInfo("x$1$0$2"), qMakePair(0LL, 2));
+    EXPECT_EQ(QCommon::GetDevInfo("5$1"), qMakePair(0LL, 0));
+    EXPECT_EQ(QCommon::GetDevInfo("5$1$0$4294967297"), qMakePair(5LL, 0));
     EXPECT_TRUE(QCommon::IsCameraIDBelongsDevice("5$1$0$2", 5));
     EXPECT_FALSE(QCommon::IsCameraIDBelongsDevice("55$1$0$2", 5));
     EXPECT_FALSE(QCommon::IsCameraIDBelongsDevice("", 0));
+    EXPECT_TRUE(QCommon::IsCameraIDBelongsDevice("5", 5));
+    EXPECT_TRUE(QCommon::IsCameraIDBelongsDevice("x$1$0$2", 0));
 }
 
 TEST_F(Devices, UniqueIdIsThatOfTheChannelWithNumberAndUnitType)

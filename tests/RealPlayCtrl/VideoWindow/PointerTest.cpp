@@ -51,6 +51,14 @@ TEST_F(GridPointer, ListenersMayChangeTheListDuringACall)
     m_grid->PassRealStreamResult("camera", 2);
     EXPECT_EQ(removed->Take(), Calls{});
     EXPECT_EQ(last.Take(), Calls{"camera 2"});
+
+    // One added twice hears twice, until one of its entries is removed.
+    m_grid->SetListener(&last);
+    m_grid->PassRealStreamResult("camera", 3);
+    EXPECT_EQ(last.Take(), (Calls{"camera 3", "camera 3"}));
+    m_grid->RemoveListener(&last);
+    m_grid->PassRealStreamResult("camera", 4);
+    EXPECT_EQ(last.Take(), Calls{"camera 4"});
 }
 
 TEST_F(GridPointer, RegionIsFramedAndClampedToTheSurface)

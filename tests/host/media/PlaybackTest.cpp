@@ -1,3 +1,4 @@
+#include "JorvSdk/MediaFunction.h"
 #include "KWX/NetTime.h"
 #include "KWX/Query.h"
 #include "MediaFixture.h"

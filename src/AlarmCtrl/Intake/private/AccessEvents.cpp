@@ -7,6 +7,7 @@
 #include "AlarmCtrl/Schemes/AlarmSchemeCommon.h"
 #include "AlarmCtrl/Schemes/AlarmSchemeManager.h"
 #include "Common/ByteReader.h"
+#include "Common/ChannelId.h"
 #include "Common/DeviceLookup.h"
 #include "Common/FileUtil.h"
 #include "Common/qcommon.h"
@@ -106,7 +107,7 @@ void AppendTemperature(AlarmEvent& event, JorvSdk::ADSReportAlarmMsg& report)
 
 QString DeviceIdText(const QString& sdkChannelId)
 {
-    return sdkChannelId.section('$', 0, 0);
+    return ChannelId::DeviceText(sdkChannelId).toString();
 }
 
 /// The device-adjusted time of a report, as its stored copy and its picture name use it.

@@ -5,6 +5,7 @@
 #include "AlarmCtrl/Intake/private/ReportEvents.h"
 #include "AlarmCtrl/Schemes/AlarmSchemeCommon.h"
 #include "AlarmCtrl/Schemes/AlarmSchemeManager.h"
+#include "Common/ChannelId.h"
 #include "Common/qcommon.h"
 #include "JorvSdk/IJORVSDKAlarm.h"
 #include "System/qsystem.h"
@@ -201,7 +202,7 @@ int HandleListAlarm(IntakeState* state, const JorvSdk::ADSReportAlarmMsg* report
     if (!AlarmSchemeCommon::IsTypeBelongAlarmModule(alarmType))
         return 0;
     const QString source = report ? SourceOf(*report) : QString();
-    if (source.isEmpty() || source.section('$', 0, 0) == "0")
+    if (source.isEmpty() || ChannelId::DeviceText(source) == QLatin1String("0"))
         return -1;
     const Attachment attached = state ? state->Attached() : Attachment();
     if (!attached.IsComplete())

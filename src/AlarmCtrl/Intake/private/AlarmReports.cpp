@@ -7,6 +7,7 @@
 #include "AlarmCtrl/Intake/private/ReportEvents.h"
 #include "AlarmCtrl/Schemes/AlarmSchemeCommon.h"
 #include "AlarmCtrl/Schemes/AlarmSchemeManager.h"
+#include "Common/ChannelId.h"
 #include "Common/DeviceLookup.h"
 #include "Common/qcommon.h"
 #include "JorvSdk/IJORVSDKAlarm.h"
@@ -76,7 +77,7 @@ int OnAlarmReport(IntakeState& state, JorvSdk::ADSReportAlarmMsg& report)
                  deviceId, report.kivAlarmType);
         return -1;
     }
-    if (source.section('$', 0, 0) == "0") {
+    if (ChannelId::DeviceText(source) == QLatin1String("0")) {
         KALP_LOG(Trace,
                  "[AlarmDiscard] fAlarmCallBack return=-1: deviceID parsed as 0. devID=%d, kivAlarmType=%d, "
                  "strUniqueID=%s",

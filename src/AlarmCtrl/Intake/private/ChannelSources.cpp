@@ -1,6 +1,7 @@
 #include "AlarmCtrl/Intake/private/ChannelSources.h"
 
 #include "AlarmCtrl/Schemes/AlarmSchemeCommon.h"
+#include "Common/ChannelId.h"
 #include "Common/DeviceLookup.h"
 #include "JorvSdk/AlarmMessages.h"
 
@@ -12,8 +13,6 @@ using ULVOLogic::ChannelInfo;
 namespace Ambrel::Intake {
 
 namespace {
-
-constexpr int kFieldCount = 4;
 
 struct UnitForm
 {
@@ -62,23 +61,23 @@ std::optional<ChannelInfo> FindUnit(qint64 deviceId, int number, int unitType)
 
 SdkChannel SdkChannel::Scan(const QByteArray& sdkText)
 {
-    long long deviceId = 0;
-    int number = 0;
-    if (std::sscanf(sdkText.constData(), "%lld$%*d$%*d$%d", &deviceId, &number) != 2)
+    const auto id = ChannelId::ScanSdkText(sdkText.constData());
+    if (!id)
         return {};
-    return {deviceId, number};
+    return {id->deviceId, static_cast<int>(id->channel)};
 }
 
 qint64 DeviceIdOf(const QString& channelId)
 {
-    return channelId.section('$', 0, 0).toLongLong();
+    return ChannelId::DeviceOf(channelId).value_or(0);
 }
 
 QString TransferChannelID(const QByteArray& sdkText, int kivAlarmType)
 {
-    const QList<QByteArray> fields = sdkText.split('$');
-    const qint64 deviceId = fields.value(0).toLongLong();
-    const int number = fields.size() == kFieldCount ? fields[3].toInt() : -1;
+    const QString text = QString::fromUtf8(sdkText);
+    const auto fourFields = ChannelId::ReadFourFields(text);
+    const qint64 deviceId = ChannelId::DeviceOf(text).value_or(0);
+    const int number = fourFields ? fourFields->ChannelNumber().value_or(0) : -1;
     const int deviceType = DeviceTypeOf(deviceId);
 
     if (AlarmSchemeCommon::IsAlarmIn(kivAlarmType)) {

@@ -2,14 +2,13 @@
 
 #include "AlarmCtrl/Intake/private/ChannelSources.h"
 #include "Common/ByteReader.h"
+#include "Common/ChannelId.h"
 #include "Common/LocalTime.h"
 #include "Common/ModuleManager.h"
 #include "JorvSdk/AlarmMessages.h"
 #include "ULVOModel/ACSUserDataManager.h"
 
 namespace Ambrel::Intake {
-
-const QString kTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 
 namespace {
 
@@ -51,7 +50,7 @@ AlarmEvent EventOfReport(const JorvSdk::ADSReportAlarmMsg& report, const QString
     event.nAlarmStat = report.nAlarmState;
     event.dtAlarmTime = LocalTimeOf(report.nAlarmTime);
     event.nAlarmTime = report.nAlarmTime;
-    event.strAlarmTime = event.dtAlarmTime.toString(kTimeFormat);
+    event.strAlarmTime = event.dtAlarmTime.toString(AlarmEvent::kTimeFormat);
     SetFieldText(event.szRemark, FieldText(report.szRemark));
     event.strPicPath = QString::fromStdString(report.strPicPath);
     event.strRulePath = QString::fromStdString(report.strRulePath);
@@ -90,7 +89,7 @@ void TransferNotifyConnectToAlarm(AlarmEvent& event, qint64 deviceId)
     if (deviceId == -1)
         return;
     const QDateTime now = QDateTime::currentDateTime();
-    event.strSdkChannelID = QString::asprintf("%lld$1$0$%d", deviceId, 0);
+    event.strSdkChannelID = ChannelId::Video(deviceId, 0).ToText();
     event.typeInfo.strEventSource = event.strSdkChannelID;
     event.typeInfo.AlarmType = AlarmCode::DeviceOffline;
     event.nAlarmStat = AlarmState::Disappearing;

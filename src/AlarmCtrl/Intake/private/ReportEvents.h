@@ -20,9 +20,6 @@ constexpr int CarBlocklist = 1003;
 constexpr int RemoteIgnore = 143;
 } // namespace AlarmCode
 
-/// "yyyy-MM-dd hh:mm:ss"
-extern const QString kTimeFormat;
-
 /// The local time of an SDK time, from its low 32 bits as the SDK's readers take it.
 QDateTime LocalTimeOf(qint64 sdkTime);
 

@@ -1,6 +1,7 @@
 #include "AlarmCtrl/Log/private/AlarmFilter.h"
 
 #include "AlarmCtrl/Log/AlarmQueryCondition.h"
+#include "Common/AlarmEvent.h"
 #include "Common/Sqlite.h"
 
 #include <QDateTime>
@@ -31,7 +32,7 @@ std::optional<QStringList> ParseIdList(const std::string& text)
 
 QString DateText(qint64 seconds)
 {
-    return QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    return QDateTime::fromSecsSinceEpoch(seconds).toString(AlarmEvent::kTimeFormat);
 }
 
 AlarmFilter& AlarmFilter::Devices(const std::string& list)

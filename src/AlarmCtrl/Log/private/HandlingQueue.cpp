@@ -1,5 +1,6 @@
 #include "AlarmCtrl/Log/private/HandlingQueue.h"
 
+#include "Common/ChannelId.h"
 #include "Common/Sqlite.h"
 #include "kalp/Log.h"
 
@@ -10,12 +11,10 @@
 namespace Ambrel::AlarmLog {
 namespace {
 
-constexpr char kTimeFormat[] = "yyyy-MM-dd hh:mm:ss";
-
 /// Whether the record names an alarm at all: four fields, or a bare device id.
 bool HasChannelShape(const AlarmEventHandleInfo& record)
 {
-    const int fields = record.strSdkChannelID.split('$').count();
+    const int fields = ChannelId::FieldCount(record.strSdkChannelID);
     return fields == 1 || fields == 4;
 }
 
@@ -57,7 +56,7 @@ void HandlingQueue::Write(sqlite3* db)
             continue;
         }
         const bool done = update
-                              .Bind(record.strHandleUser, record.dtHandleDate.toString(kTimeFormat),
+                              .Bind(record.strHandleUser, record.dtHandleDate.toString(AlarmEvent::kTimeFormat),
                                     record.strHandleMessage, record.nHandleStat, record.nUniqueID)
                               .Execute();
         if (!done) {
@@ -66,7 +65,7 @@ void HandlingQueue::Write(sqlite3* db)
             continue;
         }
         KALP_LOG(Trace, "AlarmEventDBManager::OnConfirAlarmEventTimer success [%s]",
-                 qUtf8Printable(record.dtAlarmTime.toString(kTimeFormat)));
+                 qUtf8Printable(record.dtAlarmTime.toString(AlarmEvent::kTimeFormat)));
     }
     const bool committed = transaction.Commit();
     KALP_LOG(Info, "AlarmEventDBManager::COMMIT ret = [%d]", committed ? 0 : -1);
@@ -95,8 +94,8 @@ QList<AlarmEventHandleInfo> HandlingQueue::WriteBatch(sqlite3* db, const QList<A
     for (const AlarmEventHandleInfo& record : records) {
         const bool done =
             update
-                .Bind(record.strHandleUser, record.dtHandleDate.toString(kTimeFormat), record.strHandleMessage,
-                      record.nHandleStat, QString::fromUtf8(Remark(record)), record.nUniqueID)
+                .Bind(record.strHandleUser, record.dtHandleDate.toString(AlarmEvent::kTimeFormat),
+                      record.strHandleMessage, record.nHandleStat, QString::fromUtf8(Remark(record)), record.nUniqueID)
                 .Execute();
         if (!done)
             KALP_LOG(Error, "AlarmEventDBManager::BatchHandleAlarmInfoFinished sqlite3_exec failed!");

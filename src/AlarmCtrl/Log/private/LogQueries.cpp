@@ -2,6 +2,7 @@
 
 #include "AlarmCtrl/Log/AlarmQueryCondition.h"
 #include "AlarmCtrl/Log/private/AlarmFilter.h"
+#include "Common/ChannelId.h"
 #include "Common/Sqlite.h"
 #include "Common/TextUtil.h"
 #include "JorvSdk/ADSAlarmInfo.h"
@@ -13,7 +14,6 @@
 namespace Ambrel::AlarmLog::Queries {
 namespace {
 
-constexpr char kTimeFormat[] = "yyyy-MM-dd hh:mm:ss";
 constexpr char kRecordColumns[] = "DEVICE_CODE, CHANNEL_SEQ, ALARM_TYPE, ALARM_STAT, ALARM_DATE, HANDLE_USER, "
                                   "HANDLE_MESSAGE, HANDLE_STAT, PIC_PATH, REMARK, UNIQUE_ID";
 // Equal times keep one order, so that pages neither repeat nor skip rows.
@@ -54,12 +54,12 @@ qint64 EpochOf(const QByteArray& text)
 AlarmEventHandleInfo ReadRecord(const Common::SqliteStatement& row)
 {
     AlarmEventHandleInfo record;
-    const QString source = QStringLiteral("%1$1$0$%2").arg(row.Text(0).toLongLong()).arg(row.Int(1));
+    const QString source = ChannelId::Video(row.Text(0).toLongLong(), row.Int(1)).ToText();
     record.typeInfo.strEventSource = source;
     record.strSdkChannelID = source;
     record.typeInfo.AlarmType = row.Int(2);
     record.nAlarmStat = row.Int(3);
-    record.dtAlarmTime = QDateTime::fromString(row.Text(4), kTimeFormat);
+    record.dtAlarmTime = QDateTime::fromString(row.Text(4), AlarmEvent::kTimeFormat);
     record.nAlarmTime = record.dtAlarmTime.isValid() ? record.dtAlarmTime.toSecsSinceEpoch() : 0;
     record.strHandleUser = row.Text(5);
     record.strHandleMessage = row.Text(6);

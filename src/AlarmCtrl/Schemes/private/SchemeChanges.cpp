@@ -3,6 +3,7 @@
 #include "AlarmCtrl/Schemes/AlarmCodes.h"
 #include "AlarmCtrl/Schemes/AlarmSchemeCommon.h"
 #include "AlarmCtrl/Schemes/private/SchemeLookups.h"
+#include "Common/ChannelId.h"
 #include "Common/DeviceLookup.h"
 #include "Common/ResultCodes.h"
 
@@ -13,9 +14,7 @@ namespace {
 
 std::optional<qint64> DeviceIdOf(const AlarmTypeInfo& key)
 {
-    bool isNumber = false;
-    const qint64 id = key.strEventSource.leftRef(key.strEventSource.indexOf('$')).toLongLong(&isNumber);
-    return isNumber ? std::optional(id) : std::nullopt;
+    return Ambrel::ChannelId::DeviceOf(key.strEventSource);
 }
 
 QList<int> IntelligentTypes(qint64 deviceId, int reportedType)

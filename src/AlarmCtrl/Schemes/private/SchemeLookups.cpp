@@ -2,6 +2,7 @@
 
 #include "AlarmCtrl/Schemes/AlarmCodes.h"
 #include "AlarmCtrl/Schemes/AlarmSchemeCommon.h"
+#include "Common/ChannelId.h"
 #include "kalp/Log.h"
 
 #include <climits>
@@ -43,7 +44,7 @@ bool IsHostAlarm(int type)
 template <typename Test>
 const AlarmInfo* FindOfSameDevice(const AlarmSchemeMap& schemes, const AlarmTypeInfo& key, Test passes)
 {
-    const QString device = key.strEventSource.left(key.strEventSource.indexOf('$'));
+    const QString device = Ambrel::ChannelId::DeviceText(key.strEventSource).toString();
     const QString prefix = device + '$';
     for (auto entry = schemes.lowerBound({device, INT_MIN}); entry != schemes.end(); ++entry) {
         const QString& source = entry.key().strEventSource;

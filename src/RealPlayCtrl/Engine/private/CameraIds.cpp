@@ -1,5 +1,6 @@
 #include "RealPlayCtrl/Engine/private/CameraIds.h"
 
+#include "Common/ChannelId.h"
 #include "Common/ClientLogCtrl.h"
 #include "Common/DeviceLookup.h"
 #include "Common/qcommon.h"
@@ -30,10 +31,8 @@ void LogOperation(KWX::clientlog_decrinfo_e kind, const std::string& cameraId)
 
 bool FillLoginInfo(const QString& cameraId, JorvSdk::DevLogin_Info& info)
 {
-    constexpr int kFieldCount = 4;
-
-    const QStringList fields = cameraId.split('$');
-    const auto device = fields.size() == kFieldCount ? Ambrel::FindDevice(fields.first().toLongLong()) : std::nullopt;
+    const auto id = Ambrel::ChannelId::ReadFourFields(cameraId);
+    const auto device = id ? Ambrel::FindDevice(id->deviceId) : std::nullopt;
     if (!device)
         return false;
     QSystem::GetInstance()->GetDevLoginInfo(device->id, info);

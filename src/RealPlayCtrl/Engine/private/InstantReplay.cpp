@@ -1,5 +1,6 @@
 #include "RealPlayCtrl/Engine/private/InstantReplay.h"
 
+#include "Common/ChannelId.h"
 #include "KWX/NetTime.h"
 #include "RealPlayCtrl/Engine/MonitorPlayback.h"
 #include "RealPlayCtrl/Engine/QRealPlayFunction.h"
@@ -26,7 +27,7 @@ int RecordKindOf(const Play_Wnd_Info& record)
 /// "<camera id>#<device id>#<channel>"
 std::string PlaybackChannelId(const std::string& cameraId)
 {
-    return cameraId + '#' + cameraId.substr(0, cameraId.find('$')) + '#' + cameraId.substr(cameraId.rfind('$') + 1);
+    return Ambrel::ChannelId::PlaybackText(QString::fromStdString(cameraId)).toStdString();
 }
 
 std::vector<tagInstantReplayInfo> StretchesFrom(int rangeStart, const KWX::QueryRecFileList& list)

@@ -1,5 +1,6 @@
 #include "RealPlayCtrl/Linkage/private/LinkageFile.h"
 
+#include "Common/ChannelId.h"
 #include "Common/FileUtil.h"
 #include "Common/ModuleManager.h"
 #include "ULVOLogic/IDeviceManager.h"
@@ -69,7 +70,7 @@ quint32 ReadUInt(const QXmlStreamAttributes& attributes, QLatin1String name)
 
 qint64 DeviceOf(const QString& channelId)
 {
-    return channelId.section('$', 0, 0).toLongLong(nullptr, 10);
+    return Ambrel::ChannelId::DeviceOf(channelId).value_or(0);
 }
 
 std::optional<bool> DeviceKnown(qint64 deviceId)

@@ -1,5 +1,6 @@
 #include "RealPlayCtrl/Engine/private/SplitTrack/SplitTracking.h"
 
+#include "Common/ChannelId.h"
 #include "Common/ModuleManager.h"
 #include "RealPlayCtrl/Engine/DisplayZoom.h"
 #include "RealPlayCtrl/Engine/QRealPlayFunction.h"
@@ -19,8 +20,6 @@ namespace LiveEngine {
 using namespace Split;
 
 namespace {
-
-constexpr int kCameraIdFields = 4;
 
 QString CameraOf(const Play_Wnd_Info& record)
 {
@@ -60,11 +59,11 @@ tagRECT EdgesOf(const Region& region)
 /// Whether the camera's device can track targets for its sub-windows; nothing if the device manager cannot tell.
 std::optional<bool> TracksTargets(const std::string& cameraId)
 {
-    const QStringList fields = QString::fromStdString(cameraId).split('$');
+    const auto id = Ambrel::ChannelId::ReadFourFields(QString::fromStdString(cameraId));
     const ULVOLogic::IDeviceManager* manager = g_ModuleManager.pDeviceManager;
-    if (fields.size() != kCameraIdFields || !manager)
+    if (!id || !manager)
         return std::nullopt;
-    const qint64 deviceId = fields.front().toLongLong();
+    const qint64 deviceId = id->deviceId;
     if (manager->GetDeviceType(deviceId) != DeviceType::Camera)
         return std::nullopt;
     const ULVOLogic::Held<ULVOLogic::IDevice> device(manager->GetDevice(deviceId));

@@ -1,0 +1,7 @@
+#include "Common/CurrentState.h"
+
+CCurrentState* CCurrentState::Instance()
+{
+    static CCurrentState state;
+    return &state;
+}

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "Common/AlarmEvent.h"
+#include "Common/AlarmEventListener.h"
+#include "Common/Export.h"
+#include "KWX/RealStream.h"
+#include "KWX/RecordAccess.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QSharedPointer>
+
+class AlarmEventManager;
+class AlarmSchemeManager;
+class QTimer;
+class QWidget;
+
+/// A later alarm of a recording, kept as the mark it becomes rather than as the whole alarm.
+struct AlarmRecordMark
+{
+    int alarmType = -1;
+    QString strSource; ///< The alarm's channel id text.
+    qint64 nAlarmTime = 0;
+};
+
+/// One alarm recording of one camera and stream type.
+struct AlarmRecordInfo
+{
+    /// The alarm that started the recording; it names the record task.
+    QList<AlarmEvent> listEvent;
+    /// The alarms that asked for the recording since, in arrival order.
+    QList<AlarmRecordMark> listMark;
+    QString strLinkDevID;
+    int iSession = -1; ///< The record stream's session; -1 before it is requested.
+    int iRecordId = 0; ///< The record task; 0 while there is none.
+    int Preposition = -1;
+    int StreamType = -1;
+    QDateTime tStartTime; ///< From when the recording time counts.
+    int Time = 0;         ///< Seconds.
+};
+
+/// The hidden picture stream of a recording, from which one picture is captured.
+struct AlarmRecordPicInfo
+{
+    int iRenderSession = -1;
+    int iSession = -1; ///< The record stream of the recording it belongs to.
+    int iRenderPort = -1;
+    QWidget* pRenderWnd = nullptr; ///< Owned; deleted when the entry is released.
+};
+
+/// Records the cameras that an alarm's scheme marks for recording, and the alarm's own camera when the scheme asks,
+/// to the client's disk: one recording per camera and stream type, which each further alarm for it restarts and
+/// marks. Files go into a folder per camera and day below the record folder, with a picture of the camera beside
+/// them; the start and the stop go to the operation log.
+///
+/// GUI thread; the media components call its listener operations on their threads, which only queue. At most
+/// kMaxRecordings are open at once; more wait in arrival order. Owned by the alarm manager.
+class AMBREL_EXPORT AlarmLinkLocalRecord : public QObject,
+                                           public IAlarmEventListener,
+                                           public IACSAlarmEventListener,
+                                           public KWX::IRealStreamListener,
+                                           public KWX::IRecordAccessListen
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kMaxRecordings = 64;
+    static constexpr int kTimerMs = 20;
+    /// The marks one recording keeps; later alarms still extend it.
+    static constexpr int kMaxMarks = 4096;
+
+    explicit AlarmLinkLocalRecord(QObject* parent = nullptr);
+    ~AlarmLinkLocalRecord() override;
+
+    /// -1 when a manager, the real-stream component or the record-access component is missing; else 0.
+    int InitComponent(QSharedPointer<AlarmEventManager> pEventManager,
+                      QSharedPointer<AlarmSchemeManager> pSchemeManager);
+    /// Closes every recording, forgets the waiting ones and unregisters. 0.
+    int UninitComponent();
+
+    /// The recordings opened and those waiting, for the host's status display.
+    const QList<AlarmRecordInfo>& Recordings() const { return m_listRecord; }
+    const QList<AlarmRecordInfo>& WaitingRecordings() const { return m_listWaitRecord; }
+    /// The folder of a camera's recordings of today, ending in "/"; empty for an unknown camera.
+    static QString RecordFolderOf(const QString& cameraId);
+
+    int OnEventOccur(const AlarmEvent& event) override;
+    int OnEventDisappear(const AlarmEvent& event) override;
+    int OnACSEventOccur(const AlarmEvent& event) override;
+    int OnACSEventDisappear(const AlarmEvent& event) override;
+
+    long OnStreamRunState(int state, long session, void* user) override;
+    long OnReGetStreamResult(int result, long previous, long current, void* user) override;
+    long OnFirstStreamOccur(int result, long session, void* user) override;
+    long OnRecordResult(unsigned int session, KWX::Record_Result* result) override;
+
+signals:
+    void SignalEventOccur(const AlarmEvent_t& event);
+    void SignalFirstStreamOccur(int sessionid);
+    void SignalReGetStream(int previous, int current);
+    /// A stream session, and the task that reported it (0 when a stream reported it).
+    void SignalCloseRecord(int session, int recordId);
+
+public slots:
+    void OnDealWithEventOccur(const AlarmEvent_t& event);
+    void OnDealWithOpenRecordTimer();
+    void OnDealWithCloseRecordTimer();
+    void OnDealWithFirstStream(int iSession);
+    void OnReGetStream(int previous, int current);
+    void OnCloseRecord(int session, int recordId);
+    void OnCaptureResult(int iRenderPort, bool bSuccess, QString strFilePath);
+
+private:
+    void DealNotifySaveRecord(const AlarmEvent& event);
+    /// Adds the alarm to an opened or waiting recording of the camera and stream type; false when there is none.
+    bool Extend(const QString& cameraId, int streamType, const AlarmEvent& event, const QDateTime& now);
+    void Wait(AlarmRecordInfo record, const AlarmEvent& event);
+    int OpenRecord(const AlarmRecordInfo& rec);
+    int CloseRecord(const AlarmRecordInfo& rec);
+    /// Releases and forgets the picture stream of a record stream.
+    void ReleasePictureOf(int session);
+    void ReleaseRecordPic(AlarmRecordPicInfo& pic);
+    void UpdateTimers();
+
+    QSharedPointer<AlarmEventManager> m_pEventManager;
+    QSharedPointer<AlarmSchemeManager> m_pSchemeManager;
+    QList<AlarmRecordInfo> m_listRecord;
+    QList<AlarmRecordInfo> m_listWaitRecord;
+    QList<AlarmRecordPicInfo> m_listRecordPic;
+    QTimer* m_pOpenTimer;
+    QTimer* m_pCloseTimer;
+    bool m_bMarksDropped = false;
+};

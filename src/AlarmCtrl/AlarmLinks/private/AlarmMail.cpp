@@ -1,0 +1,68 @@
+#include "AlarmCtrl/AlarmLinks/private/AlarmMail.h"
+
+#include "Smtp/Smtp.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+namespace Ambrel::Links {
+
+namespace {
+constexpr char kTimeFormat[] = "yyyy-MM-dd hh:mm:ss";
+constexpr char kPictureTimeFormat[] = "yyyy-MM-dd-hh:mm:ss";
+} // namespace
+
+QString OneLine(const QString& text)
+{
+    QString line = text;
+    line.replace('\r', ' ').replace('\n', ' ');
+    return line;
+}
+
+QString AlarmMail::Line(const AlarmEvent& event) const
+{
+    // Read as an unsigned 32-bit count of seconds, as devices report it.
+    const quint32 seconds = static_cast<quint32>(event.nAlarmTime + m_offset(event));
+    const QString time = QDateTime::fromSecsSinceEpoch(seconds).toString(kTimeFormat);
+    const MailNames names = m_namer(event);
+    // One pass, so that a "%2" inside a name stays as it is.
+    return QString("%1-%2-%3-%4").arg(time, names.node, names.device, names.alarm);
+}
+
+SMTP_Mail AlarmMail::Build(const QList<AlarmEvent>& alarms, const QList<AlarmEvent>& pictures) const
+{
+    SMTP_Mail mail;
+    QString subject;
+    QString body;
+    if (alarms.size() == 1) {
+        subject = Line(alarms.first());
+        body = subject + "\n";
+    } else {
+        subject = QCoreApplication::translate("AlarmLinkSMTP", "%1-%2 have been appear %3 alarms")
+                      .arg(alarms.first().dtAlarmTime.toString(kTimeFormat),
+                           alarms.last().dtAlarmTime.toString(kTimeFormat), QString::number(alarms.size()));
+        for (const AlarmEvent& alarm : alarms)
+            body += Line(alarm) + "\n";
+    }
+    mail.subject = OneLine(subject).toStdString();
+    mail.body = body.toStdString();
+
+    for (const AlarmEvent& item : pictures) {
+        const QString& path = item.strPicPath;
+        const int slash = path.lastIndexOf('/');
+        if (path.isEmpty() || slash < 0)
+            continue;
+        const int dot = path.lastIndexOf('.');
+        const QString extension = dot < 0 ? path : path.mid(dot + 1);
+        const MailNames names = m_namer(item);
+        QString display =
+            QString("%1-%2-%3-%4.%5")
+                .arg(item.dtAlarmTime.toString(kPictureTimeFormat), names.node, names.device, names.alarm, extension);
+        display.replace(' ', '_');
+        mail.attachments.push_back(
+            {path.toStdString(), path.mid(slash + 1).toStdString(), OneLine(display).toStdString()});
+    }
+    return mail;
+}
+
+} // namespace Ambrel::Links

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "UserMgrCtrl/ChannelRightValidators.h"
+
+#include <QMap>
+#include <QString>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace ULVOLogic {
+class IDeviceManager;
+struct ULVOLogicEvent;
+} // namespace ULVOLogic
+
+namespace Ambrel {
+
+/// Whether one channel or device is shown, and whether that changed at the last recomputation.
+struct ChnlRightInfo
+{
+    qint64 id = -1;
+    QString channelId;
+    bool visible = false;
+    bool changed = false;
+};
+using ChnlRightMap = QMap<qint64, ChnlRightInfo>;
+
+/// What the rights-filtered device trees share: the validator, the event codes that ask for a recomputation, the
+/// devices that changed since the last one, and the recomputation of the visibility records.
+class ChannelRightCore
+{
+public:
+    static constexpr int kFirstCode = 1002;
+    static constexpr int kLastCode = 1046;
+    /// A failed answer of this code still asks for a recomputation.
+    static constexpr int kAlwaysRefreshCode = 1002;
+
+    /// `watched`: ranges of codes, both ends included, that ask for a recomputation.
+    ChannelRightCore(std::unique_ptr<IChannelRightValidator> validator,
+                     const std::vector<std::pair<int, int>>& watched);
+
+    IChannelRightValidator* Validator() const { return m_validator.get(); }
+    const QMap<int, bool>& WatchedCodes() const { return m_watched; }
+
+    /// Callable from any thread. Whether the event asks for a recomputation; if so, it is noted for the next one.
+    bool TakeEvent(const ULVOLogic::ULVOLogicEvent* event, bool response);
+    /// The next recomputation looks at everything.
+    void RequestFull();
+
+    /// Recomputes the channels of the devices that changed since the last call, or of all devices; false, with
+    /// nothing changed, when the device list cannot be read. `devices` also gets the devices' records when given.
+    bool Recompute(const ULVOLogic::IDeviceManager& manager, ChnlRightMap& channels, ChnlRightMap* devices);
+
+    static void HideNode(ChnlRightMap& map, qint64 id, const QString& channelId, bool hide);
+    /// The ids of every record that is not visible, once any record changed; the changed marks are cleared.
+    static std::optional<std::set<qint64>> TakeChanges(ChnlRightMap& map);
+
+private:
+    void CheckChannel(const ULVOLogic::IDeviceManager& manager, qint64 channelId, ChnlRightMap& channels);
+    void CheckDevice(const ULVOLogic::IDeviceManager& manager, qint64 deviceId, const ChnlRightMap& channels,
+                     ChnlRightMap& devices);
+
+    std::unique_ptr<IChannelRightValidator> m_validator;
+    QMap<int, bool> m_watched;
+    std::mutex m_mutex;
+    bool m_full = true;
+    std::set<qint64> m_changedDevices;
+};
+
+} // namespace Ambrel

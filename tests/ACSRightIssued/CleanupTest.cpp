@@ -1,0 +1,217 @@
+#include "RightsFixture.h"
+
+namespace {
+
+DownloadPersonResult Result(quint32 person, qint64 device, int code, unsigned long task,
+                            DownloadPersonResult::Operation operation = DownloadPersonResult::Add)
+{
+    DownloadPersonResult result;
+    result.doorGroupId = 7;
+    result.deviceId = device;
+    result.personCode = person;
+    result.resultCode = code;
+    result.doorRight = 1;
+    result.recordNumber = 40 + static_cast<int>(person);
+    result.taskId = static_cast<quint32>(task);
+    result.operation = operation;
+    return result;
+}
+
+Ambrel::AcsDownRightTask GroupTask(unsigned long group, int kind = 2)
+{
+    Ambrel::AcsDownRightTask task;
+    task.TaskObjectType = Ambrel::AcsTaskObject_DoorGroup;
+    task.TaskObjectID = static_cast<quint32>(group);
+    task.TaskObjectOperType = kind;
+    return task;
+}
+
+} // namespace
+
+TEST_F(RightsFixture, ASuccessfulGroupTaskCommitsOnlyItsGroup)
+{
+    AddDoorGroup(7, 2);
+    AddDoorGroup(8, 2);
+    AddMember(7, 1, 1);
+    AddMember(7, 2, 2);
+    AddMember(8, 3, 1);
+    AddDoor(7, 100, 0, 2);
+    AddDoor(8, 100, 1, 1);
+    auto task = GroupTask(7);
+    Access::CleanUp(task, true);
+    EXPECT_EQ(task.FailType, 1);
+    EXPECT_EQ(Column("SELECT DoorGroupID || ':' || OperatorType || ':' || SyncDeviceOK FROM ACS_DOOR_GROUP_USER ORDER "
+                     "BY KeyID"),
+              QStringList({"7:0:1", "7:0:1", "8:1:0"}));
+    EXPECT_EQ(Column("SELECT OperatorType FROM ACS_DOOR_GROUP_DOOR ORDER BY KeyID"), QStringList({"0", "1"}));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ACS_DOOR_GROUP"), 2);
+
+    // A deletion without download: both groups' removed rows go, and the groups are reloaded.
+    Exec("UPDATE ACS_DOOR_GROUP SET OperatorType = 3");
+    Exec("UPDATE ACS_DOOR_GROUP_USER SET OperatorType = 3");
+    ASSERT_EQ(Engine().DoorGroups().size(), 0u);
+    Ambrel::AcsDownRightTask deletion = GroupTask(0, 3);
+    deletion.bSeveralPersons = true;
+    deletion.personIdsByOperator[3] = {7, 8};
+    Access::CleanUp(deletion, true);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ACS_DOOR_GROUP"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ACS_DOOR_GROUP_USER"), 0);
+    EXPECT_TRUE(Engine().DoorGroups().empty());
+}
+
+TEST_F(RightsFixture, AFailedGroupTaskKeepsTheRemovalsAndAdditionsThatDidNotReachEveryDevice)
+{
+    AddDoorGroup(7, 2);
+    for (quint32 person = 1; person <= 4; ++person)
+        AddMember(7, person, person <= 2 ? 1 : 3);
+    AddDoor(7, 100, 0, 2);
+    AddDoor(7, 200, 0, 2);
+    AddPerson(1, "One");
+    Ambrel::AcsChangePersonInfo change;
+    const unsigned long task = Access::RegisterTask(change);
+
+    // No result recorded: nothing changes.
+    auto nothing = GroupTask(7);
+    Access::CleanUp(nothing, false);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ACS_DOOR_GROUP_USER WHERE OperatorType = 0"), 0);
+
+    // Person 1 added on both devices; 2 failed on one; 3's removal reached both; 4's only one.
+    Access::Result(Result(1, 100, 0, task));
+    Access::Result(Result(1, 200, 0, task));
+    Access::Result(Result(2, 100, 0, task));
+    Access::Result(Result(2, 200, 6, task));
+    Access::Result(Result(3, 100, 0, task, DownloadPersonResult::Delete));
+    Access::Result(Result(3, 200, 0, task, DownloadPersonResult::Delete));
+    Access::Result(Result(4, 100, 0, task, DownloadPersonResult::Delete));
+    EXPECT_EQ(Access::Tasks().at(task).FailDescribe, "200:()\r\n");
+    auto failed = GroupTask(7);
+    Access::CleanUp(failed, false);
+    EXPECT_EQ(failed.FailType, 2);
+    EXPECT_EQ(Column("SELECT UserID || ':' || OperatorType FROM ACS_DOOR_GROUP_USER ORDER BY UserID"),
+              QStringList({"1:0", "4:3"}));
+    // The device on which a person failed keeps its door marks for the next issue.
+    EXPECT_EQ(Column("SELECT DeviceID || ':' || OperatorType FROM ACS_DOOR_GROUP_DOOR ORDER BY DeviceID"),
+              QStringList({"100:0", "200:2"}));
+}
+
+TEST_F(RightsFixture, APersonDeletionRemovesEveryMembershipAndMultiCardEntry)
+{
+    AddDoorGroup(7, 0);
+    AddMember(7, 42, 3);
+    AddMember(7, 43, 3);
+    AddMember(7, 44, 0);
+    Exec("INSERT INTO ACS_FIRSTENTER_USER(FirstEnterCardID, UserID) VALUES(1, 42), (1, 44)");
+    Exec("INSERT INTO ACS_MULTICARD_USER(UserGroupID, UserCodeID) VALUES(1, 42), (1, 43), (1, 44)");
+    Ambrel::AcsDownRightTask task;
+    task.TaskObjectType = Ambrel::AcsTaskObject_Person;
+    task.bSeveralPersons = true;
+    task.personIdsByOperator[3] = {42, 43};
+    Access::CleanUp(task, true);
+    EXPECT_EQ(Column("SELECT UserID FROM ACS_DOOR_GROUP_USER"), QStringList{"44"});
+    EXPECT_EQ(Column("SELECT UserCodeID FROM ACS_MULTICARD_USER"), QStringList{"44"});
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ACS_FIRSTENTER_USER WHERE UserID = 42"), 0);
+
+    // A failed change keeps the marks, and the views still reload.
+    int refreshes = 0;
+    QObject::connect(&Engine(), &Ambrel::RightManagerAnalyse::SignalRefreshPerson, &m_context, [&] { ++refreshes; });
+    Exec("UPDATE ACS_DOOR_GROUP_USER SET OperatorType = 2");
+    Ambrel::AcsDownRightTask change;
+    change.TaskObjectType = Ambrel::AcsTaskObject_Person;
+    change.TaskObjectID = 44;
+    change.TaskObjectOperType = 2;
+    Access::CleanUp(change, false);
+    EXPECT_EQ(Count("SELECT OperatorType FROM ACS_DOOR_GROUP_USER"), 2);
+    EXPECT_EQ(refreshes, 1);
+}
+
+TEST_F(RightsFixture, ARulesTaskCommitsOnlyThatRulesMembers)
+{
+    Exec("INSERT INTO ACS_FIRSTENTER_USER(FirstEnterCardID, UserID, OperatorType) VALUES(1, 5, 1), (1, 6, 3), (2, 7, "
+         "1)");
+    Exec("INSERT INTO ACS_ANTIPASS_USER(AntiPassID, UserID, OperatorType) VALUES(1, 5, 1), (1, 6, 2), (2, 7, 1)");
+    Ambrel::AcsDownRightTask firstEnter;
+    firstEnter.TaskObjectType = Ambrel::AcsTaskObject_FirstEnter;
+    firstEnter.TaskObjectID = 1;
+    Access::CleanUp(firstEnter, true);
+    EXPECT_EQ(Column("SELECT UserID || ':' || OperatorType FROM ACS_FIRSTENTER_USER ORDER BY UserID"),
+              QStringList({"5:0", "7:1"}));
+    Ambrel::AcsDownRightTask antiPass;
+    antiPass.TaskObjectType = Ambrel::AcsTaskObject_AntiPass;
+    antiPass.TaskObjectID = 1;
+    Access::CleanUp(antiPass, false);
+    EXPECT_EQ(Column("SELECT UserID || ':' || OperatorType FROM ACS_ANTIPASS_USER ORDER BY UserID"),
+              QStringList({"6:0", "7:1"}));
+}
+
+TEST_F(RightsFixture, ResultsKeepTheDevicesPersonRecordsAndTheirRecordNumbers)
+{
+    const qint64 device = 5000000001LL; // beyond 32 bits
+    Ambrel::AcsChangePersonInfo change;
+    const unsigned long task = Access::RegisterTask(change);
+    Access::Result(Result(1, device, 0, task));
+    Access::Result(Result(1, device, 1, task));
+    Access::Result(Result(2, device, 0, task));
+    // Added again, and an update of a row the table lost: both keep the record number.
+    Access::Result(Result(2, device, 0, task));
+    auto update = Result(3, device, 0, task, DownloadPersonResult::Update);
+    Access::Result(update);
+    Access::Result(Result(2, device, 0, task));
+    Access::Flush();
+    auto rows = Access::DeviceDb().execQuery("SELECT COUNT(*) FROM ACS_DEVICE_PERSION WHERE DeviceID = ?", device);
+    EXPECT_EQ(rows.getIntField(0), 4);
+    rows.finalize();
+    Ambrel::AcsDownDevice record;
+    Engine().GetPersonRecNo(device, record);
+    EXPECT_EQ(record.personRecNo.at(1), "41|41|1");
+    EXPECT_EQ(record.personRecNo.at(2), "42|-1|1");
+    EXPECT_EQ(record.personRecNo.at(3), "43|-1|1");
+    EXPECT_EQ(Access::ResultDevices().count(device), 1u);
+
+    // A whole-device clear of faces removes every face row and nothing else.
+    auto clear = Result(0, device, 3, task, DownloadPersonResult::Delete);
+    Access::Result(clear);
+    auto faces = Access::DeviceDb().execQuery("SELECT COUNT(*) FROM ACS_DEVICE_PERSION WHERE MsgType = 1");
+    EXPECT_EQ(faces.getIntField(0), 0);
+    faces.finalize();
+    // A failed deletion deletes nothing; a later success keeps the failure.
+    Access::Result(Result(2, device, 5, task, DownloadPersonResult::Delete));
+    Access::Result(Result(2, device, 0, task, DownloadPersonResult::Delete));
+    EXPECT_EQ(Access::PersonResults().at(2).at(device), 5);
+}
+
+TEST_F(RightsFixture, EveryFailureCodeAddsALineEvenForAnUnknownDevice)
+{
+    const qint64 known = AddController("Known");
+    AddPerson(1, "Ann");
+    Ambrel::AcsChangePersonInfo change;
+    const unsigned long task = Access::RegisterTask(change);
+    Access::Result(Result(1, known, 6, task));
+    Access::Result(Result(1, 777, 40, task));
+    Access::Result(Result(1, known, 11, task, DownloadPersonResult::Update));
+    Access::Result(Result(1, known, 3, 9999)); // no such task: nothing
+    EXPECT_EQ(Access::Tasks().at(task).FailDescribe,
+              "Known:(Ann)\r\n777:Send data failure(Ann)\r\nKnown:face photo id invalid(Ann)\r\n");
+    EXPECT_EQ(Access::PersonResults().at(1).at(777), 40);
+}
+
+TEST_F(RightsFixture, SmartLockResultsAreKeptPerSerialNumber)
+{
+    Ambrel::AcsChangePersonInfo change;
+    const unsigned long task = Access::RegisterTask(change);
+    int refreshes = 0;
+    QObject::connect(
+        &Engine(), &Ambrel::RightManagerAnalyse::SignalRefreshSmartLockPersonInfo, &m_context, [&] { ++refreshes; },
+        Qt::DirectConnection);
+    auto result = Result(1, 9, 0, task);
+    result.serialNumber = "SN'1";
+    Access::Result(result);
+    result.resultCode = 7;
+    Access::Result(result);
+    auto rows = Access::DeviceDb().execQuery("SELECT SN, Status FROM SMARTLOCK_DEVICE_PERSION");
+    ASSERT_FALSE(rows.eof());
+    EXPECT_EQ(rows.getStringField(0), "SN'1");
+    EXPECT_EQ(rows.getIntField(1), 2);
+    rows.nextRow();
+    EXPECT_TRUE(rows.eof());
+    EXPECT_EQ(refreshes, 2);
+}

@@ -1,0 +1,245 @@
+#include "RightsFixture.h"
+
+#include "ACSRightIssued/ACSRightIssued.h"
+
+#include "Common/Paths.h"
+#include "support/Files.h"
+#include "support/Wait.h"
+
+#include <QDir>
+
+namespace {
+
+constexpr unsigned long kGroup = 7;
+constexpr unsigned long kOtherGroup = 8;
+
+} // namespace
+
+TEST_F(RightsFixture, AGroupOfThreeReachesBothDevicesWithItsDoorsAndItsMarksReturnToZero)
+{
+    const qint64 first = AddController("North");
+    const qint64 second = AddController("South");
+    AddDoorGroup(kGroup, 1);
+    AddDoor(kGroup, first, 0);
+    AddDoor(kGroup, first, 2);
+    AddDoor(kGroup, second, 1);
+    for (quint32 person = 1; person <= 3; ++person) {
+        AddPerson(person, QStringLiteral("Person %1").arg(person));
+        AddMember(kGroup, person);
+    }
+
+    EXPECT_TRUE(Engine().RightDataDownDoorGroup({kGroup, 1}));
+    EXPECT_TRUE(WaitForTask());
+
+    for (quint32 person = 1; person <= 3; ++person) {
+        EXPECT_EQ(StoredMask(first, person), "10100000");
+        EXPECT_EQ(StoredMask(second, person), "01000000");
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ACS_DOOR_GROUP_USER WHERE OperatorType <> 0 OR SyncDeviceOK <> 1"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ACS_DOOR_GROUP_DOOR WHERE OperatorType <> 0"), 0);
+    auto rows = Access::DeviceDb().execQuery("SELECT COUNT(*) FROM ACS_DEVICE_PERSION WHERE MsgType = 0");
+    EXPECT_EQ(rows.getIntField(0), 6);
+}
+
+TEST_F(RightsFixture, LeavingOneOfTwoGroupsOnADeviceTakesOnlyThatGroupsDoors)
+{
+    const qint64 device = AddController("Hall");
+    AddDoorGroup(kGroup, 0);
+    AddDoorGroup(kOtherGroup, 0);
+    AddDoor(kGroup, device, 0, 0);
+    AddDoor(kOtherGroup, device, 3, 0);
+    AddPerson(5, "Eve");
+    AddMember(kGroup, 5, 0);
+    AddMember(kOtherGroup, 5, 0);
+    ASSERT_TRUE(Engine().RightDataDownPersonChange(5, ULVOModel::RightUser_Modify));
+    ASSERT_TRUE(WaitForTask());
+    ASSERT_EQ(StoredMask(device, 5), "10010000");
+
+    Exec("UPDATE ACS_DOOR_GROUP_USER SET OperatorType = 3 WHERE DoorGroupID = 8 AND UserID = 5");
+    EXPECT_TRUE(Engine().RightDataDownDoorGroup({kOtherGroup, 2}));
+    EXPECT_TRUE(WaitForTask());
+
+    EXPECT_EQ(StoredMask(device, 5), "10000000");
+    EXPECT_EQ(Column("SELECT DoorGroupID FROM ACS_DOOR_GROUP_USER WHERE UserID = 5"), QStringList{"7"});
+}
+
+TEST_F(RightsFixture, AFailedFaceLeavesAFailureLineAnExceptionRowAndThePersonsPicture)
+{
+    UrlCatcher browser;
+    const qint64 device = AddController("Gate");
+    m_host.AcsTree().SetTraits(device, {false, false, true});
+    AddDoorGroup(kGroup, 1);
+    AddDoor(kGroup, device, 0);
+    AddPerson(11, "Ann", "face-11", "ann.jpg");
+    AddPerson(12, "Bob", "face-12", "bob.jpg");
+    AddMember(kGroup, 11);
+    AddMember(kGroup, 12);
+    Controllers().FailFace(device, 12);
+
+    EXPECT_TRUE(Engine().RightDataDownDoorGroup({kGroup, 1}));
+    EXPECT_FALSE(WaitForTask());
+
+    std::vector<Ambrel::AcsDownRightTask> exceptions;
+    Engine().QueryExceptionTask({}, exceptions);
+    ASSERT_EQ(exceptions.size(), 1u);
+    EXPECT_EQ(exceptions[0].TaskObjectType, Ambrel::AcsTaskObject_DoorGroup);
+    EXPECT_EQ(exceptions[0].FailDescribe, "Gate:Send face data failure(Bob)\r\n");
+    const QString folder = QGetAbsolutePath({}) + "/ErrorPersonPic/";
+    EXPECT_EQ(ReadFile(folder + "P12_Bob_Send face data failure.jpg"), "jpeg Bob");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1);
+    ASSERT_TRUE(WaitUntil([&] { return !browser.opened.isEmpty(); }));
+    EXPECT_EQ(QDir(browser.opened.value(0)), QDir(folder));
+    // Ann reached the device and stays; Bob's addition is taken back, to be sent again.
+    EXPECT_EQ(Column("SELECT UserID FROM ACS_DOOR_GROUP_USER WHERE OperatorType = 0"), QStringList{"11"});
+}
+
+TEST_F(RightsFixture, ADeletionMissedWhileOfflineIsDoneByTheDailyRetryAfterARestart)
+{
+    const qint64 device = AddController("Yard");
+    AddDoorGroup(kGroup, 0);
+    AddDoor(kGroup, device, 1, 0);
+    AddPerson(21, "Dan");
+    AddMember(kGroup, 21, 0);
+    ASSERT_TRUE(Engine().RightDataDownPersonChange(21, ULVOModel::RightUser_Modify));
+    ASSERT_TRUE(WaitForTask());
+    ASSERT_EQ(StoredMask(device, 21), "01000000");
+
+    m_host.Devices().SetOnline(device, false);
+    Exec("UPDATE ACS_DOOR_GROUP_USER SET OperatorType = 3 WHERE UserID = 21");
+    ASSERT_TRUE(Engine().RightDataDownPersonChange(21, ULVOModel::RightUser_Delete));
+    EXPECT_FALSE(WaitForTask());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ACS_RIGHT_DOWN_EXCEPTION_TASK"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ACS_DOOR_GROUP_USER WHERE UserID = 21 AND OperatorType = 3"), 1);
+
+    // At least five seconds before the minute ends, so that the minute is still to come when the engine starts.
+    ASSERT_TRUE(WaitUntil([] { return QTime::currentTime().second() < 55; }, 70000));
+    const QTime now = QTime::currentTime();
+    ASSERT_TRUE(Engine().SaveExceptionTaskTimeRunInfo(QTime(now.hour(), now.minute()), true));
+    Ambrel::RightManagerAnalyse::UnInstance();
+    m_host.Devices().SetOnline(device, true);
+    QObject::connect(&Engine(), &Ambrel::RightManagerAnalyse::SignalTaskFinished, &m_context,
+                     [this](unsigned long, bool success) { m_finished.push_back(success); });
+
+    EXPECT_TRUE(WaitForTask());
+    EXPECT_EQ(StoredMask(device, 21), "absent");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ACS_RIGHT_DOWN_EXCEPTION_TASK"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ACS_DOOR_GROUP_USER WHERE UserID = 21"), 0);
+    ULVOModel::_PERSON person;
+    EXPECT_FALSE(m_host.Persons().GetPersonByID(21, person, true));
+}
+
+TEST_F(RightsFixture, CancellingAGroupExceptionAcceptsItsPendingMarks)
+{
+    const qint64 device = AddController("Dock", DeviceType::AccessController, false);
+    AddDoorGroup(kGroup, 2);
+    AddDoor(kGroup, device, 0, 2);
+    AddDoor(kGroup, device, 1, 1);
+    AddPerson(31, "Fay");
+    AddPerson(32, "Gus");
+    AddMember(kGroup, 31, 2);
+    AddMember(kGroup, 32, 3);
+    EXPECT_TRUE(Engine().RightDataDownDoorGroup({kGroup, 2}));
+    EXPECT_FALSE(WaitForTask());
+    std::vector<Ambrel::AcsDownRightTask> exceptions;
+    Engine().QueryExceptionTask({}, exceptions);
+    ASSERT_EQ(exceptions.size(), 1u);
+    ASSERT_GT(Count("SELECT COUNT(*) FROM ACS_DOOR_GROUP_DOOR WHERE OperatorType <> 0"), 0);
+
+    EXPECT_TRUE(Engine().DeleteExceptionTask({exceptions[0].TaskID}));
+
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ACS_RIGHT_DOWN_EXCEPTION_TASK"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ACS_DOOR_GROUP_USER WHERE OperatorType <> 0"), 0);
+    EXPECT_EQ(Column("SELECT DoorID FROM ACS_DOOR_GROUP_DOOR"), QStringList{"0"});
+    EXPECT_EQ(Count("SELECT OperatorType FROM ACS_DOOR_GROUP_DOOR"), 0);
+}
+
+TEST_F(RightsFixture, AHolidayTemplateOnThreeDevicesSendsSixTasks)
+{
+    ULVOLogic::AcsPlanTempletInfo_t templ;
+    templ.id = 4;
+    templ.name = "Winter";
+    templ.holidays = {{1, "New Year", "2027-01-01", "2027-01-02"}};
+    std::vector<qint64> devices;
+    for (int index = 0; index < 3; ++index) {
+        devices.push_back(AddController("Lock " + std::to_string(index)));
+        m_host.Logic().AddTemplateDevice({4, 0, int(devices.back()), 10 + index});
+    }
+    const int before = m_host.Logic().ReloadCount();
+
+    EXPECT_TRUE(Engine().RightDataDownHolidayFromDB(templ, static_cast<unsigned long>(devices[0]), 0));
+
+    ASSERT_TRUE(WaitUntil([&] { return m_finished.size() == 6; }));
+    EXPECT_EQ(std::count(m_finished.begin(), m_finished.end(), true), 6);
+    EXPECT_EQ(m_host.Logic().ReloadCount(), before + 1);
+    for (int index = 0; index < 3; ++index) {
+        const auto holidays = Controllers().Holidays(devices[index]);
+        ASSERT_EQ(holidays.size(), 1u);
+        EXPECT_EQ(holidays[0].name, "New Year");
+        EXPECT_EQ(holidays[0].groupNumber, 10 + index);
+        ASSERT_EQ(Controllers().TimeZones(devices[index]).size(), 1u);
+        EXPECT_EQ(Controllers().TimeZones(devices[index])[0].id, 4u);
+    }
+    EXPECT_TRUE(Access::Tasks().empty());
+}
+
+TEST_F(RightsFixture, AHolidayTemplateIsRefusedForADoorStationBeforeTheTemplateIsTouched)
+{
+    ULVOLogic::AcsPlanTempletInfo_t templ;
+    templ.id = 4;
+    const qint64 station = AddController("Door station", DeviceType::DoorStation);
+    m_host.Logic().AddTemplateDevice({4, 0, int(station), 1});
+    EXPECT_FALSE(Access::HolidayTemplate(templ, static_cast<unsigned long>(station)));
+    EXPECT_TRUE(Controllers().Holidays(station).empty());
+    std::list<Ambrel::AcsHolidayGroup> none;
+    EXPECT_TRUE(Access::HolidayInfo(none, static_cast<unsigned long>(station)));
+    EXPECT_TRUE(m_finished.empty());
+}
+
+TEST_F(RightsFixture, AnOfflineDeviceFailsEveryPersonAndCommitsNoMark)
+{
+    const qint64 device = AddController("Far", DeviceType::AccessController, false);
+    AddDoorGroup(kGroup, 0);
+    AddDoor(kGroup, device, 0, 0);
+    for (quint32 person = 41; person <= 43; ++person) {
+        AddPerson(person, QStringLiteral("P%1").arg(person));
+        AddMember(kGroup, person, 2);
+    }
+    ASSERT_TRUE(Engine().RightDataDownPersonChange({41, 42, 43}, ULVOModel::RightUser_Modify));
+    EXPECT_FALSE(WaitForTask());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ACS_DOOR_GROUP_USER WHERE OperatorType = 2"), 3);
+    std::vector<Ambrel::AcsDownRightTask> exceptions;
+    Engine().QueryExceptionTask({}, exceptions);
+    ASSERT_EQ(exceptions.size(), 1u);
+    EXPECT_EQ(exceptions[0].TaskExtendInfo, "41,42,43");
+    EXPECT_EQ(exceptions[0].FailDescribe.count("\r\n"), 3);
+}
+
+TEST_F(RightsFixture, ClearFirstWipesTheDeviceAndReportsBothClears)
+{
+    const qint64 device = AddController("Wiped");
+    Access::DeviceDb().execDML("INSERT INTO ACS_DEVICE_PERSION(DeviceID, UserCode, MsgType, DoorRight, DeviceRecNo) "
+                               "VALUES(?, 99, 0, 1, 5), (?, 99, 1, 1, 6)",
+                               device, device);
+    AddDoorGroup(kGroup, 0);
+    AddDoor(kGroup, device, 0, 0);
+    AddPerson(51, "Hal");
+    AddMember(kGroup, 51, 1);
+    Ambrel::ACSRightIssued issued(&Controllers());
+    std::vector<DownloadPersonResult> results;
+    QObject::connect(&issued, &Ambrel::ACSRightIssued::SignalPersonDownResult, &m_context,
+                     [&](const DownloadPersonResult& result) { results.push_back(result); });
+    ASSERT_TRUE(Access::GetAllDevice(kGroup));
+    ASSERT_TRUE(Access::GetChangeUserFromDoorGroup(kGroup, false));
+    auto devices = Access::Devices();
+    ASSERT_EQ(devices.size(), 1u);
+    devices[0].bClearFirst = true;
+    devices[0].liveGroupMasks = devices[0].doorMasks;
+    ASSERT_TRUE(issued.DownRightPersons(devices, Access::Users(), 1, kGroup));
+    ASSERT_TRUE(WaitUntil([&] { return results.size() == 3; }));
+    EXPECT_EQ(results[0].personCode, 0u);
+    EXPECT_EQ(results[0].resultCode, 2);
+    EXPECT_EQ(results[1].resultCode, 3);
+    EXPECT_EQ(results[2].personCode, 51u);
+    EXPECT_EQ(results[2].operation, DownloadPersonResult::Add);
+    EXPECT_EQ(Controllers().Persons(device).size(), 1u);
+}

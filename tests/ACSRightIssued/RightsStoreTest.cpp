@@ -1,0 +1,206 @@
+#include "RightsFixture.h"
+
+TEST(ACSSQLite3DB, AClosedConnectionThrowsAndARejectedStatementReadsAsNoRow)
+{
+    Ambrel::ACSSQLite3DB closed;
+    try {
+        closed.execQuery("SELECT 1");
+        FAIL() << "no exception";
+    } catch (const Ambrel::ACSSQLite3Exception& error) {
+        EXPECT_EQ(error.errorCode(), 1000);
+        EXPECT_STREQ(error.errorMessage(), "Database not open");
+    }
+    EXPECT_THROW(closed.execDML("SELECT 1"), Ambrel::ACSSQLite3Exception);
+
+    Ambrel::ACSSQLite3DB db;
+    ASSERT_TRUE(db.open(":memory:"));
+    EXPECT_EQ(db.execDML(""), -1);
+    EXPECT_EQ(db.execDML("CREATE TABLE t(a INTEGER, b TEXT)"), 0);
+    auto rejected = db.execQuery("SELECT missing FROM t");
+    EXPECT_TRUE(rejected.eof());
+    EXPECT_TRUE(rejected.failed());
+    EXPECT_EQ(db.execDML("INSERT INTO nowhere VALUES(1)"), -1);
+
+    // Bound values keep their quotes and cannot change the statement.
+    EXPECT_EQ(db.execDML("INSERT INTO t VALUES(?, ?)", 1, QStringLiteral("it's'; DROP TABLE t; --")), 0);
+    EXPECT_EQ(db.execDML("INSERT INTO t VALUES(?, ?)", 2, nullptr), 0);
+    auto rows = db.execQuery("SELECT a, b FROM t ORDER BY a");
+    ASSERT_FALSE(rows.eof());
+    EXPECT_EQ(rows.getStringField(1), "it's'; DROP TABLE t; --");
+    EXPECT_STREQ(rows.fieldValue("a"), "1");
+    rows.nextRow();
+    EXPECT_EQ(rows.fieldValue(1), nullptr);
+    rows.nextRow();
+    EXPECT_TRUE(rows.eof());
+    EXPECT_FALSE(rows.failed());
+}
+
+TEST_F(RightsFixture, KeysComeFromTheTablesLargestAndNeverRepeat)
+{
+    Exec("INSERT INTO ACS_DOOR_GROUP(DoorGroupID) VALUES(3), (10)");
+    EXPECT_EQ(Access::GetMaxValue("ACS_DOOR_GROUP", "DoorGroupID"), 11u);
+    Access::SetMaxValue(" ACS_DOOR_GROUP ", 1);
+    EXPECT_EQ(Access::GetMaxValue("  ACS_DOOR_GROUP", "DoorGroupID "), 13u);
+
+    // A raise before any question starts from what the table holds, not from nothing.
+    Exec("INSERT INTO ACS_FIRSTENTER(KeyID) VALUES(40)");
+    Access::SetMaxValue("ACS_FIRSTENTER", 1);
+    EXPECT_EQ(Access::GetMaxValue("ACS_FIRSTENTER", "KeyID"), 42u);
+
+    // A rejected question caches nothing, so a later one can still succeed.
+    EXPECT_EQ(Access::GetMaxValue("ACS_TIME", "NoSuchColumn"), 0u);
+    EXPECT_EQ(Access::GetMaxValue("ACS_TIME", "TimeID"), 1u);
+    EXPECT_EQ(Access::GetMaxValue("ACS_DOOR_GROUP; DROP TABLE ACS_TIME", "KeyID"), 0u);
+    EXPECT_EQ(Engine().GetTableKeyValue(Ambrel::RightTable_DoorGroup), 13u);
+    EXPECT_EQ(Engine().GetTableKeyValue(static_cast<Ambrel::RightManagerTableName_e>(42)), 0u);
+}
+
+TEST_F(RightsFixture, AHolidayKeyPrefersTheOneBelowTheSmallest)
+{
+    struct Case
+    {
+        const char* rows;
+        unsigned long expected;
+    };
+    for (const Case& test :
+         {Case{"(5),(6),(7),(8),(9)", 4}, Case{"(1),(2),(9)", 10}, Case{"(0),(3)", 4}, Case{"", 1}}) {
+        Exec("DELETE FROM ACS_HOLIDAY");
+        if (*test.rows)
+            Exec(QStringLiteral("INSERT INTO ACS_HOLIDAY(HolidayID) VALUES %1").arg(test.rows));
+        EXPECT_EQ(Access::GetMinNoUseValue("ACS_HOLIDAY", "HolidayID"), test.expected) << test.rows;
+    }
+}
+
+TEST_F(RightsFixture, ConfigurationRowsAreOnePerTypeAndKeepTheirTexts)
+{
+    Ambrel::AcsRightConfigInfo untouched;
+    untouched.value = 77;
+    EXPECT_FALSE(Access::ReadConfig(untouched, Ambrel::AcsRightConfigure_Tree1));
+    EXPECT_EQ(untouched.value, 77);
+
+    EXPECT_TRUE(Engine().SaveExceptionTaskTimeRunInfo(QTime(8, 30), false));
+    EXPECT_TRUE(Engine().SaveExceptionTaskTimeRunInfo(QTime(9, 15), false));
+    EXPECT_EQ(Column("SELECT ConfigureValue FROM ACS_RIGHT_CONFIGURE WHERE ConfigureType = 0"),
+              QStringList{QString::number((9 * 60 + 15) * 60 * 1000)});
+    QTime time;
+    bool enabled = true;
+    EXPECT_TRUE(Engine().ReadExceptionTaskTimeRunInfo(time, enabled));
+    EXPECT_EQ(time, QTime(9, 15));
+    EXPECT_FALSE(enabled);
+
+    Ambrel::AcsRightConfigInfo named;
+    named.type = 3;
+    named.strName = "O'Brien's";
+    named.strExtendInfo = "x";
+    ASSERT_TRUE(Access::SaveConfig(named));
+    Exec("UPDATE ACS_RIGHT_CONFIGURE SET ConfigureEnable = 2 WHERE ConfigureType = 3");
+    Ambrel::AcsRightConfigInfo read;
+    read.bEnable = true;
+    ASSERT_TRUE(Access::ReadConfig(read, static_cast<Ambrel::AcsRightConfigureType_e>(3)));
+    EXPECT_EQ(read.strName, "O'Brien's");
+    EXPECT_FALSE(read.bEnable);
+}
+
+TEST_F(RightsFixture, HiddenTreeNodesRoundTripInTheirStoredForm)
+{
+    const std::map<qint64, std::set<int>> hidden = {{5000000000LL, {1, 4}}, {7, {2}}};
+    ASSERT_TRUE(Engine().SaveDeviceTreeHideNodesInfo(Ambrel::ACSDeviceTree_Main, hidden));
+    EXPECT_EQ(Column("SELECT ConfigureName || '#' || ConfigureExtendInfo FROM ACS_RIGHT_CONFIGURE WHERE ConfigureType "
+                     "= 6"),
+              QStringList{"7,5000000000,#2|,1|4|,"});
+    std::map<qint64, std::set<int>> read;
+    ASSERT_TRUE(Engine().ReadDeviceTreeHideNodesInfo(Ambrel::ACSDeviceTree_Main, read));
+    EXPECT_EQ(read, hidden);
+    EXPECT_FALSE(Engine().SaveDeviceTreeHideNodesInfo(static_cast<Ambrel::ACSDeviceTreeType_e>(9), hidden));
+}
+
+TEST_F(RightsFixture, AnExceptionRowIsStoredRefreshedAndRemovedByItsObject)
+{
+    Ambrel::AcsDownRightTask task;
+    task.TaskObjectType = Ambrel::AcsTaskObject_MultiDoor;
+    EXPECT_EQ(Access::SaveException(task), Ambrel::RightManagerAnalyse_Success);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ACS_RIGHT_DOWN_EXCEPTION_TASK"), 0);
+
+    task.TaskObjectType = Ambrel::AcsTaskObject_Person;
+    task.TaskObjectID = 9;
+    task.TaskObjectName = "O'Neil";
+    task.FailType = 2;
+    task.TaskExtendInfo = "9";
+    ASSERT_EQ(Access::SaveException(task), Ambrel::RightManagerAnalyse_Success);
+    task.TaskExtendInfo = "9,10";
+    task.TaskObjectName.clear();
+    ASSERT_EQ(Access::SaveException(task), Ambrel::RightManagerAnalyse_Success);
+    EXPECT_EQ(Column("SELECT TaskObjectName || '#' || TaskExtendInfo FROM ACS_RIGHT_DOWN_EXCEPTION_TASK"),
+              QStringList{"O'Neil#9,10"});
+
+    // Stored ids keep counting from the table, across engines.
+    const QStringList firstId = Column("SELECT TaskID FROM ACS_RIGHT_DOWN_EXCEPTION_TASK");
+    Ambrel::RightManagerAnalyse::UnInstance();
+    task.TaskObjectID = 10;
+    ASSERT_EQ(Access::SaveException(task), Ambrel::RightManagerAnalyse_Success);
+    const QStringList ids = Column("SELECT TaskID FROM ACS_RIGHT_DOWN_EXCEPTION_TASK ORDER BY KeyID");
+    ASSERT_EQ(ids.size(), 2);
+    EXPECT_GT(ids[1].toUInt(), firstId.value(0).toUInt());
+
+    Ambrel::AcsDownRightTask read;
+    read.TaskObjectID = 5;
+    EXPECT_FALSE(Access::ReadException("SELECT TaskID FROM ACS_RIGHT_DOWN_EXCEPTION_TASK WHERE 0", read));
+    EXPECT_EQ(read.TaskObjectID, 0u);
+
+    task.FailType = 1;
+    ASSERT_EQ(Access::SaveException(task), Ambrel::RightManagerAnalyse_Success);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ACS_RIGHT_DOWN_EXCEPTION_TASK"), 1);
+}
+
+TEST_F(RightsFixture, CancellingGroupExceptionsUsesOneConditionForEveryStatement)
+{
+    for (const unsigned long group : {4ul, 7ul, 9ul}) {
+        AddDoorGroup(group, 3);
+        AddMember(group, 1, 1);
+        AddMember(group, 2, 3);
+        AddDoor(group, 1, 0, 1);
+        AddDoor(group, 1, 1, 2);
+    }
+    EXPECT_TRUE(Access::CancelDoorGroupMarks(true, "4,7"));
+    EXPECT_TRUE(Access::CancelDoorGroupMarks(false, "9"));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ACS_DOOR_GROUP_USER WHERE OperatorType <> 0"), 0);
+    EXPECT_EQ(Column("SELECT UserID FROM ACS_DOOR_GROUP_USER"), QStringList({"2", "2", "2"}));
+    EXPECT_EQ(Column("SELECT DoorID FROM ACS_DOOR_GROUP_DOOR"), QStringList({"1", "1", "1"}));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ACS_DOOR_GROUP WHERE OperatorType = 0"), 3);
+}
+
+TEST_F(RightsFixture, TaskRecordsCountAndCapTheirFailureLines)
+{
+    Ambrel::AcsDoorGroup group;
+    group.DoorGroupID = 5;
+    group.strName = "Lab";
+    const auto first = Access::NewTask(reinterpret_cast<qint64>(&group), Ambrel::AcsRightDown_DoorGroup);
+    const auto second = Access::NewTask(0, Ambrel::AcsRightDown_Holiday);
+    EXPECT_EQ(first.TaskID, 1u);
+    EXPECT_EQ(first.TaskObjectType, Ambrel::AcsTaskObject_DoorGroup);
+    EXPECT_EQ(first.TaskObjectName, "Lab");
+    EXPECT_EQ(second.TaskID, 2u);
+    EXPECT_EQ(second.TaskObjectID, 0u);
+    EXPECT_EQ(second.TaskObjectType, Ambrel::AcsTaskObject_Holiday);
+
+    AddPerson(3, "Cy");
+    AddPerson(9, "Ida");
+    Ambrel::AcsChangePersonInfo batch;
+    batch.PersonCode = 3;
+    batch.strIDs = "3,9";
+    batch.nOperatorType = ULVOModel::RightUser_Modify;
+    const auto batchTask = Access::NewTask(reinterpret_cast<qint64>(&batch), Ambrel::AcsRightDown_PersonBatch);
+    EXPECT_TRUE(batchTask.bSeveralPersons);
+    EXPECT_EQ(batchTask.TaskObjectName, "Ida");
+    EXPECT_EQ(batchTask.personIdsByOperator.at(2), (QList<quint32>{3, 9}));
+    EXPECT_EQ(batchTask.TaskExtendInfo, "3,9");
+
+    Ambrel::AcsDownRightTask task;
+    task.AppendFailureInfo({});
+    for (int line = 1; line <= 105; ++line)
+        task.AppendFailureInfo(QString::number(line));
+    const QStringList lines = task.FailDescribe.split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 101);
+    EXPECT_EQ(lines[99], "100");
+    EXPECT_EQ(lines[100], "......");
+}
