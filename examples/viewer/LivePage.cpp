@@ -1,4 +1,5 @@
 #include "LivePage.h"
+#include "CameraTree.h"
 
 #include "Common/ModuleManager.h"
 #include "KWX/Types.h"
@@ -6,35 +7,55 @@
 #include "RealPlayCtrl/Controls/QRealPlayCtrl.h"
 #include "RealPlayCtrl/Engine/Play_Wnd_Info.h"
 #include "RealPlayCtrl/SimpleLive/QRealPlay.h"
+#include "RealPlayCtrl/VideoWindow/GridTypes.h"
+#include "RealPlayCtrl/VideoWindow/QVideoPlayDlg.h"
 #include "SplitLayout/QSplitControl.h"
 #include "VeskPluginAPI/IMoudleManager.h"
 #include "VeskPluginAPI/SplitRecords.h"
 #include "kalp/Log.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include <cstdint>
 
 namespace viewer {
 
 namespace {
 
 constexpr int kDefaultProvider = 0;
+constexpr int kTreeWidth = 220;
 
 } // namespace
 
 LivePage::LivePage(const VeskPluginAPI::IMoudleManager& modules, QWidget* parent)
     : QWidget(parent)
+    , m_tree(new CameraTree(this))
     , m_splits(new QSplitControl(this))
     , m_ctrl(new QRealPlayCtrl(this))
     , m_capture(std::make_unique<QPicAccessCtrl>())
     , m_play(new QRealPlay(this))
 {
     setObjectName("LivePage");
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins({});
     layout->setSpacing(0);
+    m_tree->setFixedWidth(kTreeWidth);
+    layout->addWidget(m_tree);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(0);
     // Below the grid: the layout panel opens upwards from the selector.
-    layout->addWidget(m_ctrl, 1);
-    layout->addWidget(m_splits);
+    column->addWidget(m_ctrl, 1);
+    column->addWidget(m_splits);
+    layout->addLayout(column, 1);
+    if (modules.pDeviceManager)
+        m_tree->Fill(*modules.pDeviceManager);
+    connect(m_tree, &CameraTree::sgnOpen, this, &LivePage::OpenWhereSelected);
+    // A camera dragged from the tree selects the cell it is dropped on.
+    connect(m_ctrl->GetVideoPlayDlg(), &QVideoPlayDlg::sgnAcceptDropEvent, this, [this](void* data, void* source) {
+        if (reinterpret_cast<std::intptr_t>(source) == GridDrop::GroupTree && data)
+            OpenWhereSelected(QString::fromUtf8(*static_cast<const QByteArray*>(data)));
+    });
 
     // The capture control is a widget, so it can be handed to the library only now that widgets can be made. It is
     // a window of its own, shown by each capture.
@@ -87,13 +108,31 @@ bool LivePage::Split(int windowCount)
 void LivePage::Open(const QStringList& cameraIds)
 {
     const int cells = std::min<int>(cameraIds.size(), m_ctrl->GetSmartWndSplitNum());
-    for (int cell = 0; cell < cells; ++cell) {
-        m_openedAt[cell] = std::chrono::steady_clock::now();
-        const int result = m_ctrl->OpenVideo(kDefaultProvider, qUtf8Printable(cameraIds.at(cell)), KWX::StreamMain,
-                                             cell, false, false, false, 0, 0, false);
-        if (result != 0)
-            KALP_LOG(Warning, "Cell %d cannot ask for camera %s: %d", cell, qUtf8Printable(cameraIds.at(cell)), result);
+    for (int cell = 0; cell < cells; ++cell)
+        OpenInCell(cell, cameraIds.at(cell));
+}
+
+bool LivePage::OpenInCell(int cell, const QString& cameraId)
+{
+    m_openedAt[cell] = std::chrono::steady_clock::now();
+    const int result = m_ctrl->OpenVideo(kDefaultProvider, qUtf8Printable(cameraId), KWX::StreamMain, cell, false,
+                                         false, false, 0, 0, false);
+    if (result != 0) {
+        KALP_LOG(Warning, "Cell %d cannot ask for camera %s: %d", cell, qUtf8Printable(cameraId), result);
+        m_openedAt.erase(cell);
     }
+    return result == 0;
+}
+
+bool LivePage::OpenWhereSelected(const QString& cameraId)
+{
+    int cell = -1;
+    m_ctrl->GetVideoPlayDlg()->GetPlayCtrlIdxSelect(cell);
+    for (int free = 0; cell < 0 && free < m_ctrl->GetSmartWndSplitNum(); ++free) {
+        if (PortOf(free) == Play_Wnd_Info::kNoPort && !m_openedAt.count(free))
+            cell = free;
+    }
+    return cell >= 0 && OpenInCell(cell, cameraId);
 }
 
 void LivePage::CloseAll()

@@ -8,6 +8,9 @@
 #include <memory>
 
 class QPicAccessCtrl;
+namespace viewer {
+class CameraTree;
+}
 class QRealPlay;
 class QRealPlayCtrl;
 class QSplitControl;
@@ -39,6 +42,10 @@ public:
     void Open(const QStringList& cameraIds);
     /// Ends every stream of the page and leaves its cells empty.
     void CloseAll();
+    /// Asks for the camera's video in the cell; false if the cell cannot ask for it.
+    bool OpenInCell(int cell, const QString& cameraId);
+    /// Asks for the camera's video in the selected cell, or else in the first that plays nothing.
+    bool OpenWhereSelected(const QString& cameraId);
 
     using Time = std::chrono::steady_clock::time_point;
 
@@ -49,8 +56,10 @@ public:
 
     QRealPlayCtrl* Control() const { return m_ctrl; }
     QSplitControl* SplitSelector() const { return m_splits; }
+    CameraTree* Tree() const { return m_tree; }
 
 private:
+    CameraTree* m_tree = nullptr;
     QSplitControl* m_splits = nullptr;
     QRealPlayCtrl* m_ctrl = nullptr;
     std::unique_ptr<QPicAccessCtrl> m_capture;

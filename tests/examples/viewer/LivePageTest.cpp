@@ -1,7 +1,9 @@
 #include "LivePage.h"
+#include "CameraTree.h"
 #include "Cameras.h"
 #include "Common/ModuleManager.h"
 #include "RealPlayCtrl/Controls/QRealPlayCtrl.h"
+#include "RealPlayCtrl/Engine/Play_Wnd_Info.h"
 #include "RealPlayCtrl/SimpleLive/QRealPlay.h"
 #include "RealPlayCtrl/VideoWindow/GridTypes.h"
 #include "RealPlayCtrl/VideoWindow/QVideoPlayDlg.h"
@@ -37,14 +39,15 @@ protected:
     void Release(QPoint at) { QTest::mouseRelease(m_page.windowHandle(), Qt::LeftButton, {}, at); }
 
     /// A drag runs an event loop of its own, from which the drop has to come.
-    void DragCell(int from, int to)
+    void DragCell(int from, int to) { DragFrom(At(from), to); }
+    void DragFrom(QPoint from, int to)
     {
-        Press(At(from));
-        Move(At(from) + QPoint(29, 0));
+        Press(from);
+        Move(from + QPoint(29, 0));
         bool dropping = false;
         QTimer drop;
         drop.callOnTimeout([&] {
-            if (!m_grid->findChild<QDrag*>() || std::exchange(dropping, true))
+            if (!m_page.findChild<QDrag*>() || std::exchange(dropping, true))
                 return;
             QTimer::singleShot(0, &m_page, [this, to] {
                 Move(At(to) + QPoint(1, 1));
@@ -53,7 +56,7 @@ protected:
             });
         });
         drop.start(0);
-        Move(At(from) + QPoint(30, 0));
+        Move(from + QPoint(30, 0));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -88,6 +91,36 @@ TEST_F(LivePageOnX11, DraggedCellTakesItsStreamAndItsRequestTimeAlong)
     EXPECT_EQ(m_host.Media().Painted(port).frames, 0);
 }
 
+TEST_F(LivePageOnX11, ACameraOfTheTreeOpensByADoubleClickOrByADragOntoACell)
+{
+    ASSERT_TRUE(m_page.Split(4));
+    const QStringList cameras = viewer::AddCameras(m_host.Devices(), {});
+    viewer::CameraTree* tree = m_page.Tree();
+    tree->Fill(*m_host.Modules().pDeviceManager);
+    ASSERT_EQ(tree->CameraIds(), cameras);
+    const auto cameraIn = [&](int cell) {
+        Play_Wnd_Info record;
+        m_page.Control()->GetWndInfoByIndex(cell, &record);
+        return QString::fromStdString(record.strCameraID);
+    };
+    const auto itemOf = [&](int camera) {
+        const QModelIndex device = tree->model()->index(camera, 0);
+        return tree->model()->index(0, 0, device);
+    };
+
+    m_grid->SetSelectWnd(1);
+    const QPoint second = tree->viewport()->mapTo(&m_page, tree->visualRect(itemOf(1)).center());
+    QTest::mouseDClick(m_page.windowHandle(), Qt::LeftButton, {}, second);
+    EXPECT_TRUE(WaitUntil([&] { return cameraIn(1) == cameras[1]; })) << qPrintable(cameraIn(1));
+    EXPECT_TRUE(cameraIn(0).isEmpty());
+
+    const QPoint third = tree->viewport()->mapTo(&m_page, tree->visualRect(itemOf(2)).center());
+    DragFrom(third, 3);
+    EXPECT_TRUE(WaitUntil([&] { return cameraIn(3) == cameras[2]; })) << qPrintable(cameraIn(3));
+    EXPECT_TRUE(Paints(m_page.PortOf(3)));
+    m_page.CloseAll();
+}
+
 TEST_F(LivePageOnX11, LayoutPanelOpensOnTheScreenAboveTheSelectorUnderTheGrid)
 {
     const QSplitControl* selector = m_page.SplitSelector();
@@ -120,7 +153,7 @@ TEST_F(LivePageOnX11, FullScreenAndBackPutsTheGridInItsPlace)
     EXPECT_EQ(ctrl->parentWidget(), &m_page);
     m_page.resize(700, 500);
     QCoreApplication::processEvents();
-    EXPECT_EQ(ctrl->width(), 700) << "the page lays it out again";
+    EXPECT_EQ(ctrl->width(), 700 - m_page.Tree()->width()) << "the page lays it out again";
     EXPECT_LE(ctrl->geometry().bottom(), m_page.SplitSelector()->geometry().top());
 }
 
