@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <QDateTime>
+
 #include <future>
 #include <utility>
 
@@ -88,6 +90,43 @@ int AlarmModule::Inject(Report report)
             m_room.notify_all();
     });
     return id;
+}
+
+namespace {
+
+constexpr int kDeviceOffline = 28;
+constexpr int kCameraOffline = 30;
+constexpr int kBegins = 1;
+constexpr int kEnds = 2;
+
+AlarmModule::Report ConnectionReport(const QByteArray& channelId, int alarmType, int state)
+{
+    AlarmModule::Report report;
+    qstrncpy(report.head.szChannelID, channelId.constData(), sizeof report.head.szChannelID);
+    report.head.devID = channelId.split('$').value(0).toLongLong();
+    report.head.kivAlarmType = alarmType;
+    report.head.lSdkAlarmType = alarmType;
+    report.head.nAlarmState = state;
+    report.head.nAlarmTime = QDateTime::currentSecsSinceEpoch();
+    return report;
+}
+
+} // namespace
+
+void AlarmModule::ReportDeviceOffline(qint64 deviceId)
+{
+    Inject(ConnectionReport(QByteArray::number(deviceId) + "$1$0$0", kDeviceOffline, kBegins));
+}
+
+void AlarmModule::ReportCameraConnection(const std::string& cameraId, bool connected)
+{
+    {
+        const std::lock_guard lock(m_lostMutex);
+        const bool changed = connected ? m_lostCameras.erase(cameraId) > 0 : m_lostCameras.insert(cameraId).second;
+        if (!changed)
+            return;
+    }
+    Inject(ConnectionReport(QByteArray::fromStdString(cameraId), kCameraOffline, connected ? kEnds : kBegins));
 }
 
 bool AlarmModule::InjectAi(JorvSdk::tagAiAlarmInfo& alarm)

@@ -9,6 +9,8 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <set>
+#include <string>
 
 namespace host {
 
@@ -43,6 +45,12 @@ public:
     /// Queues the report and returns the unique id that it gets. A negative length in the head is kept, as a faulty
     /// device might send it; otherwise the lengths are those of the bytes. Waits while `kMostQueued` reports wait.
     int Inject(Report report);
+    /// Reports, as the device would, that a device went offline ("Device Offline"; its return comes as a connection
+    /// notice of the device-manager module), and that a camera's video was lost or runs again ("IPC Offline",
+    /// beginning and ending). Each change of a camera is reported once, however many of its streams tell of it.
+    void ReportDeviceOffline(qint64 deviceId);
+    void ReportCameraConnection(const std::string& cameraId, bool connected);
+
     /// Asks the AI handler about the alarm on the module's thread, and returns its answer and the paths it wrote.
     bool InjectAi(JorvSdk::tagAiAlarmInfo& alarm);
 
@@ -76,6 +84,9 @@ private:
     int m_queued = 0;
     int m_waiting = 0;
     bool m_stopping = false;
+
+    std::mutex m_lostMutex;
+    std::set<std::string> m_lostCameras;
 
     std::mutex m_idMutex;
     QString m_idFile;
