@@ -3,6 +3,7 @@
 #include "HostDuties.h"
 #include "LivePage.h"
 #include "Options.h"
+#include "PlainWords.h"
 #include "PlaybackPage.h"
 #include "StopSignals.h"
 #include "ViewerWindow.h"
@@ -128,6 +129,9 @@ int main(int argc, char** argv)
         return Fail("no display to show the window on: set DISPLAY, or QT_QPA_PLATFORM=offscreen", kExitFailure);
 
     const QApplication application(argc, argv);
+    // Before the library builds its buttons, whose tool tips it translates once.
+    viewer::PlainWords plainWords;
+    QCoreApplication::installTranslator(&plainWords);
     QString error;
     const std::unique_ptr<viewer::HostDuties> duties = viewer::HostDuties::Start(options.dataFolder, error);
     if (!duties)
