@@ -10,6 +10,7 @@
 #include "RealPlayCtrl/VideoWindow/GridTypes.h"
 #include "RealPlayCtrl/VideoWindow/QVideoPlayDlg.h"
 #include "SplitLayout/QSplitControl.h"
+#include "ULVOComponent/SplitToolBar.h"
 #include "VeskPluginAPI/IMoudleManager.h"
 #include "VeskPluginAPI/SplitRecords.h"
 #include "kalp/Log.h"
@@ -102,7 +103,37 @@ int LivePage::FittingWindowCount(const WndSplitInfo& layouts, int cameras)
 
 bool LivePage::Split(int windowCount)
 {
-    return m_ctrl->SplitVideoClient(windowCount) == 0;
+    if (m_ctrl->SplitVideoClient(windowCount) != 0)
+        return false;
+    // Through the layout bar too, so that it shows the layout in use.
+    m_splits->OnNormalSplit(windowCount);
+    return true;
+}
+
+bool LivePage::ApplyLayout(const tagSplitInfo& layout)
+{
+    if (m_ctrl->SetWndSplitInfo(&layout) != 0)
+        return false;
+    m_splits->findChild<ULVOComponent::SplitToolBar*>()->ShowCurrent(layout.count);
+    return true;
+}
+
+tagSplitInfo LivePage::Layout() const
+{
+    tagSplitInfo layout;
+    m_ctrl->GetWndSplitInfo(&layout);
+    return layout;
+}
+
+std::map<int, QString> LivePage::CamerasByCell() const
+{
+    std::map<int, QString> cameras;
+    for (const auto& [cell, requested] : m_openedAt) {
+        Play_Wnd_Info record;
+        if (m_ctrl->GetWndInfoByIndex(cell, &record) == 0 && !record.strCameraID.empty())
+            cameras[cell] = QString::fromStdString(record.strCameraID);
+    }
+    return cameras;
 }
 
 void LivePage::Open(const QStringList& cameraIds)

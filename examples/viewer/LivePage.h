@@ -15,6 +15,7 @@ class QRealPlay;
 class QRealPlayCtrl;
 class QSplitControl;
 struct WndSplitInfo;
+struct tagSplitInfo;
 
 namespace VeskPluginAPI {
 struct IMoudleManager;
@@ -46,6 +47,12 @@ public:
     bool OpenInCell(int cell, const QString& cameraId);
     /// Asks for the camera's video in the selected cell, or else in the first that plays nothing.
     bool OpenWhereSelected(const QString& cameraId);
+    /// Lays the grid out as the layout says, and shows it in use on the layout bar; false if the grid refuses it.
+    bool ApplyLayout(const tagSplitInfo& layout);
+    /// The grid's layout now.
+    tagSplitInfo Layout() const;
+    /// The camera of each cell whose video was asked for, by cell.
+    std::map<int, QString> CamerasByCell() const;
 
     using Time = std::chrono::steady_clock::time_point;
 

@@ -1,6 +1,7 @@
 #include "AlarmPanel.h"
 #include "Cameras.h"
 #include "HostDuties.h"
+#include "LayoutMemory.h"
 #include "LivePage.h"
 #include "Options.h"
 #include "PlainWords.h"
@@ -8,6 +9,7 @@
 #include "StopSignals.h"
 #include "ViewerWindow.h"
 
+#include "SplitLayout/SplitInfo.h"
 #include "System/qsystem.h"
 #include "UICommonMdl/Skin.h"
 #include "kalp/Log.h"
@@ -92,7 +94,18 @@ int Run(const viewer::Options& options, viewer::HostDuties& duties)
         QTimer::singleShot(std::chrono::seconds(*options.seconds), qApp, &QCoreApplication::quit);
 
     window.ShowFilled();
-    live->Open(cameras);
+    const QStringList names = viewer::CameraNames(host.Devices(), cameras);
+    // The cells as they were left, unless the command line asks for a layout of its own.
+    const std::optional<viewer::LayoutMemory> memory =
+        options.windowCount ? std::nullopt : viewer::LayoutMemory::Load();
+    if (memory && live->ApplyLayout(*memory->layout)) {
+        for (auto cell = memory->cameras.cbegin(); cell != memory->cameras.cend(); ++cell) {
+            if (const int known = names.indexOf(*cell); known >= 0)
+                live->OpenInCell(cell.key(), cameras[known]);
+        }
+    } else {
+        live->Open(cameras);
+    }
     if (options.alarm && !cameras.isEmpty())
         QTimer::singleShot(kAlarmDelay, qApp,
                            [&host, camera = cameras.first()] { viewer::ReportMotion(host, camera); });
@@ -103,6 +116,14 @@ int Run(const viewer::Options& options, viewer::HostDuties& duties)
         result = Fail(QStringLiteral("cannot write the screenshot %1").arg(options.screenshot), kExitFailure);
     if (options.seconds)
         PrintFrames(*live, host.Media());
+    viewer::LayoutMemory left;
+    left.layout = std::make_shared<tagSplitInfo>(live->Layout());
+    for (const auto& [cell, camera] : live->CamerasByCell()) {
+        if (const int known = cameras.indexOf(camera); known >= 0)
+            left.cameras.insert(cell, names[known]);
+    }
+    if (!left.Save())
+        KALP_LOG(Warning, "The layout cannot be kept for the next start");
     live->CloseAll();
     return result;
 }

@@ -10,6 +10,7 @@
 #include "SplitLayout/CustomSplit.h"
 #include "SplitLayout/QSplitControl.h"
 #include "System/qsystem.h"
+#include "ULVOComponent/SplitToolBar.h"
 #include "support/Files.h"
 #include "support/HostFixture.h"
 #include "support/Wait.h"
@@ -17,6 +18,7 @@
 #include <QDirIterator>
 #include <QDrag>
 #include <QImage>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
@@ -135,7 +137,17 @@ TEST_F(LivePageOnX11, LayoutPanelOpensOnTheScreenAboveTheSelectorUnderTheGrid)
     EXPECT_TRUE(m_page.screen()->geometry().contains(panel->frameGeometry()))
         << panel->frameGeometry().y() << " on " << m_page.screen()->geometry().height();
     EXPECT_LT(panel->geometry().bottom(), selector->mapToGlobal(QPoint()).y());
-    panel->close();
+
+    // A choice closes the panel, and the bar shows the layout in use.
+    auto* nine = panel->findChild<QWidget*>("btnSplit_9");
+    ASSERT_TRUE(nine);
+    QTest::mouseClick(nine, Qt::LeftButton, {}, nine->rect().center());
+    EXPECT_TRUE(WaitUntil([&] { return !panel->isVisible(); }));
+    EXPECT_EQ(m_page.Control()->GetSmartWndSplitNum(), 9);
+    const auto* bar = selector->findChild<ULVOComponent::SplitToolBar*>();
+    EXPECT_EQ(bar->Current(), 9);
+    for (const QToolButton* favourite : bar->findChildren<QToolButton*>(QRegularExpression("^btnFavouriteSplit_")))
+        EXPECT_EQ(favourite->isChecked(), favourite->text() == "9") << qPrintable(favourite->text());
 }
 
 TEST_F(LivePageOnX11, FullScreenAndBackPutsTheGridInItsPlace)
