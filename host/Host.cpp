@@ -13,6 +13,7 @@ Host::Host()
     m_modules.pLoginModule = &m_users;
     m_modules.pClientLogModule = &m_operations;
 
+    m_devices.OpenEmapStore(QString::fromStdString(Common::DataCenter().GetUserConfDirPath() + "EmapStore.json"));
     m_modules.pDeviceManager = &m_devices;
     m_modules.pLogicModule = &m_logic;
     m_modules.pKIVService14 = &m_logic;

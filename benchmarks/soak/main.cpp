@@ -161,9 +161,9 @@ int main(int argc, char** argv)
         host.Sdk().Alarm().Flush();
         QElapsedTimer waiting;
         waiting.start();
-        while (alarms->count() < alarmsSent && waiting.elapsed() < kMostAlarmWaitMs)
+        while (alarms->AlarmCount() < alarmsSent && waiting.elapsed() < kMostAlarmWaitMs)
             QCoreApplication::processEvents(QEventLoop::AllEvents, kMostAlarmWaitMs);
-        const int alarmsShown = alarms->count();
+        const int alarmsShown = alarms->AlarmCount();
 
         const Usage& first = samples.front();
         const Usage& last = samples.back();

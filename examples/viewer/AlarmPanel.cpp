@@ -1,55 +1,118 @@
 #include "AlarmPanel.h"
 
+#include "AlarmCtrl/AlarmViews/AlarmEventDisplay.h"
+#include "AlarmCtrl/AlarmViews/QAlarmEventModel.h"
+#include "AlarmCtrl/AlarmViews/QAlarmEventPlayer.h"
+#include "AlarmCtrl/AlarmViews/QAlarmEventView.h"
 #include "AlarmCtrl/Intake/AlarmEventManager.h"
-#include "AlarmCtrl/Log/AlarmEventDBManager.h"
-#include "AlarmCtrl/Log/AlarmQueryCondition.h"
-#include "AlarmCtrl/Schemes/AlarmSchemeCommon.h"
 #include "AlarmCtrl/Schemes/AlarmSchemeManager.h"
-#include "Common/ChannelId.h"
-#include "JorvSdk/ADSAlarmInfo.h"
+#include "UICommonMdl/CommonFun.h"
 #include "host/devices/DeviceManager.h"
 #include "kalp/Log.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace viewer {
 
 namespace {
 
-constexpr int kMostShown = 500; ///< Older alarms stay in the log only.
 constexpr int kMotionDetection = 3;
+// The alarms that the host's devices raise when they or their cameras go offline.
 constexpr int kDeviceOffline = 28;
 constexpr int kCameraOffline = 30;
-constexpr int kOccurring = 1;
-constexpr int kMostHeight = 120; ///< A few lines, so that the cameras keep the window.
+constexpr int kMostHeight = 240; ///< A few rows, so that the cameras keep the window.
+
+struct ColumnWidth
+{
+    int column;
+    int width;
+};
+constexpr ColumnWidth kWidths[] = {{0, 110}, {1, 180}, {2, 210}, {3, 120}, {4, 120}, {5, 110},
+                                   {6, 120}, {7, 150}, {8, 190}, {9, 110}, {10, 90}};
 
 } // namespace
 
 AlarmPanel::AlarmPanel(QWidget* parent)
-    : QListWidget(parent)
+    : QWidget(parent)
+    , m_display(std::make_unique<AlarmEventDisplay>())
+    , m_view(new QAlarmEventView(this))
+    , m_page(new QLabel(this))
+    , m_unhandled(new QLabel(this))
+    , m_previous(new QPushButton(tr("Previous"), this))
+    , m_next(new QPushButton(tr("Next"), this))
 {
     setObjectName("AlarmPanel");
-    setSelectionMode(NoSelection);
-    setFocusPolicy(Qt::NoFocus);
     setMaximumHeight(kMostHeight);
+    UICommonMdl::CommonFun::SetStyleSheet(m_view, "", "QAlarmEventView.css", "Ambrel/AlarmCtrl");
+    QAlarmEventModel* model = m_display->GetModel();
+    model->SetRowsPerPage(kRowsPerPage);
+    m_view->setModel(model);
+    // Wide enough for the title in the skin's font too.
+    const QFontMetrics metrics(m_view->header()->font());
+    for (const ColumnWidth& width : kWidths) {
+        const QString title = model->headerData(width.column, Qt::Horizontal).toString();
+        m_view->setColumnWidth(width.column, std::max(width.width, metrics.horizontalAdvance(title) + 28));
+    }
+    const int timeWidth = QFontMetrics(m_view->font()).horizontalAdvance("0000-00-00 00:00:00") + 28;
+    for (int column : {QAlarmEventModel::ColOccurTime, QAlarmEventModel::ColHandleTime})
+        m_view->setColumnWidth(column, std::max(m_view->columnWidth(column), timeWidth));
+    for (QPushButton* button : {m_previous, m_next})
+        button->setMinimumWidth(button->sizeHint().width() + 16);
+
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->addWidget(m_unhandled);
+    bar->addStretch();
+    bar->addWidget(m_previous);
+    bar->addWidget(m_page);
+    bar->addWidget(m_next);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    column->addLayout(bar);
+    column->addWidget(m_view, 1);
+
+    connect(m_previous, &QPushButton::clicked, this, [this, model] {
+        model->SetCurPage(model->GetCurPage() - 1);
+        ShowPage();
+    });
+    connect(m_next, &QPushButton::clicked, this, [this, model] {
+        model->SetCurPage(model->GetCurPage() + 1);
+        ShowPage();
+    });
+    connect(model, &QAlarmEventModel::SignalRowCountChanged, this, &AlarmPanel::ShowPage);
+    connect(m_display.get(), &AlarmEventDisplay::SignalAlarmCountChanged, this,
+            [this](int unhandled) { m_unhandled->setText(tr("%n unhandled", nullptr, unhandled)); });
+    connect(m_view, &QAlarmEventView::SignalOpenPlayer, this, &AlarmPanel::Replay);
+    m_unhandled->setText(tr("%n unhandled", nullptr, 0));
+    ShowPage();
 }
 
 AlarmPanel::~AlarmPanel()
 {
-    if (const auto manager = AlarmEventManager::Instance()) {
-        manager->DelListener(this);
+    m_player.reset();
+    m_display->UninitComponent();
+    if (const auto manager = AlarmEventManager::Instance())
         manager->DetachComponent();
-    }
     AlarmEventManager::FreeInstance();
     AlarmSchemeManager::FreeInstance();
 }
 
-bool AlarmPanel::Listen(JorvSdk::IJORVSDKEntity& sdk, host::DeviceManager& devices, const QStringList& cameraIds)
+bool AlarmPanel::Listen(JorvSdk::IJORVSDKEntity& sdk, host::DeviceManager&, const QStringList& cameraIds)
 {
-    m_devices = &devices;
     AlarmSchemeMap schemes;
     AlarmInfo armed;
     armed.bOpen = true;
+    // The camera's point on the map flashes.
+    armed.tNotify.bEmapTwinkle = true;
     for (const QString& camera : cameraIds) {
-        for (const int type : ShownTypes())
+        for (const int type : {kMotionDetection, kDeviceOffline, kCameraOffline})
             schemes.insert(AlarmTypeInfo(camera, type), armed);
     }
     AlarmSchemeManager::Instance()->ModifyAlarmScheme(schemes, true);
@@ -59,80 +122,37 @@ bool AlarmPanel::Listen(JorvSdk::IJORVSDKEntity& sdk, host::DeviceManager& devic
         KALP_LOG(Error, "The alarm intake cannot start");
         return false;
     }
-    manager->AddListener(this);
-    ShowLogged(cameraIds);
-    return true;
+    return m_display->InitComponent(manager, AlarmSchemeManager::Instance()) == 0;
 }
 
-const QList<int>& AlarmPanel::ShownTypes()
+int AlarmPanel::AlarmCount() const
 {
-    static const QList<int> types = {kMotionDetection, kDeviceOffline, kCameraOffline};
-    return types;
+    const QAlarmEventModel* model = m_display->GetModel();
+    return model->GetHandledCount() + model->GetUnHandledCount();
 }
 
-void AlarmPanel::ShowLogged(const QStringList& cameraIds)
+void AlarmPanel::ShowPage()
 {
-    AlarmEventDBManager* log = AlarmEventManager::Instance()->GetEventDBManager();
-    if (!log || cameraIds.isEmpty())
+    QAlarmEventModel* model = m_display->GetModel();
+    const int rows = AlarmCount();
+    const int pages = std::max(1, (rows + model->GetRowsPerPage() - 1) / model->GetRowsPerPage());
+    m_page->setText(tr("%1 / %2").arg(model->GetCurPage() + 1).arg(pages));
+    m_previous->setEnabled(model->GetCurPage() > 0);
+    m_next->setEnabled(model->GetCurPage() + 1 < pages);
+}
+
+void AlarmPanel::Replay(const QModelIndex& index)
+{
+    const AlarmEventHandleInfo* alarm = m_display->GetModel()->GetHandledEvent(index.row());
+    if (!alarm)
         return;
-    QStringList devices;
-    for (const QString& camera : cameraIds)
-        devices << QString::number(Ambrel::ChannelId::DeviceOf(camera).value_or(0));
-    QStringList types;
-    for (const int type : ShownTypes())
-        types << QString::number(type);
-    AlarmQueryCondition condition;
-    condition.strDeviceList = ('(' + devices.join(',') + ')').toStdString();
-    condition.strTypeList = ('(' + types.join(',') + ')').toStdString();
-    condition.nEndTime = QDateTime::currentSecsSinceEpoch();
-    condition.nPage = 1;
-    condition.nPageSize = kMostShown;
-    std::vector<JorvSdk::ADSAlarmInfo> rows;
-    if (log->QueryAlarmLog(condition, rows) != 0) {
-        KALP_LOG(Warning, "The alarm log cannot be read for the panel");
-        return;
-    }
-    // Newest first, as they come.
-    for (const JorvSdk::ADSAlarmInfo& row : rows) {
-        const QString source =
-            Ambrel::ChannelId::Video(QByteArray(row.szDeviceCode).toLongLong(), row.nChannel).ToText();
-        Show(QDateTime::fromSecsSinceEpoch(row.nAlarmTime), source, row.nAlarmType, row.nAlarmStat == kOccurring,
-             false);
-    }
-}
-
-int AlarmPanel::OnEventOccur(const AlarmEvent& event)
-{
-    Show(event, true);
-    return 0;
-}
-
-int AlarmPanel::OnEventDisappear(const AlarmEvent& event)
-{
-    Show(event, false);
-    return 0;
-}
-
-QString AlarmPanel::SourceName(const QString& source) const
-{
-    const auto device = m_devices ? m_devices->Find(Ambrel::ChannelId::DeviceOf(source).value_or(0)) : nullptr;
-    return device ? QString::fromStdString(device->name) : source;
-}
-
-void AlarmPanel::Show(const AlarmEvent& event, bool occurring)
-{
-    Show(event.dtAlarmTime, event.typeInfo.strEventSource, event.typeInfo.AlarmType, occurring, true);
-}
-
-void AlarmPanel::Show(const QDateTime& time, const QString& source, int alarmType, bool occurring, bool atTop)
-{
-    const QString line =
-        QStringLiteral("%1  %2  %3  %4")
-            .arg(time.toString("yyyy-MM-dd hh:mm:ss"), SourceName(source),
-                 AlarmSchemeCommon::GetAlarmNameByType(alarmType), occurring ? tr("began") : tr("ended"));
-    insertItem(atTop ? 0 : count(), line);
-    while (count() > kMostShown)
-        delete takeItem(count() - 1);
+    // One player at a time: a new replay takes the place of the last.
+    m_player = std::make_unique<QAlarmEventPlayer>(window());
+    // The local record of an alarm is the linkage's; this host keeps none, so that tab has nothing to play.
+    m_player->InitConfig(alarm->typeInfo.strEventSource, QString(), alarm->dtAlarmTime,
+                         m_display->GetModel()->index(index.row(), QAlarmEventModel::ColEventType).data().toString(),
+                         QAlarmEventPlayer::DeviceRecordTab, KWX::StreamMain);
+    m_player->show();
 }
 
 } // namespace viewer

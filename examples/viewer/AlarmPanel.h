@@ -1,9 +1,16 @@
 #pragma once
 
-#include "Common/AlarmEventListener.h"
-
-#include <QListWidget>
 #include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+class AlarmEventDisplay;
+class QAlarmEventPlayer;
+class QAlarmEventView;
+class QLabel;
+class QModelIndex;
+class QPushButton;
 
 namespace JorvSdk {
 class IJORVSDKEntity;
@@ -15,35 +22,41 @@ class DeviceManager;
 
 namespace viewer {
 
-/// The alarms of the shown cameras, newest first: those of the alarm log at the start, then those that arrive. It arms
-/// their motion detection and their device and camera offline alarms, and listens to the library's alarm intake,
-/// which also writes each alarm into the alarm log. GUI thread only.
-class AlarmPanel : public QListWidget, public IAlarmEventListener
+/// The alarm list of the shown cameras: the library's alarm display in its table, a page at a time, where guards
+/// handle each alarm with a remark and replay it in the alarm player. It arms their motion detection and starts the
+/// library's alarm intake, which also writes each alarm into the alarm log. GUI thread only.
+class AlarmPanel : public QWidget
 {
     Q_OBJECT
 
 public:
+    static constexpr int kRowsPerPage = 50;
+
     explicit AlarmPanel(QWidget* parent = nullptr);
     /// Stops listening and ends the intake.
     ~AlarmPanel() override;
 
-    /// Starts the intake on the SDK with the alarms armed on each camera, and shows what the alarm log holds of
-    /// them. False if the intake cannot start.
+    /// Starts the intake on the SDK with motion detection armed on each camera. False if the intake cannot start.
     bool Listen(JorvSdk::IJORVSDKEntity& sdk, host::DeviceManager& devices, const QStringList& cameraIds);
 
-    /// The alarm types that the panel arms and shows.
-    static const QList<int>& ShownTypes();
-
-    int OnEventOccur(const AlarmEvent& event) override;
-    int OnEventDisappear(const AlarmEvent& event) override;
+    AlarmEventDisplay* Display() const { return m_display.get(); }
+    /// The alarms listed, on every page.
+    int AlarmCount() const;
+    QAlarmEventView* View() const { return m_view; }
+    /// The player of the last replay, or null.
+    QAlarmEventPlayer* Player() const { return m_player.get(); }
 
 private:
-    QString SourceName(const QString& source) const;
-    void Show(const AlarmEvent& event, bool occurring);
-    void Show(const QDateTime& time, const QString& source, int alarmType, bool occurring, bool atTop);
-    void ShowLogged(const QStringList& cameraIds);
+    void Replay(const QModelIndex& index);
+    void ShowPage();
 
-    host::DeviceManager* m_devices = nullptr;
+    std::unique_ptr<AlarmEventDisplay> m_display;
+    QAlarmEventView* m_view;
+    QLabel* m_page;
+    QLabel* m_unhandled;
+    QPushButton* m_previous;
+    QPushButton* m_next;
+    std::unique_ptr<QAlarmEventPlayer> m_player;
 };
 
 } // namespace viewer

@@ -114,4 +114,17 @@ QString CameraName(const QString& source)
     return QFileInfo(source).completeBaseName();
 }
 
+bool LogInWatcher(host::Host& host, const QString& name, const QStringList& cameraIds, const QList<int>& allowed)
+{
+    host::Rights rights{MenuRight::Live, {}, 0};
+    for (int number : allowed)
+        if (number >= 1 && number <= cameraIds.size())
+            rights.channels[cameraIds.at(number - 1).toStdString()] = ChannelRight::Live;
+    const std::string account = name.toStdString();
+    const int role = host.Users().AddRole(account + " (watcher)", rights);
+    return role != ULVOLogic::IUserManager::kUnknownId &&
+           host.Users().AddUser(account, rights, role) != ULVOLogic::IUserManager::kUnknownId &&
+           host.Users().LogIn(account);
+}
+
 } // namespace viewer

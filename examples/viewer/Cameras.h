@@ -30,4 +30,8 @@ int ReportMotion(host::Host& host, const QString& cameraId);
 /// The name under which a source's camera appears: a file's base name, an address's host.
 QString CameraName(const QString& source);
 
+/// Logs in an account whose role may watch the live video of the chosen cameras alone (numbered from 1 in the order
+/// of `cameraIds`). False when the account cannot be made.
+bool LogInWatcher(host::Host& host, const QString& name, const QStringList& cameraIds, const QList<int>& allowed);
+
 } // namespace viewer

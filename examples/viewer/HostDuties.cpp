@@ -9,7 +9,9 @@
 #include "Common/ModuleIndex.h"
 #include "Common/ModuleManager.h"
 #include "Common/qcommon.h"
+#include "Emap/QDeviceToEmapInfoManager.h"
 #include "System/qsystem.h"
+#include "kalp/Log.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -69,7 +71,12 @@ std::unique_ptr<HostDuties> HostDuties::Start(const QString& dataFolder, QString
 
     duties->m_host.emplace();
     duties->m_host->Users().LogIn(ULVOLogic::IUserManager::kAdministrator);
+    duties->m_emapTable = std::make_unique<QDeviceToEmapInfoManager>(
+        QString::fromStdString(Common::DataCenter().GetDatabaseDirPath()) + "EmapDevices.db");
+    duties->m_host->Modules().pDeviceToEmapInfoManager = duties->m_emapTable.get();
     QSystem::GetInstance()->InitAmbrel(duties->m_host->Modules());
+    if (!duties->m_emapTable->init())
+        KALP_LOG(Warning, "The table of channels on maps cannot be opened");
     QObject::connect(&duties->m_trim, &QTimer::timeout, &ReturnFreedMemory);
     duties->m_trim.start(kTrimInterval);
     return duties;
@@ -81,6 +88,7 @@ HostDuties::~HostDuties()
     ClientLogCtrl::DelInstance();
     // The library must not reach the host's services once they are gone.
     g_ModuleManager = {};
+    m_emapTable.reset();
     m_host.reset();
     CDebugLog::Instance()->UnInit();
 }

@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+class QDeviceToEmapInfoManager;
+
 namespace viewer {
 
 /// What a host owes the library for as long as it runs: its folders, the crash handler, the log, the module tables,
@@ -28,6 +30,8 @@ private:
     HostDuties() = default;
 
     std::optional<host::Host> m_host;
+    /// Which map holds each channel; the map editor keeps it.
+    std::unique_ptr<QDeviceToEmapInfoManager> m_emapTable;
     /// Hands what the stream threads freed back to the system now and then, so that a long run stays its size.
     QTimer m_trim;
 };

@@ -1,6 +1,6 @@
 #include "LivePage.h"
-#include "CameraTree.h"
 
+#include "Common/ChannelId.h"
 #include "Common/ModuleManager.h"
 #include "KWX/Types.h"
 #include "PicAccessCtrl/QPicAccessCtrl.h"
@@ -11,11 +11,18 @@
 #include "RealPlayCtrl/VideoWindow/QVideoPlayDlg.h"
 #include "SplitLayout/QSplitControl.h"
 #include "ULVOComponent/SplitToolBar.h"
+#include "ULVOModel/GroupTreeModel.h"
+#include "UserMgrCtrl/GroupTreeWithChannelRight.h"
 #include "VeskPluginAPI/IMoudleManager.h"
 #include "VeskPluginAPI/SplitRecords.h"
 #include "kalp/Log.h"
 
+#include <QApplication>
+#include <QDrag>
 #include <QHBoxLayout>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QStandardItem>
 #include <QVBoxLayout>
 
 #include <cstdint>
@@ -25,37 +32,50 @@ namespace viewer {
 namespace {
 
 constexpr int kDefaultProvider = 0;
-constexpr int kTreeWidth = 220;
+constexpr int kTreeWidth = 200;
+constexpr int kSelectedCell = -1;
 
 } // namespace
 
 LivePage::LivePage(const VeskPluginAPI::IMoudleManager& modules, QWidget* parent)
     : QWidget(parent)
-    , m_tree(new CameraTree(this))
     , m_splits(new QSplitControl(this))
+    , m_tree(new Ambrel::GroupTreeWithChannelRight(this, Ambrel::GroupTreeWithChannelRight::kRealPlay))
     , m_ctrl(new QRealPlayCtrl(this))
     , m_capture(std::make_unique<QPicAccessCtrl>())
     , m_play(new QRealPlay(this))
 {
     setObjectName("LivePage");
-    auto* layout = new QHBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
     layout->setSpacing(0);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins({});
+    row->setSpacing(0);
+    m_tree->setObjectName("DeviceTree");
     m_tree->setFixedWidth(kTreeWidth);
-    layout->addWidget(m_tree);
-    auto* column = new QVBoxLayout;
-    column->setSpacing(0);
+    row->addWidget(m_tree);
+    row->addWidget(m_ctrl, 1);
     // Below the grid: the layout panel opens upwards from the selector.
-    column->addWidget(m_ctrl, 1);
-    column->addWidget(m_splits);
-    layout->addLayout(column, 1);
-    if (modules.pDeviceManager)
-        m_tree->Fill(*modules.pDeviceManager);
-    connect(m_tree, &CameraTree::sgnOpen, this, &LivePage::OpenWhereSelected);
-    // A camera dragged from the tree selects the cell it is dropped on.
+    layout->addLayout(row, 1);
+    layout->addWidget(m_splits);
+    m_tree->expandAll();
+    connect(m_tree, &Ambrel::GroupTreeWithChannelRight::SignalModelChanged, m_tree,
+            &Ambrel::GroupTreeWithChannelRight::expandAll);
+    connect(m_tree, &Ambrel::GroupTreeWithChannelRight::SignalDblClicked, this, [this](const QModelIndex& index) {
+        const QString camera = CameraOf(index);
+        if (camera.isEmpty())
+            return;
+        m_ctrl->OpenVideo(kDefaultProvider, qUtf8Printable(camera), KWX::StreamMain, kSelectedCell, false, false, false,
+                          0, 0, false);
+    });
+    // A channel dragged onto a cell selects the cell and plays there.
+    m_tree->viewport()->installEventFilter(this);
     connect(m_ctrl->GetVideoPlayDlg(), &QVideoPlayDlg::sgnAcceptDropEvent, this, [this](void* data, void* source) {
-        if (reinterpret_cast<std::intptr_t>(source) == GridDrop::GroupTree && data)
-            OpenWhereSelected(QString::fromUtf8(*static_cast<const QByteArray*>(data)));
+        int cell = -1;
+        m_ctrl->GetVideoPlayDlg()->GetPlayCtrlIdxSelect(cell);
+        if (reinterpret_cast<std::intptr_t>(source) == GridDrop::GroupTree && data && cell >= 0)
+            OpenInCell(cell, QString::fromUtf8(*static_cast<const QByteArray*>(data)));
     });
 
     // The capture control is a widget, so it can be handed to the library only now that widgets can be made. It is
@@ -110,6 +130,25 @@ bool LivePage::Split(int windowCount)
     return true;
 }
 
+void LivePage::Open(const QStringList& cameraIds)
+{
+    const int cells = std::min<int>(cameraIds.size(), m_ctrl->GetSmartWndSplitNum());
+    for (int cell = 0; cell < cells; ++cell)
+        OpenInCell(cell, cameraIds.at(cell));
+}
+
+bool LivePage::OpenInCell(int cell, const QString& cameraId)
+{
+    m_openedAt[cell] = std::chrono::steady_clock::now();
+    const int result = m_ctrl->OpenVideo(kDefaultProvider, qUtf8Printable(cameraId), KWX::StreamMain, cell, false,
+                                         false, false, 0, 0, false);
+    if (result != 0) {
+        KALP_LOG(Warning, "Cell %d cannot ask for camera %s: %d", cell, qUtf8Printable(cameraId), result);
+        m_openedAt.erase(cell);
+    }
+    return result == 0;
+}
+
 bool LivePage::ApplyLayout(const tagSplitInfo& layout)
 {
     if (m_ctrl->SetWndSplitInfo(&layout) != 0)
@@ -136,34 +175,35 @@ std::map<int, QString> LivePage::CamerasByCell() const
     return cameras;
 }
 
-void LivePage::Open(const QStringList& cameraIds)
+QString LivePage::CameraOf(const QModelIndex& index) const
 {
-    const int cells = std::min<int>(cameraIds.size(), m_ctrl->GetSmartWndSplitNum());
-    for (int cell = 0; cell < cells; ++cell)
-        OpenInCell(cell, cameraIds.at(cell));
+    const QStandardItem* item = m_tree->GetItem(index);
+    if (!item || item->data(ULVOModel::GroupTreeRole::Kind).toInt() != ULVOModel::GroupTreeNode::Channel)
+        return {};
+    return Ambrel::ChannelId::Video(item->data(ULVOModel::GroupTreeRole::DeviceId).toLongLong(),
+                                    item->data(ULVOModel::GroupTreeRole::Number).toInt())
+        .ToText();
 }
 
-bool LivePage::OpenInCell(int cell, const QString& cameraId)
+bool LivePage::eventFilter(QObject* watched, QEvent* event)
 {
-    m_openedAt[cell] = std::chrono::steady_clock::now();
-    const int result = m_ctrl->OpenVideo(kDefaultProvider, qUtf8Printable(cameraId), KWX::StreamMain, cell, false,
-                                         false, false, 0, 0, false);
-    if (result != 0) {
-        KALP_LOG(Warning, "Cell %d cannot ask for camera %s: %d", cell, qUtf8Printable(cameraId), result);
-        m_openedAt.erase(cell);
-    }
-    return result == 0;
-}
-
-bool LivePage::OpenWhereSelected(const QString& cameraId)
-{
-    int cell = -1;
-    m_ctrl->GetVideoPlayDlg()->GetPlayCtrlIdxSelect(cell);
-    for (int free = 0; cell < 0 && free < m_ctrl->GetSmartWndSplitNum(); ++free) {
-        if (PortOf(free) == Play_Wnd_Info::kNoPort && !m_openedAt.count(free))
-            cell = free;
-    }
-    return cell >= 0 && OpenInCell(cell, cameraId);
+    if (watched != m_tree->viewport())
+        return QWidget::eventFilter(watched, event);
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
+        m_pressedAt = mouse->pos();
+    if (event->type() != QEvent::MouseMove || !(mouse->buttons() & Qt::LeftButton) ||
+        (mouse->pos() - m_pressedAt).manhattanLength() < QApplication::startDragDistance())
+        return QWidget::eventFilter(watched, event);
+    const QString camera = CameraOf(m_tree->indexAt(m_pressedAt));
+    if (camera.isEmpty())
+        return QWidget::eventFilter(watched, event);
+    auto* data = new QMimeData;
+    data->setData(GridDrop::kGroupTreeFormat, camera.toUtf8());
+    auto* drag = new QDrag(m_tree);
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction);
+    return true;
 }
 
 void LivePage::CloseAll()

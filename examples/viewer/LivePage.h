@@ -8,14 +8,15 @@
 #include <memory>
 
 class QPicAccessCtrl;
-namespace viewer {
-class CameraTree;
-}
 class QRealPlay;
 class QRealPlayCtrl;
 class QSplitControl;
 struct WndSplitInfo;
 struct tagSplitInfo;
+
+namespace Ambrel {
+class GroupTreeWithChannelRight;
+}
 
 namespace VeskPluginAPI {
 struct IMoudleManager;
@@ -24,8 +25,10 @@ struct IMoudleManager;
 namespace viewer {
 
 /// The live view: the library's live-view control on the host's media components, driven by its simple live page
-/// (cell buttons, menu, recording, capture), above the split selector that chooses its layout. GUI thread only. The
-/// module record, filled by `QSystem::InitAmbrel`, outlives the page.
+/// (cell buttons, menu, recording, capture), above the split selector that chooses its layout, beside the device
+/// tree of the channels that the logged-in user may watch; a double click on a channel plays it in the selected cell,
+/// and a channel dragged onto a cell plays there.
+/// GUI thread only. The module record, filled by `QSystem::InitAmbrel`, outlives the page.
 class LivePage : public QWidget
 {
     Q_OBJECT
@@ -45,8 +48,6 @@ public:
     void CloseAll();
     /// Asks for the camera's video in the cell; false if the cell cannot ask for it.
     bool OpenInCell(int cell, const QString& cameraId);
-    /// Asks for the camera's video in the selected cell, or else in the first that plays nothing.
-    bool OpenWhereSelected(const QString& cameraId);
     /// Lays the grid out as the layout says, and shows it in use on the layout bar; false if the grid refuses it.
     bool ApplyLayout(const tagSplitInfo& layout);
     /// The grid's layout now.
@@ -63,15 +64,23 @@ public:
 
     QRealPlayCtrl* Control() const { return m_ctrl; }
     QSplitControl* SplitSelector() const { return m_splits; }
-    CameraTree* Tree() const { return m_tree; }
+    Ambrel::GroupTreeWithChannelRight* DeviceTree() const { return m_tree; }
+
+protected:
+    /// Starts the drag of a channel of the tree.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    CameraTree* m_tree = nullptr;
+    /// The camera of a channel item of the tree; empty for any other item.
+    QString CameraOf(const QModelIndex& index) const;
+
     QSplitControl* m_splits = nullptr;
+    Ambrel::GroupTreeWithChannelRight* m_tree = nullptr;
     QRealPlayCtrl* m_ctrl = nullptr;
     std::unique_ptr<QPicAccessCtrl> m_capture;
     QRealPlay* m_play = nullptr;
     std::map<int, Time> m_openedAt;
+    QPoint m_pressedAt;
 };
 
 } // namespace viewer

@@ -96,6 +96,8 @@ std::variant<Options, QString> ParseOptions(const QStringList& arguments)
             onlySources = true;
         } else if (argument == "--alarm") {
             options.alarm = true;
+        } else if (argument == "--no-consent") {
+            options.noConsent = true;
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
         } else if (const auto name = parser.Value("--name")) {
@@ -123,6 +125,22 @@ std::variant<Options, QString> ParseOptions(const QStringList& arguments)
             if (parser.error.isEmpty() && !QFileInfo(*recordings).isDir())
                 parser.error = QStringLiteral("--recordings needs a folder, not \"%1\"").arg(*recordings);
             options.recordings = QFileInfo(*recordings).absoluteFilePath();
+        } else if (const auto user = parser.Value("--user")) {
+            // NAME, or NAME:1,3 for the cameras that the account may watch.
+            const QString name = user->section(':', 0, 0).trimmed();
+            const QString list = user->section(':', 1);
+            if (name.isEmpty() && parser.error.isEmpty())
+                parser.error = "--user needs a name";
+            options.user = name;
+            options.userCameras = {1};
+            if (!list.isEmpty()) {
+                options.userCameras.clear();
+                for (const QString& number : list.split(',')) {
+                    if (parser.error.isEmpty())
+                        if (const auto camera = parser.Number("--user", number.trimmed(), 1, kMaxWindows))
+                            options.userCameras << *camera;
+                }
+            }
         } else if (const auto screenshot = parser.Value("--screenshot")) {
             options.screenshot = screenshot->isEmpty() ? QString() : QFileInfo(*screenshot).absoluteFilePath();
             if (screenshot->isEmpty() && parser.error.isEmpty())
@@ -147,8 +165,8 @@ QString Usage()
 {
     return QStringLiteral(
         "Usage: ambrel-viewer [--data DIR] [--split N] [--seconds S] [--screenshot FILE]\n"
-        "                     [--recordings DIR] [--skin Dark|White] [--alarm] [[--name NAME] SOURCE | "
-        "NAME=SOURCE...]\n"
+        "                     [--recordings DIR] [--skin Dark|White] [--alarm] [--no-consent] [--user NAME[:N,...]]\n"
+        "                     [[--name NAME] SOURCE | NAME=SOURCE...]\n"
         "\n"
         "Shows live video from each SOURCE, a video file or an rtsp:// address, in a cell of its own.\n"
         "Without a source it shows four generated cameras.\n"
@@ -169,6 +187,11 @@ QString Usage()
         "  --name NAME        name the camera of the source that follows\n"
         "  --alarm            have the first camera report a motion alarm a second after the start; it\n"
         "                     shows in the alarm panel and is written into the alarm log\n"
+        "  --user NAME[:N,...]  log in NAME, whose role may watch only cameras N,... (by default the first),\n"
+        "                     counted from 1 in the order of the sources, in place of the administrator;\n"
+        "                     the device tree beside the grid shows only those cameras\n"
+        "  --no-consent       do not ask for consent to the usage-report programme at the start (a run\n"
+        "                     with --seconds does not ask either)\n"
         "  --help             print this and exit\n"
         "\n"
         "SIGTERM, SIGINT or closing the window stops it in order.\n");

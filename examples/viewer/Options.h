@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,10 @@ struct Options
     QString recordings;             ///< A folder with a folder of recordings for each camera, by its name.
     QString skin;                   ///< "Dark" or "White"; empty for the one in the settings.
     bool alarm = false;             ///< The first camera reports a motion alarm once the viewer runs.
+    QString user;                   ///< An account to log in instead of the administrator; empty for none.
+    QList<int> userCameras;         ///< The cameras, from 1 in source order, whose live video that account may see.
+    /// Ask nothing of the usage-report programme at the start; a run with --seconds asks nothing either.
+    bool noConsent = false;
     bool help = false;
 };
 

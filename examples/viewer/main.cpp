@@ -3,21 +3,27 @@
 #include "HostDuties.h"
 #include "LayoutMemory.h"
 #include "LivePage.h"
+#include "MapPage.h"
 #include "Options.h"
 #include "PlainWords.h"
 #include "PlaybackPage.h"
+#include "StatisticsPage.h"
 #include "StopSignals.h"
 #include "ViewerWindow.h"
 
+#include "Common/ChannelId.h"
 #include "SplitLayout/SplitInfo.h"
 #include "System/qsystem.h"
 #include "UICommonMdl/Skin.h"
+#include "UserExperience/UserExperienceCtrl.h"
 #include "kalp/Log.h"
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -51,6 +57,30 @@ void PrintFrames(const viewer::LivePage& live, const host::MediaComponents& medi
     std::fflush(stdout);
 }
 
+/// The usage-report programme's documents and its feedback dialog.
+void AddHelpMenu(viewer::ViewerWindow& window)
+{
+    UserExperienceCtrl* programme = UserExperienceCtrl::GetInstance();
+    QMenu* help = window.menuBar()->addMenu(QCoreApplication::translate("Viewer", "Help"));
+    const struct
+    {
+        const char* text;
+        std::function<void()> show;
+    } entries[] = {
+        {QT_TRANSLATE_NOOP("Viewer", "Feedback..."),
+         [programme, &window] { programme->ShowUserFeedback(false, &window); }},
+        {QT_TRANSLATE_NOOP("Viewer", "User Experience Plan"), [programme] { programme->ShowExperiencePlan(); }},
+        {QT_TRANSLATE_NOOP("Viewer", "Privacy Policy"), [programme] { programme->ShowPrivacyPolicy(); }},
+        {QT_TRANSLATE_NOOP("Viewer", "Software License Agreement"),
+         [programme] { programme->ShowSoftLicenseAgreement(); }},
+        {QT_TRANSLATE_NOOP("Viewer", "Open-source Statement"), [programme] { programme->ShowOpenSourceSte(); }},
+        {QT_TRANSLATE_NOOP("Viewer", "Release Note"), [programme] { programme->ShowReleaseNote(); }},
+    };
+    for (const auto& entry : entries)
+        QObject::connect(help->addAction(QCoreApplication::translate("Viewer", entry.text)), &QAction::triggered,
+                         entry.show);
+}
+
 /// Runs the viewer until it is told to stop; the result is the exit code.
 int Run(const viewer::Options& options, viewer::HostDuties& duties)
 {
@@ -64,6 +94,8 @@ int Run(const viewer::Options& options, viewer::HostDuties& duties)
 
     host::Host& host = duties.Host();
     const QStringList cameras = viewer::AddCameras(host.Devices(), options.sources, options.recordings, options.names);
+    if (!options.user.isEmpty() && !viewer::LogInWatcher(host, options.user, cameras, options.userCameras))
+        return Fail(QStringLiteral("cannot log in %1").arg(options.user), kExitBadOptions);
     const WndSplitInfo* layouts = host.Modules().pSplitInfo;
     const int windowCount =
         options.windowCount.value_or(layouts ? viewer::LivePage::FittingWindowCount(*layouts, cameras.size()) : 0);
@@ -77,6 +109,15 @@ int Run(const viewer::Options& options, viewer::HostDuties& duties)
     auto* playback = new viewer::PlaybackPage(host.Modules().pJorvSdk);
     window.AddPage(playback, QCoreApplication::translate("Viewer", "Playback"));
     playback->SetCameras(cameras, viewer::CameraNames(host.Devices(), cameras));
+    window.AddPage(new viewer::MapPage(host.Devices(), cameras), QCoreApplication::translate("Viewer", "Map"));
+    auto* statistics = new viewer::StatisticsPage;
+    QList<qint64> devices;
+    for (const QString& camera : cameras)
+        if (const auto id = Ambrel::ChannelId::ParseLenient(camera); id && !devices.contains(id->deviceId))
+            devices << id->deviceId;
+    statistics->SetDevices(devices);
+    window.AddPage(statistics, QCoreApplication::translate("Viewer", "Statistics"));
+    AddHelpMenu(window);
     auto* alarms = new viewer::AlarmPanel;
     window.AddBottomPanel(alarms, QCoreApplication::translate("Viewer", "Alarms"));
     if (!alarms->Listen(host.Sdk(), host.Devices(), cameras))
@@ -106,6 +147,17 @@ int Run(const viewer::Options& options, viewer::HostDuties& duties)
     } else {
         live->Open(cameras);
     }
+    // Asked from inside the event loop, so that a stop signal ends the questions with the rest. A run that stops
+    // by itself is a test or a benchmark: nobody is there to answer.
+    if (!options.noConsent && !options.seconds)
+        QTimer::singleShot(0, qApp, [] {
+            UserExperienceCtrl* programme = UserExperienceCtrl::GetInstance();
+            // Without consent to both documents nothing is reported.
+            if (programme->AgreeSoftLicenseAgreement())
+                programme->JoinExperiencePlan();
+            else
+                programme->EnableExperienceReport(false);
+        });
     if (options.alarm && !cameras.isEmpty())
         QTimer::singleShot(kAlarmDelay, qApp,
                            [&host, camera = cameras.first()] { viewer::ReportMotion(host, camera); });
@@ -125,6 +177,7 @@ int Run(const viewer::Options& options, viewer::HostDuties& duties)
     if (!left.Save())
         KALP_LOG(Warning, "The layout cannot be kept for the next start");
     live->CloseAll();
+    UserExperienceCtrl::DelInstance();
     return result;
 }
 

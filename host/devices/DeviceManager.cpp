@@ -142,8 +142,7 @@ void DeviceManager::AddOrganization(const OrganizationInfo& node)
 
 void DeviceManager::AddEmap(const EmapInfo& map)
 {
-    const std::unique_lock lock(m_mutex);
-    m_emaps[map.id] = map;
+    m_emaps.Put(map);
 }
 
 void DeviceManager::SetP2PServer(const std::string& loginServer, const P2PServer& server)
@@ -243,7 +242,41 @@ int DeviceManager::GetOrganizationInfo(qint64 nodeId, OrganizationInfo& info) co
 
 int DeviceManager::GetEmapInfo(qint64 mapId, EmapInfo& info) const
 {
-    return Read(m_emaps, mapId, info);
+    const auto found = m_emaps.Find(mapId);
+    if (!found)
+        return kUnknown;
+    info = *found;
+    return 0;
+}
+
+qint64 DeviceManager::AddEmap(qint64 parentId, int, int, const std::string& name, const std::string& mapFile,
+                              const std::string& imageFile, int)
+{
+    const qint64 request = m_nextEmapRequest++;
+    EmapInfo map;
+    map.parentId = parentId;
+    map.name = name;
+    map.mapFile = mapFile;
+    map.imageFile = imageFile;
+    ULVOLogicEvent answer = DeviceEvent(ULVOLOGIC_EVENT_EMAP_ADD, m_emaps.Create(map));
+    answer.requestId = int(request);
+    Respond(answer);
+    return request;
+}
+
+int DeviceManager::ModifyEmap(qint64 mapId, const std::string& name, const std::string& mapFile,
+                              const std::string& imageFile)
+{
+    return m_emaps.Modify(mapId, name, mapFile, imageFile) ? 0 : kUnknown;
+}
+
+int DeviceManager::DeleteEmap(qint64 mapId)
+{
+    ULVOLogicEvent answer = DeviceEvent(ULVOLOGIC_EVENT_EMAP_DELETE, mapId);
+    const bool removed = m_emaps.Remove(mapId);
+    answer.result = removed ? ULVOLogicEvent::kSuccess : kUnknown;
+    Respond(answer);
+    return removed ? 0 : kUnknown;
 }
 
 void* DeviceManager::GetP2PHandle(const std::string& loginServer, int index) const

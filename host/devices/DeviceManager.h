@@ -2,6 +2,7 @@
 
 #include "ULVOLogic/IDeviceManager.h"
 #include "host/devices/Device.h"
+#include "host/devices/EmapStore.h"
 #include "host/devices/EventSource.h"
 
 #include <array>
@@ -39,7 +40,10 @@ public:
     std::string SourceAddress(qint64 deviceId, int channel, int streamType) const;
 
     void AddOrganization(const ULVOLogic::OrganizationInfo& node);
+    /// Adds or replaces a map record as it stands.
     void AddEmap(const ULVOLogic::EmapInfo& map);
+    /// Where the map records are kept; until this is called they live in memory only.
+    void OpenEmapStore(const QString& path) { m_emaps.Open(path); }
     void SetP2PServer(const std::string& loginServer, const P2PServer& server);
     bool DeviceSupport() const { return m_deviceSupport; }
 
@@ -56,6 +60,11 @@ public:
     int GetChannelState(qint64 deviceId, int number) const override;
     int GetOrganizationInfo(qint64 nodeId, ULVOLogic::OrganizationInfo& info) const override;
     int GetEmapInfo(qint64 mapId, ULVOLogic::EmapInfo& info) const override;
+    qint64 AddEmap(qint64 parentId, int kind, int level, const std::string& name, const std::string& mapFile,
+                   const std::string& imageFile, int reserved) override;
+    int ModifyEmap(qint64 mapId, const std::string& name, const std::string& mapFile,
+                   const std::string& imageFile) override;
+    int DeleteEmap(qint64 mapId) override;
     void* GetP2PHandle(const std::string& loginServer, int index) const override;
     int GetP2PType(const std::string& loginServer) const override;
     void SetDeviceSupport(bool enabled) override { m_deviceSupport = enabled; }
@@ -82,7 +91,8 @@ private:
     std::unordered_map<qint64, std::shared_ptr<const Device>> m_devices;
     std::unordered_map<qint64, ULVOLogic::ChannelInfo> m_channels;
     std::unordered_map<qint64, ULVOLogic::OrganizationInfo> m_organizations;
-    std::unordered_map<qint64, ULVOLogic::EmapInfo> m_emaps;
+    EmapStore m_emaps;
+    std::atomic<qint64> m_nextEmapRequest = 1;
     std::map<std::string, P2PServer> m_p2pServers;
     /// By device and output number: the output is on.
     std::map<std::pair<qint64, int>, bool> m_alarmOuts;

@@ -52,18 +52,48 @@ int PtzModule::CurrentPreset(const std::string& cameraId) const
 
 int DoorModule::OpenDoor(qint64 deviceId, int channel, int, const char*)
 {
+    const int result = Answer(ULVOLogic::ULVOLOGIC_EVENT_DOOR_OPENED, deviceId, channel, true);
+    if (result == 0) {
+        const std::lock_guard lock(m_mutex);
+        m_opened.emplace_back(deviceId, channel);
+    }
+    return result;
+}
+
+int DoorModule::CloseDoor(qint64 deviceId, int channel)
+{
+    return Answer(ULVOLogic::ULVOLOGIC_EVENT_DOOR_CLOSED, deviceId, channel, false);
+}
+
+int DoorModule::GetDoorState(qint64 deviceId, int channel, int)
+{
+    return Answer(ULVOLogic::ULVOLOGIC_EVENT_DOOR_STATE, deviceId, channel, std::nullopt);
+}
+
+bool DoorModule::IsDoorOpen(qint64 deviceId, int channel) const
+{
+    const std::lock_guard lock(m_mutex);
+    const auto found = m_open.find({deviceId, channel});
+    return found != m_open.end() && found->second;
+}
+
+int DoorModule::Answer(int type, qint64 deviceId, int channel, std::optional<bool> open)
+{
     const auto device = m_devices.Find(deviceId);
     if (!device || device->type != DeviceType::AccessController || !device->online ||
         !device->FindChannel(UnitType::Door, channel))
         return -1;
-    {
-        const std::lock_guard lock(m_mutex);
-        m_opened.emplace_back(deviceId, channel);
-    }
     ULVOLogic::ULVOLogicEvent answer;
-    answer.type = ULVOLogic::ULVOLOGIC_EVENT_DOOR_OPENED;
+    answer.type = type;
     answer.deviceId = deviceId;
     answer.channel = channel;
+    {
+        const std::lock_guard lock(m_mutex);
+        bool& state = m_open[{deviceId, channel}];
+        if (open)
+            state = *open;
+        answer.doorOpen = state;
+    }
     m_logic.Respond(answer);
     return 0;
 }

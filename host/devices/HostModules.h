@@ -6,6 +6,7 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,15 +46,23 @@ public:
         , m_logic(logic)
     {}
 
+    // A door starts closed; each answer carries the state that the request leaves.
     int OpenDoor(qint64 deviceId, int channel, int door, const char* text) override;
+    int CloseDoor(qint64 deviceId, int channel) override;
+    int GetDoorState(qint64 deviceId, int channel, int kind) override;
     /// The (device, channel) of every door opened so far, in order.
     std::vector<std::pair<qint64, int>> OpenedDoors() const;
+    bool IsDoorOpen(qint64 deviceId, int channel) const;
 
 private:
+    /// Sets the door's state unless `open` is empty and answers; -1 for a door that cannot be reached.
+    int Answer(int type, qint64 deviceId, int channel, std::optional<bool> open);
+
     const DeviceManager& m_devices;
     LogicModule& m_logic;
     mutable std::mutex m_mutex;
     std::vector<std::pair<qint64, int>> m_opened;
+    std::map<std::pair<qint64, int>, bool> m_open;
 };
 
 /// Told before the client records a camera locally; keeps what it was told.

@@ -107,6 +107,11 @@ bool GroupTreeCtrl::Filtered(const QStandardItem& item) const
             return true;
         return m_filterOffline && !item.data(Role::Online).toBool();
     }
+    if (!m_channelWhiteList.empty()) {
+        const int unit = item.data(Role::UnitType).toInt();
+        if (unit != UnitType::Video && unit != UnitType::Door && !m_channelWhiteList.count(unit))
+            return true;
+    }
     return m_filterUnknownChannel && item.text().isEmpty();
 }
 
@@ -211,6 +216,17 @@ void GroupTreeCtrl::AddDeviceWhiteList(int deviceType)
 {
     m_whiteList.insert(deviceType);
     ApplyAll({});
+}
+
+void GroupTreeCtrl::AddChannelWhiteList(int unitType)
+{
+    m_channelWhiteList.insert(unitType);
+    ApplyAll(QModelIndex());
+}
+
+void GroupTreeCtrl::SetTreeStyleSheet(const QString& tree, const QString& items)
+{
+    setStyleSheet(tree == items ? tree : tree + items);
 }
 
 void GroupTreeCtrl::SetSortType(int sort)

@@ -41,6 +41,10 @@ public:
     void SetFilterOfflineDevice(bool filter);
     /// Once a type is added, devices of other types are hidden.
     void AddDeviceWhiteList(int deviceType);
+    /// Once a unit type is added, only channels of the added types, video channels and doors are shown.
+    void AddChannelWhiteList(int unitType);
+    /// The tree's style sheet and that of its items, set together.
+    void SetTreeStyleSheet(const QString& tree, const QString& items);
     void SetSortType(int sort);
     /// 1 lists the devices at the top, without organisations.
     void SetTopDevice(int top);
@@ -77,6 +81,7 @@ private:
     std::set<qint64> m_hiddenChannels;
     std::set<qint64> m_hiddenDevices;
     std::set<int> m_whiteList;
+    std::set<int> m_channelWhiteList;
     bool m_filterUnknownDevice = false;
     bool m_filterUnknownChannel = false;
     bool m_filterOffline = false;

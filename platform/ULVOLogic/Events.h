@@ -15,9 +15,17 @@ enum EventType : int
     ULVOLOGIC_EVENT_DEVICEMANAGER_NOTIFY_CONNECT_STATUS = 1041,
     /// A device was added or changed, and its channels are known.
     ULVOLOGIC_EVENT_DEVICEMANAGER_NOTIFY_UPDATE_FINISH = 1042,
+    /// The answer to an add-map request: `requestId` names the request, `deviceId` carries the new map's id.
+    ULVOLOGIC_EVENT_EMAP_ADD = 1035,
+    /// A map was deleted; `deviceId` carries its id.
+    ULVOLOGIC_EVENT_EMAP_DELETE = 1036,
     ULVOLOGIC_EVENT_NOTIFY_ALARM = 1060,
     /// The answer to an open-door request: the result says whether the door opened.
     ULVOLOGIC_EVENT_DOOR_OPENED = 1157,
+    /// The answer to a close-door request, as the open one.
+    ULVOLOGIC_EVENT_DOOR_CLOSED = 1158,
+    /// The answer to a door-state request; `doorOpen` tells the state.
+    ULVOLOGIC_EVENT_DOOR_STATE = 1161,
 };
 
 /// What an alarm event carries; its kind tells the derived type.
@@ -65,9 +73,11 @@ struct ULVOLogicEvent
 
     int type = 0; ///< An EventType.
     int result = kSuccess;
-    qint64 deviceId = 0;
-    int channel = 0; ///< The lock channel of a door answer.
+    qint64 deviceId = 0; ///< Or the id of a map.
+    int channel = 0;     ///< The lock channel of a door answer.
     bool online = false;
+    int requestId = 0; ///< The number that the request was given.
+    bool doorOpen = false;
     int alarmId = 0;
     std::shared_ptr<const IAlarmBase> alarm;
 };

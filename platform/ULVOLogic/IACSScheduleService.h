@@ -65,6 +65,36 @@ struct AcsTimeZoneInfo
     std::string name;
 };
 
+/// An anti-passback rule in the logic module's form: routes of doors given as decimal texts.
+struct tagRepeatEnterRoute
+{
+    struct Route
+    {
+        int doorCount = 0;
+        std::vector<std::string> doors;
+    };
+    int index = 0;
+    std::vector<Route> routes;
+    bool enable = false;
+    int timeSection = 0; ///< the device's time-zone slot, counted from 0; -1 for always
+    std::string name;    ///< local 8-bit
+};
+
+/// A multi-door interlock rule in the logic module's form: queues of door numbers.
+struct tagABLockRoute
+{
+    struct Route
+    {
+        int doorCount = 0;
+        std::vector<int> doors;
+    };
+    int index = 0;
+    std::vector<Route> routes;
+    bool enable = false;
+    int timeSection = 0;
+    std::string name;
+};
+
 /// The logic module's weekly time zones and holiday plans of access-control devices. Callable from any thread. The
 /// host's logic module offers it beside its main interface.
 class IACSScheduleService

@@ -53,10 +53,17 @@ struct OrganizationInfo
     std::string name;
 };
 
+/// One electronic map of the map store. The file names are bare names in the client's map folder.
 struct EmapInfo
 {
+    static constexpr qint64 kNoParent = -1;
+
     qint64 id = 0;
     std::string name;
+    qint64 parentId = kNoParent;
+    std::string mapFile = {};
+    std::string imageFile = {};
+    std::vector<qint64> children = {}; ///< The sub-maps, in the order they were added.
 };
 
 /// Knows every device and channel of the client. Callable from any thread; texts are UTF-8.
@@ -83,6 +90,15 @@ public:
 
     virtual int GetOrganizationInfo(qint64 nodeId, OrganizationInfo& info) const = 0;
     virtual int GetEmapInfo(qint64 mapId, EmapInfo& info) const = 0;
+    /// Asks for a new map under `parentId` (EmapInfo::kNoParent for a top-level one). Returns the request number, which
+    /// the answer ULVOLOGIC_EVENT_EMAP_ADD carries with the new id, or -1 when the request cannot be made. The two
+    /// numbers and `reserved` mean something only to the store.
+    virtual qint64 AddEmap(qint64 parentId, int kind, int level, const std::string& name, const std::string& mapFile,
+                           const std::string& imageFile, int reserved) = 0;
+    virtual int ModifyEmap(qint64 mapId, const std::string& name, const std::string& mapFile,
+                           const std::string& imageFile) = 0;
+    /// Removes the record alone, not its sub-maps; observers then hear ULVOLOGIC_EVENT_EMAP_DELETE.
+    virtual int DeleteEmap(qint64 mapId) = 0;
 
     /// One of the two (index 0, 1) handles for a P2P server, or null. It is usable if its first 32-bit word is not 0.
     virtual void* GetP2PHandle(const std::string& loginServer, int index) const = 0;

@@ -198,6 +198,9 @@ DepTreeProxyModel::DepTreeProxyModel(QObject* parent)
     : VeskSortFilterProxyModel(parent)
 {
     setRecursiveFilteringEnabled(true);
+    // The filter reads names, which change only through the tree, and Search() filters anew; a check state
+    // changing on every row must not re-filter each of them.
+    setDynamicSortFilter(false);
 }
 
 void DepTreeProxyModel::Search(const QString& keyword)

@@ -119,6 +119,7 @@ void GroupTreeModel::UpdateDevice(qint64 deviceId)
         item->setData(device.type, GroupTreeRole::DeviceType);
         item->setData(channel.unitType, GroupTreeRole::UnitType);
         item->setData(deviceId, GroupTreeRole::DeviceId);
+        item->setData(channel.number, GroupTreeRole::Number);
         item->setData(online, GroupTreeRole::Online);
         m_channels.insert(channelId, item);
         channels.push_back(channelId);

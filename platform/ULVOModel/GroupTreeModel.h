@@ -23,6 +23,7 @@ constexpr int DeviceType = Qt::UserRole + 803;
 constexpr int Online = Qt::UserRole + 804;   ///< of a device
 constexpr int UnitType = Qt::UserRole + 805; ///< of a channel
 constexpr int DeviceId = Qt::UserRole + 806; ///< of a channel
+constexpr int Number = Qt::UserRole + 807;   ///< of a channel, within its device and unit type
 } // namespace GroupTreeRole
 
 namespace GroupTreeNode {

@@ -18,17 +18,24 @@ public:
     /// The view, whose scene the layout fills, outlives it.
     explicit VeskGraphicsLayout(QGraphicsView* view, QObject* parent = nullptr);
 
-    virtual int AddItem(QGraphicsItem* item) = 0;
-    virtual int InsertItem(int index, QGraphicsItem* item) = 0;
-    virtual QGraphicsItem* ItemAt(int index) const = 0;
-    virtual QGraphicsItem* RemoveAt(int index) = 0;
-    virtual int IndexOf(QGraphicsItem* item) const = 0;
-    virtual int Count() const = 0;
-    virtual QList<QGraphicsItem*> Items() const = 0;
-    virtual bool SwapItems(int first, int second) = 0;
-    virtual QRectF ItemRect(int index) const = 0;
-    virtual void UpdateLayout() = 0;
-    virtual QGraphicsItem* ItemAtPos(const QPointF& scenePos) const = 0;
+    // What a derived layout implements; each does nothing by default.
+    virtual int AddItem(QGraphicsItem* item);
+    virtual int InsertItem(int index, QGraphicsItem* item);
+    virtual QGraphicsItem* ItemAt(int index) const;
+    virtual QGraphicsItem* RemoveAt(int index);
+    /// Takes the item out of the layout without deleting it.
+    virtual QGraphicsItem* TakeAt(int index);
+    virtual int IndexOf(QGraphicsItem* item) const;
+    virtual int Count() const;
+    virtual QList<QGraphicsItem*> Items() const;
+    virtual bool SwapItems(int first, int second);
+    virtual QRectF ItemRect(int index) const;
+    virtual void UpdateLayout();
+    /// Removes and deletes every item.
+    virtual void Clear();
+    virtual QGraphicsItem* ItemAtPos(const QPointF& scenePos) const;
+    /// Sets the scene rectangle for one row or column.
+    virtual void ResetScene();
 
     void SetHorizontalSpacing(int spacing) { m_horizontalSpacing = spacing; }
     void SetVerticalSpacing(int spacing) { m_verticalSpacing = spacing; }
@@ -36,6 +43,8 @@ public:
     int VerticalSpacing() const { return m_verticalSpacing; }
     /// Left, top, right and bottom, in scene pixels.
     void SetScenceMargins(int left, int top, int right, int bottom);
+    /// Any of the outputs may be null.
+    void GetScenceMargins(int* left, int* top, int* right, int* bottom) const;
     int LeftMargin() const { return m_margins[0]; }
     int TopMargin() const { return m_margins[1]; }
     int RightMargin() const { return m_margins[2]; }

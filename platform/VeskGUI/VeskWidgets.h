@@ -96,6 +96,12 @@ public:
 
     /// Shows the value above the handle; the slider needs about 50 pixels of height for it.
     void SetUponShowType();
+    /// Hides (true) or shows the value.
+    void SetHideNum(bool hide)
+    {
+        m_showsValue = !hide;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,6 +1,6 @@
 #pragma once
 
-class DeviceToEmapInfoManager;
+class QDeviceToEmapInfoManager;
 class QObject;
 class QPicAccessCtrl;
 class QString;
@@ -69,7 +69,7 @@ struct IMoudleManager
     QPicAccessCtrl* pPicAccessCtrl = nullptr;
     void* pKIVService48 = nullptr;
     void* pReserved10 = nullptr;
-    DeviceToEmapInfoManager* pDeviceToEmapInfoManager = nullptr;
+    QDeviceToEmapInfoManager* pDeviceToEmapInfoManager = nullptr; ///< Which map holds each channel.
     void* pReserved12 = nullptr;
     void* pReserved13 = nullptr;
     void* pKIVService53 = nullptr;

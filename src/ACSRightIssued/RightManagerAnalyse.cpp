@@ -2,8 +2,11 @@
 
 #include "ACSRightIssued/ACSRightIssued.h"
 #include "ACSRightIssued/private/AfterIssueCleanup.h"
+#include "ACSRightIssued/private/ErrorPersonPictures.h"
+#include "ACSRightIssued/private/ExceptionStore.h"
 #include "ACSRightIssued/private/FailureReasons.h"
 #include "ACSRightIssued/private/PersonQueries.h"
+#include "ACSRightIssued/private/RightConfigStore.h"
 #include "ACSRightIssued/private/RightSchema.h"
 #include "Common/GlobalDataCenter.h"
 #include "Common/ModuleManager.h"
@@ -20,6 +23,7 @@
 
 #include "Common/FileUtil.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -113,15 +117,17 @@ RightManagerAnalyse::RightManagerAnalyse()
 
 RightManagerAnalyse::~RightManagerAnalyse()
 {
+    // A run that is under way ends at its next person, so that the issue thread, which waits for it, can stop.
+    m_stopping = true;
+    {
+        const kalp::DMutexGuard lock(m_dbMutex);
+        m_queue.clear();
+        for (const auto& [id, task] : m_tasks)
+            CancelDownTask(id);
+    }
     if (m_issueThread) {
         m_issueThread->quit();
         m_issueThread->wait();
-    }
-    // The downloads report into this object, so they end before it does.
-    {
-        const kalp::DMutexGuard lock(m_dbMutex);
-        for (const auto& [id, task] : m_tasks)
-            m_issued->CancelTask(id);
     }
     m_issued->WaitForDone();
     FlushDeviceRows();
@@ -147,6 +153,21 @@ void RightManagerAnalyse::InitDataBase()
         KALP_LOG(Error, "The device rights database %s is not usable", qUtf8Printable(devices));
     if (m_db.isOpen())
         InitDoorGroup();
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() == application->thread()) {
+        StartTimers();
+        return;
+    }
+    // Made by a device thread's block-list question: the engine and its timers belong to the GUI thread, so they
+    // start there, once its event loop runs.
+    moveToThread(application->thread());
+    m_issued->moveToThread(application->thread());
+    QMetaObject::invokeMethod(
+        this, [this] { StartTimers(); }, Qt::QueuedConnection);
+}
+
+void RightManagerAnalyse::StartTimers()
+{
     StartTimeRunRightDown();
     if (m_db.isOpen())
         LoadExceptionRunPlan();
@@ -328,44 +349,37 @@ QString RuleMembersOnDevices(const QString& membership, const std::vector<qint64
 
 } // namespace
 
-bool RightManagerAnalyse::GetChangeUserByDeviceAndDoorGroupInfo(const std::vector<qint64>& deviceIds,
-                                                                unsigned long doorGroupId)
+bool RightManagerAnalyse::CollectRuleMembersOnDevices(unsigned long ruleId, const std::vector<qint64>& deviceIds,
+                                                      const QString& membership)
 {
     const kalp::DMutexGuard lock(m_dbMutex);
     m_users.clear();
-    if (doorGroupId == 0 || deviceIds.empty())
+    if (ruleId == 0 || deviceIds.empty())
         return true;
-    return GetChangeUserBySql(
-        PersonQueries::Select(RuleMembersOnDevices(
-            QStringLiteral("ACS_DOOR_GROUP_USER U WHERE U.DoorGroupID = %1 AND U.OperatorType <> 0").arg(doorGroupId),
-            deviceIds)),
-        ULVOModel::RightUser_Modify);
+    return GetChangeUserBySql(PersonQueries::Select(RuleMembersOnDevices(membership.arg(ruleId), deviceIds)),
+                              ULVOModel::RightUser_Modify);
+}
+
+bool RightManagerAnalyse::GetChangeUserByDeviceAndDoorGroupInfo(const std::vector<qint64>& deviceIds,
+                                                                unsigned long doorGroupId)
+{
+    return CollectRuleMembersOnDevices(
+        doorGroupId, deviceIds,
+        QStringLiteral("ACS_DOOR_GROUP_USER U WHERE U.DoorGroupID = %1 AND U.OperatorType <> 0"));
 }
 
 bool RightManagerAnalyse::GetChangeUserByDeviceAndFirstCardInfo(const std::vector<qint64>& deviceIds,
                                                                 unsigned long firstEnterId)
 {
-    const kalp::DMutexGuard lock(m_dbMutex);
-    m_users.clear();
-    if (firstEnterId == 0 || deviceIds.empty())
-        return true;
-    return GetChangeUserBySql(
-        PersonQueries::Select(RuleMembersOnDevices(
-            QStringLiteral("ACS_FIRSTENTER_USER U WHERE U.FirstEnterCardID = %1").arg(firstEnterId), deviceIds)),
-        ULVOModel::RightUser_Modify);
+    return CollectRuleMembersOnDevices(firstEnterId, deviceIds,
+                                       QStringLiteral("ACS_FIRSTENTER_USER U WHERE U.FirstEnterCardID = %1"));
 }
 
 bool RightManagerAnalyse::GetChangeUserByDeviceAndAntiPassUserInfo(const std::vector<qint64>& deviceIds,
                                                                    unsigned long antiPassId)
 {
-    const kalp::DMutexGuard lock(m_dbMutex);
-    m_users.clear();
-    if (antiPassId == 0 || deviceIds.empty())
-        return true;
-    return GetChangeUserBySql(
-        PersonQueries::Select(RuleMembersOnDevices(
-            QStringLiteral("ACS_ANTIPASS_USER U WHERE U.AntiPassID = %1").arg(antiPassId), deviceIds)),
-        ULVOModel::RightUser_Modify);
+    return CollectRuleMembersOnDevices(antiPassId, deviceIds,
+                                       QStringLiteral("ACS_ANTIPASS_USER U WHERE U.AntiPassID = %1"));
 }
 
 bool RightManagerAnalyse::QueryValue(const QString& sql, QString& first, QString& second)
@@ -1010,6 +1024,34 @@ RightManagerAnalyseResult_e RightManagerAnalyse::QueryTimeZoneFromDB(const char*
     return RightManagerAnalyse_Success;
 }
 
+void RightManagerAnalyse::TranAntiPassBackToLogicInfo(const AcsAntiPassBack& rule, ULVOLogic::tagRepeatEnterRoute& out)
+{
+    for (const auto& route : rule.routes) {
+        ULVOLogic::tagRepeatEnterRoute::Route logic;
+        logic.doorCount = static_cast<int>(route.size());
+        for (const int door : route)
+            logic.doors.push_back(std::to_string(door));
+        out.routes.push_back(std::move(logic));
+    }
+    out.enable = !rule.routes.empty() && rule.bEnable;
+    out.index = rule.nIndex;
+    out.timeSection = GetTimeZoneNumberInDevice(rule.TimeZoneID, static_cast<unsigned long>(rule.DeviceID)) - 1;
+    out.name = rule.strName.toLocal8Bit().toStdString();
+}
+
+void RightManagerAnalyse::TranABLockRouteToLogicInfo(const AcsMultiDoorLock& rule, ULVOLogic::tagABLockRoute& out)
+{
+    for (const auto& queue : rule.queues)
+        out.routes.push_back({static_cast<int>(queue.size()), queue});
+    out.enable = !rule.queues.empty() && rule.nEnable != 0;
+    out.index = rule.nIndex;
+    out.timeSection = GetTimeZoneNumberInDevice(rule.TimeZoneID, static_cast<unsigned long>(rule.DeviceID)) - 1;
+    out.name = rule.strName.toLocal8Bit().toStdString();
+    // A rule being deleted is handed over switched off.
+    if (rule.OperatorType == OperatorRight_Delete)
+        out.enable = false;
+}
+
 void RightManagerAnalyse::ULVOLogicPeriod2KWXperiod(const ULVOLogic::AcsTimeZonePeriod& from, AcsTimeZonePeriod& to)
 {
     for (size_t field = 1; field < to.fields.size(); ++field)
@@ -1044,6 +1086,7 @@ void RightManagerAnalyse::FinishWithoutDownload(AcsDownRightTask task, bool exce
     ProcessDBDataAfterEndWork(task, true);
     SaveExceptionTask(task);
     m_exceptionRun = wasExceptionRun;
+    emit SignalTaskFinished(task.TaskID, true);
 }
 
 bool RightManagerAnalyse::QueuePersonRun(const AcsChangePersonInfo& change, bool exceptionRun)
@@ -1214,17 +1257,19 @@ bool RightManagerAnalyse::TaskIsFinished(unsigned long taskId)
 {
     KALP_LOG(Info, "in TaskID:[%d]", static_cast<int>(taskId));
     const QDateTime deadline = QDateTime::currentDateTime().addMSecs(kTaskWaitMs);
+    bool startFailed = false;
     const auto running = [&] {
         const kalp::DMutexGuard lock(m_dbMutex);
+        startFailed = m_startFailed;
         const auto task = m_tasks.find(static_cast<quint32>(taskId));
         return task != m_tasks.end() && task->second.FailType == kRunningFailType;
     };
     bool cancelled = false;
     while (running()) {
-        if (!cancelled && (m_startFailed || QDateTime::currentDateTime() >= deadline)) {
+        if (!cancelled && (startFailed || m_stopping || QDateTime::currentDateTime() >= deadline)) {
             cancelled = true;
             CancelDownTask(taskId);
-            if (m_startFailed)
+            if (startFailed)
                 CloseTask(static_cast<int>(taskId));
         }
         std::unique_lock wait(m_finishMutex);
@@ -1449,7 +1494,7 @@ void RightManagerAnalyse::UpdateSmartLockDevicePersonRight(const DownloadPersonR
                                    result.deviceId, result.serialNumber, result.personCode, result.doorGroupId, now,
                                    status, errorInfo);
     if (failed)
-        KALP_LOG(Trace, "UpdateSmartLockDevicePersonRight sql failed for device %lld", result.deviceId);
+        KALP_LOG(Trace, "UpdateSmartLockDevicePersonRight sql = %s", found ? "UPDATE" : "INSERT");
     if (status == kRightRemoved)
         DeleteSmartLockRightDate(result.deviceId, result.serialNumber, result.personCode, result.doorGroupId);
     emit SignalRefreshSmartLockPersonInfo();
@@ -1768,143 +1813,38 @@ bool RightManagerAnalyse::RightDataDownHolidayFromDB(const ULVOLogic::AcsPlanTem
 
 // ---- Exception tasks -----------------------------------------------------------------------------------------
 
-namespace {
-
-constexpr auto kExceptionColumns =
-    "SELECT TaskID, TaskType, TaskObjectID, TaskObjectExtID, TaskObjectName, TaskObjectType, TaskObjectOperType, "
-    "TaskObjectState, TaskStartTime, TaskProgress, FailType, FailDescribe, TaskExtendInfo FROM "
-    "ACS_RIGHT_DOWN_EXCEPTION_TASK";
-
-void ReadException(const ACSSQLite3Query& query, AcsDownRightTask& task)
-{
-    const auto number = [&](int column, auto& field) {
-        if (!query.fieldIsNull(column))
-            field = static_cast<std::decay_t<decltype(field)>>(query.getInt64Field(column));
-    };
-    number(0, task.TaskID);
-    number(1, task.TaskType);
-    number(2, task.TaskObjectID);
-    if (!query.fieldIsNull(3))
-        task.TaskObjectExtID = QString::fromLatin1(query.fieldValue(3));
-    if (!query.fieldIsNull(4))
-        task.TaskObjectName = query.getStringField(4);
-    number(5, task.TaskObjectType);
-    number(6, task.TaskObjectOperType);
-    number(7, task.TaskObjectState);
-    if (!query.fieldIsNull(8))
-        task.TaskStartTime = QDateTime::fromString(query.getStringField(8), kDateTimeFormat);
-    number(9, task.TaskProgress);
-    number(10, task.FailType);
-    if (!query.fieldIsNull(11))
-        task.FailDescribe = query.getStringField(11);
-    if (!query.fieldIsNull(12))
-        task.TaskExtendInfo = query.getStringField(12);
-}
-
-bool IsStoredObject(int objectType)
-{
-    return objectType == AcsTaskObject_Person || objectType == AcsTaskObject_DoorGroup ||
-           objectType == AcsTaskObject_UserRight;
-}
-
-} // namespace
-
 bool RightManagerAnalyse::GetExceptionTaskBySql(const char* sql, AcsDownRightTask& task)
 {
     const kalp::DMutexGuard lock(m_dbMutex);
-    task.TaskID = 0;
-    task.TaskObjectID = 0;
-    ACSSQLite3Query query = m_db.execQuery(sql);
-    if (query.eof())
-        return false;
-    ReadException(query, task);
-    return true;
+    return ExceptionStore(m_db).ReadOne(sql, task);
 }
 
 bool RightManagerAnalyse::GetExceptionTaskBySql(const char* sql, std::vector<AcsDownRightTask>& tasks)
 {
     const kalp::DMutexGuard lock(m_dbMutex);
-    tasks.clear();
-    for (ACSSQLite3Query query = m_db.execQuery(sql); !query.eof(); query.nextRow()) {
-        AcsDownRightTask task;
-        ReadException(query, task);
-        tasks.push_back(task);
-    }
+    ExceptionStore(m_db).ReadAll(sql, tasks);
     return true;
 }
 
 RightManagerAnalyseResult_e RightManagerAnalyse::SaveExceptionTask(const AcsDownRightTask& task)
 {
-    if (!IsStoredObject(task.TaskObjectType))
+    if (!ExceptionStore::IsStoredObject(task.TaskObjectType))
         return RightManagerAnalyse_Success;
     const kalp::DMutexGuard lock(m_dbMutex);
-    const qint64 objectId = task.TaskObjectID;
-    const int objectType = task.TaskObjectType;
-    int failed = 0;
-    if (task.FailType == kSucceededFailType) {
-        failed =
-            m_db.execDML("DELETE FROM ACS_RIGHT_DOWN_EXCEPTION_TASK WHERE TaskObjectID = ? AND TaskObjectExtID = ? "
-                         "AND TaskObjectType = ?",
-                         objectId, task.TaskObjectExtID, objectType);
-    } else {
-        ACSSQLite3Query existing =
-            m_db.execQuery("SELECT KeyID FROM ACS_RIGHT_DOWN_EXCEPTION_TASK WHERE TaskObjectID = "
-                           "? AND TaskObjectExtID = ? AND TaskObjectType = ?",
-                           objectId, task.TaskObjectExtID, objectType);
-        const bool found = !existing.eof();
-        const qint64 key = existing.getInt64Field(0);
-        existing.finalize();
-        const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (!found) {
-            // Stored ids come from the table, so that they stay unique across restarts.
-            const unsigned long storedId =
-                GetMaxValue(QStringLiteral("ACS_RIGHT_DOWN_EXCEPTION_TASK"), QStringLiteral("TaskID"));
-            SetMaxValue(QStringLiteral("ACS_RIGHT_DOWN_EXCEPTION_TASK"), 1);
-            failed = m_db.execDML(
-                "INSERT INTO ACS_RIGHT_DOWN_EXCEPTION_TASK(TaskID, TaskType, TaskObjectID, TaskObjectExtID, "
-                "TaskObjectName, TaskObjectType, TaskObjectOperType, TaskObjectState, TaskStartTime, TaskProgress, "
-                "FailType, FailDescribe, TaskExtendInfo) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 2, ?, ?)",
-                static_cast<qint64>(storedId), static_cast<int>(task.TaskType), objectId, task.TaskObjectExtID,
-                task.TaskObjectName, objectType, task.TaskObjectOperType, task.TaskObjectState, now, task.FailDescribe,
-                task.TaskExtendInfo);
-        } else if (task.TaskObjectName.isEmpty()) {
-            failed = m_db.execDML("UPDATE ACS_RIGHT_DOWN_EXCEPTION_TASK SET TaskObjectOperType = ?, TaskObjectState = "
-                                  "?, TaskStartTime = ?, FailDescribe = ?, TaskExtendInfo = ? WHERE KeyID = ?",
-                                  task.TaskObjectOperType, task.TaskObjectState, now, task.FailDescribe,
-                                  task.TaskExtendInfo, key);
-        } else {
-            failed = m_db.execDML("UPDATE ACS_RIGHT_DOWN_EXCEPTION_TASK SET TaskObjectOperType = ?, TaskObjectState = "
-                                  "?, TaskStartTime = ?, FailDescribe = ?, TaskExtendInfo = ?, TaskObjectName = ? "
-                                  "WHERE KeyID = ?",
-                                  task.TaskObjectOperType, task.TaskObjectState, now, task.FailDescribe,
-                                  task.TaskExtendInfo, task.TaskObjectName, key);
-        }
-    }
-    emit SignalRefreshException(objectType);
-    return failed == 0 ? RightManagerAnalyse_Success : RightManagerAnalyse_Failed;
+    // Stored ids come from the table, so that they stay unique across restarts.
+    const bool saved = ExceptionStore(m_db).Save(task, [this] {
+        const unsigned long id = GetMaxValue(QStringLiteral("ACS_RIGHT_DOWN_EXCEPTION_TASK"), QStringLiteral("TaskID"));
+        SetMaxValue(QStringLiteral("ACS_RIGHT_DOWN_EXCEPTION_TASK"), 1);
+        return id;
+    });
+    emit SignalRefreshException(task.TaskObjectType);
+    return saved ? RightManagerAnalyse_Success : RightManagerAnalyse_Failed;
 }
 
 bool RightManagerAnalyse::ProcessDoorGroupDataBeforeCancelException(bool several, const QString& ids)
 {
-    const QString list = PersonQueries::NumericIdList(ids);
-    const QString condition =
-        several ? QStringLiteral("DoorGroupID IN(%1)").arg(list)
-                : QStringLiteral("DoorGroupID =%1")
-                      .arg(PersonQueries::ParseIds(ids).empty() ? QStringLiteral("0")
-                                                                : list.section(QLatin1Char(','), 0, 0));
-    const QString statements[] = {
-        QStringLiteral("UPDATE ACS_DOOR_GROUP_USER SET OperatorType = 0, SyncDeviceOK = 1 WHERE %1 AND OperatorType IN "
-                       "(2, 3);"),
-        QStringLiteral("DELETE FROM ACS_DOOR_GROUP_USER WHERE  %1 AND OperatorType = 1;"),
-        QStringLiteral("UPDATE ACS_DOOR_GROUP_DOOR SET OperatorType = 0 WHERE %1 AND OperatorType IN (2, 3);"),
-        QStringLiteral("DELETE FROM ACS_DOOR_GROUP_DOOR WHERE %1 AND OperatorType = 1;"),
-        QStringLiteral("UPDATE ACS_DOOR_GROUP SET OperatorType = 0 WHERE %1 AND OperatorType = 3;"),
-    };
     const kalp::DMutexGuard lock(m_dbMutex);
-    int failures = 0;
-    for (const QString& statement : statements)
-        failures += m_db.execDML(statement.arg(condition).toUtf8().constData()) != 0;
-    return failures == 0;
+    return ExceptionStore(m_db).AcceptDoorGroupMarks(several, ids);
 }
 
 bool RightManagerAnalyse::QueryExceptionTask(const std::vector<unsigned long>& taskIds,
@@ -1913,7 +1853,8 @@ bool RightManagerAnalyse::QueryExceptionTask(const std::vector<unsigned long>& t
     const QString where =
         taskIds.empty() ? QString() : QStringLiteral(" WHERE TaskID IN (%1)").arg(PersonQueries::IdList(taskIds));
     return GetExceptionTaskBySql(
-        (QLatin1String(kExceptionColumns) + where + QStringLiteral(" ORDER BY KeyID")).toUtf8().constData(), tasks);
+        (QLatin1String(ExceptionStore::kColumns) + where + QStringLiteral(" ORDER BY KeyID")).toUtf8().constData(),
+        tasks);
 }
 
 bool RightManagerAnalyse::RetryExceptionTasks(const std::vector<AcsDownRightTask>& tasks, bool wait)
@@ -1929,7 +1870,7 @@ bool RightManagerAnalyse::RetryExceptionTasks(const std::vector<AcsDownRightTask
             info.DoorGroupID = stored.TaskObjectID;
             info.nOperatorType = stored.TaskObjectOperType;
             ok = GetDoorGroupRigthDownData(info) && ok;
-        } else if (IsStoredObject(stored.TaskObjectType)) {
+        } else if (ExceptionStore::IsStoredObject(stored.TaskObjectType)) {
             // A batch keeps its persons in the extend info; a single task names its person as its object.
             std::vector<unsigned long> codes = PersonQueries::ParseIds(stored.TaskExtendInfo);
             if (codes.empty())
@@ -2066,40 +2007,13 @@ void RightManagerAnalyse::OnExceptionTimerRun()
 bool RightManagerAnalyse::ReadRightConfigureInfo(AcsRightConfigInfo& info, AcsRightConfigureType_e type)
 {
     const kalp::DMutexGuard lock(m_dbMutex);
-    ACSSQLite3Query query = m_db.execQuery("SELECT ConfigureValue,ConfigureEnable,ConfigureName,ConfigureExtendInfo "
-                                           "FROM ACS_RIGHT_CONFIGURE WHERE ConfigureType = ? ORDER BY KeyID",
-                                           static_cast<int>(type));
-    if (query.eof())
-        return false;
-    info.type = type;
-    if (!query.fieldIsNull(0))
-        info.value = query.getIntField(0);
-    if (!query.fieldIsNull(1))
-        info.bEnable = query.getIntField(1) == 1;
-    if (!query.fieldIsNull(2))
-        info.strName = query.getStringField(2);
-    if (!query.fieldIsNull(3))
-        info.strExtendInfo = query.getStringField(3);
-    return true;
+    return RightConfigStore(m_db).Read(info, type);
 }
 
 bool RightManagerAnalyse::SaveRightConfigureInfo(const AcsRightConfigInfo& info)
 {
     const kalp::DMutexGuard lock(m_dbMutex);
-    ACSSQLite3Query existing =
-        m_db.execQuery("SELECT KeyID FROM ACS_RIGHT_CONFIGURE WHERE ConfigureType = ? ORDER BY KeyID", info.type);
-    const bool found = !existing.eof();
-    const qint64 key = existing.getInt64Field(0);
-    existing.finalize();
-    const int enabled = info.bEnable ? 1 : 0;
-    if (!found)
-        return m_db.execDML(
-                   "INSERT INTO ACS_RIGHT_CONFIGURE(ConfigureType,ConfigureValue,ConfigureEnable,ConfigureName,"
-                   "ConfigureExtendInfo) VALUES(?, ?, ?, ?, ?)",
-                   info.type, info.value, enabled, info.strName, info.strExtendInfo) == 0;
-    return m_db.execDML("UPDATE ACS_RIGHT_CONFIGURE SET ConfigureValue = ?, ConfigureEnable = ?, ConfigureName = ?, "
-                        "ConfigureExtendInfo = ? WHERE KeyID = ?",
-                        info.value, enabled, info.strName, info.strExtendInfo, key) == 0;
+    return RightConfigStore(m_db).Save(info);
 }
 
 bool RightManagerAnalyse::SaveExceptionTaskTimeRunInfo(const QTime& time, bool enabled)
@@ -2130,48 +2044,20 @@ bool RightManagerAnalyse::ReadExceptionTaskTimeRunInfo(QTime& time, bool& enable
     return true;
 }
 
-namespace {
-
-int TreeConfigureType(ACSDeviceTreeType_e tree)
-{
-    if (tree == ACSDeviceTree_Main)
-        return AcsRightConfigure_Tree6;
-    return tree >= 1 && tree <= ACSDeviceTree_Last ? static_cast<int>(tree) : -1;
-}
-
-} // namespace
-
 bool RightManagerAnalyse::SaveDeviceTreeHideNodesInfo(ACSDeviceTreeType_e tree,
                                                       const std::map<qint64, std::set<int>>& hidden)
 {
-    const int type = TreeConfigureType(tree);
-    if (type < 0)
-        return false;
     AcsRightConfigInfo info;
-    info.type = type;
-    info.bEnable = true;
-    for (const auto& [device, nodes] : hidden) {
-        info.strName += QString::number(device) + QLatin1Char(',');
-        for (const int node : nodes)
-            info.strExtendInfo += QString::number(node) + QLatin1Char('|');
-        info.strExtendInfo += QLatin1Char(',');
-    }
-    return SaveRightConfigureInfo(info);
+    return RightConfigStore::EncodeHiddenNodes(tree, hidden, info) && SaveRightConfigureInfo(info);
 }
 
 bool RightManagerAnalyse::ReadDeviceTreeHideNodesInfo(ACSDeviceTreeType_e tree, std::map<qint64, std::set<int>>& hidden)
 {
-    const int type = TreeConfigureType(tree);
     AcsRightConfigInfo info;
+    const int type = RightConfigStore::TreeConfigureType(tree);
     if (type < 0 || !ReadRightConfigureInfo(info, static_cast<AcsRightConfigureType_e>(type)))
         return false;
-    const QStringList devices = info.strName.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    const QStringList nodes = info.strExtendInfo.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (int index = 0; index < std::min(devices.size(), nodes.size()); ++index) {
-        std::set<int>& set = hidden[devices[index].toLongLong()];
-        for (const QString& node : nodes[index].split(QLatin1Char('|'), Qt::SkipEmptyParts))
-            set.insert(node.toInt());
-    }
+    RightConfigStore::DecodeHiddenNodes(info, hidden);
     return true;
 }
 
@@ -2179,26 +2065,8 @@ bool RightManagerAnalyse::ReadDeviceTreeHideNodesInfo(ACSDeviceTreeType_e tree, 
 
 void RightManagerAnalyse::CopyErrorPersonPicAndShow()
 {
-    const QString folder = QGetAbsolutePath(QString()) + QStringLiteral("/ErrorPersonPic/");
-    QDir errors(folder);
-    if (errors.exists()) {
-        for (const QFileInfo& entry : errors.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
-            QFile::remove(entry.absoluteFilePath());
-        QDir().rmdir(folder);
-    }
-    int copied = 0;
-    for (const auto& [code, devices] : m_personResults) {
-        const bool faceFailed = std::any_of(devices.begin(), devices.end(), [](const auto& device) {
-            return device.second == JorvSdk::IJORVSDKAccessControl::kFaceFailed;
-        });
-        ULVOModel::_PERSON person;
-        if (!faceFailed || !Persons() || !Persons()->GetPersonByID(code, person, true) || person.strPicture.isEmpty())
-            continue;
-        person.nFailureCode = JorvSdk::IJORVSDKAccessControl::kFaceFailed;
-        CopyPersonPicToTargetDir(person, folder);
-        ++copied;
-    }
-    if (copied > 0 && QDir(folder).exists()) {
+    const QString folder = ErrorPersonPictures::Folder();
+    if (ErrorPersonPictures::Collect(m_personResults, Persons(), folder) > 0 && QDir(folder).exists()) {
         // The file browser is opened from the GUI thread, whichever thread ended the run.
         QMetaObject::invokeMethod(
             this, [folder] { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }, Qt::QueuedConnection);
@@ -2207,31 +2075,12 @@ void RightManagerAnalyse::CopyErrorPersonPicAndShow()
 
 void RightManagerAnalyse::CopyPersonPicToTargetDir(const ULVOModel::_PERSON& person, const QString& targetDir)
 {
-    const QString picture = person.strPicture.section(QLatin1Char('|'), 0, 0);
-    // The picture is a name in the person folder, never a path that leads out of it.
-    if (picture.isEmpty() || QDir::isAbsolutePath(picture) || picture.contains(QStringLiteral("..")))
-        return;
-    // The folder where person photos are saved first, then the configuration folder's.
-    QString source = QCommon::PatchPath(QGetPictureDirPath() + QStringLiteral("/PersonPic/"), picture);
-    if (!QFile::exists(source))
-        source = QCommon::PatchPath(QGetAbsolutePath(QString()) + QStringLiteral("/PersonPic/"), picture);
-    if (!QFile::exists(source))
-        return;
-    if (QCommon::MakeSureDirectoryExist(targetDir.toLocal8Bit().constData()) != 0)
-        return;
-    const QString name =
-        QStringLiteral("%1_%2_%3.jpg")
-            .arg(person.strUserId, person.strName, FailureReason(person.nFailureCode, ReasonUse::PictureName));
-    CopyFileW(source, QCommon::PatchPath(targetDir, Common::CleanFileName(name)));
+    ErrorPersonPictures::CopyPersonPicToTargetDir(person, targetDir);
 }
 
 void RightManagerAnalyse::CopyFileW(const QString& source, const QString& target)
 {
-    const QString cleaned = QString(target).replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (source == cleaned || !QFile::exists(source) || QFile::exists(cleaned))
-        return;
-    if (!QFile::copy(source, cleaned))
-        KALP_LOG(Warning, "copy file failed: %s-> %s", qUtf8Printable(source), qUtf8Printable(cleaned));
+    ErrorPersonPictures::CopyFileW(source, target);
 }
 
 } // namespace Ambrel

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -25,6 +26,8 @@ class QTimer;
 namespace ULVOLogic {
 struct AcsPlanTempletInfo_t;
 struct AcsTimeZonePeriod;
+struct tagABLockRoute;
+struct tagRepeatEnterRoute;
 } // namespace ULVOLogic
 
 namespace ULVOModel {
@@ -38,7 +41,8 @@ class AfterIssueCleanup;
 
 /// The access-control rights engine: turns changed persons, door groups and holidays into download tasks per device,
 /// runs them one at a time on its issue thread against the device pool, and brings the rights tables in line with
-/// the results. Created on the GUI thread, which also runs its exception timer. Its database work is serialised by
+/// the results. It belongs to the GUI thread, which runs its exception timer, even when another thread asks for it
+/// first. Its database work is serialised by
 /// one re-entrant lock, which also guards the running tasks and the results of the present run.
 class AMBREL_EXPORT RightManagerAnalyse : public QObject
 {
@@ -144,6 +148,8 @@ private:
 
     RightManagerAnalyse();
     void InitDataBase();
+    /// The issue, person-date and exception timers, on the GUI thread.
+    void StartTimers();
     void StartTimeRunRightDown();
     void StartTimeRunException();
     void LoadExceptionRunPlan();
@@ -161,6 +167,9 @@ private:
     bool GetChangeUserByDeviceAndDoorGroupInfo(const std::vector<qint64>& deviceIds, unsigned long doorGroupId);
     bool GetChangeUserByDeviceAndFirstCardInfo(const std::vector<qint64>& deviceIds, unsigned long firstEnterId);
     bool GetChangeUserByDeviceAndAntiPassUserInfo(const std::vector<qint64>& deviceIds, unsigned long antiPassId);
+    /// The members of a rule (its id in `membership`'s %1) whose door group has a door on a listed device.
+    bool CollectRuleMembersOnDevices(unsigned long ruleId, const std::vector<qint64>& deviceIds,
+                                     const QString& membership);
     bool GetChangeUserBySql(QString sql, ULVOModel::RightUserOperatorType_e kind);
     bool QueryValue(const QString& sql, QString& first, QString& second);
     bool NotifyQueryPersonFinsh();
@@ -196,6 +205,8 @@ private:
     void CloseUnstartedTask(quint32 taskId);
     void GetListIDData(const char* sql, QList<unsigned long>& ids);
     RightManagerAnalyseResult_e QueryTimeZoneFromDB(const char* sql, std::list<AcsTimeZone>& zones);
+    void TranAntiPassBackToLogicInfo(const AcsAntiPassBack& rule, ULVOLogic::tagRepeatEnterRoute& out);
+    void TranABLockRouteToLogicInfo(const AcsMultiDoorLock& rule, ULVOLogic::tagABLockRoute& out);
     void ULVOLogicPeriod2KWXperiod(const ULVOLogic::AcsTimeZonePeriod& from, AcsTimeZonePeriod& to);
     bool GetDoorGroupRigthDownData(ACSRightDownInfo& info);
     /// Runs the prepared collection as one task: queued when devices are concerned, else cleaned up as done.
@@ -256,7 +267,7 @@ private:
     int m_pendingKind = ULVOModel::RightUser_Modify;
     std::map<quint32, AcsDownRightTask> m_tasks;
     quint32 m_taskCounter = 1;
-    int m_currentTaskId = 0;
+    std::atomic<int> m_currentTaskId = 0; ///< the task that the holiday issue registered last
     std::map<QString, unsigned long> m_keyCache;
     std::map<quint32, std::map<qint64, int>> m_personResults;
     std::set<qint64> m_resultDevices;
@@ -264,6 +275,7 @@ private:
     std::vector<AcsDoorGroup> m_doorGroups;
     std::deque<QueuedRun> m_queue;
     std::map<quint32, bool> m_exceptionTasks; ///< the running tasks that retry stored exceptions
+    std::atomic<bool> m_stopping = false;
     bool m_gathering = false;
     bool m_exceptionRun = false;
     bool m_startFailed = false;

@@ -76,8 +76,9 @@ void DeviceSelect::InitDeviceTree()
     m_tree->SetFilterUnknownDevice(true);
     m_tree->SetFilterUnknownChannel(true);
     m_tree->SetFilterOfflineDevice(true);
-    m_tree->SetDeviceManager(manager);
+    // The model first, so that the tree does not build one of its own for the device manager.
     m_tree->SetModel(m_model);
+    m_tree->SetDeviceManager(manager);
     m_tree->SetDragDropMode(0);
     for (int type : kPhotoDeviceTypes)
         m_tree->AddDeviceWhiteList(type);

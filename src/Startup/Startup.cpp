@@ -11,6 +11,7 @@
 #include "Common/ModulePluginManager.h"
 #include "Common/TlsEngineMaker.h"
 #include "DNetEngineTLS/Tls.h"
+#include "Emap/QEmapView.h"
 #include "RealPlayCtrl/Controls/CapturePhotoLiveSource.h"
 #include "System/SystemFileDeleter.h"
 #include "System/UserFileRekeyers.h"
@@ -51,6 +52,9 @@ void QSystem::InitAmbrel(VeskPluginAPI::IMoudleManager& modules)
 
     Ambrel::CCapturePhotoDlg::SetDeviceSourceFactory(
         [](QWidget* parent) { return std::make_unique<Ambrel::CapturePhotoLiveSource>(parent); });
+
+    // Cells of the live view, the playback front and the alarm popups show maps through this one factory.
+    Ambrel::EmapCellView::SetFactory([](QWidget* parent) { return new Ambrel::QEmapView(parent); });
 
     ModulePluginManager::SetRestoresWindowsQuery(
         [] { return GetInstance()->m_SystemSetting.m_iInitialPage == tagSystemSetting::kInitialPageLastWindows; });

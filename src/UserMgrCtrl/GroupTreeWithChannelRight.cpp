@@ -1,20 +1,10 @@
 #include "UserMgrCtrl/GroupTreeWithChannelRight.h"
 
-#include "Common/CurrentLogin.h"
-#include "Common/ModuleManager.h"
 #include "ULVOLogic/IDeviceManager.h"
-#include "ULVOLogic/IUserManager.h"
 #include "UserMgrCtrl/private/ChannelRightCore.h"
-
-#include <QTimer>
-
-#include <cstring>
 
 namespace Ambrel {
 namespace {
-
-/// The wait that gathers a burst of changes into one recomputation.
-constexpr int kRefreshDelayMs = 200;
 
 const std::vector<std::pair<int, int>> kWatchedCodes = {{1002, 1002}, {1004, 1007}, {1019, 1022}, {1027, 1027},
                                                         {1031, 1031}, {1035, 1038}, {1041, 1043}};
@@ -44,25 +34,16 @@ GroupTreeWithChannelRight::GroupTreeWithChannelRight(QWidget* parent, int mode)
 
 void GroupTreeWithChannelRight::Init()
 {
-    m_admin = std::strcmp(CurrentLogin().userName, ULVOLogic::IUserManager::kAdministrator) == 0;
-    m_timer = new QTimer(this);
-    m_timer->setSingleShot(true);
+    m_admin = ChannelRightCore::AdministratorLoggedIn();
     m_core = std::make_unique<ChannelRightCore>(ValidatorOf(m_mode), kWatchedCodes);
-    connect(this, &GroupTreeWithChannelRight::SignalNeedRefreshAsyn, this, &GroupTreeWithChannelRight::OnRefreshView,
-            Qt::QueuedConnection);
-    connect(m_timer, &QTimer::timeout, this, &GroupTreeWithChannelRight::OnTimer);
-    if (ULVOLogic::IDeviceManager* manager = g_ModuleManager.pDeviceManager) {
-        SetDeviceManager(manager);
-        manager->AddObserver(this);
-    }
+    m_timer = ChannelRightCore::StartTree(*this);
     OnTimer();
 }
 
 GroupTreeWithChannelRight::~GroupTreeWithChannelRight()
 {
     m_timer->stop();
-    if (ULVOLogic::IDeviceManager* manager = g_ModuleManager.pDeviceManager)
-        manager->RemoveObserver(this);
+    ChannelRightCore::Watch(*this, this, false);
 }
 
 IChannelRightValidator* GroupTreeWithChannelRight::GetValidator() const
@@ -86,8 +67,7 @@ int GroupTreeWithChannelRight::NotifyEvent(const ULVOLogic::ULVOLogicEvent* even
 
 void GroupTreeWithChannelRight::OnRefreshView()
 {
-    if (!m_timer->isActive())
-        m_timer->start(kRefreshDelayMs);
+    ChannelRightCore::StartWait(*m_timer);
 }
 
 void GroupTreeWithChannelRight::Update()
@@ -104,7 +84,7 @@ void GroupTreeWithChannelRight::HideNode(QMap<qint64, GroupChnlRightInfo>& map, 
 
 void GroupTreeWithChannelRight::OnTimer()
 {
-    const ULVOLogic::IDeviceManager* manager = g_ModuleManager.pDeviceManager;
+    const ULVOLogic::IDeviceManager* manager = ChannelRightCore::DeviceManager();
     if (!manager || !m_core->Validator() || (m_admin && m_mode != kUserManagement))
         return;
     if (!m_core->Recompute(*manager, m_channels, &m_devices))

@@ -1,19 +1,10 @@
 #include "UserMgrCtrl/RegionTreeWithChannelRight.h"
 
-#include "Common/CurrentLogin.h"
-#include "Common/ModuleManager.h"
 #include "ULVOLogic/IDeviceManager.h"
-#include "ULVOLogic/IUserManager.h"
 #include "UserMgrCtrl/private/ChannelRightCore.h"
-
-#include <QTimer>
-
-#include <cstring>
 
 namespace Ambrel {
 namespace {
-
-constexpr int kRefreshDelayMs = 200;
 
 const std::vector<std::pair<int, int>> kWatchedCodes = {{1002, 1002}, {1008, 1011}, {1019, 1022}, {1027, 1027},
                                                         {1031, 1031}, {1035, 1038}, {1041, 1043}};
@@ -41,25 +32,16 @@ RegionTreeWithChannelRight::RegionTreeWithChannelRight(QWidget* parent, int mode
 
 void RegionTreeWithChannelRight::Init()
 {
-    m_admin = std::strcmp(CurrentLogin().userName, ULVOLogic::IUserManager::kAdministrator) == 0;
-    m_timer = new QTimer(this);
-    m_timer->setSingleShot(true);
+    m_admin = ChannelRightCore::AdministratorLoggedIn();
     m_core = std::make_unique<ChannelRightCore>(ValidatorOf(m_mode), kWatchedCodes);
-    connect(this, &RegionTreeWithChannelRight::SignalNeedRefreshAsyn, this, &RegionTreeWithChannelRight::OnRefreshView,
-            Qt::QueuedConnection);
-    connect(m_timer, &QTimer::timeout, this, &RegionTreeWithChannelRight::OnTimer);
-    if (ULVOLogic::IDeviceManager* manager = g_ModuleManager.pDeviceManager) {
-        SetDeviceManager(manager);
-        manager->AddObserver(this);
-    }
+    m_timer = ChannelRightCore::StartTree(*this);
     OnTimer();
 }
 
 RegionTreeWithChannelRight::~RegionTreeWithChannelRight()
 {
     m_timer->stop();
-    if (ULVOLogic::IDeviceManager* manager = g_ModuleManager.pDeviceManager)
-        manager->RemoveObserver(this);
+    ChannelRightCore::Watch(*this, this, false);
     m_core.reset();
 }
 
@@ -79,8 +61,7 @@ int RegionTreeWithChannelRight::NotifyEvent(const ULVOLogic::ULVOLogicEvent* eve
 
 void RegionTreeWithChannelRight::OnRefreshView()
 {
-    if (!m_timer->isActive())
-        m_timer->start(kRefreshDelayMs);
+    ChannelRightCore::StartWait(*m_timer);
 }
 
 void RegionTreeWithChannelRight::Update()
@@ -98,7 +79,7 @@ void RegionTreeWithChannelRight::HideNode(QMap<qint64, RegionChnlRightInfo>& map
 
 void RegionTreeWithChannelRight::OnTimer()
 {
-    const ULVOLogic::IDeviceManager* manager = g_ModuleManager.pDeviceManager;
+    const ULVOLogic::IDeviceManager* manager = ChannelRightCore::DeviceManager();
     if (!manager || m_admin || !m_core->Validator())
         return;
     if (!m_core->Recompute(*manager, m_channels, nullptr))

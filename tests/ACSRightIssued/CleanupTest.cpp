@@ -62,11 +62,10 @@ TEST_F(RightsFixture, ASuccessfulGroupTaskCommitsOnlyItsGroup)
 TEST_F(RightsFixture, AFailedGroupTaskKeepsTheRemovalsAndAdditionsThatDidNotReachEveryDevice)
 {
     AddDoorGroup(7, 2);
-    for (quint32 person = 1; person <= 4; ++person)
-        AddMember(7, person, person <= 2 ? 1 : 3);
+    for (quint32 person = 1; person <= 5; ++person)
+        AddMember(7, person, person == 3 || person == 4 ? 3 : 1);
     AddDoor(7, 100, 0, 2);
     AddDoor(7, 200, 0, 2);
-    AddPerson(1, "One");
     Ambrel::AcsChangePersonInfo change;
     const unsigned long task = Access::RegisterTask(change);
 
@@ -75,9 +74,11 @@ TEST_F(RightsFixture, AFailedGroupTaskKeepsTheRemovalsAndAdditionsThatDidNotReac
     Access::CleanUp(nothing, false);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM ACS_DOOR_GROUP_USER WHERE OperatorType = 0"), 0);
 
-    // Person 1 added on both devices; 2 failed on one; 3's removal reached both; 4's only one.
+    // Person 1 was heard of from one device only; 2 failed on one; 3's removal reached both; 4's only one; 5 was
+    // added on both.
     Access::Result(Result(1, 100, 0, task));
-    Access::Result(Result(1, 200, 0, task));
+    Access::Result(Result(5, 100, 0, task));
+    Access::Result(Result(5, 200, 0, task));
     Access::Result(Result(2, 100, 0, task));
     Access::Result(Result(2, 200, 6, task));
     Access::Result(Result(3, 100, 0, task, DownloadPersonResult::Delete));
@@ -88,7 +89,7 @@ TEST_F(RightsFixture, AFailedGroupTaskKeepsTheRemovalsAndAdditionsThatDidNotReac
     Access::CleanUp(failed, false);
     EXPECT_EQ(failed.FailType, 2);
     EXPECT_EQ(Column("SELECT UserID || ':' || OperatorType FROM ACS_DOOR_GROUP_USER ORDER BY UserID"),
-              QStringList({"1:0", "4:3"}));
+              QStringList({"4:3", "5:0"}));
     // The device on which a person failed keeps its door marks for the next issue.
     EXPECT_EQ(Column("SELECT DeviceID || ':' || OperatorType FROM ACS_DOOR_GROUP_DOOR ORDER BY DeviceID"),
               QStringList({"100:0", "200:2"}));

@@ -1,12 +1,17 @@
 #include "RightsFixture.h"
 
 #include "ACSRightIssued/ACSRightIssued.h"
+#include "System/qsystem.h"
 
 #include "Common/Paths.h"
 #include "support/Files.h"
 #include "support/Wait.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+
+#include <numeric>
+#include <thread>
 
 namespace {
 
@@ -242,4 +247,134 @@ TEST_F(RightsFixture, ClearFirstWipesTheDeviceAndReportsBothClears)
     EXPECT_EQ(results[2].personCode, 51u);
     EXPECT_EQ(results[2].operation, DownloadPersonResult::Add);
     EXPECT_EQ(Controllers().Persons(device).size(), 1u);
+}
+
+TEST_F(RightsFixture, ACancelledRunEndsOnceAsFailedAndCommitsNothing)
+{
+    ASSERT_NE(Access::IssueThread(), QThread::currentThread());
+    EXPECT_EQ(Access::IssueTimerThread(), Access::IssueThread());
+    EXPECT_TRUE(Access::IssueThread()->isRunning());
+
+    const qint64 device = AddController("Slow");
+    AddDoorGroup(kGroup, 0);
+    AddDoor(kGroup, device, 0, 0);
+    AddMembers(kGroup, 1, 200);
+    Controllers().SetLatency(std::chrono::milliseconds(10));
+    std::vector<unsigned long> persons(200);
+    std::iota(persons.begin(), persons.end(), 1ul);
+    ASSERT_TRUE(Engine().RightDataDownPersonChange(persons, ULVOModel::RightUser_Add));
+    ASSERT_TRUE(WaitUntil([&] { return !Controllers().Persons(device).empty(); }));
+    ASSERT_EQ(Access::Tasks().size(), 1u);
+    Engine().CancelDownTask(Access::Tasks().begin()->first);
+
+    EXPECT_FALSE(WaitForTask());
+    EXPECT_LT(Controllers().Persons(device).size(), 200u);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ACS_DOOR_GROUP_USER WHERE OperatorType = 1"), 200);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ACS_RIGHT_DOWN_EXCEPTION_TASK"), 1);
+    EXPECT_EQ(m_finished.size(), 1u);
+}
+
+TEST_F(RightsFixture, ADownloadThatCannotStartFailsAndKeepsItsMarks)
+{
+    Ambrel::RightManagerAnalyse::UnInstance();
+    m_host.Modules().pJorvSdk = nullptr;
+    QSystem::GetInstance()->InitAmbrel(m_host.Modules());
+    QObject::connect(&Engine(), &Ambrel::RightManagerAnalyse::SignalTaskFinished, &m_context,
+                     [this](unsigned long, bool success) { m_finished.push_back(success); });
+    const qint64 device = AddController("Unreachable");
+    AddDoorGroup(kGroup, 0);
+    AddDoor(kGroup, device, 0, 0);
+    AddPerson(61, "Ivy");
+    AddMember(kGroup, 61, 1);
+    ASSERT_TRUE(Engine().RightDataDownPersonChange(61, ULVOModel::RightUser_Add));
+    EXPECT_FALSE(WaitForTask());
+    EXPECT_EQ(Count("SELECT OperatorType FROM ACS_DOOR_GROUP_USER"), 1);
+    std::vector<Ambrel::AcsDownRightTask> exceptions;
+    Engine().QueryExceptionTask({}, exceptions);
+    ASSERT_EQ(exceptions.size(), 1u);
+    EXPECT_EQ(exceptions[0].FailDescribe, "The download could not start\r\n");
+}
+
+TEST_F(RightsFixture, DoorReadersAndDepartmentLinksComeFromTheStore)
+{
+    ULVOModel::_AcsReaderInfo reader;
+    EXPECT_FALSE(Engine().GetDoorReaderByDoorID(77, reader));
+    EXPECT_TRUE(reader.bEnter);
+    ASSERT_TRUE(m_host.Persons().SetDoorReader({false, 77, 3, 1}));
+    EXPECT_TRUE(Engine().GetDoorReaderByDoorID(77, reader));
+    EXPECT_FALSE(reader.bEnter);
+
+    Exec("INSERT INTO ACS_DOOR_GROUP_DEP(DoorGroupID, DepID) VALUES(1, 5), (2, 5), (1, 6)");
+    EXPECT_EQ(Engine().DeleteDoorGroupDepDBByDepID(5), Ambrel::RightManagerAnalyse_Success);
+    EXPECT_EQ(Column("SELECT DepID FROM ACS_DOOR_GROUP_DEP"), QStringList{"6"});
+}
+
+TEST_F(RightsFixture, TheEngineStopsDuringARunWithoutWaitingForItsEnd)
+{
+    const qint64 device = AddController("Slow");
+    AddDoorGroup(kGroup, 0);
+    AddDoor(kGroup, device, 0, 0);
+    AddMembers(kGroup, 1, 2000);
+    Controllers().SetLatency(std::chrono::milliseconds(5));
+    ASSERT_TRUE(Engine().RightDataDownDoorGroup({kGroup, 1}));
+    ASSERT_TRUE(WaitUntil([&] { return !Controllers().Persons(device).empty(); }));
+    QElapsedTimer stopping;
+    stopping.start();
+    Ambrel::RightManagerAnalyse::UnInstance();
+    EXPECT_LT(stopping.elapsed(), 5000);
+    // What reached the device is committed; a failed group issue takes the other additions back.
+    const int reached = static_cast<int>(Controllers().Persons(device).size());
+    EXPECT_LT(reached, 2000);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ACS_DOOR_GROUP_USER WHERE OperatorType = 0"), reached);
+}
+
+TEST_F(RightsFixture, AHolidayThatADeviceRefusesFailsItsTask)
+{
+    ULVOLogic::AcsPlanTempletInfo_t templ;
+    templ.id = 5;
+    templ.holidays = {{1, "Harvest", "2027-10-01", "2027-10-03"}};
+    const qint64 online = AddController("Online lock");
+    const qint64 offline = AddController("Offline lock", DeviceType::AccessController, false);
+    m_host.Logic().AddTemplateDevice({5, 0, int(online), 1});
+    m_host.Logic().AddTemplateDevice({5, 0, int(offline), 2});
+    EXPECT_FALSE(Access::HolidayTemplate(templ, static_cast<unsigned long>(online)));
+    ASSERT_TRUE(WaitUntil([&] { return m_finished.size() == 4; }));
+    EXPECT_EQ(m_finished, (std::vector<bool>{true, true, false, false}));
+    EXPECT_EQ(Controllers().Holidays(online).size(), 1u);
+}
+
+TEST_F(RightsFixture, ASmartLockKeepsItsPersonsUnderTheDoorsSerialNumber)
+{
+    const qint64 lock = AddController("Lock", DeviceType::SmartLock);
+    AddDoorGroup(kGroup, 1);
+    AddDoor(kGroup, lock, 0);
+    AddPerson(71, "Kim");
+    AddMember(kGroup, 71);
+    EXPECT_TRUE(Engine().RightDataDownDoorGroup({kGroup, 1}));
+    EXPECT_TRUE(WaitForTask());
+    EXPECT_EQ(Controllers().Persons(lock).at(71).record.serialNumber, QStringLiteral("SN%1-0").arg(lock).toStdString());
+    auto rows = Access::DeviceDb().execQuery("SELECT SN, UserCode, Status FROM SMARTLOCK_DEVICE_PERSION");
+    ASSERT_FALSE(rows.eof());
+    EXPECT_EQ(rows.getStringField(0), QStringLiteral("SN%1-0").arg(lock));
+    EXPECT_EQ(rows.getIntField(1), 71);
+    EXPECT_EQ(rows.getIntField(2), 1);
+}
+
+TEST_F(RightsFixture, AnEngineFirstAskedForOnADeviceThreadStillIssues)
+{
+    Ambrel::RightManagerAnalyse::UnInstance();
+    std::thread device([] { Ambrel::RightManagerAnalyse::GetInstance()->checkUserInBlackList("P1"); });
+    device.join();
+    EXPECT_EQ(Engine().thread(), QThread::currentThread());
+    ASSERT_TRUE(WaitUntil([] { return Access::IssueThread() && Access::IssueThread()->isRunning(); }));
+    QObject::connect(&Engine(), &Ambrel::RightManagerAnalyse::SignalTaskFinished, &m_context,
+                     [this](unsigned long, bool success) { m_finished.push_back(success); });
+    const qint64 controller = AddController("Gate");
+    AddDoorGroup(kGroup, 0);
+    AddDoor(kGroup, controller, 2, 0);
+    AddPerson(81, "Lee");
+    AddMember(kGroup, 81, 1);
+    ASSERT_TRUE(Engine().RightDataDownPersonChange(81, ULVOModel::RightUser_Add));
+    EXPECT_TRUE(WaitForTask());
+    EXPECT_EQ(StoredMask(controller, 81), "00100000");
 }

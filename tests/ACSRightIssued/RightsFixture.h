@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ACSRightIssued/RightManagerAnalyse.h"
+#include "ULVOLogic/IACSScheduleService.h"
 #include "support/HostFixture.h"
 
 #include <QUrl>
@@ -24,6 +25,8 @@ struct RightManagerAnalyseTestAccess
     static auto& ResultDevices() { return Engine().m_resultDevices; }
     static void SetExceptionRun(bool on) { Engine().m_exceptionRun = on; }
     static void SetGathering(bool on) { Engine().m_gathering = on; }
+    static QThread* IssueTimerThread() { return Engine().m_issueTimer->thread(); }
+    static QThread* IssueThread() { return Engine().m_issueThread; }
 
     static bool GetChangeUser() { return Engine().GetChangeUser(); }
     static bool GetChangeUser(const std::vector<unsigned long>& ids, ULVOModel::RightUserOperatorType_e kind)
@@ -67,6 +70,15 @@ struct RightManagerAnalyseTestAccess
     static void AntiPassDoors(const AcsAntiPassBack& rule, int count, char* flags)
     {
         Engine().GeAntiPassBackUserDoorID(&rule, count, flags);
+    }
+
+    static void ToLogic(const AcsAntiPassBack& rule, ULVOLogic::tagRepeatEnterRoute& out)
+    {
+        Engine().TranAntiPassBackToLogicInfo(rule, out);
+    }
+    static void ToLogic(const AcsMultiDoorLock& rule, ULVOLogic::tagABLockRoute& out)
+    {
+        Engine().TranABLockRouteToLogicInfo(rule, out);
     }
 
     static unsigned long GetMaxValue(const QString& table, const QString& column)

@@ -1,8 +1,12 @@
 #include "CapturePhoto/CapturePhotoDlg.h"
 #include "CapturePhoto/DeviceSelect.h"
+#include "CapturePhoto/MovableRect.h"
 #include "CapturePhoto/PhotoSource.h"
 #include "Common/ChannelId.h"
 #include "Common/Paths.h"
+#include "RealPlayCtrl/Controls/CapturePhotoLiveSource.h"
+#include "RealPlayCtrl/Controls/QRealPlayCtrl.h"
+#include "RealPlayCtrl/Engine/Play_Wnd_Info.h"
 #include "ULVOLogic/Events.h"
 #include "support/HostFixture.h"
 #include "support/Prompts.h"
@@ -13,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QTimer>
 
 using Ambrel::CCapturePhotoDlg;
 
@@ -219,4 +224,90 @@ TEST_F(CapturePhoto, TheDialogLooksRightInBothSkins)
         const QImage picture = Snapshot(dialog, "CCapturePhotoDlg");
         EXPECT_EQ(picture.size(), QSize(642, 565));
     });
+}
+
+namespace {
+
+/// Device channels as a test scripts them, recording what the dialog asks.
+struct ScriptedChannels : Ambrel::IDevicePhotoSource
+{
+    explicit ScriptedChannels(QWidget* parent)
+        : view(new QWidget(parent))
+    {
+        last = this;
+    }
+    QWidget* View() override { return view; }
+    int Open(const QString& cameraId) override
+    {
+        opened.push_back(cameraId);
+        return 0;
+    }
+    void Close() override {}
+    bool IsActive() const override { return true; }
+    QImage Capture() override { return QImage(); }
+    void CloseDevice(qint64 deviceId) override { closed.push_back(deviceId); }
+    void SetDeviceOnline(qint64 deviceId, bool online) override { states.emplace_back(deviceId, online); }
+
+    QWidget* view;
+    QStringList opened;
+    std::vector<qint64> closed;
+    std::vector<std::pair<qint64, bool>> states;
+    static inline ScriptedChannels* last = nullptr;
+};
+
+} // namespace
+
+TEST_F(CapturePhoto, TheLiveViewFollowsDeletionsAndConnections)
+{
+    const qint64 gate = Ambrel::ChannelId::ParseStrict(AddCamera("Gate"))->deviceId;
+    CCapturePhotoDlg::SetDeviceSourceFactory(
+        [](QWidget* parent) { return std::make_unique<ScriptedChannels>(parent); });
+    {
+        CCapturePhotoDlg dialog;
+        ScriptedChannels& channels = *ScriptedChannels::last;
+        OpenChannel(dialog, gate, 0);
+        EXPECT_EQ(channels.opened, QStringList{CameraId(gate)});
+
+        dialog.OnDealWithDelDevResponse(-1, gate);
+        dialog.OnDealWithDelDevResponse(0, gate);
+        EXPECT_EQ(channels.closed, std::vector<qint64>{gate});
+        m_host.Devices().SetOnline(gate, false);
+        m_host.Devices().Flush();
+        ASSERT_TRUE(WaitUntil([&] { return !channels.states.empty(); }));
+        EXPECT_EQ(channels.states.front(), std::make_pair(gate, false));
+        dialog.OnDeviceStatusChanged(999, true); // a device nobody knows
+        EXPECT_EQ(channels.states.size(), 1u);
+    }
+    // Another dialog starts where this one ended: in device mode, on the same channel.
+    {
+        CCapturePhotoDlg again;
+        // Posted before the dialog's own deferred start, the check waits for it.
+        QTimer::singleShot(0, &again, [&] {
+            QTimer::singleShot(0, &again, [&] {
+                EXPECT_EQ(ScriptedChannels::last->opened, QStringList{CameraId(gate)});
+                EXPECT_EQ(again.FaceOverlay()->GetAllNum(), 1);
+                again.reject();
+            });
+        });
+        EXPECT_EQ(again.exec(), QDialog::Rejected);
+    }
+    CCapturePhotoDlg::SetDeviceSourceFactory(
+        [](QWidget* parent) { return std::make_unique<Ambrel::CapturePhotoLiveSource>(parent); });
+}
+
+TEST_F(CapturePhoto, ADeletedDeviceLeavesTheLiveViewEmpty)
+{
+    const qint64 gate = Ambrel::ChannelId::ParseStrict(AddCamera("Gate", "pattern:"))->deviceId;
+    m_host.Devices().Flush();
+    CCapturePhotoDlg dialog;
+    OpenChannel(dialog, gate, 0);
+    auto* live = dialog.findChild<QRealPlayCtrl*>("realPlayWidget");
+    ASSERT_NE(live, nullptr);
+    const auto playing = [&] {
+        Play_Wnd_Info record;
+        return live->GetWndInfoByIndex(0, &record) == 0 && !record.strCameraID.empty();
+    };
+    ASSERT_TRUE(playing());
+    ASSERT_TRUE(m_host.Devices().Remove(gate));
+    ASSERT_TRUE(WaitUntil([&] { return !playing(); }));
 }

@@ -21,13 +21,7 @@ namespace {
 
 QByteArray Jpeg(const QSize& size, const QColor& colour = Qt::green)
 {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG");
-    return bytes;
+    return JpegOf(size, colour);
 }
 
 CapPicDevInfo Texts(const std::string& device, const std::string& cameraId, const std::string& deviceId = "7")

@@ -2,9 +2,11 @@
 
 #include "support/Sandbox.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -37,4 +39,15 @@ void PrintTo(const QString& text, std::ostream* out)
 void PrintTo(const QByteArray& bytes, std::ostream* out)
 {
     *out << testing::PrintToString(bytes.toStdString());
+}
+
+QByteArray JpegOf(const QSize& size, const QColor& colour, int quality)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, "JPG", quality));
+    return bytes;
 }

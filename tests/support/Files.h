@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
+#include <QSize>
 #include <QString>
 
 #include <iosfwd>
@@ -13,6 +15,9 @@ QByteArray ReadFile(const QString& path);
 
 /// Writes the file, creating its folders. A failure fails the test.
 void WriteFile(const QString& path, const QByteArray& content);
+
+/// A JPEG file's bytes: a picture of one colour.
+QByteArray JpegOf(const QSize& size, const QColor& colour, int quality = -1);
 
 /// For GoogleTest's failure messages.
 void PrintTo(const QString& text, std::ostream* out);

@@ -33,19 +33,19 @@ void AfterIssueCleanup::Run(AcsDownRightTask& task, bool success)
     const auto handle = [&](int kind, bool batch, const QString& ids) {
         switch (task.TaskObjectType) {
         case AcsTaskObject_Person:
-            Persons(success, kind, batch, ids);
+            ProcessPersonAfterEndWork(success, kind, batch, ids);
             break;
         case AcsTaskObject_DoorGroup:
-            DoorGroups(success, kind, batch, ids);
+            ProcessDoorGroupAfterEndWork(success, kind, batch, ids);
             break;
         case AcsTaskObject_UserRight:
-            UserRights(success, batch, ids);
+            ProcessUserRightAfterEndWork(success, batch, ids);
             break;
         case AcsTaskObject_FirstEnter:
-            RuleMembers("ACS_FIRSTENTER_USER", "FirstEnterCardID", success, ids);
+            ProcessFirstEnterAfterEndWork(success, ids);
             break;
         case AcsTaskObject_AntiPass:
-            RuleMembers("ACS_ANTIPASS_USER", "AntiPassID", success, ids);
+            ProcessAntiPassAfterEndWork(success, ids);
             break;
         default:
             break;
@@ -74,7 +74,7 @@ void AfterIssueCleanup::FirstEnterOrphans()
         "F.DoorUniqueID)"));
 }
 
-void AfterIssueCleanup::Persons(bool success, int kind, bool batch, const QString& ids)
+void AfterIssueCleanup::ProcessPersonAfterEndWork(bool success, int kind, bool batch, const QString& ids)
 {
     Q_UNUSED(batch)
     if (success) {
@@ -106,7 +106,7 @@ void AfterIssueCleanup::Persons(bool success, int kind, bool batch, const QStrin
         emit m_engine.SignalRefreshPerson();
 }
 
-void AfterIssueCleanup::DoorGroups(bool success, int kind, bool batch, const QString& ids)
+void AfterIssueCleanup::ProcessDoorGroupAfterEndWork(bool success, int kind, bool batch, const QString& ids)
 {
     if (!success) {
         DoorGroupsAfterFailure(batch, ids);
@@ -199,7 +199,7 @@ void AfterIssueCleanup::DoorGroupsAfterFailure(bool batch, const QString& ids)
     emit m_engine.SignalRefreshPerson();
 }
 
-void AfterIssueCleanup::UserRights(bool success, bool batch, const QString& ids)
+void AfterIssueCleanup::ProcessUserRightAfterEndWork(bool success, bool batch, const QString& ids)
 {
     Q_UNUSED(batch)
     if (!success)

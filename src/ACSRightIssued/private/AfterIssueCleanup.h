@@ -23,10 +23,18 @@ public:
     void Run(AcsDownRightTask& task, bool success);
 
 private:
-    void Persons(bool success, int kind, bool batch, const QString& ids);
-    void DoorGroups(bool success, int kind, bool batch, const QString& ids);
+    void ProcessPersonAfterEndWork(bool success, int kind, bool batch, const QString& ids);
+    void ProcessDoorGroupAfterEndWork(bool success, int kind, bool batch, const QString& ids);
     void DoorGroupsAfterFailure(bool batch, const QString& ids);
-    void UserRights(bool success, bool batch, const QString& ids);
+    void ProcessUserRightAfterEndWork(bool success, bool batch, const QString& ids);
+    void ProcessFirstEnterAfterEndWork(bool success, const QString& ids)
+    {
+        RuleMembers("ACS_FIRSTENTER_USER", "FirstEnterCardID", success, ids);
+    }
+    void ProcessAntiPassAfterEndWork(bool success, const QString& ids)
+    {
+        RuleMembers("ACS_ANTIPASS_USER", "AntiPassID", success, ids);
+    }
     /// The first-enter and anti-passback memberships of the task's rules.
     void RuleMembers(const char* table, const char* ruleColumn, bool success, const QString& ids);
     void FirstEnterOrphans();

@@ -5,6 +5,7 @@
 #include "AlarmCtrl/Log/AlarmEventDBManager.h"
 #include "AlarmCtrl/Schemes/AlarmSchemeManager.h"
 #include "AlarmCtrl/Status/AlarmEventStatusManager.h"
+#include "Common/ChannelId.h"
 #include "Common/qcommon.h"
 
 using namespace Ambrel::AlarmRows;
@@ -80,7 +81,7 @@ int AlarmEventDisplay::OnEventDisappear(const AlarmEvent& event)
 AlarmEvent AlarmEventDisplay::DeviceTime(const AlarmEvent& event)
 {
     AlarmEvent copy = event;
-    const qint64 deviceId = event.strSdkChannelID.section('$', 0, 0).toLongLong();
+    const qint64 deviceId = Ambrel::ChannelId::DeviceOf(event.strSdkChannelID).value_or(0);
     copy.nAlarmTime += QCommon::GetDeviceUTCTime(deviceId);
     return copy;
 }

@@ -103,11 +103,13 @@ void IvsAlbumDialog::UnInit()
 
 void IvsAlbumDialog::AddCamera(int key, const char* cameraId)
 {
+    const std::lock_guard lock(m_camerasMutex);
     m_mapCameras[key] = cameraId ? cameraId : "";
 }
 
 void IvsAlbumDialog::DelCamera(int key)
 {
+    const std::lock_guard lock(m_camerasMutex);
     m_mapCameras.erase(key);
 }
 
@@ -117,6 +119,7 @@ bool IvsAlbumDialog::NeedUpdate(const char* cameraId) const
         return true;
     if (m_bQuerying || m_bStopUpdate || !cameraId)
         return false;
+    const std::lock_guard lock(m_camerasMutex);
     for (const auto& camera : m_mapCameras) {
         if (camera.second == cameraId)
             return true;
@@ -139,12 +142,15 @@ void IvsAlbumDialog::AddAlarm(const char* cameraId, int alarmType, unsigned long
 void IvsAlbumDialog::QueryRecent()
 {
     std::vector<std::array<char, kCameraIdSize>> ids;
-    for (const auto& camera : m_mapCameras) {
-        if (int(ids.size()) >= kMostCameras)
-            break;
-        std::array<char, kCameraIdSize> id{};
-        qstrncpy(id.data(), camera.second.c_str(), kCameraIdSize);
-        ids.push_back(id);
+    {
+        const std::lock_guard lock(m_camerasMutex);
+        for (const auto& camera : m_mapCameras) {
+            if (int(ids.size()) >= kMostCameras)
+                break;
+            std::array<char, kCameraIdSize> id{};
+            qstrncpy(id.data(), camera.second.c_str(), kCameraIdSize);
+            ids.push_back(id);
+        }
     }
     if (ids.empty() || !m_pAlarmModule)
         return;
@@ -166,7 +172,7 @@ int IvsAlbumDialog::JORVSDKCallback(int, JorvSdk::JORVSDKCBMessage* message, voi
         return 0;
     const int wanted = self->m_bFaces ? JorvSdk::MessageType::RecentIvsFace : JorvSdk::MessageType::RecentIvsAlarm;
     if (message->type == wanted)
-        self->HandleQueryRecent(static_cast<const JorvSdk::QueryRecentIvsMsgBase*>(message));
+        self->OnRecentAnswer(message);
     return 0;
 }
 
@@ -252,7 +258,21 @@ QIvsAlarmAtlasDlg::QIvsAlarmAtlasDlg(int mode, QWidget* parent)
     LoadSkin();
 }
 
-QIvsAlarmAtlasDlg::~QIvsAlarmAtlasDlg() = default;
+QIvsAlarmAtlasDlg::~QIvsAlarmAtlasDlg()
+{
+    // Before this class goes: a callback that still ran would reach it.
+    UnInit();
+}
+
+void QIvsAlarmAtlasDlg::OnRecentAnswer(JorvSdk::JORVSDKCBMessage* message)
+{
+    HandleQueryRecentIvsAlarm(static_cast<JorvSdk::QueryRecentIvsAlarmMsg*>(message));
+}
+
+void QIvsAlarmAtlasDlg::HandleQueryRecentIvsAlarm(JorvSdk::QueryRecentIvsAlarmMsg* message)
+{
+    HandleQueryRecent(message);
+}
 
 void QIvsAlarmAtlasDlg::InitDialog()
 {

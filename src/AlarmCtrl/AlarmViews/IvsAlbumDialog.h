@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <map>
+#include <mutex>
 #include <string>
 
 class IvsAlbumStrip;
@@ -18,6 +19,8 @@ class QTimer;
 namespace JorvSdk {
 class IJORVSDKAlarm;
 struct JORVSDKCBMessage;
+struct QueryRecentIvsAlarmMsg;
+struct QueryRecentIvsFaceMsg;
 struct QueryRecentIvsMsgBase;
 } // namespace JorvSdk
 
@@ -83,6 +86,8 @@ protected:
     void QueryRecent();
     static int JORVSDKCallback(int code, JorvSdk::JORVSDKCBMessage* message, void* user);
     void HandleQueryRecent(const JorvSdk::QueryRecentIvsMsgBase* message);
+    /// On the SDK's thread, for an answer of the album's own type.
+    virtual void OnRecentAnswer(JorvSdk::JORVSDKCBMessage* message) = 0;
     /// The scroll area's top: 60 in mode 0, else 50.
     int ScrollTop() const { return m_nMode == 0 ? 60 : 50; }
     void PlaceCommon(int scrollHeight);
@@ -99,6 +104,8 @@ protected:
     std::atomic<bool> m_bQuerying{false};
     std::atomic<bool> m_bStopUpdate{false};
     int m_nNextIndex = 0;
+    /// AddAlarm reads it from any thread.
+    mutable std::mutex m_camerasMutex;
     std::map<int, std::string> m_mapCameras;
     int m_nBaseWidth = 0;
     int m_nBaseHeight = 0;
@@ -121,4 +128,7 @@ public:
 protected:
     void LoadSkin();
     void resizeEvent(QResizeEvent* event) override;
+    /// On the SDK's thread: the answer's records become thumbnails, the oldest first.
+    void HandleQueryRecentIvsAlarm(JorvSdk::QueryRecentIvsAlarmMsg* message);
+    void OnRecentAnswer(JorvSdk::JORVSDKCBMessage* message) override;
 };

@@ -6,6 +6,61 @@
 
 #include <QFile>
 
+#include <deque>
+#include <functional>
+#include <mutex>
+
+namespace Ambrel {
+
+/// Reads the rule files of new thumbnails off the GUI thread, one at a time in the order they came.
+class IvsRuleReader : public kalp::DThread
+{
+public:
+    using Done =
+        std::function<void(const QPointer<QIvsPicWidget>&, const IvsAlbumStrip::ReadPlan&, const QIvsRuleParser&)>;
+
+    explicit IvsRuleReader(Done done)
+        : m_done(std::move(done))
+    {}
+    ~IvsRuleReader() override { Stop(); }
+
+    void Add(QPointer<QIvsPicWidget> thumbnail, QString path)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_queue.emplace_back(std::move(thumbnail), std::move(path));
+        }
+        Wake();
+    }
+
+protected:
+    int ThreadBody() override
+    {
+        std::pair<QPointer<QIvsPicWidget>, QString> next;
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_queue.empty())
+                return 0;
+            next = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        m_parser.Parse(next.second.toStdString().c_str());
+        IvsAlbumStrip::ReadPlan plan;
+        if (m_parser.GetAlarmType() == IvsAlbumStrip::kTargetRecognition)
+            plan = {true, m_parser.GetDetectOffset(), m_parser.GetDetectLength()};
+        m_done(next.first, plan, m_parser);
+        return 0;
+    }
+
+private:
+    Done m_done;
+    std::mutex m_mutex;
+    std::deque<std::pair<QPointer<QIvsPicWidget>, QString>> m_queue;
+    QIvsRuleParser m_parser;
+};
+
+} // namespace Ambrel
+
 namespace {
 
 const QColor kBackground(219, 221, 225);
@@ -22,12 +77,19 @@ QImage FacePlaceholder()
 IvsAlbumStrip::IvsAlbumStrip(bool large, int capacity, Look look, QWidget* parent)
     : QWidget(parent)
     , m_loader(std::make_unique<QPicLoaderThread>(this))
-    , m_parser(std::make_unique<QIvsRuleParser>())
     , m_large(large)
     , m_capacity(std::max(capacity, 1))
     , m_look(std::move(look))
     , m_pictureSize(ThumbnailSize())
 {
+    m_rules = std::make_unique<Ambrel::IvsRuleReader>(
+        [this](const QPointer<QIvsPicWidget>& thumbnail, const ReadPlan& plan, const QIvsRuleParser& rule) {
+            // The record is copied on this thread; the strip takes it on its own.
+            auto parsed = std::make_shared<QIvsRuleParser>(rule);
+            QMetaObject::invokeMethod(
+                this, [this, thumbnail, plan, parsed] { OnRuleRead(thumbnail, plan, *parsed); }, Qt::QueuedConnection);
+        });
+    m_rules->Start();
     m_loader->Start();
     m_loaded = connect(this, &IvsAlbumStrip::sgnOnPicLoader, this, &IvsAlbumStrip::OnPicLoader);
     QPalette colours = palette();
@@ -39,6 +101,7 @@ IvsAlbumStrip::IvsAlbumStrip(bool large, int capacity, Look look, QWidget* paren
 IvsAlbumStrip::~IvsAlbumStrip()
 {
     disconnect(m_loaded);
+    m_rules->Stop();
     Clear();
     m_loader->Stop();
 }
@@ -74,26 +137,39 @@ void IvsAlbumStrip::AddPic(int index, QString rulePath, QString picturePath, QSt
     connect(thumbnail, &QIvsPicWidget::sgnClicked, this, &IvsAlbumStrip::OnClicked);
     connect(thumbnail, &QIvsPicWidget::sgnDblClicked, this, &IvsAlbumStrip::sgnDblClicked);
     m_thumbnails.push_front(thumbnail);
+    m_rules->Add(thumbnail, thumbnail->GetRulePath());
     const int height = m_large ? m_look.largeHeight : kMargin + m_look.rowStep * ((Count() + kColumns - 1) / kColumns);
     setMinimumHeight(height);
     setMaximumHeight(height);
 }
 
-const IvsAlbumStrip::ReadPlan& IvsAlbumStrip::PlanOf(QIvsPicWidget* thumbnail)
+bool IvsAlbumStrip::InView(QIvsPicWidget* thumbnail, QWidget* view) const
 {
-    auto found = m_plans.find(thumbnail);
-    if (found == m_plans.end()) {
-        m_parser->Parse(thumbnail->GetRulePath().toStdString().c_str());
-        ReadPlan plan;
-        if (m_parser->GetAlarmType() == kTargetRecognition)
-            plan = {true, m_parser->GetDetectOffset(), m_parser->GetDetectLength()};
-        found = m_plans.insert(thumbnail, plan);
-    }
-    return *found;
+    if (!view)
+        return false;
+    const QRect area = thumbnail->geometry();
+    const QPoint topLeft = mapTo(view->window(), area.topLeft());
+    const QPoint bottomRight = mapTo(view->window(), area.bottomRight());
+    const QRect inView(view->mapTo(view->window(), QPoint(0, 0)), view->size());
+    // Strictly inside: a corner on the border does not count.
+    const auto inside = [&](QPoint point) {
+        return point.x() > inView.left() && point.x() < inView.right() && point.y() > inView.top() &&
+               point.y() < inView.bottom();
+    };
+    return inside(topLeft) || inside(bottomRight);
+}
+
+void IvsAlbumStrip::Request(QIvsPicWidget* thumbnail, const ReadPlan& plan)
+{
+    if (plan.part)
+        m_loader->AddPartRequest(thumbnail->GetPicPath(), plan.offset, plan.length);
+    else
+        m_loader->AddRequest(thumbnail->GetPicPath());
 }
 
 void IvsAlbumStrip::UpdatePos(QWidget* view)
 {
+    m_view = view;
     m_loader->ClearRequests();
     int position = 0;
     for (QIvsPicWidget* thumbnail : m_thumbnails) {
@@ -103,25 +179,23 @@ void IvsAlbumStrip::UpdatePos(QWidget* view)
             thumbnail->move(kMargin + m_look.columnStep * (position % kColumns),
                             kMargin + m_look.rowStep * (position / kColumns));
         ++position;
-        if (!view)
-            continue;
-        const QRect area = thumbnail->geometry();
-        const QPoint topLeft = mapTo(view->window(), area.topLeft());
-        const QPoint bottomRight = mapTo(view->window(), area.bottomRight());
-        const QRect inView(view->mapTo(view->window(), QPoint(0, 0)), view->size());
-        // Strictly inside: a corner on the border does not count.
-        const auto inside = [&](QPoint point) {
-            return point.x() > inView.left() && point.x() < inView.right() && point.y() > inView.top() &&
-                   point.y() < inView.bottom();
-        };
-        if (!inside(topLeft) && !inside(bottomRight))
-            continue;
-        const ReadPlan& plan = PlanOf(thumbnail);
-        if (plan.part)
-            m_loader->AddPartRequest(thumbnail->GetPicPath(), plan.offset, plan.length);
-        else
-            m_loader->AddRequest(thumbnail->GetPicPath());
+        // A thumbnail whose rule file is still being read is asked for once it has been.
+        const auto plan = m_plans.constFind(thumbnail);
+        if (plan != m_plans.constEnd() && InView(thumbnail, view))
+            Request(thumbnail, *plan);
     }
+}
+
+void IvsAlbumStrip::OnRuleRead(const QPointer<QIvsPicWidget>& thumbnail, const ReadPlan& plan,
+                               const QIvsRuleParser& rule)
+{
+    if (!thumbnail)
+        return;
+    m_plans.insert(thumbnail, plan);
+    if (m_look.loadedShowsRule)
+        thumbnail->SetParsedRule(rule);
+    if (InView(thumbnail, m_view))
+        Request(thumbnail, plan);
 }
 
 void IvsAlbumStrip::NotifyPicLoaded(const QString& path, const QImage& image, bool ok)

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QPointer>
 #include <QSize>
 #include <QWidget>
 
@@ -14,9 +15,14 @@
 class QIvsPicWidget;
 class QIvsRuleParser;
 
+namespace Ambrel {
+class IvsRuleReader;
+}
+
 /// The thumbnail strip that both IVS albums share: thumbnails newest first in a grid of three columns (or one large
 /// one), pictures loaded off the GUI thread for the thumbnails in view only, scaled to the thumbnail's size there, and
-/// a selection. GUI thread, except NotifyPicLoaded, which the loader calls.
+/// a selection. Each thumbnail's rule file is read once, on a thread of its own, before its picture is asked for.
+/// GUI thread, except NotifyPicLoaded, which the loader calls.
 class AMBREL_EXPORT IvsAlbumStrip : public QWidget, public IPicLoaderListener
 {
     Q_OBJECT
@@ -40,6 +46,14 @@ public:
     static constexpr int kMargin = 15;
     /// The alarm type whose picture lies in a part of its file.
     static constexpr int kTargetRecognition = 579;
+
+    /// How a thumbnail's picture is read, from its rule file.
+    struct ReadPlan
+    {
+        bool part = false;
+        int offset = 0;
+        int length = 0;
+    };
 
     ~IvsAlbumStrip() override;
 
@@ -69,20 +83,15 @@ protected:
     IvsAlbumStrip(bool large, int capacity, Look look, QWidget* parent);
 
 private:
-    /// How a thumbnail's picture is read, from its rule file, parsed once.
-    struct ReadPlan
-    {
-        bool part = false;
-        int offset = 0;
-        int length = 0;
-    };
-
     QSize ThumbnailSize() const { return m_large ? m_look.largeThumbnail : m_look.thumbnail; }
-    const ReadPlan& PlanOf(QIvsPicWidget* thumbnail);
     void Delete(QIvsPicWidget* thumbnail);
+    bool InView(QIvsPicWidget* thumbnail, QWidget* view) const;
+    void Request(QIvsPicWidget* thumbnail, const ReadPlan& plan);
+    /// On the GUI thread, once the thumbnail's rule file is read.
+    void OnRuleRead(const QPointer<QIvsPicWidget>& thumbnail, const ReadPlan& plan, const QIvsRuleParser& rule);
 
     std::unique_ptr<QPicLoaderThread> m_loader;
-    std::unique_ptr<QIvsRuleParser> m_parser;
+    std::unique_ptr<Ambrel::IvsRuleReader> m_rules;
     const bool m_large;
     const int m_capacity;
     const Look m_look;
@@ -90,6 +99,7 @@ private:
     QIvsPicWidget* m_selected = nullptr;
     std::deque<QIvsPicWidget*> m_thumbnails;
     QHash<const QIvsPicWidget*, ReadPlan> m_plans;
+    QPointer<QWidget> m_view; ///< the view of the last UpdatePos
     QMetaObject::Connection m_loaded;
 };
 

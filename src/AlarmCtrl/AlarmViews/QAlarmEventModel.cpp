@@ -59,6 +59,16 @@ bool IsHandled(const AlarmEventHandleInfo& row)
     return row.nHandleStat == HandleState::Handled;
 }
 
+/// A row of the alarm, not yet handled. Made from one prototype: a burst builds thousands, and each new record would
+/// look its thumbnail up in the skin.
+AlarmEventHandleInfo FreshRow(const AlarmEvent& event)
+{
+    static const AlarmEventHandleInfo prototype;
+    AlarmEventHandleInfo row = prototype;
+    static_cast<AlarmEvent&>(row) = event;
+    return row;
+}
+
 } // namespace
 
 QAlarmEventModel::QAlarmEventModel(QObject* parent)
@@ -314,9 +324,7 @@ AlarmEventHandleInfo QAlarmEventModel::BuildRow(const AlarmEvent& event,
                 return record;
         }
     }
-    AlarmEventHandleInfo row;
-    static_cast<AlarmEvent&>(row) = event;
-    return row;
+    return FreshRow(event);
 }
 
 void QAlarmEventModel::InsertRow(AlarmEventHandleInfo row)
@@ -346,28 +354,6 @@ void QAlarmEventModel::AddRows(const QList<AlarmEvent>& events,
     if (events.isEmpty())
         return;
     m_names.clear();
-    const int first = First();
-    const int end = first + m_nRowsPerPage;
-    if (events.size() < m_nRowsPerPage) {
-        UpdateInPlace(events, records);
-    } else {
-        beginResetModel();
-        for (int i = first; i < std::min(end, m_lstChecked.size()); ++i)
-            m_lstChecked[i] = 0;
-        for (const AlarmEvent& event : events) {
-            if (!IsRepeat(Key::Of(event)))
-                InsertRow(BuildRow(event, records));
-        }
-        endResetModel();
-    }
-    emit SignalHandleCountChanged(m_nHandledCount, m_nUnHandledCount);
-    emit SignalRowCountChanged(rowCount());
-    emit SignalSelectionChanged(PageCheckState());
-}
-
-void QAlarmEventModel::UpdateInPlace(const QList<AlarmEvent>& events,
-                                     const QMap<AlarmTypeInfo, QList<AlarmEventHandleInfo>>& records)
-{
     QList<const AlarmEvent*> fresh;
     QSet<Key> seen;
     for (const AlarmEvent& event : events) {
@@ -377,18 +363,23 @@ void QAlarmEventModel::UpdateInPlace(const QList<AlarmEvent>& events,
             fresh.append(&event);
         }
     }
+    if (!fresh.isEmpty())
+        UpdateInPlace(fresh, records);
+    emit SignalHandleCountChanged(m_nHandledCount, m_nUnHandledCount);
+    emit SignalRowCountChanged(rowCount());
+    emit SignalSelectionChanged(PageCheckState());
+}
+
+void QAlarmEventModel::UpdateInPlace(const QList<const AlarmEvent*>& fresh,
+                                     const QMap<AlarmTypeInfo, QList<AlarmEventHandleInfo>>& records)
+{
     const int k = fresh.size();
-    if (k == 0)
-        return;
-
-    // Told as: k rows appended to the page, the page's contents moved down by k with the new rows on top, then the
-    // rows that no longer fit removed from its end. Views and persistent indexes (an open remark editor) then follow
-    // each record to its new place.
     const int before = rowCount();
-    beginInsertRows({}, before, before + k - 1);
-    m_announcedRows = before + k;
-    endInsertRows();
-
+    // Told as a change of layout: the page's records move down by k under the new ones, and rows that no longer fit
+    // leave it. A remark being edited follows its record; the row buttons stay at their places and are re-checked
+    // for the records now there, so that a burst neither rebuilds them nor closes the editor. Only a page that grows
+    // is told of rows appended at its end.
+    m_announcedRows = before;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList persistent = persistentIndexList();
     for (const AlarmEvent* event : fresh)
@@ -396,18 +387,27 @@ void QAlarmEventModel::UpdateInPlace(const QList<AlarmEvent>& events,
     QModelIndexList moved;
     moved.reserve(persistent.size());
     for (const QModelIndex& index : persistent) {
-        const int row = index.row() < before ? index.row() + k : index.row() - before;
-        moved.append(row < *m_announcedRows ? createIndex(row, index.column()) : QModelIndex());
+        if (index.column() >= ColHandleStatus) {
+            moved.append(index);
+            continue;
+        }
+        const int row = index.row() + k;
+        moved.append(row < before ? createIndex(row, index.column()) : QModelIndex());
     }
     changePersistentIndexList(persistent, moved);
+    // Rows pushed past the end of the page keep their place in the list but lose their check mark.
+    const int first = First();
+    for (int i = first + before; i < std::min(first + before + k, m_lstChecked.size()); ++i)
+        m_lstChecked[i] = 0;
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 
     const int after = NaturalRowCount();
-    if (after < before + k) {
-        // Rows pushed past the end of the page keep their place in the list but lose their check mark.
-        for (int i = First() + after; i < std::min(First() + before + k, m_lstChecked.size()); ++i)
-            m_lstChecked[i] = 0;
-        beginRemoveRows({}, after, before + k - 1);
+    if (after > before) {
+        beginInsertRows({}, before, after - 1);
+        m_announcedRows.reset();
+        endInsertRows();
+    } else if (after < before) {
+        beginRemoveRows({}, after, before - 1);
         m_announcedRows.reset();
         endRemoveRows();
     }

@@ -103,7 +103,7 @@ private:
     /// Prepends the row, dropping the oldest beyond the cap.
     void InsertRow(AlarmEventHandleInfo row);
     void Forget(const AlarmEventHandleInfo& row);
-    void UpdateInPlace(const QList<AlarmEvent>& events,
+    void UpdateInPlace(const QList<const AlarmEvent*>& fresh,
                        const QMap<AlarmTypeInfo, QList<AlarmEventHandleInfo>>& records);
     /// Handles the page row with the remark. False if it is handled already.
     bool Handle(int row, const std::function<QString(const QString& time)>& remark, bool changedFirst);

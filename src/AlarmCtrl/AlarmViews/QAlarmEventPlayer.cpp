@@ -3,6 +3,7 @@
 #include "AlarmCtrl/AlarmViews/QMiniDevRecordPlayer.h"
 #include "AlarmCtrl/AlarmViews/QMiniLocalRecordPlayer.h"
 #include "AlarmCtrl/AlarmViews/private/Ui_QAlarmEventPlayer.h"
+#include "Common/ChannelId.h"
 #include "Common/ModuleManager.h"
 #include "Common/qcommon.h"
 #include "RealPlayCtrl/Controls/QRealPlayCtrl.h"
@@ -235,11 +236,10 @@ void QAlarmEventPlayer::OnTabBtnClicked()
     CloseAll();
     if (m_pUi->btnReal->isChecked()) {
         m_pUi->wndReal->show();
-        const QStringList fields = m_strCameraId.split('$');
         ULVOLogic::IDeviceManager* devices = g_ModuleManager.pDeviceManager;
-        if (fields.size() < 4 || !devices)
+        if (Ambrel::ChannelId::FieldCount(m_strCameraId) < 4 || !devices)
             return;
-        if (devices->IsDeviceOnline(fields[0].toLongLong())) {
+        if (devices->IsDeviceOnline(Ambrel::ChannelId::DeviceOf(m_strCameraId).value_or(0))) {
             m_pUi->wndReal->OpenVideo(0, m_strCameraId.toLocal8Bit().constData(), m_nStreamType, 0, false, false, true,
                                       -1, -1, true);
             m_pUi->wndReal->SwitchWndScale(0, kOriginalScale, 0, 0);

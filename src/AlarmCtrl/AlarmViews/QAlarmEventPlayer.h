@@ -2,7 +2,7 @@
 
 #include "Common/Export.h"
 #include "KWX/Types.h"
-#include "RealPlayCtrl/VideoWindow/IPlayCtrlListener.h"
+#include "RealPlayCtrl/VideoWindow/QuietPlayCtrlListener.h"
 #include "VeskGUI/VeskDialog.h"
 
 #include <QDateTime>
@@ -14,7 +14,7 @@
 class Ui_QAlarmEventPlayer;
 
 /// Turns the live cell's close button (and the map's return button) into signals. GUI thread.
-class AMBREL_EXPORT QTaskPlanPlayCtrlListener : public QObject, public IPlayCtrlListener
+class AMBREL_EXPORT QTaskPlanPlayCtrlListener : public QObject, public QuietPlayCtrlListener
 {
     Q_OBJECT
 
@@ -22,17 +22,7 @@ public:
     explicit QTaskPlanPlayCtrlListener(QObject* parent = nullptr);
     ~QTaskPlanPlayCtrlListener() override;
 
-    int OnClick(int, int, int, void*) override { return 0; }
-    int OnDBClick(int, int, int, void*) override { return 0; }
-    int OnRClick(int, int, int, void*) override { return 0; }
-    int OnMouseSelected(int, int, int, int, int, void*) override { return 0; }
     int OnBtnClick(int nWndNum, int nBtnType, void* pContext) override;
-    int OnRealStreamResult(const char*, int) override { return 0; }
-    int OnAcceptDropEvent(void*, void*) override { return 0; }
-    int OnWndSwitched(int, int) override { return 0; }
-    int OnMouseMove(int, int, int, int, int, void*) override { return 0; }
-    int OnMousePressed(int, int, int, void*) override { return 0; }
-    int OnMouseReleased(int, void*) override { return 0; }
 
 signals:
     void SignalCloseVideo();

@@ -32,6 +32,8 @@ QAlarmEventView::QAlarmEventView(QWidget* parent)
     , m_pCheckAll(new VeskGUI::VeskCheckBox(tr("Check All")))
     , m_pCheckAllWidget(new QWidget(this))
 {
+    // Every row is one line: the view need not measure a thousand rows after each batch of alarms.
+    setUniformRowHeights(true);
     auto* delegate = new QAlarmEventViewDelegate(this);
     setItemDelegate(delegate);
     m_pCheckAll->setFocusPolicy(Qt::NoFocus);
@@ -50,7 +52,15 @@ QAlarmEventView::QAlarmEventView(QWidget* parent)
     connect(m_pCheckAll, &QCheckBox::clicked, this, &QAlarmEventView::OnCheckAllClicked);
 }
 
-QAlarmEventView::~QAlarmEventView() = default;
+QAlarmEventView::~QAlarmEventView()
+{
+    // The base view still moves its header and scroll bars while it goes, when this part is gone already.
+    header()->disconnect(this);
+    horizontalScrollBar()->disconnect(this);
+    header()->removeEventFilter(this);
+    if (QAbstractItemModel* model = this->model())
+        model->disconnect(this);
+}
 
 void QAlarmEventView::setModel(QAbstractItemModel* model)
 {
@@ -116,24 +126,46 @@ void QAlarmEventView::UpdateBtns(int rows)
     QAbstractItemModel* model = this->model();
     if (!model)
         return;
+    if (m_cells.size() < rows)
+        m_cells.resize(rows);
+    const auto show = [](QWidget* widget, bool visible) {
+        if (widget->isHidden() == visible)
+            widget->setVisible(visible);
+    };
     for (int r = 0; r < rows; ++r) {
+        RowCells& cells = m_cells[r];
         const QModelIndex type = model->index(r, QAlarmEventModel::ColEventType);
         const bool occurring = type.data(QAlarmEventModel::StateRole).toInt() == AlarmState::Occurring;
         const bool picture = type.data(QAlarmEventModel::PictureRole).toBool();
         const QModelIndex operation = model->index(r, QAlarmEventModel::ColOperation);
-        if (QWidget* cell = indexWidget(operation)) {
-            cell->setVisible(occurring);
-            if (auto* button = cell->findChild<QPushButton*>(kPictureButton))
-                button->setVisible(picture);
+        // A reset of the model takes the cells away; they are made again.
+        if (!cells.operation || indexWidget(operation) != cells.operation) {
+            cells.operation = indexWidget(operation);
+            cells.pictureButton = cells.operation ? cells.operation->findChild<QPushButton*>(kPictureButton) : nullptr;
+        }
+        if (cells.operation) {
+            show(cells.operation, occurring);
+            if (cells.pictureButton)
+                show(cells.pictureButton, picture);
         } else if (occurring) {
-            setIndexWidget(operation, BuildOperationCell(picture));
+            cells.operation = BuildOperationCell(picture);
+            cells.pictureButton = cells.operation->findChild<QPushButton*>(kPictureButton);
+            setIndexWidget(operation, cells.operation);
         }
         const QModelIndex status = model->index(r, QAlarmEventModel::ColHandleStatus);
         const bool handled = status.data(QAlarmEventModel::StateRole).toInt() == HandleState::Handled;
-        if (QPushButton* button = FirstButton(indexWidget(status)))
-            button->setChecked(handled);
-        else
-            setIndexWidget(status, BuildStatusCell(handled));
+        if (!cells.status || indexWidget(status) != cells.status) {
+            cells.status = indexWidget(status);
+            cells.statusButton = FirstButton(cells.status);
+        }
+        if (cells.statusButton) {
+            if (cells.statusButton->isChecked() != handled)
+                cells.statusButton->setChecked(handled);
+        } else {
+            cells.status = BuildStatusCell(handled);
+            cells.statusButton = FirstButton(cells.status);
+            setIndexWidget(status, cells.status);
+        }
     }
 }
 

@@ -6,7 +6,10 @@
 
 #include <QAbstractItemDelegate>
 #include <QPersistentModelIndex>
+#include <QPointer>
+#include <QVector>
 
+class QPushButton;
 class QWidget;
 
 namespace VeskGUI {
@@ -52,10 +55,20 @@ private:
     QWidget* BuildStatusCell(bool handled);
     QWidget* BuildOperationCell(bool picture);
 
+    /// The cells of one page position, so that a burst of alarms does not search for them row by row.
+    struct RowCells
+    {
+        QPointer<QWidget> status;
+        QPushButton* statusButton = nullptr;
+        QPointer<QWidget> operation;
+        QPushButton* pictureButton = nullptr;
+    };
+
     VeskGUI::VeskCheckBox* m_pCheckAll;
     QWidget* m_pCheckAllWidget;
     /// Follows its record when alarms arrive, so that the editor's text handles the row it was opened on.
     QPersistentModelIndex m_editIndex;
+    QVector<RowCells> m_cells;
 };
 
 /// The remark editor: a line edit that refuses \ / : * ? " < > | and more than 256 characters.

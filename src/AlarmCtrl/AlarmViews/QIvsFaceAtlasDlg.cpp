@@ -4,6 +4,7 @@
 #include "AlarmCtrl/AlarmViews/QIvsPicWidget.h"
 #include "AlarmCtrl/AlarmViews/QIvsRuleParser.h"
 #include "AlarmCtrl/AlarmViews/private/FileRange.h"
+#include "JorvSdk/AlarmMessages.h"
 #include "UICommonMdl/CommonFun.h"
 #include "UICommonMdl/Skin.h"
 #include "VeskGUI/VeskWidgets.h"
@@ -197,6 +198,16 @@ void QIvsFaceAtlasDlg::OnPicClicked(int index)
                 QIvsPicWidget::Stretched, false);
     }
     ShowRecognition(true);
+}
+
+void QIvsFaceAtlasDlg::OnRecentAnswer(JorvSdk::JORVSDKCBMessage* message)
+{
+    HandleQueryRecentIvsFace(static_cast<JorvSdk::QueryRecentIvsFaceMsg*>(message));
+}
+
+void QIvsFaceAtlasDlg::HandleQueryRecentIvsFace(JorvSdk::QueryRecentIvsFaceMsg* message)
+{
+    HandleQueryRecent(message);
 }
 
 void QIvsFaceAtlasDlg::OnPicDblClicked(int)

@@ -51,6 +51,9 @@ public slots:
 
 protected:
     void ShowRecognition(bool show);
+    /// On the SDK's thread: the answer's records become thumbnails, the oldest first.
+    void HandleQueryRecentIvsFace(JorvSdk::QueryRecentIvsFaceMsg* message);
+    void OnRecentAnswer(JorvSdk::JORVSDKCBMessage* message) override;
     void LoadSkin();
     void resizeEvent(QResizeEvent* event) override;
 

@@ -133,6 +133,16 @@ void QIvsPicWidget::SetImage(QImage image, int displayMode, bool showRule)
     repaint();
 }
 
+void QIvsPicWidget::SetParsedRule(const QIvsRuleParser& rule)
+{
+    if (!m_parser) {
+        m_parser = std::make_unique<QIvsRuleParser>();
+        m_overlay = std::make_unique<QIvsRuleDraw>();
+    }
+    *m_parser = rule;
+    m_parsedPath = m_rulePath.isNull() ? QStringLiteral("") : m_rulePath;
+}
+
 void QIvsPicWidget::SetSelected(bool selected)
 {
     if (selected == m_selected)

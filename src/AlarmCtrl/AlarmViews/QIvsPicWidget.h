@@ -61,6 +61,8 @@ public:
     QString GetPicPath() const { return m_picPath; }
     /// Shows the picture at once; with `showRule` the boxes of the rule file are drawn over it.
     void SetImage(QImage image, int displayMode, bool showRule);
+    /// The rule record of the widget's rule file, read elsewhere already, for the overlay to draw from.
+    void SetParsedRule(const QIvsRuleParser& rule);
     void SetSelected(bool selected);
     bool IsSelected() const { return m_selected; }
     const QImage& Image() const { return m_image; }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Common/Export.h"
-#include "RealPlayCtrl/VideoWindow/IPlayCtrlListener.h"
+#include "RealPlayCtrl/VideoWindow/QuietPlayCtrlListener.h"
 
 #include <QWidget>
 
@@ -17,7 +17,7 @@ struct RenderMsg;
 /// Plays a record file of the local disk in a one-cell grid, whose button bar carries a close button and the bit rate
 /// and picture size; a click pauses and resumes, the bar under it seeks and follows the drag. The render component
 /// comes from the host's module record and is borrowed. GUI thread; its render callback only queues signals.
-class AMBREL_EXPORT QMiniLocalRecordPlayer : public QWidget, public IPlayCtrlListener
+class AMBREL_EXPORT QMiniLocalRecordPlayer : public QWidget, public QuietPlayCtrlListener
 {
     Q_OBJECT
 
@@ -34,16 +34,7 @@ public:
     static int RenderMsgCallback(int, KWX::RenderMsg* msg, void* user);
 
     int OnClick(int nWndNum, int x, int y, void* pContext) override;
-    int OnDBClick(int, int, int, void*) override { return 0; }
-    int OnRClick(int, int, int, void*) override { return 0; }
-    int OnMouseSelected(int, int, int, int, int, void*) override { return 0; }
     int OnBtnClick(int nWndNum, int nBtnType, void* pContext) override;
-    int OnRealStreamResult(const char*, int) override { return 0; }
-    int OnAcceptDropEvent(void*, void*) override { return 0; }
-    int OnWndSwitched(int, int) override { return 0; }
-    int OnMouseMove(int, int, int, int, int, void*) override { return 0; }
-    int OnMousePressed(int, int, int, void*) override { return 0; }
-    int OnMouseReleased(int, void*) override { return 0; }
 
     bool IsPlaying() const { return m_bPlaying; }
     bool IsPaused() const { return m_bPaused; }

@@ -2,7 +2,7 @@
 
 #include "Common/Export.h"
 
-#include <QWidget>
+#include <QFrame>
 
 #include <functional>
 
@@ -10,7 +10,7 @@ namespace Ambrel {
 
 /// What the live engine needs of an electronic map that is shown in a cell. Maps embed live video themselves, so
 /// they lie above the engine and reach it through a factory. GUI thread only.
-class AMBREL_EXPORT EmapCellView : public QWidget
+class AMBREL_EXPORT EmapCellView : public QFrame
 {
 public:
     using Factory = std::function<EmapCellView*(QWidget* parent)>;
@@ -21,7 +21,7 @@ public:
     static void SetFactory(Factory factory);
     static const Factory& GetFactory();
 
-    using QWidget::QWidget;
+    using QFrame::QFrame;
 
     /// Shows the map and takes its name as the window title.
     virtual void loadMap(qint64 mapId) = 0;
@@ -30,8 +30,10 @@ public:
     virtual qint64 getParentMap() const = 0;
     virtual void onGotoMap(qint64 mapId) = 0;
 
+    /// The main window was minimised (true: the map's video popups hide) or restored.
     virtual void WindowMinimumorRestore(bool minimum) = 0;
     virtual bool tvWallOpened() const = 0;
+    /// Shows (true) or hides the TV-wall window.
     virtual void OnTVWallForMapShow(bool show) = 0;
 
     // What the live-view menu offers for a map; a map without task views or doors keeps these.

@@ -28,6 +28,8 @@ public:
 
     /// The same as `SetBtnShow`.
     int Init(const int* types, int count);
+    /// The grid of cells.
+    QVideoWindow* GetVideoWindow() const { return m_pVideoWindow; }
     int UnInit();
 
     // Listeners are borrowed and called in the order of registration. They may add and remove listeners meanwhile.

@@ -1,7 +1,13 @@
 #include "UserMgrCtrl/private/ChannelRightCore.h"
 
 #include "Common/ChannelId.h"
+#include "Common/CurrentLogin.h"
+#include "Common/ModuleManager.h"
+#include "ULVOComponent/GroupTreeCtrl.h"
 #include "ULVOLogic/IDeviceManager.h"
+#include "ULVOLogic/IUserManager.h"
+
+#include <cstring>
 
 namespace Ambrel {
 
@@ -32,6 +38,42 @@ bool ChannelRightCore::TakeEvent(const ULVOLogic::ULVOLogicEvent* event, bool re
     else
         m_full = true;
     return true;
+}
+
+namespace {
+
+/// The wait that gathers a burst of changes into one recomputation.
+constexpr int kRefreshDelayMs = 200;
+
+} // namespace
+
+bool ChannelRightCore::AdministratorLoggedIn()
+{
+    return std::strcmp(CurrentLogin().userName, ULVOLogic::IUserManager::kAdministrator) == 0;
+}
+
+ULVOLogic::IDeviceManager* ChannelRightCore::DeviceManager()
+{
+    return g_ModuleManager.pDeviceManager;
+}
+
+void ChannelRightCore::StartWait(QTimer& timer)
+{
+    if (!timer.isActive())
+        timer.start(kRefreshDelayMs);
+}
+
+void ChannelRightCore::Watch(ULVOComponent::GroupTreeCtrl& tree, ULVOLogic::IULVOLogicObserver* observer, bool watch)
+{
+    ULVOLogic::IDeviceManager* manager = DeviceManager();
+    if (!manager)
+        return;
+    if (watch) {
+        tree.SetDeviceManager(manager);
+        manager->AddObserver(observer);
+    } else {
+        manager->RemoveObserver(observer);
+    }
 }
 
 void ChannelRightCore::RequestFull()

@@ -3,7 +3,9 @@
 #include "UserMgrCtrl/ChannelRightValidators.h"
 
 #include <QMap>
+#include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 #include <mutex>
@@ -12,8 +14,12 @@
 #include <utility>
 #include <vector>
 
+namespace ULVOComponent {
+class GroupTreeCtrl;
+}
 namespace ULVOLogic {
 class IDeviceManager;
+class IULVOLogicObserver;
 struct ULVOLogicEvent;
 } // namespace ULVOLogic
 
@@ -56,6 +62,25 @@ public:
     bool Recompute(const ULVOLogic::IDeviceManager& manager, ChnlRightMap& channels, ChnlRightMap* devices);
 
     static void HideNode(ChnlRightMap& map, qint64 id, const QString& channelId, bool hide);
+    /// Whether the logged-in user is the built-in administrator.
+    static bool AdministratorLoggedIn();
+    static ULVOLogic::IDeviceManager* DeviceManager();
+
+    /// Sets a rights tree up: its single-shot timer, the queued refresh, and its watch on the device manager.
+    template <class Tree>
+    static QTimer* StartTree(Tree& tree)
+    {
+        auto* timer = new QTimer(&tree);
+        timer->setSingleShot(true);
+        QObject::connect(&tree, &Tree::SignalNeedRefreshAsyn, &tree, &Tree::OnRefreshView, Qt::QueuedConnection);
+        QObject::connect(timer, &QTimer::timeout, &tree, &Tree::OnTimer);
+        Watch(tree, &tree, true);
+        return timer;
+    }
+    /// Starts the wait that gathers a burst of changes into one recomputation, unless it runs already.
+    static void StartWait(QTimer& timer);
+    /// With a device manager, the tree shows its devices and hears of their changes, or stops hearing.
+    static void Watch(ULVOComponent::GroupTreeCtrl& tree, ULVOLogic::IULVOLogicObserver* observer, bool watch);
     /// The ids of every record that is not visible, once any record changed; the changed marks are cleared.
     static std::optional<std::set<qint64>> TakeChanges(ChnlRightMap& map);
 

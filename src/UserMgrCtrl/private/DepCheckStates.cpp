@@ -72,38 +72,55 @@ void DepCheckStates::SetParentCheckState(int, QStandardItem* item) const
         SetCheckState(parent);
 }
 
+namespace {
+
+/// What the children of a department hold. The scan stops once some child is checked and some is not, which
+/// settles every rule below whatever the later children hold, but for a partly checked one among them.
+struct ChildStates
+{
+    bool allChecked = true;
+    bool noneChecked = true;
+    bool partial = false;
+};
+
+ChildStates Scan(const QStandardItem& item, const DepCheckStates::Shown* shown)
+{
+    ChildStates states;
+    for (int row = 0; row < item.rowCount() && (states.allChecked || states.noneChecked); ++row) {
+        const QStandardItem* child = item.child(row);
+        if (!child || (shown && !(*shown)(*child)))
+            continue;
+        switch (child->checkState()) {
+        case Qt::Checked:
+            states.noneChecked = false;
+            break;
+        case Qt::PartiallyChecked:
+            states.partial = true;
+            states.allChecked = false;
+            break;
+        case Qt::Unchecked:
+            states.allChecked = false;
+            break;
+        }
+    }
+    return states;
+}
+
+} // namespace
+
 void DepCheckStates::SetCheckState(QStandardItem* item) const
 {
     if (!item)
         return;
     // Each child is asked whether it is shown, rather than collecting everything shown below, so that a change
     // deep in a large tree costs the number of children on the way up.
-    bool allChecked = true;
-    bool allUnchecked = true;
-    bool partial = false;
-    for (int row = 0; row < item->rowCount() && (allChecked || allUnchecked); ++row) {
-        const QStandardItem* child = item->child(row);
-        if (!child || !m_shown(*child))
-            continue;
-        switch (child->checkState()) {
-        case Qt::Checked:
-            allUnchecked = false;
-            break;
-        case Qt::PartiallyChecked:
-            partial = true;
-            allChecked = false;
-            break;
-        case Qt::Unchecked:
-            allChecked = false;
-            break;
-        }
-    }
+    const ChildStates states = Scan(*item, &m_shown);
     Qt::CheckState state = Qt::PartiallyChecked;
-    if (partial)
+    if (states.partial)
         state = Qt::PartiallyChecked;
-    else if (allChecked)
+    else if (states.allChecked)
         state = Qt::Checked;
-    else if (allUnchecked)
+    else if (states.noneChecked)
         state = Qt::Unchecked;
     if (item->checkState() != state)
         item->setCheckState(state);
@@ -113,32 +130,13 @@ void DepCheckStates::UpdateDepCheckState(QStandardItem* item) const
 {
     if (!item || Kind(*item) != kDepartment)
         return;
-    bool noneChecked = true;
-    bool allChecked = true;
-    bool partial = false;
-    for (int row = 0; row < item->rowCount() && (allChecked || noneChecked); ++row) {
-        const QStandardItem* child = item->child(row);
-        if (!child)
-            continue;
-        switch (child->checkState()) {
-        case Qt::Checked:
-            noneChecked = false;
-            break;
-        case Qt::PartiallyChecked:
-            partial = true;
-            allChecked = false;
-            break;
-        case Qt::Unchecked:
-            allChecked = false;
-            break;
-        }
-    }
+    const ChildStates states = Scan(*item, nullptr);
     Qt::CheckState state = Qt::PartiallyChecked;
-    if (partial)
+    if (states.partial)
         state = Qt::PartiallyChecked;
-    else if (noneChecked)
+    else if (states.noneChecked)
         state = Qt::Unchecked;
-    else if (allChecked)
+    else if (states.allChecked)
         state = Qt::Checked;
     item->setCheckState(state);
 }

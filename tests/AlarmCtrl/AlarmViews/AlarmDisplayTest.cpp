@@ -67,22 +67,31 @@ TEST_F(AlarmDisplay, HandlingInOneListShowsInTheOtherAndInTheLogUnderTheUserOfTh
     ASSERT_TRUE(second->GetModel()->setData(second->GetModel()->index(1, 8), QString("guard's note"), Qt::EditRole));
     ASSERT_TRUE(WaitUntil([&] { return first->GetModel()->rowCount() == 8 && second->GetModel()->rowCount() == 8; }));
 
+    // Everything else at once, by the check-all marks, while two more arrive.
+    QAlarmEventModel* model = first->GetModel();
+    for (int row = 0; row < model->rowCount(); ++row)
+        model->setData(model->index(row, 0), Qt::Checked, Qt::CheckStateRole);
+    Send(2, 20);
+    EXPECT_EQ(model->ModifyRemarksSelected("all seen"), 0);
+    ASSERT_TRUE(WaitUntil([&] { return first->GetModel()->rowCount() == 10 && second->GetModel()->rowCount() == 10; }));
+
     for (const auto* display : {first.get(), second.get()}) {
-        EXPECT_EQ(display->GetModel()->GetHandledCount(), 2);
+        EXPECT_EQ(display->GetModel()->GetHandledCount(), 8);
+        EXPECT_EQ(display->GetModel()->GetUnHandledCount(), 2);
         QStringList users;
-        for (int row = 0; row < 8; ++row)
+        for (int row = 0; row < 10; ++row)
             users << Row(*display, row).strHandleUser;
-        users.removeAll("");
-        users.sort();
-        EXPECT_EQ(users, QStringList({"admin", "relief"}));
+        EXPECT_EQ(users.count("admin"), 1);
+        EXPECT_EQ(users.count("relief"), 7);
     }
     const auto handled = [] {
         return Select("SELECT HANDLE_USER || '|' || HANDLE_MESSAGE FROM adm_log_alarm WHERE HANDLE_STAT = 2 "
                       "ORDER BY HANDLE_USER");
     };
-    ASSERT_TRUE(WaitUntil([&] { return handled().size() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return handled().size() == 8; }));
     EXPECT_TRUE(handled()[0].startsWith("admin| Handling Time:")) << handled()[0].toStdString();
-    EXPECT_TRUE(handled()[1].startsWith("relief|guard's note Handling Time:")) << handled()[1].toStdString();
+    EXPECT_EQ(handled().filter("relief|guard's note Handling Time:").size(), 1);
+    EXPECT_EQ(handled().count("relief| all seen"), 6);
 }
 
 TEST_F(AlarmDisplay, StoppedListHoldsAlarmsAndTakesPopupHandlingsOnResume)

@@ -47,28 +47,38 @@ TEST_F(AlarmModel, KeepsTheNewestThousandRowsWithPagesAndCounters)
     EXPECT_EQ(IdAt(99), Alarm(212).nUniqueID);
 }
 
-TEST_F(AlarmModel, SmallBatchOnAFullPageMovesRowsDownAndClearsMarksOfThoseThatLeave)
+TEST_F(AlarmModel, ABatchOnAFullPageMovesRowsDownAndClearsMarksOfThoseThatLeave)
 {
     m_model.AddRows(Alarms(0, 20), {});
     for (int row : {0, 17, 18, 19})
         m_model.setData(m_model.index(row, 0), Qt::Checked, Qt::CheckStateRole);
     QSignalSpy removed(&m_model, &QAbstractItemModel::rowsRemoved);
     QSignalSpy inserted(&m_model, &QAbstractItemModel::rowsInserted);
-    const QPersistentModelIndex followed = m_model.index(0, 8);
+    QSignalSpy moved(&m_model, &QAbstractItemModel::layoutChanged);
+    const QPersistentModelIndex remark = m_model.index(0, 8);
+    const QPersistentModelIndex leaving = m_model.index(18, 8);
+    const QPersistentModelIndex button = m_model.index(0, 9);
 
     m_model.AddRows({Alarm(100), Alarm(101), Alarm(102)}, {});
 
-    ASSERT_EQ(removed.size(), 1);
-    EXPECT_EQ(removed[0][1].toInt(), 20);
-    EXPECT_EQ(removed[0][2].toInt(), 22);
-    EXPECT_EQ(inserted.size(), 1);
+    EXPECT_EQ(removed.size() + inserted.size(), 0) << "a full page keeps its rows";
+    EXPECT_EQ(moved.size(), 1);
     EXPECT_EQ(m_model.rowCount(), 20);
     EXPECT_EQ(IdAt(0), Alarm(102).nUniqueID);
-    EXPECT_EQ(followed.row(), 3) << "an open editor's index follows its alarm";
+    EXPECT_EQ(remark.row(), 3) << "an open editor's index follows its alarm";
+    EXPECT_FALSE(leaving.isValid()) << "its alarm left the page";
+    EXPECT_EQ(button.row(), 0) << "the row buttons stay where they are";
     EXPECT_EQ(m_model.index(3, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
     m_model.SetCurPage(1);
     for (int row = 0; row < 3; ++row)
         EXPECT_EQ(m_model.index(row, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked) << row;
+
+    // A page that is not full grows at its end.
+    m_model.SetRowsPerPage(30);
+    m_model.AddRows(Alarms(200, 25), {});
+    ASSERT_EQ(inserted.size(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 23);
+    EXPECT_EQ(inserted[0][2].toInt(), 29);
 }
 
 TEST_F(AlarmModel, RepeatsOfOneSecondFoldButStatesStayApart)

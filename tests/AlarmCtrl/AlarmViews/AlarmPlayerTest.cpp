@@ -55,6 +55,15 @@ TEST_F(AlarmPlayer, EveryTabPlaysMovingVideoAndTheRecordTabsSeek)
     QTest::mousePress(bar, Qt::LeftButton, {}, middle);
     QTest::mouseRelease(bar, Qt::LeftButton, {}, middle);
     ASSERT_TRUE(WaitUntil([&] { return device->IsPlaying() && bar->Value() >= 0.5f; }));
+    // Released at the very end: nothing is left to ask for, and the bar stays there.
+    const QPoint end(bar->width() + 5, bar->height() / 2);
+    QTest::mousePress(bar, Qt::LeftButton, {}, end);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, end);
+    EXPECT_FALSE(device->IsPlaying());
+    EXPECT_EQ(bar->Value(), 1.0f);
+    QTest::mousePress(bar, Qt::LeftButton, {}, middle);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, middle);
+    ASSERT_TRUE(WaitUntil([&] { return device->IsPlaying(); }));
 
     Tab("btnLocal")->click();
     QMiniLocalRecordPlayer* file = Form().wndRecord;

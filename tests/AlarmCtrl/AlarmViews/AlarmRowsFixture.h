@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 /// Alarms as the intake hands them over, and a model under Qt's model tester.
 class AlarmRowsFixture : public HostFixture
@@ -42,11 +43,11 @@ protected:
     static AlarmEvent CardEvent(int type, float temperature, int unit, quint8 mask)
     {
         AlarmEvent event = Alarm(0, AlarmState::Occurring, type);
-        QByteArray card(JorvSdk::ACSCardEvent::kSize, '\0');
+        std::vector<char> card(JorvSdk::ACSCardEvent::kSize, '\0');
         std::memcpy(card.data() + JorvSdk::ACSCardEvent::kTemperature, &temperature, sizeof temperature);
         std::memcpy(card.data() + JorvSdk::ACSCardEvent::kTemperatureUnit, &unit, sizeof unit);
         card[JorvSdk::ACSCardEvent::kMaskFlag] = char(mask);
-        event.baDetail = card;
+        event.baDetail = QByteArray(card.data(), int(card.size()));
         return event;
     }
 

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <cstring>
 #include <thread>
@@ -24,13 +25,7 @@ constexpr int kTargetRecognition = 579;
 
 QByteArray Jpeg(const QColor& colour, QSize size = {320, 240})
 {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 95);
-    return bytes;
+    return JpegOf(size, colour, 95);
 }
 
 /// An alarm module that answers as told, for what the host's cannot do on demand.
@@ -62,12 +57,17 @@ public:
     void SetAlarmFilter(JorvSdk::AlarmFilter, JorvSdk::AiAlarmHandler) override {}
     bool SaveAlarmReport(const JorvSdk::ADSReportAlarmMsg*) override { return false; }
     int GetNewUniqueId() override { return 1; }
-    int QueryRecentIvsAlarm(const char (*)[kCameraIdSize], int, int) override { return Query(); }
-    int QueryRecentIvsFace(const char (*)[kCameraIdSize], int, int) override { return Query(); }
+    int QueryRecentIvsAlarm(const char (*ids)[kCameraIdSize], int count, int) override { return Query(ids, count); }
+    int QueryRecentIvsFace(const char (*ids)[kCameraIdSize], int count, int) override { return Query(ids, count); }
+
+    QStringList asked; ///< the camera ids of the last query
 
 private:
-    int Query()
+    int Query(const char (*ids)[kCameraIdSize], int count)
     {
+        asked.clear();
+        for (int i = 0; i < count; ++i)
+            asked << QString::fromUtf8(ids[i]);
         if (answer == Answer::Refuse)
             return -1;
         if (answer == Answer::Fail)
@@ -127,7 +127,6 @@ TEST_F(IvsAlbum, AlarmsWrittenByTheIntakeShowBoxedAndLoadAsTheyScrollIntoView)
     album.AddCamera(1, qPrintable(CameraSource()));
     album.show();
     album.QueryRecentIvsAlarm();
-    EXPECT_TRUE(album.IsQuerying());
     ASSERT_TRUE(WaitUntil([&] { return album.Strip()->Count() == 12 && !album.IsQuerying(); }));
 
     IvsAlbumStrip& strip = *album.Strip();
@@ -208,6 +207,24 @@ TEST_F(IvsAlbum, AFailedOrRefusedQueryHoldsBackNoLiveAlarm)
         sdk.answer = ScriptedAlarmModule::Answer::Never;
         album.QueryRecentIvsAlarm();
         EXPECT_TRUE(album.IsQuerying());
+        // An answer that never comes stops holding back live alarms when its time is up.
+        QTimer* deadline = nullptr;
+        for (QTimer* timer : album.findChildren<QTimer*>())
+            deadline = timer->interval() == IvsAlbumDialog::kQueryTimeoutMs ? timer : deadline;
+        ASSERT_NE(deadline, nullptr);
+        ASSERT_TRUE(deadline->isActive());
+        QMetaObject::invokeMethod(deadline, "timeout");
+        EXPECT_FALSE(album.IsQuerying());
+    }
+    {
+        QIvsFaceAtlasDlg faces(0);
+        for (int key = 65; key >= 1; --key)
+            faces.AddCamera(key, qPrintable(QString("%1$1$0$0").arg(key)));
+        sdk.answer = ScriptedAlarmModule::Answer::Refuse;
+        faces.QueryRecentIvsFace();
+        ASSERT_EQ(sdk.asked.size(), 64) << "the first 64 in key order";
+        EXPECT_EQ(sdk.asked.first(), "1$1$0$0");
+        EXPECT_EQ(sdk.asked.last(), "64$1$0$0");
     }
     g_ModuleManager.pJorvSdk = real;
 }

@@ -32,13 +32,7 @@ QString Children(const char* element, int count, const QString& inner)
 
 QByteArray Jpeg(const QColor& colour, QSize size = {64, 48})
 {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG");
-    return bytes;
+    return JpegOf(size, colour);
 }
 
 TEST(IvsRuleParser, ReadsWhatTheFileHoldsWithinTheRecordsLimits)

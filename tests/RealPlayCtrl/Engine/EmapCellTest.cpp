@@ -122,6 +122,9 @@ TEST_F(EmapCell, MapReplacesAPlayingCellGoesToItsParentAndCloses)
 
     m_engine.WindowMinimumorRestore(true);
     EXPECT_TRUE(m_view->minimised);
+    EXPECT_FALSE(m_view->wallShown);
+    m_engine.WindowMinimumorRestore(false);
+    EXPECT_FALSE(m_view->minimised);
     EXPECT_TRUE(m_view->wallShown);
 
     ASSERT_EQ(m_engine.CloseVideoByWnd(1, true), 0);

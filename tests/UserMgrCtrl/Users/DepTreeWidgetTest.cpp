@@ -1,5 +1,6 @@
 #include "UserMgrCtrl/DepTreeWidget.h"
 #include "Common/Sqlite.h"
+#include "UICommonMdl/ZelAddGroup.h"
 #include "ULVOModel/ACSUserDataManager.h"
 #include "ULVOModel/DepTreeModel.h"
 #include "UserMgrCtrl/TreeItemDelegate.h"
@@ -14,6 +15,7 @@
 #include <QSignalSpy>
 #include <QStandardItem>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -259,6 +261,8 @@ TEST_F(DepartmentTree, RowsLookRightInBothSkins)
         for (int x = origin.x(); x < origin.x() + row.width() && x < picture.width(); ++x)
             inked += picture.pixel(x, origin.y() + row.height() / 2) != background;
         EXPECT_GT(inked, 5);
+        shown.AddDialog()->resize(360, 130);
+        EXPECT_FALSE(Snapshot(*shown.AddDialog(), "DepartmentAddDialog").isNull());
     });
 }
 
@@ -341,4 +345,33 @@ TEST_F(DepartmentTree, CheckClicksPropagateAndAPartlyCheckedRowAlternates)
     items.clear();
     tree.GetAllCheckedItem(items);
     EXPECT_TRUE(items.empty());
+}
+
+TEST_F(DepartmentTree, TheAddDialogStaysOpenUntilANameIsTaken)
+{
+    tree.InitDepTreeDlg(&store, DepTreeWidget::DepTreeDlg_Management);
+    UICommonMdl::ZelAddGroup* dialog = tree.AddDialog();
+    QStringList steps;
+    // Typed into the dialog once it runs: a name that Security's children already have, then a new one.
+    QTimer::singleShot(0, dialog, [&] {
+        auto* name = dialog->findChild<QLineEdit*>();
+        name->setText("night shift");
+        dialog->GetButton(VeskGUI::VeskCustomDialog::Ok)->click();
+        steps << (dialog->isVisible() ? "open" : "closed");
+        name->setText("Day shift");
+        dialog->GetButton(VeskGUI::VeskCustomDialog::Ok)->click();
+        steps << (dialog->isVisible() ? "open" : "closed");
+    });
+    tree.OnAddDepartment(Item(security));
+    EXPECT_EQ(steps, (QStringList{"open", "closed"}));
+    ASSERT_TRUE(WaitUntil([&] { return notices.texts.contains("Add department successful!"); }));
+    EXPECT_TRUE(notices.texts.contains("The department already exists."));
+    EXPECT_EQ(Item(security)->rowCount(), 2);
+
+    // The top-level form checks the name against every department.
+    tree.SetRootAdd(true);
+    tree.OnNewDepartment(0, "RECEPTION");
+    EXPECT_EQ(tree.TreeView()->model()->rowCount(), 2);
+    tree.OnNewDepartment(0, "Garage");
+    EXPECT_EQ(tree.TreeView()->model()->rowCount(), 3);
 }

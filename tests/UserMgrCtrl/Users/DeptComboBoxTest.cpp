@@ -4,6 +4,7 @@
 #include "UserMgrCtrl/DepTreeWidget.h"
 #include "VeskGUI/VeskViews.h"
 #include "support/Sandbox.h"
+#include "support/Skins.h"
 #include "support/Wait.h"
 
 #include <QCursor>
@@ -95,4 +96,19 @@ TEST_F(DepartmentPicker, PopupHangsBelowTheFieldOnX11)
     EXPECT_EQ(picker.Popup()->geometry(), QRect(corner.x(), corner.y() + 5, 180, 210));
     picker.OnClickDepartCombox();
     EXPECT_FALSE(picker.Popup()->isVisible());
+}
+
+TEST_F(DepartmentPicker, ThePopupLooksRightInBothSkins)
+{
+    ForEachSkin([&] {
+        DeptComboBox shown;
+        shown.resize(200, 26);
+        shown.RefreshDep(&store, false);
+        shown.Popup()->resize(200, 210);
+        shown.GetDepTreeCtrl()->TreeView()->expandAll();
+        const QImage picture = Snapshot(*shown.Popup(), "DeptComboBoxPopup");
+        ASSERT_EQ(picture.size(), QSize(200, 210));
+        // The frame's border is drawn in its own colour, apart from the background inside.
+        EXPECT_NE(picture.pixel(0, 100), picture.pixel(100, 200));
+    });
 }

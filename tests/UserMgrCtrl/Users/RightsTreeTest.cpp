@@ -7,6 +7,7 @@
 #include "support/HostFixture.h"
 #include "support/Wait.h"
 
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QStandardItem>
 
@@ -78,6 +79,15 @@ TEST_F(RightsTree, ALimitedUserSeesOnlyPermittedChannelsAndFollowsChanges)
     EXPECT_FALSE(Shown(playback, recorderId, 1));
     // The alarm input is no video channel.
     EXPECT_EQ(live.HiddenChannels().size(), 5u);
+    // The region tree lists video channels alone, and hides those the user may not watch.
+    RegionTreeWithChannelRight region(nullptr, 0);
+    const auto* regions = qobject_cast<const ULVOModel::GroupTreeModel*>(region.model());
+    ASSERT_NE(regions, nullptr);
+    std::vector<QString> shownLanes;
+    for (int row = 0; row < regions->rowCount(); ++row)
+        if (region.IsNodeShown(regions->item(row)))
+            shownLanes.push_back(regions->item(row)->text());
+    EXPECT_EQ(shownLanes, std::vector<QString>{"Lane 2"});
 
     // A new camera that the user may watch appears.
     const QString yardId = CameraId(0);
@@ -173,4 +183,21 @@ TEST_F(RightsTree, ABurstOfChangesGivesOneRecomputationOfTheChangedDeviceOnly)
     ASSERT_TRUE(WaitUntil([&] { return inner.asked > 0; }));
     QTest::qWait(300);
     EXPECT_EQ(inner.asked, 4);
+}
+
+TEST_F(RightsTree, DraggedNodesCarryTheirIdKindAndDeviceType)
+{
+    ULVOModel::GroupTreeModel model(&m_host.Devices(), ULVOModel::GroupTreeModel::kGroupTree);
+    const QModelIndex recorder = model.DeviceItem(recorderId)->index();
+    const QModelIndex lane = model.DeviceItem(recorderId)->child(1)->index();
+    std::unique_ptr<QMimeData> data(model.mimeData({recorder, lane}));
+    std::vector<ULVOModel::GroupTreeModel::tagMimeData> nodes;
+    ASSERT_TRUE(ULVOModel::GroupTreeModel::ParserMimeData(data.get(), nodes));
+    ASSERT_EQ(nodes.size(), 2u);
+    EXPECT_EQ(nodes[0].nodeId, recorderId);
+    EXPECT_EQ(nodes[0].nodeType, ULVOModel::GroupTreeNode::Device);
+    EXPECT_EQ(nodes[1].nodeType, ULVOModel::GroupTreeNode::Channel);
+    EXPECT_EQ(nodes[1].deviceType, DeviceType::NetworkRecorder);
+    QMimeData other;
+    EXPECT_FALSE(ULVOModel::GroupTreeModel::ParserMimeData(&other, nodes));
 }

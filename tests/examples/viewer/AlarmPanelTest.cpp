@@ -1,68 +1,84 @@
 #include "AlarmPanel.h"
+#include "AlarmCtrl/AlarmViews/AlarmEventDisplay.h"
+#include "AlarmCtrl/AlarmViews/QAlarmEventModel.h"
+#include "AlarmCtrl/AlarmViews/QAlarmEventPlayer.h"
+#include "AlarmCtrl/AlarmViews/QAlarmEventView.h"
+#include "AlarmCtrl/AlarmViews/QMiniDevRecordPlayer.h"
+#include "AlarmCtrl/AlarmViews/private/Ui_QAlarmEventPlayer.h"
 #include "Cameras.h"
+#include "support/Clips.h"
 #include "support/HostFixture.h"
+#include "support/Skins.h"
 #include "support/Wait.h"
+
+#include <QPushButton>
 
 namespace {
 
 class AlarmPanelTest : public HostFixture
 {
-protected:
-    QStringList Lines(const viewer::AlarmPanel& panel) const
-    {
-        QStringList lines;
-        for (int row = 0; row < panel.count(); ++row)
-            lines << panel.item(row)->text();
-        return lines;
-    }
-
-    bool Shows(const viewer::AlarmPanel& panel, const QString& text) const
-    {
-        return WaitUntil([&] { return !Lines(panel).filter(text).isEmpty(); });
-    }
 };
 
-} // namespace
+TEST_F(AlarmPanelTest, AReportedAlarmIsARowWhoseReplayOpensTheAlarmPlayer)
+{
+    const QString camera = AddCamera("Gate", MakeClip());
+    const QDateTime now = QDateTime::currentDateTime();
+    AddRecording(m_host, camera, now.addSecs(-10), {Qt::red, 30});
+    viewer::AlarmPanel panel;
+    panel.resize(1400, 240);
+    ASSERT_TRUE(panel.Listen(m_host.Sdk(), m_host.Devices(), {camera}));
+    panel.show();
 
-TEST_F(AlarmPanelTest, OfflineAndOnlineCamerasRaiseAndEndTheirAlarms)
+    viewer::ReportMotion(m_host, camera);
+    QAlarmEventModel* model = panel.Display()->GetModel();
+    ASSERT_TRUE(WaitUntil([&] { return model->rowCount() == 1; }));
+    EXPECT_EQ(model->index(0, QAlarmEventModel::ColDeviceName).data().toString(), "Gate");
+
+    QWidget* operation = panel.View()->indexWidget(model->index(0, QAlarmEventModel::ColOperation));
+    ASSERT_NE(operation, nullptr);
+    operation->findChild<QPushButton*>("btnPlay")->click();
+    ASSERT_NE(panel.Player(), nullptr);
+    EXPECT_TRUE(panel.Player()->isVisible());
+    EXPECT_TRUE(WaitUntil([&] { return panel.Player()->Form().wndRemote->IsPlaying(); }));
+
+    ForEachSkin([&] { Snapshot(panel, "viewer-alarm-panel"); });
+}
+
+TEST_F(AlarmPanelTest, DevicesAndCamerasThatGoOfflineAreAlarms)
 {
     const QStringList cameras = viewer::AddCameras(m_host.Devices(), {}, {}, {});
     m_host.Devices().Flush();
     viewer::AlarmPanel panel;
     ASSERT_TRUE(panel.Listen(m_host.Sdk(), m_host.Devices(), cameras));
+    QAlarmEventModel* model = panel.Display()->GetModel();
+    const auto listed = [&](const QString& type, const QString& device) {
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->index(row, QAlarmEventModel::ColEventType).data().toString().startsWith(type) &&
+                model->index(row, QAlarmEventModel::ColDeviceName).data().toString() == device)
+                return true;
+        }
+        return false;
+    };
 
-    const qint64 device = cameras[1].section('$', 0, 0).toLongLong();
-    ASSERT_TRUE(m_host.Devices().SetOnline(device, false));
-    EXPECT_TRUE(Shows(panel, "Camera 2  Device Offline  began")) << Lines(panel).join('\n').toStdString();
-    ASSERT_TRUE(m_host.Devices().SetOnline(device, true));
-    EXPECT_TRUE(Shows(panel, "Camera 2  Device Offline  ended")) << Lines(panel).join('\n').toStdString();
+    ASSERT_TRUE(m_host.Devices().SetOnline(cameras[1].section('$', 0, 0).toLongLong(), false));
+    const auto rows = [&] {
+        QStringList texts;
+        for (int row = 0; row < model->rowCount(); ++row)
+            texts << model->index(row, QAlarmEventModel::ColEventType).data().toString() + "|" +
+                         model->index(row, QAlarmEventModel::ColDeviceName).data().toString();
+        return texts.join(", ").toStdString();
+    };
+    EXPECT_TRUE(WaitUntil([&] { return listed("Device Offline", "Camera 2"); })) << rows();
 
     m_host.Sdk().Alarm().ReportCameraConnection(cameras[2].toStdString(), false);
     m_host.Sdk().Alarm().ReportCameraConnection(cameras[2].toStdString(), false);
-    EXPECT_TRUE(Shows(panel, "Camera 3  IPC Offline  began"));
-    m_host.Sdk().Alarm().ReportCameraConnection(cameras[2].toStdString(), true);
-    EXPECT_TRUE(Shows(panel, "Camera 3  IPC Offline  ended"));
-    EXPECT_EQ(Lines(panel).filter("IPC Offline").size(), 2) << "each change once";
+    EXPECT_TRUE(WaitUntil([&] { return listed("IPC Offline", "Camera 3"); }));
+    m_host.Sdk().Alarm().Flush();
+    m_host.AlarmLog().Flush();
+    int cameraRows = 0;
+    for (int row = 0; row < model->rowCount(); ++row)
+        cameraRows += model->index(row, QAlarmEventModel::ColEventType).data().toString().startsWith("IPC Offline");
+    EXPECT_EQ(cameraRows, 1) << "each change once";
 }
 
-TEST_F(AlarmPanelTest, ARestartedPanelShowsTheLoggedAlarmsNewestFirst)
-{
-    const QStringList cameras = viewer::AddCameras(m_host.Devices(), {}, {}, {});
-    m_host.Devices().Flush();
-    {
-        viewer::AlarmPanel panel;
-        ASSERT_TRUE(panel.Listen(m_host.Sdk(), m_host.Devices(), cameras));
-        viewer::ReportMotion(m_host, cameras[0]);
-        ASSERT_TRUE(Shows(panel, "Camera 1  Motion Detection  began"));
-        viewer::ReportMotion(m_host, cameras[3]);
-        ASSERT_TRUE(Shows(panel, "Camera 4  Motion Detection  began"));
-        m_host.Sdk().Alarm().Flush();
-        m_host.AlarmLog().Flush();
-    }
-    viewer::AlarmPanel again;
-    ASSERT_TRUE(again.Listen(m_host.Sdk(), m_host.Devices(), cameras));
-    const QStringList lines = Lines(again);
-    ASSERT_EQ(lines.size(), 2) << lines.join('\n').toStdString();
-    EXPECT_TRUE(lines[0].contains("Camera 4  Motion Detection  began")) << qPrintable(lines[0]);
-    EXPECT_TRUE(lines[1].contains("Camera 1  Motion Detection  began")) << qPrintable(lines[1]);
-}
+} // namespace

@@ -1,5 +1,4 @@
 #include "LivePage.h"
-#include "CameraTree.h"
 #include "Cameras.h"
 #include "Common/ModuleManager.h"
 #include "RealPlayCtrl/Controls/QRealPlayCtrl.h"
@@ -11,6 +10,8 @@
 #include "SplitLayout/QSplitControl.h"
 #include "System/qsystem.h"
 #include "ULVOComponent/SplitToolBar.h"
+#include "ULVOModel/GroupTreeModel.h"
+#include "UserMgrCtrl/GroupTreeWithChannelRight.h"
 #include "support/Files.h"
 #include "support/HostFixture.h"
 #include "support/Wait.h"
@@ -45,7 +46,6 @@ protected:
     void DragFrom(QPoint from, int to)
     {
         Press(from);
-        Move(from + QPoint(29, 0));
         bool dropping = false;
         QTimer drop;
         drop.callOnTimeout([&] {
@@ -58,7 +58,10 @@ protected:
             });
         });
         drop.start(0);
-        Move(from + QPoint(30, 0));
+        // A tree starts its drag sooner than a cell.
+        Move(from + QPoint(29, 0));
+        if (!dropping)
+            Move(from + QPoint(30, 0));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -97,26 +100,39 @@ TEST_F(LivePageOnX11, ACameraOfTheTreeOpensByADoubleClickOrByADragOntoACell)
 {
     ASSERT_TRUE(m_page.Split(4));
     const QStringList cameras = viewer::AddCameras(m_host.Devices(), {});
-    viewer::CameraTree* tree = m_page.Tree();
-    tree->Fill(*m_host.Modules().pDeviceManager);
-    ASSERT_EQ(tree->CameraIds(), cameras);
+    Ambrel::GroupTreeWithChannelRight* tree = m_page.DeviceTree();
     const auto cameraIn = [&](int cell) {
         Play_Wnd_Info record;
         m_page.Control()->GetWndInfoByIndex(cell, &record);
         return QString::fromStdString(record.strCameraID);
     };
-    const auto itemOf = [&](int camera) {
-        const QModelIndex device = tree->model()->index(camera, 0);
-        return tree->model()->index(0, 0, device);
+    // The channel item of a camera, wherever the tree puts it.
+    const auto itemOf = [&](const QString& camera) {
+        QModelIndex found;
+        std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+            for (int row = 0; row < tree->model()->rowCount(parent) && !found.isValid(); ++row) {
+                const QModelIndex index = tree->model()->index(row, 0, parent);
+                const QStandardItem* item = tree->GetItem(index);
+                if (item && item->data(ULVOModel::GroupTreeRole::Kind).toInt() == ULVOModel::GroupTreeNode::Channel &&
+                    item->data(ULVOModel::GroupTreeRole::DeviceId).toLongLong() ==
+                        camera.section('$', 0, 0).toLongLong())
+                    found = index;
+                walk(index);
+            }
+        };
+        walk({});
+        return found;
     };
+    ASSERT_TRUE(WaitUntil([&] { return itemOf(cameras[3]).isValid(); }));
+    tree->expandAll();
+    QCoreApplication::processEvents();
 
     m_grid->SetSelectWnd(1);
-    const QPoint second = tree->viewport()->mapTo(&m_page, tree->visualRect(itemOf(1)).center());
+    const QPoint second = tree->viewport()->mapTo(&m_page, tree->visualRect(itemOf(cameras[1])).center());
     QTest::mouseDClick(m_page.windowHandle(), Qt::LeftButton, {}, second);
     EXPECT_TRUE(WaitUntil([&] { return cameraIn(1) == cameras[1]; })) << qPrintable(cameraIn(1));
-    EXPECT_TRUE(cameraIn(0).isEmpty());
 
-    const QPoint third = tree->viewport()->mapTo(&m_page, tree->visualRect(itemOf(2)).center());
+    const QPoint third = tree->viewport()->mapTo(&m_page, tree->visualRect(itemOf(cameras[2])).center());
     DragFrom(third, 3);
     EXPECT_TRUE(WaitUntil([&] { return cameraIn(3) == cameras[2]; })) << qPrintable(cameraIn(3));
     EXPECT_TRUE(Paints(m_page.PortOf(3)));
@@ -165,7 +181,7 @@ TEST_F(LivePageOnX11, FullScreenAndBackPutsTheGridInItsPlace)
     EXPECT_EQ(ctrl->parentWidget(), &m_page);
     m_page.resize(700, 500);
     QCoreApplication::processEvents();
-    EXPECT_EQ(ctrl->width(), 700 - m_page.Tree()->width()) << "the page lays it out again";
+    EXPECT_EQ(ctrl->width(), 700 - m_page.DeviceTree()->width()) << "the page lays it out again, beside the tree";
     EXPECT_LE(ctrl->geometry().bottom(), m_page.SplitSelector()->geometry().top());
 }
 

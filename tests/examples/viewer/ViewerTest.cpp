@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 
 #include <csignal>
+#include <optional>
 
 namespace {
 
@@ -96,10 +97,21 @@ protected:
     QByteArray m_errors;
 };
 
-/// The middle of each cell of a 2 x 2 grid that fills the picture.
-QColor CellMiddle(const QImage& picture, int cell)
+/// Where a colour lies in the picture: the middle of the pixels that look like it, or nothing when none does.
+std::optional<QPointF> WhereColour(const QImage& picture, const QColor& colour)
 {
-    return picture.pixelColor(picture.width() * (1 + 2 * (cell % 2)) / 4, picture.height() * (1 + 2 * (cell / 2)) / 4);
+    constexpr int kStep = 4;
+    QPointF sum;
+    int count = 0;
+    for (int y = 0; y < picture.height(); y += kStep)
+        for (int x = 0; x < picture.width(); x += kStep)
+            if (LooksLike(picture.pixelColor(x, y), colour)) {
+                sum += QPointF(x, y);
+                ++count;
+            }
+    if (count == 0)
+        return std::nullopt;
+    return sum / count;
 }
 
 TEST_F(Viewer, PlaysFourGeneratedCamerasInEveryCellAndExitsCleanlyOnX11)
@@ -127,8 +139,20 @@ TEST_F(Viewer, PlaysEachSourceInItsOwnCellOfAWindowThatFillsTheScreenOnX11)
     const QImage picture(screenshot);
     // The test's display is 1920 x 1080, and nothing else takes a part of it.
     EXPECT_EQ(picture.size(), QSize(1920, 1080));
-    for (int cell = 0; cell < 4; ++cell)
-        EXPECT_TRUE(LooksLike(CellMiddle(picture, cell), colours[cell])) << cell;
+    // The grid shares the window with the device tree and the panels, so each source is looked for by its colour:
+    // the four must lie in two rows of two, in the order given.
+    std::optional<QPointF> where[4];
+    for (int cell = 0; cell < 4; ++cell) {
+        where[cell] = WhereColour(picture, colours[cell]);
+        ASSERT_TRUE(where[cell]) << "source " << cell << " is not in the picture";
+    }
+    const int rowGap = picture.height() / 8;
+    EXPECT_LT(where[0]->x(), where[1]->x());
+    EXPECT_LT(where[2]->x(), where[3]->x());
+    EXPECT_NEAR(where[0]->y(), where[1]->y(), rowGap / 4);
+    EXPECT_NEAR(where[2]->y(), where[3]->y(), rowGap / 4);
+    EXPECT_GT(where[2]->y(), where[0]->y() + rowGap);
+    EXPECT_NEAR(where[0]->x(), where[2]->x(), rowGap / 4);
 }
 
 TEST_F(Viewer, AReportedAlarmReachesTheAlarmLogWhileEveryCellPlaysOnX11)
@@ -206,7 +230,7 @@ TEST_F(Viewer, HelpDescribesEveryOption)
 {
     ASSERT_EQ(Run({"--help"}), 0);
     for (const char* option :
-         {"--data", "--split", "--seconds", "--screenshot", "--alarm", "SOURCE", "cell=N frames=F"})
+         {"--data", "--split", "--seconds", "--screenshot", "--alarm", "--no-consent", "SOURCE", "cell=N frames=F"})
         EXPECT_TRUE(m_output.contains(option)) << option;
 }
 

@@ -155,7 +155,11 @@ QString EventDetailText(const AlarmEvent& event)
 
 RepeatKey RepeatKey::Of(const AlarmEvent& event)
 {
-    const qint64 second = event.dtAlarmTime.isValid() ? event.dtAlarmTime.toSecsSinceEpoch() : LLONG_MIN;
+    // The second as the time's own date and clock read it, as "yyyyMMddhhmmss" would show it, without the
+    // conversion to UTC that a burst of alarms cannot afford.
+    const QDateTime& time = event.dtAlarmTime;
+    const qint64 second =
+        time.isValid() ? time.date().toJulianDay() * 86400 + time.time().msecsSinceStartOfDay() / 1000 : LLONG_MIN;
     return {event.typeInfo, event.nAlarmStat, second};
 }
 

@@ -91,8 +91,9 @@ void EmapCells::FollowMainWindow(bool minimum)
     for (int cell = 0; cell < kGridCellCount; ++cell) {
         if (EmapCellView* view = ViewOf(cell)) {
             view->WindowMinimumorRestore(minimum);
+            // The wall is shown while the main window is, and hidden while it is minimised.
             if (view->tvWallOpened())
-                view->OnTVWallForMapShow(minimum);
+                view->OnTVWallForMapShow(!minimum);
         }
     }
 }

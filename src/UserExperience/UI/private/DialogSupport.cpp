@@ -22,11 +22,13 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        auto* dialog = static_cast<VeskGUI::VeskDialog*>(watched);
         const bool escape =
             event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
-        const bool closing = event->type() == QEvent::Close && dialog->isVisible();
-        if (!escape && !closing)
+        if (!escape && event->type() != QEvent::Close)
+            return false;
+        // Also called while the dialog is being built or taken down, when it is no dialog yet or any more.
+        auto* dialog = qobject_cast<VeskGUI::VeskDialog*>(watched);
+        if (!dialog || (!escape && !dialog->isVisible()))
             return false;
         dialog->OnCloseBtmClicked();
         return true;

@@ -1,0 +1,166 @@
+#include "MapPage.h"
+
+#include "Common/GlobalDataCenter.h"
+#include "Emap/QEmapView.h"
+#include "Emap/QtEmapEditDLG.h"
+#include "host/devices/DeviceManager.h"
+#include "kalp/Log.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QPainter>
+#include <QSaveFile>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QXmlStreamWriter>
+
+namespace viewer {
+namespace {
+
+constexpr char kDocument[] = "ViewerMap.xml";
+constexpr char kPicture[] = "ViewerMap.png";
+const QSize kPlan(1600, 1000);
+constexpr int kColumns = 4;
+constexpr int kWall = 8;
+
+/// Rooms of a floor: a corridor along the middle and rooms above and below it.
+QImage DrawPlan()
+{
+    QImage plan(kPlan, QImage::Format_RGB32);
+    plan.fill(QColor(236, 232, 222));
+    QPainter painter(&plan);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(QRect(0, 430, kPlan.width(), 140), QColor(214, 208, 196));
+    painter.setPen(QPen(QColor(70, 74, 82), kWall));
+    painter.drawRect(QRect(kWall / 2, kWall / 2, kPlan.width() - kWall, kPlan.height() - kWall));
+    painter.drawLine(0, 430, kPlan.width(), 430);
+    painter.drawLine(0, 570, kPlan.width(), 570);
+    for (int column = 1; column < kColumns; ++column) {
+        const int x = column * kPlan.width() / kColumns;
+        painter.drawLine(x, 0, x, 430);
+        painter.drawLine(x, 570, x, kPlan.height());
+    }
+    QFont font = painter.font();
+    font.setPixelSize(28);
+    painter.setFont(font);
+    painter.setPen(QColor(120, 116, 108));
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < kColumns; ++column)
+            painter.drawText(
+                QRect(column * kPlan.width() / kColumns, row == 0 ? 20 : 590, kPlan.width() / kColumns, 40),
+                Qt::AlignCenter, QStringLiteral("Room %1").arg(row * kColumns + column + 1));
+    return plan;
+}
+
+} // namespace
+
+QPointF MapPage::PlaceOf(int camera, int cameraCount)
+{
+    // Cameras hang in the rooms, looking into them; more than the rooms hold go along the corridor.
+    const int rooms = 2 * kColumns;
+    if (camera < rooms && cameraCount <= rooms) {
+        const int column = (camera / 2) % kColumns;
+        const bool upper = camera % 2 == 0;
+        return {(column + 0.5) * kPlan.width() / kColumns, upper ? 380.0 : 620.0};
+    }
+    return {(camera + 0.5) * kPlan.width() / cameraCount, kPlan.height() / 2.0};
+}
+
+MapPage::MapPage(host::DeviceManager& devices, const QStringList& cameraIds, QWidget* parent)
+    : QWidget(parent)
+    , m_area(new QWidget(this))
+    , m_strip(new QToolButton(this))
+    , m_wall(new QToolButton(this))
+    , m_edit(new QToolButton(this))
+{
+    setObjectName("MapPage");
+    Generate(devices, cameraIds);
+    auto* bar = new QHBoxLayout;
+    m_strip->setText(tr("Video strip"));
+    m_strip->setCheckable(true);
+    m_wall->setText(tr("TV wall"));
+    m_edit->setText(tr("Edit map"));
+    bar->addWidget(m_strip);
+    bar->addWidget(m_wall);
+    bar->addWidget(m_edit);
+    bar->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(bar);
+    layout->addWidget(m_area, 1);
+
+    m_view = new Ambrel::QEmapView(m_area);
+    m_view->loadMap(kMapId);
+    connect(m_strip, &QToolButton::toggled, m_view, [this](bool open) {
+        if (open)
+            m_view->onOpenTaskView();
+        else
+            m_view->onCloseTaskView();
+    });
+    connect(m_wall, &QToolButton::clicked, m_view, &Ambrel::QEmapView::onOpenTvWall);
+    connect(m_edit, &QToolButton::clicked, this, &MapPage::Edit);
+}
+
+MapPage::~MapPage() = default;
+
+void MapPage::Generate(host::DeviceManager& devices, const QStringList& cameraIds)
+{
+    const QString folder = QString::fromStdString(Common::DataCenter().GetUserConfDirPath()) + "EmapImage/";
+    QDir().mkpath(folder);
+    if (!DrawPlan().save(folder + kPicture))
+        KALP_LOG(Warning, "The viewer's map picture cannot be written to %s", qUtf8Printable(folder));
+
+    QSaveFile document(folder + kDocument);
+    if (!document.open(QIODevice::WriteOnly)) {
+        KALP_LOG(Warning, "The viewer's map cannot be written to %s", qUtf8Printable(folder));
+        return;
+    }
+    QXmlStreamWriter writer(&document);
+    writer.setAutoFormatting(true);
+    writer.writeStartDocument();
+    writer.writeStartElement("EMAP");
+    writer.writeAttribute("background", kPicture);
+    writer.writeAttribute("opacity", "45");
+    for (int index = 0; index < cameraIds.size(); ++index) {
+        const QPointF at = PlaceOf(index, cameraIds.size());
+        const bool upper = at.y() < kPlan.height() / 2.0;
+        writer.writeStartElement("Channel");
+        writer.writeAttribute("type", "0");
+        writer.writeAttribute("dev", cameraIds[index].section('$', 0, 0));
+        writer.writeAttribute("channel", cameraIds[index].section('$', 3, 3));
+        writer.writeAttribute("chtype", "1");
+        writer.writeAttribute("x", QString::number(at.x(), 'f', 2));
+        writer.writeAttribute("y", QString::number(at.y(), 'f', 2));
+        writer.writeAttribute("start", upper ? "45" : "225");
+        writer.writeAttribute("span", "90");
+        writer.writeAttribute("len", "260");
+        writer.writeEndElement();
+    }
+    writer.writeEndElement();
+    writer.writeEndDocument();
+    if (!document.commit())
+        KALP_LOG(Warning, "The viewer's map cannot be written to %s", qUtf8Printable(folder));
+
+    ULVOLogic::EmapInfo map;
+    devices.GetEmapInfo(kMapId, map);
+    map.id = kMapId;
+    map.name = "Floor plan";
+    map.parentId = ULVOLogic::EmapInfo::kNoParent;
+    map.mapFile = kDocument;
+    map.imageFile = kPicture;
+    devices.AddEmap(map);
+}
+
+void MapPage::Edit()
+{
+    auto* editor = new Ambrel::QtEmapEditDLG(m_view->getMapId(), m_area);
+    connect(editor, &Ambrel::QtEmapEditDLG::SignalControlSliceBarShowHide, m_view,
+            [this] { m_view->loadMap(m_view->getMapId()); });
+    editor->show();
+    editor->raise();
+}
+
+} // namespace viewer

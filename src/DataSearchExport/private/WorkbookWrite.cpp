@@ -1,0 +1,127 @@
+#include "DataSearchExport/private/Workbook.h"
+
+#include "kalp/Log.h"
+
+#include <QString>
+
+#include <xlsxwriter.h>
+
+#include <cmath>
+
+namespace Ambrel::Xlsx {
+namespace {
+
+constexpr int kLastColumn = 16383;
+constexpr size_t kMostLinksPerSheet = 65530;
+
+const lxw_format_alignments kHorizontal[] = {LXW_ALIGN_NONE,          LXW_ALIGN_LEFT,       LXW_ALIGN_CENTER,
+                                             LXW_ALIGN_RIGHT,         LXW_ALIGN_FILL,       LXW_ALIGN_JUSTIFY,
+                                             LXW_ALIGN_CENTER_ACROSS, LXW_ALIGN_DISTRIBUTED};
+const lxw_format_alignments kVertical[] = {LXW_ALIGN_VERTICAL_TOP, LXW_ALIGN_VERTICAL_CENTER, LXW_ALIGN_VERTICAL_BOTTOM,
+                                           LXW_ALIGN_VERTICAL_JUSTIFY, LXW_ALIGN_VERTICAL_DISTRIBUTED};
+
+lxw_format* MakeFormat(lxw_workbook* book, const Format& look)
+{
+    lxw_format* format = workbook_add_format(book);
+    if (look.bold)
+        format_set_bold(format);
+    format_set_font_size(format, look.size);
+    format_set_font_color(format, look.fontColor);
+    if (look.horizontal > 0 && look.horizontal < 8)
+        format_set_align(format, kHorizontal[look.horizontal]);
+    if (look.vertical >= 0 && look.vertical < 5)
+        format_set_align(format, kVertical[look.vertical]);
+    if (look.wrap)
+        format_set_text_wrap(format);
+    if (look.filled) {
+        format_set_pattern(format, LXW_PATTERN_SOLID);
+        format_set_fg_color(format, look.fillColor);
+    }
+    if (look.bordered)
+        format_set_border(format, LXW_BORDER_THIN);
+    return format;
+}
+
+} // namespace
+
+bool Save(const Workbook& workbook, const std::string& path, std::string& reason)
+{
+    // Row by row, so that the writer needs no more memory than one row.
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* book = workbook_new_opt(path.c_str(), &options);
+    if (!book) {
+        reason = "the file cannot be created";
+        return false;
+    }
+    std::vector<lxw_format*> formats;
+    for (const Format& look : workbook.formats)
+        formats.push_back(MakeFormat(book, look));
+    const auto formatOf = [&formats](int index) {
+        return index >= 0 && size_t(index) < formats.size() ? formats[size_t(index)] : nullptr;
+    };
+
+    bool ok = true;
+    for (size_t s = 0; s < workbook.sheets.size() && ok; ++s) {
+        const Sheet& sheet = workbook.sheets[s];
+        lxw_worksheet* page = workbook_add_worksheet(book, sheet.title.c_str());
+        if (!page) {
+            reason = "the sheet name \"" + sheet.title + "\" is not allowed";
+            ok = false;
+            break;
+        }
+        if (int(s) == workbook.active)
+            worksheet_activate(page);
+        if (sheet.sizesSet) {
+            worksheet_set_default_row(page, sheet.defaultRowHeight, LXW_FALSE);
+            // A default width can only be given as the width of every column.
+            worksheet_set_column(page, 0, kLastColumn, sheet.defaultColumnWidth, nullptr);
+        }
+        for (const auto& [column, width] : sheet.widths)
+            worksheet_set_column(page, lxw_col_t(column - 1), lxw_col_t(column - 1), width, nullptr);
+
+        // In constant memory mode merges come before the rows they cover.
+        std::map<std::pair<int, int>, const Merge*> mergeStarts;
+        for (const Merge& merge : sheet.merges)
+            mergeStarts[{merge.firstRow, merge.firstColumn}] = &merge;
+        size_t links = 0;
+        bool toldOfLimit = false;
+        for (const auto& [at, cell] : sheet.cells) {
+            const lxw_row_t row = lxw_row_t(at.first - 1);
+            const lxw_col_t column = lxw_col_t(at.second - 1);
+            lxw_format* format = formatOf(cell.format);
+            if (auto merge = mergeStarts.find(at); merge != mergeStarts.end()) {
+                const Merge& m = *merge->second;
+                worksheet_merge_range(page, row, column, lxw_row_t(m.lastRow - 1), lxw_col_t(m.lastColumn - 1),
+                                      cell.text.c_str(), format);
+                mergeStarts.erase(merge);
+                continue;
+            }
+            if (cell.isDate) {
+                worksheet_write_number(page, row, column, cell.serial, format);
+            } else if (!cell.link.empty() && links < kMostLinksPerSheet) {
+                ++links;
+                const std::string url = "external:" + cell.link;
+                worksheet_write_url_opt(page, row, column, url.c_str(), format, cell.text.c_str(), nullptr);
+            } else {
+                if (!cell.link.empty() && !toldOfLimit) {
+                    KALP_LOG(Warning, "A sheet holds no more than %zu links; the further pictures are named as text.",
+                             kMostLinksPerSheet);
+                    toldOfLimit = true;
+                }
+                worksheet_write_string(page, row, column, cell.text.c_str(), format);
+            }
+        }
+        for (const auto& [at, merge] : mergeStarts)
+            worksheet_merge_range(page, lxw_row_t(merge->firstRow - 1), lxw_col_t(merge->firstColumn - 1),
+                                  lxw_row_t(merge->lastRow - 1), lxw_col_t(merge->lastColumn - 1), "", nullptr);
+    }
+    const lxw_error closed = workbook_close(book);
+    if (ok && closed != LXW_NO_ERROR) {
+        reason = lxw_strerror(closed);
+        ok = false;
+    }
+    return ok;
+}
+
+} // namespace Ambrel::Xlsx

@@ -1,0 +1,134 @@
+#include "DataSearchExport/CXlntExcelAPI.h"
+#include "support/Files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/// What openpyxl, read independently of this writer, finds in a workbook: one line per fact.
+QString ReadWithOpenpyxl(const QString& path, const QString& script)
+{
+    QProcess python;
+    // Debian's interpreter is the one that has openpyxl.
+    const QString interpreter = QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+    python.start(interpreter, {"-c", script, path});
+    python.waitForFinished(60000);
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+TEST(WorkbookWriter, TheExportsLooksTextsLinksAndMergesReadBackIndependently)
+{
+    const std::string path = TempPath("result.xlsx").toStdString();
+    CXlntExcelAPI writer;
+    ASSERT_TRUE(writer.OpenExcel(path, true));
+    writer.SetCellHeaderProperty();
+    writer.SetCellValue(1, 1, "No.");
+    writer.SetCellValue(1, 2, "Plate \xE6\x91\x84\x01 <b>");
+    writer.SetCellContextProperty();
+    writer.SetCellValue(2, 1, "1");
+    writer.SetNoAutoTranCellValue(2, 2, "123");
+    writer.SetCellHyperlinkValue(2, 3, "car.jpg", "car.jpg");
+    ASSERT_TRUE(writer.SetMergeCellValue(4, 1, 4, 5, "merged"));
+    writer.SetCellHorizontalAlignment(CXlntExcelAPI::Left);
+    writer.SetCellValue(5, 1, "left");
+    ASSERT_TRUE(writer.Save());
+
+    const QString facts = ReadWithOpenpyxl(QString::fromStdString(path), R"(
+import sys, openpyxl
+sheet = openpyxl.load_workbook(sys.argv[1]).active
+print(repr(sheet["B1"].value))
+print(sheet["A1"].font.b, sheet["A1"].font.sz, sheet["A1"].alignment.horizontal)
+print(repr(sheet["B2"].value), sheet["B2"].font.b, sheet["B2"].alignment.wrap_text)
+print(sheet["B2"].fill.fgColor.rgb)
+print(sheet["C2"].value, sheet["C2"].hyperlink.target)
+print([str(r) for r in sheet.merged_cells.ranges], sheet["A4"].value)
+print(sheet["A2"].alignment.horizontal, sheet["A5"].alignment.horizontal)
+print(sheet.sheet_format.defaultRowHeight)
+)");
+    const QStringList lines = facts.split('\n');
+    ASSERT_EQ(lines.size(), 8) << facts.toStdString();
+    // The control character cannot stand in a workbook; the rest comes back as written.
+    EXPECT_EQ(lines[0], "'Plate \xE6\x91\x84 <b>'");
+    EXPECT_EQ(lines[1], "True 9.0 center");
+    EXPECT_EQ(lines[2], "\"'123\" False True");
+    EXPECT_EQ(lines[3], "FFF3F5B8");
+    EXPECT_EQ(lines[4], "car.jpg car.jpg");
+    EXPECT_EQ(lines[5], "['A4:E4'] merged");
+    EXPECT_EQ(lines[6], "center left");
+    EXPECT_EQ(lines[7], "20.0");
+}
+
+TEST(WorkbookWriter, AWorkbookIsReadBackWithItsDatesNumbersAndActiveSheet)
+{
+    const QString path = TempPath("made.xlsx");
+    ReadWithOpenpyxl(path, R"(
+import sys, datetime, openpyxl
+book = openpyxl.Workbook()
+first = book.active
+first.title = "First"
+second = book.create_sheet("Second")
+second["A1"] = "shared text"
+second["B2"] = 42
+second["C3"] = 1.5
+second["A4"] = datetime.datetime(2026, 12, 28, 10, 15, 30)
+book.active = 1
+book.save(sys.argv[1])
+print("ok")
+)");
+    CXlntExcelAPI reader;
+    ASSERT_TRUE(reader.OpenExcel(path.toStdString(), false));
+    EXPECT_FALSE(reader.Save()) << "a workbook opened for reading has no place to be saved";
+    std::string text;
+    ASSERT_TRUE(reader.GetCellValue(1, 1, text));
+    EXPECT_EQ(text, "shared text");
+    reader.GetCellValue(2, 2, text);
+    EXPECT_EQ(text, "42");
+    reader.GetCellValue(3, 3, text);
+    EXPECT_EQ(text, "1.5");
+    reader.GetCellValue(4, 1, text);
+    EXPECT_EQ(text, "2026-12-28 10:15:30");
+    EXPECT_EQ(reader.GetRowCout(), 4);
+    EXPECT_EQ(reader.GetColumnCout(), 3);
+    std::string first = "First";
+    EXPECT_TRUE(reader.SwitchSheetWithName(first));
+    std::string none = "None";
+    EXPECT_FALSE(reader.SwitchSheetWithName(none));
+
+    WriteFile(TempPath("broken.xlsx"), "not a workbook");
+    EXPECT_FALSE(reader.OpenExcel(TempPath("broken.xlsx").toStdString(), false));
+    reader.GetCellValue(1, 1, text);
+    EXPECT_TRUE(text.empty()) << "the first sheet of the workbook read before";
+}
+
+TEST(WorkbookWriter, OpeningForWritingRemovesTheOldFileOrFails)
+{
+    CXlntExcelAPI writer;
+    EXPECT_FALSE(writer.OpenExcel("", true));
+    EXPECT_FALSE(writer.OpenExcel("", false));
+    EXPECT_FALSE(writer.Save());
+
+    const QString old = TempPath("old.xlsx");
+    WriteFile(old, "old");
+    writer.SetCellValue(1, 1, "kept");
+    ASSERT_TRUE(writer.OpenExcel(old.toStdString(), true));
+    EXPECT_FALSE(QFile::exists(old));
+    ASSERT_TRUE(writer.Save());
+    CXlntExcelAPI reader;
+    ASSERT_TRUE(reader.OpenExcel(old.toStdString(), false));
+    std::string text;
+    reader.GetCellValue(1, 1, text);
+    EXPECT_EQ(text, "kept");
+
+    // A file in its place that cannot be removed: a folder of that name.
+    const QString blocked = TempPath("blocked.xlsx");
+    QDir().mkpath(blocked + "/inside");
+    EXPECT_FALSE(writer.OpenExcel(blocked.toStdString(), true));
+}

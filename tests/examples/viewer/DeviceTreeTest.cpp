@@ -1,0 +1,51 @@
+#include "Cameras.h"
+#include "LivePage.h"
+#include "Options.h"
+#include "RealPlayCtrl/Controls/QRealPlayCtrl.h"
+#include "RealPlayCtrl/Engine/Play_Wnd_Info.h"
+#include "ULVOModel/GroupTreeModel.h"
+#include "UserMgrCtrl/GroupTreeWithChannelRight.h"
+#include "support/HostFixture.h"
+#include "support/Wait.h"
+
+#include <QStandardItem>
+
+using ViewerDeviceTree = HostFixture;
+
+TEST(ViewerOptions, UserNamesTheCamerasThatTheAccountMayWatch)
+{
+    const auto limited = std::get<viewer::Options>(viewer::ParseOptions({"--user", "guard:2, 4"}));
+    EXPECT_EQ(limited.user, "guard");
+    EXPECT_EQ(limited.userCameras, (QList<int>{2, 4}));
+    EXPECT_EQ(std::get<viewer::Options>(viewer::ParseOptions({"--user=guard"})).userCameras, QList<int>{1});
+    EXPECT_TRUE(std::holds_alternative<QString>(viewer::ParseOptions({"--user", ":2"})));
+    EXPECT_TRUE(std::holds_alternative<QString>(viewer::ParseOptions({"--user", "guard:0"})));
+}
+
+TEST_F(ViewerDeviceTree, ALimitedUserSeesAndOpensOnlyPermittedCameras)
+{
+    const QStringList cameras = viewer::AddCameras(m_host.Devices(), {});
+    m_host.Devices().Flush();
+    ASSERT_TRUE(viewer::LogInWatcher(m_host, "guard", cameras, {2}));
+    viewer::LivePage page(m_host.Modules());
+    page.resize(900, 600);
+    page.show();
+    ASSERT_TRUE(page.Split(4));
+
+    const auto* model = qobject_cast<const ULVOModel::GroupTreeModel*>(page.DeviceTree()->model());
+    ASSERT_NE(model, nullptr);
+    std::vector<qint64> shown;
+    for (const QString& camera : cameras) {
+        const qint64 device = camera.section('$', 0, 0).toLongLong();
+        if (page.DeviceTree()->IsNodeShown(model->DeviceItem(device)))
+            shown.push_back(device);
+    }
+    ASSERT_EQ(shown, std::vector<qint64>{cameras.at(1).section('$', 0, 0).toLongLong()});
+
+    // A double click on the channel plays it in the selected cell.
+    const QStandardItem* channel = model->DeviceItem(shown.front())->child(0);
+    emit page.DeviceTree()->SignalDblClicked(channel->index());
+    Play_Wnd_Info record;
+    ASSERT_EQ(page.Control()->GetWndInfoByIndex(0, &record), 0);
+    EXPECT_EQ(QString::fromStdString(record.strCameraID), cameras.at(1));
+}
