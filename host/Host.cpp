@@ -1,5 +1,7 @@
 #include "host/Host.h"
 
+#include "host/media/Context.h"
+
 #include "Common/GlobalDataCenter.h"
 #include "host/media/RecordQueryModule.h"
 
@@ -31,6 +33,10 @@ Host::Host()
         return device ? QString::fromStdString(device->name) : QString();
     });
     m_sdk.DevControl().SetLogic(&m_logic);
+    // A camera whose video is lost, or runs again, says so as its device would. The media go before the SDK.
+    m_media.Context().SetConnectionHook([this](const std::string& cameraId, bool connected) {
+        m_sdk.Alarm().ReportCameraConnection(cameraId, connected);
+    });
 
     m_persons = std::make_unique<ULVOModel::ACSUserDataManager>(
         QString::fromStdString(Common::DataCenter().GetDatabaseDirPath() + "ACSUser.db"));

@@ -1,5 +1,7 @@
 // Alarm intake under a storm: 5,000 alarms a second for 20 s from four threads over 1,000 cameras with their schemes,
-// each stored and delivered. Then the highest rate that the intake holds, beside bare SQLite inserts of such rows.
+// each stored and delivered. Then the highest rate that the intake holds, beside bare SQLite inserts of such rows,
+// and an overload of 100,000 alarms a second for 30 s: what was shed from delivery, what was stored, and how much
+// the resident memory grew.
 
 #include "AlarmCtrl/Intake/AlarmEventManager.h"
 #include "AlarmCtrl/Schemes/AlarmSchemeManager.h"
@@ -29,7 +31,10 @@ namespace {
 constexpr int kCameras = 1000;
 constexpr int kThreads = 4;
 constexpr int kMotion = 3;
-constexpr int kMostInFlight = 2000;
+// Below the bound of undelivered alarms, so that the rate held is one at which none is shed.
+constexpr int kMostInFlight = 10000;
+constexpr double kOverloadRate = 100000;
+constexpr double kOverloadSeconds = 30;
 
 qint64 NowUs()
 {
@@ -98,7 +103,7 @@ struct Receiver : IAlarmEventListener
     std::mutex mutex;
     int base = 0;
     std::vector<qint64> at;
-    int count = 0;
+    std::atomic<int> count = 0;
     std::vector<int> lastId = std::vector<int>(kCameras + 1, 0);
     int outOfOrder = 0;
 };
@@ -127,10 +132,8 @@ Run Storm(host::Host& host, Receiver& receiver, double rate, double seconds)
     }
     std::atomic<bool> stop = false;
     std::atomic<int> injected = 0;
-    const auto inFlight = [&] {
-        const std::lock_guard lock(receiver.mutex);
-        return injected - receiver.count;
-    };
+    // Read without the receiver's lock, so that four injecting threads do not contend with the delivery for it.
+    const auto inFlight = [&] { return injected - receiver.count; };
     std::vector<std::thread> threads;
     const qint64 start = NowUs();
     for (int t = 0; t < kThreads; ++t) {
@@ -179,15 +182,20 @@ Run Storm(host::Host& host, Receiver& receiver, double rate, double seconds)
     int total = 0;
     for (const auto& each : sent)
         total += static_cast<int>(each.size());
-    const auto delivered = [&] {
-        const std::lock_guard lock(receiver.mutex);
-        return receiver.count;
-    };
-    // The backlog drains; a rate that cannot be held shows in the time it takes.
+    const auto delivered = [&] { return receiver.count.load(); };
+    // The backlog drains; a rate that cannot be held shows in the time it takes. Alarms shed from delivery never
+    // arrive, so the wait ends once nothing more has come for a second.
     QElapsedTimer drain;
     drain.start();
-    while (delivered() < total && drain.elapsed() < 60000)
+    QElapsedTimer quiet;
+    quiet.start();
+    for (int last = delivered(); delivered() < total && drain.elapsed() < 60000 && quiet.elapsed() < 1000;) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (const int now = delivered(); now != last) {
+            last = now;
+            quiet.restart();
+        }
+    }
     Run run;
     run.sent = total;
     run.seconds = (NowUs() - start) / 1e6;
@@ -215,9 +223,10 @@ int StoredRows()
     return count.Next() ? count.Int(0) : -1;
 }
 
-/// Rows a second that SQLite alone takes, one transaction each, into a table of the alarm log's form.
-double BareInserts(int rows)
+/// Rows a second that SQLite alone takes, in transactions of `batch` rows, into a table of the alarm log's form.
+double BareInserts(int rows, int batch)
 {
+    QFile::remove(TempPath("bare.db"));
     const Common::SqliteConnection db = Common::OpenSqlite(TempPath("bare.db"));
     Common::SqliteExecute(db.get(), "CREATE TABLE adm_log_alarm(ID INTEGER PRIMARY KEY AUTOINCREMENT, DEVICE_CODE "
                                     "varchar(50) NOT NULL, UNIT_TYPE, UNIT_SEQ, CHANNEL_SEQ, CHANNEL_NAME, ALARM_STAT "
@@ -233,10 +242,13 @@ double BareInserts(int rows)
                                    "'3', 0, '', '', 'storm', ?)");
     QElapsedTimer clock;
     clock.start();
-    for (int i = 0; i < rows; ++i) {
+    for (int i = 0; i < rows; i += batch) {
         Common::SqliteTransaction transaction(db.get());
-        insert.Bind(QString::number(1 + i % kCameras), QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss"), i)
-            .Execute();
+        for (int row = i; row < std::min(rows, i + batch); ++row)
+            insert
+                .Bind(QString::number(1 + row % kCameras), QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss"),
+                      row)
+                .Execute();
         if (!transaction.Commit())
             return -1;
     }
@@ -289,7 +301,21 @@ int main(int argc, char** argv)
 
     const Run flat = Storm(host, receiver, 0, 5);
     std::printf("highest_rate_held_per_s=%.0f\n", flat.delivered / flat.seconds);
-    std::printf("bare_sqlite_inserts_per_s=%.0f\n", BareInserts(5000));
+    std::printf("bare_sqlite_inserts_per_s=%.0f\n", BareInserts(5000, 1));
+    std::printf("batched_sqlite_inserts_per_s=%.0f\n", BareInserts(200000, 1000));
+
+    // Far beyond what the listeners keep up with: every alarm is stored, delivery sheds the oldest, memory stays.
+    host.Sdk().Alarm().Flush();
+    host.AlarmLog().Flush();
+    const int storedBeforeOverload = StoredRows();
+    const Run overload = Storm(host, receiver, kOverloadRate, kOverloadSeconds);
+    host.Sdk().Alarm().Flush();
+    host.AlarmLog().Flush();
+    std::printf("overload_sent=%d\n", overload.sent);
+    std::printf("overload_shed=%d\n", overload.sent - overload.delivered);
+    std::printf("overload_not_stored=%d\n", overload.sent - (StoredRows() - storedBeforeOverload));
+    std::printf("overload_memory_growth_kib=%ld\n", overload.memoryGrowthKiB);
+    std::printf("overload_p99_ms=%.1f\n", overload.p99Ms);
 
     AlarmEventManager::FreeInstance();
     AlarmSchemeManager::FreeInstance();

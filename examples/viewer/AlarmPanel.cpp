@@ -25,6 +25,9 @@ namespace viewer {
 namespace {
 
 constexpr int kMotionDetection = 3;
+// The alarms that the host's devices raise when they or their cameras go offline.
+constexpr int kDeviceOffline = 28;
+constexpr int kCameraOffline = 30;
 constexpr int kMostHeight = 240; ///< A few rows, so that the cameras keep the window.
 
 struct ColumnWidth
@@ -133,8 +136,10 @@ bool AlarmPanel::Listen(JorvSdk::IJORVSDKEntity& sdk, host::DeviceManager&, cons
     // The camera's point on the map flashes.
     armed.tNotify.bEmapTwinkle = true;
     armed.tVideoLink = LinkedCameras(cameraIds);
-    for (const QString& camera : cameraIds)
-        schemes.insert(AlarmTypeInfo(camera, kMotionDetection), armed);
+    for (const QString& camera : cameraIds) {
+        for (const int type : {kMotionDetection, kDeviceOffline, kCameraOffline})
+            schemes.insert(AlarmTypeInfo(camera, type), armed);
+    }
     AlarmSchemeManager::Instance()->ModifyAlarmScheme(schemes, true);
 
     const auto manager = AlarmEventManager::Instance();

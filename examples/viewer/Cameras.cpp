@@ -14,6 +14,8 @@ namespace viewer {
 
 namespace {
 
+constexpr int kFirstDevicePort = 20000;
+
 constexpr int kMotionDetection = 3;
 
 /// Calm, well-told-apart colours, in the size of a common camera's second stream.
@@ -29,6 +31,10 @@ QString AddCamera(host::DeviceManager& devices, const QString& name, const QStri
     host::Device camera = host::Device::Camera(name.toStdString(), source.toStdString());
     if (!recordings.isEmpty() && QFileInfo(recordings + '/' + name).isDir())
         camera.channels.front().recordings = QDir(recordings).filePath(name).toStdString();
+    // A device is known by its address and port, as its connection notices name it, so each camera has a port of
+    // its own.
+    camera.id = devices.Add(camera);
+    camera.port = kFirstDevicePort + int(camera.id);
     const qint64 deviceId = devices.Add(camera);
     // Hosts name a camera to the library by its first video channel.
     return Ambrel::ChannelId::Video(deviceId, 0).ToText();

@@ -7,16 +7,25 @@
 #include "RealPlayCtrl/Controls/QRealPlayCtrl.h"
 #include "RealPlayCtrl/Engine/Play_Wnd_Info.h"
 #include "RealPlayCtrl/SimpleLive/QRealPlay.h"
+#include "RealPlayCtrl/VideoWindow/GridTypes.h"
+#include "RealPlayCtrl/VideoWindow/QVideoPlayDlg.h"
 #include "SplitLayout/QSplitControl.h"
+#include "ULVOComponent/SplitToolBar.h"
 #include "ULVOModel/GroupTreeModel.h"
 #include "UserMgrCtrl/GroupTreeWithChannelRight.h"
 #include "VeskPluginAPI/IMoudleManager.h"
 #include "VeskPluginAPI/SplitRecords.h"
 #include "kalp/Log.h"
 
+#include <QApplication>
+#include <QDrag>
 #include <QHBoxLayout>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QStandardItem>
 #include <QVBoxLayout>
+
+#include <cstdint>
 
 namespace viewer {
 
@@ -54,14 +63,19 @@ LivePage::LivePage(const VeskPluginAPI::IMoudleManager& modules, QWidget* parent
     connect(m_tree, &Ambrel::GroupTreeWithChannelRight::SignalModelChanged, m_tree,
             &Ambrel::GroupTreeWithChannelRight::expandAll);
     connect(m_tree, &Ambrel::GroupTreeWithChannelRight::SignalDblClicked, this, [this](const QModelIndex& index) {
-        const QStandardItem* item = m_tree->GetItem(index);
-        if (!item || item->data(ULVOModel::GroupTreeRole::Kind).toInt() != ULVOModel::GroupTreeNode::Channel)
+        const QString camera = CameraOf(index);
+        if (camera.isEmpty())
             return;
-        const QString camera = Ambrel::ChannelId::Video(item->data(ULVOModel::GroupTreeRole::DeviceId).toLongLong(),
-                                                        item->data(ULVOModel::GroupTreeRole::Number).toInt())
-                                   .ToText();
         m_ctrl->OpenVideo(kDefaultProvider, qUtf8Printable(camera), KWX::StreamMain, kSelectedCell, false, false, false,
                           0, 0, false);
+    });
+    // A channel dragged onto a cell selects the cell and plays there.
+    m_tree->viewport()->installEventFilter(this);
+    connect(m_ctrl->GetVideoPlayDlg(), &QVideoPlayDlg::sgnAcceptDropEvent, this, [this](void* data, void* source) {
+        int cell = -1;
+        m_ctrl->GetVideoPlayDlg()->GetPlayCtrlIdxSelect(cell);
+        if (reinterpret_cast<std::intptr_t>(source) == GridDrop::GroupTree && data && cell >= 0)
+            OpenInCell(cell, QString::fromUtf8(*static_cast<const QByteArray*>(data)));
     });
 
     // The capture control is a widget, so it can be handed to the library only now that widgets can be made. It is
@@ -109,19 +123,87 @@ int LivePage::FittingWindowCount(const WndSplitInfo& layouts, int cameras)
 
 bool LivePage::Split(int windowCount)
 {
-    return m_ctrl->SplitVideoClient(windowCount) == 0;
+    if (m_ctrl->SplitVideoClient(windowCount) != 0)
+        return false;
+    // Through the layout bar too, so that it shows the layout in use.
+    m_splits->OnNormalSplit(windowCount);
+    return true;
 }
 
 void LivePage::Open(const QStringList& cameraIds)
 {
     const int cells = std::min<int>(cameraIds.size(), m_ctrl->GetSmartWndSplitNum());
-    for (int cell = 0; cell < cells; ++cell) {
-        m_openedAt[cell] = std::chrono::steady_clock::now();
-        const int result = m_ctrl->OpenVideo(kDefaultProvider, qUtf8Printable(cameraIds.at(cell)), KWX::StreamMain,
-                                             cell, false, false, false, 0, 0, false);
-        if (result != 0)
-            KALP_LOG(Warning, "Cell %d cannot ask for camera %s: %d", cell, qUtf8Printable(cameraIds.at(cell)), result);
+    for (int cell = 0; cell < cells; ++cell)
+        OpenInCell(cell, cameraIds.at(cell));
+}
+
+bool LivePage::OpenInCell(int cell, const QString& cameraId)
+{
+    m_openedAt[cell] = std::chrono::steady_clock::now();
+    const int result = m_ctrl->OpenVideo(kDefaultProvider, qUtf8Printable(cameraId), KWX::StreamMain, cell, false,
+                                         false, false, 0, 0, false);
+    if (result != 0) {
+        KALP_LOG(Warning, "Cell %d cannot ask for camera %s: %d", cell, qUtf8Printable(cameraId), result);
+        m_openedAt.erase(cell);
     }
+    return result == 0;
+}
+
+bool LivePage::ApplyLayout(const tagSplitInfo& layout)
+{
+    if (m_ctrl->SetWndSplitInfo(&layout) != 0)
+        return false;
+    m_splits->findChild<ULVOComponent::SplitToolBar*>()->ShowCurrent(layout.count);
+    return true;
+}
+
+tagSplitInfo LivePage::Layout() const
+{
+    tagSplitInfo layout;
+    m_ctrl->GetWndSplitInfo(&layout);
+    return layout;
+}
+
+std::map<int, QString> LivePage::CamerasByCell() const
+{
+    std::map<int, QString> cameras;
+    for (const auto& [cell, requested] : m_openedAt) {
+        Play_Wnd_Info record;
+        if (m_ctrl->GetWndInfoByIndex(cell, &record) == 0 && !record.strCameraID.empty())
+            cameras[cell] = QString::fromStdString(record.strCameraID);
+    }
+    return cameras;
+}
+
+QString LivePage::CameraOf(const QModelIndex& index) const
+{
+    const QStandardItem* item = m_tree->GetItem(index);
+    if (!item || item->data(ULVOModel::GroupTreeRole::Kind).toInt() != ULVOModel::GroupTreeNode::Channel)
+        return {};
+    return Ambrel::ChannelId::Video(item->data(ULVOModel::GroupTreeRole::DeviceId).toLongLong(),
+                                    item->data(ULVOModel::GroupTreeRole::Number).toInt())
+        .ToText();
+}
+
+bool LivePage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_tree->viewport())
+        return QWidget::eventFilter(watched, event);
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
+        m_pressedAt = mouse->pos();
+    if (event->type() != QEvent::MouseMove || !(mouse->buttons() & Qt::LeftButton) ||
+        (mouse->pos() - m_pressedAt).manhattanLength() < QApplication::startDragDistance())
+        return QWidget::eventFilter(watched, event);
+    const QString camera = CameraOf(m_tree->indexAt(m_pressedAt));
+    if (camera.isEmpty())
+        return QWidget::eventFilter(watched, event);
+    auto* data = new QMimeData;
+    data->setData(GridDrop::kGroupTreeFormat, camera.toUtf8());
+    auto* drag = new QDrag(m_tree);
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction);
+    return true;
 }
 
 void LivePage::CloseAll()

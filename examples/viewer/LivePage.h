@@ -12,6 +12,7 @@ class QRealPlay;
 class QRealPlayCtrl;
 class QSplitControl;
 struct WndSplitInfo;
+struct tagSplitInfo;
 
 namespace Ambrel {
 class GroupTreeWithChannelRight;
@@ -25,7 +26,8 @@ namespace viewer {
 
 /// The live view: the library's live-view control on the host's media components, driven by its simple live page
 /// (cell buttons, menu, recording, capture), above the split selector that chooses its layout, beside the device
-/// tree of the channels that the logged-in user may watch; a double click on a channel plays it in the selected cell.
+/// tree of the channels that the logged-in user may watch; a double click on a channel plays it in the selected cell,
+/// and a channel dragged onto a cell plays there.
 /// GUI thread only. The module record, filled by `QSystem::InitAmbrel`, outlives the page.
 class LivePage : public QWidget
 {
@@ -44,6 +46,14 @@ public:
     void Open(const QStringList& cameraIds);
     /// Ends every stream of the page and leaves its cells empty.
     void CloseAll();
+    /// Asks for the camera's video in the cell; false if the cell cannot ask for it.
+    bool OpenInCell(int cell, const QString& cameraId);
+    /// Lays the grid out as the layout says, and shows it in use on the layout bar; false if the grid refuses it.
+    bool ApplyLayout(const tagSplitInfo& layout);
+    /// The grid's layout now.
+    tagSplitInfo Layout() const;
+    /// The camera of each cell whose video was asked for, by cell.
+    std::map<int, QString> CamerasByCell() const;
 
     using Time = std::chrono::steady_clock::time_point;
 
@@ -56,13 +66,21 @@ public:
     QSplitControl* SplitSelector() const { return m_splits; }
     Ambrel::GroupTreeWithChannelRight* DeviceTree() const { return m_tree; }
 
+protected:
+    /// Starts the drag of a channel of the tree.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    /// The camera of a channel item of the tree; empty for any other item.
+    QString CameraOf(const QModelIndex& index) const;
+
     QSplitControl* m_splits = nullptr;
     Ambrel::GroupTreeWithChannelRight* m_tree = nullptr;
     QRealPlayCtrl* m_ctrl = nullptr;
     std::unique_ptr<QPicAccessCtrl> m_capture;
     QRealPlay* m_play = nullptr;
     std::map<int, Time> m_openedAt;
+    QPoint m_pressedAt;
 };
 
 } // namespace viewer

@@ -3,21 +3,28 @@
 #include "Common/ChannelId.h"
 #include "JorvSdk/IJORVSDKEntity.h"
 #include "JorvSdk/IJORVSDKRecord.h"
+#include "Playback/PlayCtrlToolBar.h"
 #include "Playback/QRecordPlayer.h"
 #include "Playback/TimeProgressBar.h"
 #include "kalp/Log.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace viewer {
 
 namespace {
 
 constexpr int kContinuousKind = 1;
+constexpr std::chrono::seconds kRefreshPeriod(10);
 
 /// How the record module names a camera's channel.
 QString ComponentChannel(const QString& cameraId)
@@ -37,8 +44,11 @@ PlaybackPage::PlaybackPage(JorvSdk::IJORVSDKEntity* sdk, QWidget* parent)
     : QWidget(parent)
     , m_records(sdk ? JorvSdk::FindModule<JorvSdk::IJORVSDKRecord>(sdk) : nullptr)
     , m_cameras(new QComboBox(this))
+    , m_date(new QDateEdit(QDate::currentDate(), this))
     , m_hint(new QLabel(this))
     , m_player(new Ambrel::QRecordPlayer(this))
+    , m_toolBar(new PlayCtrlToolBar(this))
+    , m_refresh(new QTimer(this))
 {
     setObjectName("PlaybackPage");
     m_player->SetLogical(nullptr);
@@ -48,13 +58,47 @@ PlaybackPage::PlaybackPage(JorvSdk::IJORVSDKEntity* sdk, QWidget* parent)
     layout->setContentsMargins({});
     auto* header = new QHBoxLayout;
     header->addWidget(m_cameras);
+    m_date->setObjectName("PlaybackDate");
+    m_date->setCalendarPopup(true);
+    m_date->setToolTip(tr("The day whose recordings are shown"));
+    header->addWidget(m_date);
     m_hint->setObjectName("PlaybackHint");
     header->addWidget(m_hint, 1);
     layout->addLayout(header);
     layout->addWidget(m_player, 1);
+    // The viewer plays one recording at a time: of the bar, only what serves that is shown.
+    for (QWidget* button : m_toolBar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        static const QStringList kServed = {"btnPalyPause", "btnStop"};
+        if (button->inherits("QAbstractButton") || button->inherits("QComboBox") || button->inherits("QFrame"))
+            button->setVisible(kServed.contains(button->objectName()));
+    }
+    for (QWidget* group : m_toolBar->findChildren<QWidget*>(QStringLiteral("wgtSplitBar")))
+        group->hide();
+    layout->addWidget(m_toolBar);
 
     connect(m_cameras, qOverload<int>(&QComboBox::activated), this,
-            [this](int index) { ShowDay(m_cameras->itemData(index).toString(), QDate::currentDate()); });
+            [this](int index) { ShowDay(m_cameras->itemData(index).toString(), m_date->date()); });
+    connect(m_date, &QDateEdit::dateChanged, this, [this](const QDate& day) {
+        if (!m_camera.isEmpty())
+            ShowDay(m_camera, day);
+    });
+    if (auto* playPause = m_toolBar->findChild<QAbstractButton*>(QStringLiteral("btnPalyPause"))) {
+        playPause->setToolTip(tr("Play or pause"));
+        connect(playPause, &QAbstractButton::clicked, this, [this, playPause] {
+            if (!Pause(!playPause->isChecked()))
+                PlayFrom(QDateTime::fromSecsSinceEpoch(m_recordings.value(0).start));
+        });
+    }
+    if (auto* stop = m_toolBar->findChild<QAbstractButton*>(QStringLiteral("btnStop")))
+        stop->setToolTip(tr("Stop"));
+    connect(m_toolBar, &PlayCtrlToolBar::SignalStop, this, &PlaybackPage::Stop);
+    connect(m_player, &Ambrel::QRecordPlayer::SignalPlayPause, this, &PlaybackPage::OnPaused);
+
+    connect(m_refresh, &QTimer::timeout, this, [this] {
+        if (m_day == QDate::currentDate())
+            AskForRecordings();
+    });
+    m_refresh->start(kRefreshPeriod);
     if (m_records)
         m_records->AddMessageCallback(&PlaybackPage::OnRecordMessage, this);
 }
@@ -78,9 +122,16 @@ void PlaybackPage::SetCameras(const QStringList& cameraIds, const QStringList& n
 
 void PlaybackPage::ShowDay(const QString& cameraId, const QDate& day)
 {
+    if (m_playing >= 0) {
+        m_stopping = true;
+        m_player->StopPlayback();
+        m_stopping = false;
+        m_playing = -1;
+    }
     m_camera = cameraId;
     m_day = day;
     m_recordings.clear();
+    m_listShown = false;
     m_hint->clear();
     // The time line covers one day from its construction, so a new day takes a new one.
     delete m_timeLine;
@@ -89,7 +140,17 @@ void PlaybackPage::ShowDay(const QString& cameraId, const QDate& day)
     static_cast<QVBoxLayout*>(layout())->addWidget(m_timeLine);
     connect(m_timeLine, &TimeProgressBar::SignalClicked, this,
             [this](uint seconds) { PlayFrom(QDateTime::fromSecsSinceEpoch(seconds)); });
+    {
+        const QSignalBlocker quiet(m_date);
+        m_date->setDate(day);
+    }
+    AskForRecordings();
+}
 
+void PlaybackPage::AskForRecordings()
+{
+    const QString cameraId = m_camera;
+    const QDate day = m_day;
     m_queried = ComponentChannel(cameraId);
     const QByteArray channel = m_queried.toUtf8();
     const quint64 start = quint64(QDateTime(day, QTime(0, 0)).toSecsSinceEpoch());
@@ -104,14 +165,44 @@ QString PlaybackPage::Hint() const
     return m_hint->text();
 }
 
+bool PlaybackPage::Pause(bool pause)
+{
+    return m_playing >= 0 && m_player->PauseWndRecord(pause) == 0;
+}
+
+void PlaybackPage::Stop()
+{
+    m_stopping = true;
+    m_player->StopPlayback();
+    m_stopping = false;
+    m_playing = -1;
+    m_hint->setText(tr("Stopped. Click a recording on the time line to play it."));
+}
+
+void PlaybackPage::OnPaused(bool paused)
+{
+    if (auto* playPause = m_toolBar->findChild<QAbstractButton*>(QStringLiteral("btnPalyPause")))
+        playPause->setChecked(!paused);
+    // A click on the picture pauses it too; the user is told how to go on.
+    if (paused && m_playing >= 0)
+        m_hint->setText(tr("Paused. Click the picture or the play button to go on, or a recording on the time line."));
+    else if (m_playing >= 0)
+        m_hint->setText(tr("Playing."));
+}
+
 bool PlaybackPage::PlayFrom(const QDateTime& time)
 {
     const quint32 at = quint32(time.toSecsSinceEpoch());
-    for (const RecordSegment& recording : m_recordings) {
+    for (int index = 0; index < m_recordings.size(); ++index) {
+        const RecordSegment& recording = m_recordings[index];
         if (at >= recording.start && at <= recording.end) {
             m_timeLine->SetPlayPos(time);
+            // A new playback ends the one before; that end is not the one that leads on to the next recording.
+            m_stopping = true;
             const bool playing =
                 m_player->PlaybackDevRecord(m_camera, time, QDateTime::fromSecsSinceEpoch(recording.end + 1)) == 0;
+            m_stopping = false;
+            m_playing = playing ? index : -1;
             m_hint->setText(playing ? tr("Playing from %1.").arg(time.time().toString(QStringLiteral("HH:mm:ss")))
                                     : tr("The recording cannot be played."));
             return playing;
@@ -146,8 +237,18 @@ void PlaybackPage::TakeRecordings(const QString& channel, const RecordSegmentLis
 {
     if (channel != m_queried)
         return;
+    const auto same = [](const RecordSegment& a, const RecordSegment& b) {
+        return a.start == b.start && a.end == b.end && a.type == b.type;
+    };
+    if (m_listShown && std::equal(recordings.begin(), recordings.end(), m_recordings.begin(), m_recordings.end(), same))
+        return;
+    m_listShown = true;
     m_recordings = recordings;
     m_timeLine->SetRecordList(recordings, false);
+    if (m_playing >= 0) {
+        emit sgnRecordingsShown();
+        return; // What plays keeps its line.
+    }
     // Until something plays, the player is an empty area; the hint says why and what to do.
     const QString day = QLocale().toString(m_day, QLocale::ShortFormat);
     if (recordings.isEmpty())

@@ -6,8 +6,11 @@
 #include <QStringList>
 #include <QWidget>
 
+class PlayCtrlToolBar;
 class QComboBox;
+class QDateEdit;
 class QLabel;
+class QTimer;
 class TimeProgressBar;
 
 namespace Ambrel {
@@ -42,6 +45,11 @@ public:
     RecordSegmentList Recordings() const { return m_recordings; }
     /// The line beside the camera choice that tells the user what to do or what plays.
     QString Hint() const;
+    /// Pauses or resumes what plays, as the tool bar's button does; false when nothing plays.
+    bool Pause(bool pause);
+    /// Ends what plays, as the tool bar's stop button does.
+    void Stop();
+    PlayCtrlToolBar* ToolBar() const { return m_toolBar; }
 
 signals:
     /// The recordings of the camera and day shown have arrived.
@@ -50,12 +58,20 @@ signals:
 private:
     static int OnRecordMessage(int code, JorvSdk::JORVSDKCBMessage* message, void* user);
     void TakeRecordings(const QString& channel, const RecordSegmentList& recordings);
+    void AskForRecordings();
+    void OnPaused(bool paused);
 
     JorvSdk::IJORVSDKRecord* m_records = nullptr;
     QComboBox* m_cameras;
+    QDateEdit* m_date;
     QLabel* m_hint; ///< What the page shows or waits for, while the player may still be empty.
     TimeProgressBar* m_timeLine = nullptr;
     Ambrel::QRecordPlayer* m_player;
+    PlayCtrlToolBar* m_toolBar;
+    QTimer* m_refresh;        ///< Asks again for today's recordings, which grow while the cameras record.
+    int m_playing = -1;       ///< The recording that plays, by its place in m_recordings; -1 for none.
+    bool m_listShown = false; ///< Whether the time line shows the answer for the camera and day.
+    bool m_stopping = false;  ///< The page itself ends what plays.
     QString m_camera;
     QString m_queried; ///< The channel of the query whose answer is awaited.
     QDate m_day;

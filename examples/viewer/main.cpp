@@ -1,9 +1,11 @@
 #include "AlarmPanel.h"
 #include "Cameras.h"
 #include "HostDuties.h"
+#include "LayoutMemory.h"
 #include "LivePage.h"
 #include "MapPage.h"
 #include "Options.h"
+#include "PlainWords.h"
 #include "PlaybackPage.h"
 #include "SearchPage.h"
 #include "StatisticsPage.h"
@@ -11,6 +13,7 @@
 #include "ViewerWindow.h"
 
 #include "Common/ChannelId.h"
+#include "SplitLayout/SplitInfo.h"
 #include "System/qsystem.h"
 #include "UICommonMdl/Skin.h"
 #include "UserExperience/UserExperienceCtrl.h"
@@ -135,7 +138,18 @@ int Run(const viewer::Options& options, viewer::HostDuties& duties)
         QTimer::singleShot(std::chrono::seconds(*options.seconds), qApp, &QCoreApplication::quit);
 
     window.ShowFilled();
-    live->Open(cameras);
+    const QStringList names = viewer::CameraNames(host.Devices(), cameras);
+    // The cells as they were left, unless the command line asks for a layout of its own.
+    const std::optional<viewer::LayoutMemory> memory =
+        options.windowCount ? std::nullopt : viewer::LayoutMemory::Load();
+    if (memory && live->ApplyLayout(*memory->layout)) {
+        for (auto cell = memory->cameras.cbegin(); cell != memory->cameras.cend(); ++cell) {
+            if (const int known = names.indexOf(*cell); known >= 0)
+                live->OpenInCell(cell.key(), cameras[known]);
+        }
+    } else {
+        live->Open(cameras);
+    }
     // Asked from inside the event loop, so that a stop signal ends the questions with the rest. A run that stops
     // by itself is a test or a benchmark: nobody is there to answer.
     if (!options.noConsent && !options.seconds)
@@ -157,6 +171,14 @@ int Run(const viewer::Options& options, viewer::HostDuties& duties)
         result = Fail(QStringLiteral("cannot write the screenshot %1").arg(options.screenshot), kExitFailure);
     if (options.seconds)
         PrintFrames(*live, host.Media());
+    viewer::LayoutMemory left;
+    left.layout = std::make_shared<tagSplitInfo>(live->Layout());
+    for (const auto& [cell, camera] : live->CamerasByCell()) {
+        if (const int known = cameras.indexOf(camera); known >= 0)
+            left.cameras.insert(cell, names[known]);
+    }
+    if (!left.Save())
+        KALP_LOG(Warning, "The layout cannot be kept for the next start");
     live->CloseAll();
     UserExperienceCtrl::DelInstance();
     return result;
@@ -184,6 +206,9 @@ int main(int argc, char** argv)
         return Fail("no display to show the window on: set DISPLAY, or QT_QPA_PLATFORM=offscreen", kExitFailure);
 
     const QApplication application(argc, argv);
+    // Before the library builds its buttons, whose tool tips it translates once.
+    viewer::PlainWords plainWords;
+    QCoreApplication::installTranslator(&plainWords);
     QString error;
     const std::unique_ptr<viewer::HostDuties> duties = viewer::HostDuties::Start(options.dataFolder, error);
     if (!duties)

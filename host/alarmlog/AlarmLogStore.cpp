@@ -64,6 +64,7 @@ AlarmLogStore::~AlarmLogStore()
         m_stop = true;
     }
     m_wake.notify_all();
+    m_room.notify_all();
     m_writer.join();
     if (!Flush())
         KALP_LOG(Error, "%d alarms could not be stored", QueuedCount());
@@ -77,8 +78,16 @@ bool AlarmLogStore::Store(const AlarmLogRow& row)
 
 bool AlarmLogStore::Enqueue(AlarmLogRow row)
 {
-    const std::lock_guard lock(m_queueMutex);
-    if (static_cast<int>(m_queue.size()) >= kMostWaiting) {
+    // Not HasDatabase, whose lock the writer holds for a whole transaction.
+    const bool writable = m_writable;
+    std::unique_lock lock(m_queueMutex);
+    // A storm is held back rather than stored in part: the producer waits while the writer catches up.
+    const auto behind = [this] { return static_cast<int>(m_queue.size()) >= kMostBehindWriter; };
+    if (writable && behind() && !m_writeFailed) {
+        m_wake.notify_all();
+        m_room.wait(lock, [&] { return m_stop || m_writeFailed || !behind(); });
+    }
+    if (static_cast<int>(m_queue.size()) >= kMostWaiting && !m_stop) {
         KALP_LOG(Error, "%d alarms wait for the alarm log; alarm %d is not stored", kMostWaiting, row.uniqueId);
         return false;
     }
@@ -105,13 +114,17 @@ bool AlarmLogStore::WriteQueued()
         const std::lock_guard lock(m_queueMutex);
         rows.swap(m_queue);
     }
+    m_room.notify_all();
     if (rows.empty())
         return true;
-    if (m_database && WriteRows(m_database, rows))
+    const bool written = m_database && WriteRows(m_database, rows);
+    const std::lock_guard lock(m_queueMutex);
+    m_writeFailed = !written;
+    if (written)
         return true;
     // Back to the front: with m_mutex held nobody else has taken rows since, so the order stays.
-    const std::lock_guard lock(m_queueMutex);
     m_queue.insert(m_queue.begin(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    m_room.notify_all();
     return false;
 }
 
@@ -119,7 +132,8 @@ void AlarmLogStore::RunWriter()
 {
     std::unique_lock lock(m_queueMutex);
     while (!m_stop) {
-        m_wake.wait_for(lock, std::chrono::milliseconds(kBatchMs), [this] { return m_stop; });
+        m_wake.wait_for(lock, std::chrono::milliseconds(kBatchMs),
+                        [this] { return m_stop || static_cast<int>(m_queue.size()) >= kMostBehindWriter; });
         if (m_stop || m_queue.empty())
             continue;
         lock.unlock();
@@ -184,6 +198,7 @@ void AlarmLogStore::SetAlarmLogDatabase(sqlite3* connection)
     if (m_database && m_database != connection && !WriteQueued())
         KALP_LOG(Error, "%d alarms wait for the next alarm log", QueuedCount());
     m_database = connection;
+    m_writable = connection != nullptr;
 }
 
 void AlarmLogStore::SetExpireTime(int64_t oldestKept)

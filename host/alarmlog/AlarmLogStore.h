@@ -47,6 +47,8 @@ public:
     static constexpr int kBatchMs = 100;
     /// Rows queued while no alarm log is handed over wait, up to this many; later ones are refused.
     static constexpr int kMostWaiting = 200000;
+    /// Rows that may wait for a writer that writes: a few batches of the heaviest storm.
+    static constexpr int kMostBehindWriter = 50000;
 
     AlarmLogStore();
     /// Writes what is queued, if it still can.
@@ -55,7 +57,8 @@ public:
 
     /// Stores one row now, replacing one of the same unique id. False without an alarm log, or if the write failed.
     bool Store(const AlarmLogRow& row);
-    /// Queues a row for the writer thread, which keeps the order of queuing. False only if too many are waiting.
+    /// Queues a row for the writer thread, which keeps the order of queuing. While too many wait, it waits for room
+    /// if the rows are being written; false only if too many wait and none can be written.
     bool Enqueue(AlarmLogRow row);
     /// Writes every queued row now. False if some are left, for want of an alarm log or because the write failed.
     bool Flush();
@@ -86,9 +89,12 @@ private:
 
     mutable std::mutex m_queueMutex;
     std::condition_variable m_wake;
+    std::condition_variable m_room;
     std::deque<AlarmLogRow> m_queue;
     bool m_stop = false;
+    bool m_writeFailed = false;
 
+    std::atomic<bool> m_writable{false}; ///< Whether m_database is set, for those who may not wait for m_mutex.
     std::atomic<qint64> m_expireTime{0};
     std::atomic<int> m_netAbility{0};
     std::thread m_writer; ///< Last, so that it starts once all else exists.

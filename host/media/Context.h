@@ -4,6 +4,9 @@
 #include "host/media/Table.h"
 
 #include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
 
 namespace host {
 class DeviceManager;
@@ -37,6 +40,24 @@ public:
     /// Replaces the machine's speaker and microphone for all that is opened afterwards.
     void SetAudio(std::shared_ptr<AudioDevices> audio) { std::atomic_store(&m_audio, std::move(audio)); }
 
+    /// Told, on a stream's thread, when a camera's video that ran is lost, and when it runs again.
+    using ConnectionHook = std::function<void(const std::string& cameraId, bool connected)>;
+    void SetConnectionHook(ConnectionHook hook)
+    {
+        const std::lock_guard lock(m_hookMutex);
+        m_connectionHook = std::move(hook);
+    }
+    void TellConnection(const std::string& cameraId, bool connected) const
+    {
+        ConnectionHook hook;
+        {
+            const std::lock_guard lock(m_hookMutex);
+            hook = m_connectionHook;
+        }
+        if (hook)
+            hook(cameraId, connected);
+    }
+
     const DeviceManager& devices;
     Table<Feed> sessions;
     Table<Port> ports;
@@ -45,6 +66,8 @@ private:
     std::atomic<int> m_lastSession = 0;
     std::atomic<int> m_lastPort = 0;
     std::shared_ptr<AudioDevices> m_audio;
+    mutable std::mutex m_hookMutex;
+    ConnectionHook m_connectionHook;
 };
 
 } // namespace host::media

@@ -2,6 +2,7 @@
 
 #include "host/devices/DeviceManager.h"
 #include "host/media/Camera.h"
+#include "host/media/Context.h"
 #include "host/media/Input.h"
 #include "host/media/Pattern.h"
 #include "kalp/Log.h"
@@ -60,9 +61,10 @@ int OpenPattern(Pattern& pattern, const QString& address)
 
 } // namespace
 
-LiveStream::LiveStream(Request request, const DeviceManager& devices, Feed& feed, Reporter<Listener>& reporter)
+LiveStream::LiveStream(Request request, const Context& context, Feed& feed, Reporter<Listener>& reporter)
     : m_request(std::move(request))
-    , m_devices(devices)
+    , m_context(context)
+    , m_devices(context.devices)
     , m_feed(feed)
     , m_reporter(reporter)
 {}
@@ -83,6 +85,7 @@ void LiveStream::Run()
 
         if (std::exchange(m_isRunning, false)) {
             delay = kFirstRetryDelay;
+            m_context.TellConnection(m_request.cameraId, false);
             m_feed.Publish({Packet::Kind::Break});
             m_reporter.Report([r = m_request](Listener& listener) { listener.OnStreamNotify(r.session, r.user); });
         }
@@ -154,6 +157,7 @@ int LiveStream::Relay(Source& source, bool paced)
 void LiveStream::ReportRunning()
 {
     if (std::exchange(m_hasRun, true)) {
+        m_context.TellConnection(m_request.cameraId, true);
         m_reporter.Report([r = m_request](Listener& listener) {
             listener.OnReGetStreamResult(KWX::StreamOk, r.session, r.session, r.user);
         });

@@ -12,6 +12,7 @@ class DeviceManager;
 namespace host::media {
 
 struct Camera;
+class Context;
 
 /// Keeps one feed supplied from its camera, through dropped connections, until the feed is closed.
 ///
@@ -31,7 +32,7 @@ public:
         std::chrono::milliseconds timeout{};
     };
 
-    LiveStream(Request request, const DeviceManager& devices, Feed& feed, Reporter<KWX::IRealStreamListener>& reporter);
+    LiveStream(Request request, const Context& context, Feed& feed, Reporter<KWX::IRealStreamListener>& reporter);
 
     void Run();
 
@@ -43,6 +44,7 @@ private:
     void ReportFailure(KWX::StreamResult result, int error);
 
     const Request m_request;
+    const Context& m_context;
     const DeviceManager& m_devices;
     Feed& m_feed;
     Reporter<KWX::IRealStreamListener>& m_reporter;

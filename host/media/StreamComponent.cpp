@@ -34,7 +34,7 @@ int StreamComponent::GetStream(const char* cameraId, int streamType, KWX::Stream
     m_streams.Add(session, std::make_shared<Stream>(Stream{feed, user}));
 
     const LiveStream::Request request{session, cameraId, streamType, user, sink == kRecordSink, m_overUdp, m_timeout};
-    m_workers.Start([this, request, feed] { LiveStream(request, m_context.devices, *feed, m_reporter).Run(); });
+    m_workers.Start([this, request, feed] { LiveStream(request, m_context, *feed, m_reporter).Run(); });
     return session;
 }
 

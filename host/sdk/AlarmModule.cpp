@@ -1,10 +1,13 @@
 #include "host/sdk/AlarmModule.h"
 
 #include "Common/FileUtil.h"
+#include "Common/LocalTime.h"
 #include "host/alarmlog/AlarmLogStore.h"
 #include "kalp/Log.h"
 
 #include <QStringList>
+
+#include <QDateTime>
 
 #include <future>
 #include <utility>
@@ -42,6 +45,11 @@ AlarmModule::AlarmModule(QString idFile)
 
 AlarmModule::~AlarmModule()
 {
+    {
+        const std::lock_guard lock(m_queuedMutex);
+        m_stopping = true;
+    }
+    m_room.notify_all();
     StopAnswering();
 }
 
@@ -53,11 +61,72 @@ void AlarmModule::SetAlarmLog(AlarmLogStore* log)
 
 int AlarmModule::Inject(Report report)
 {
+    // Set while the module's own thread handles a report: a callback that injects must not wait for itself.
+    thread_local bool handling = false;
+    {
+        std::unique_lock lock(m_queuedMutex);
+        if (!handling && m_queued >= kMostQueued) {
+            ++m_waiting;
+            m_room.wait(lock, [this] { return m_stopping || m_queued <= kMostQueued / 2; });
+            --m_waiting;
+        }
+        ++m_queued;
+    }
     report.head.type = JorvSdk::MessageType::AlarmReport;
     report.head.nUniqueID = GetNewUniqueId();
     const int id = report.head.nUniqueID;
-    Post([this, report = std::move(report)]() mutable { Handle(report); });
+    Post([this, report = std::move(report)]() mutable {
+        handling = true;
+        Handle(report);
+        handling = false;
+        // Held-back devices go on once half the queue is free, not one report at a time, which would switch
+        // threads on every report.
+        bool wake = false;
+        {
+            const std::lock_guard lock(m_queuedMutex);
+            wake = --m_queued <= kMostQueued / 2 && m_waiting > 0;
+        }
+        if (wake)
+            m_room.notify_all();
+    });
     return id;
+}
+
+namespace {
+
+constexpr int kDeviceOffline = 28;
+constexpr int kCameraOffline = 30;
+constexpr int kBegins = 1;
+constexpr int kEnds = 2;
+
+AlarmModule::Report ConnectionReport(const QByteArray& channelId, int alarmType, int state)
+{
+    AlarmModule::Report report;
+    qstrncpy(report.head.szChannelID, channelId.constData(), sizeof report.head.szChannelID);
+    report.head.devID = channelId.split('$').value(0).toLongLong();
+    report.head.kivAlarmType = alarmType;
+    report.head.lSdkAlarmType = alarmType;
+    report.head.nAlarmState = state;
+    report.head.nAlarmTime = QDateTime::currentSecsSinceEpoch();
+    return report;
+}
+
+} // namespace
+
+void AlarmModule::ReportDeviceOffline(qint64 deviceId)
+{
+    Inject(ConnectionReport(QByteArray::number(deviceId) + "$1$0$0", kDeviceOffline, kBegins));
+}
+
+void AlarmModule::ReportCameraConnection(const std::string& cameraId, bool connected)
+{
+    {
+        const std::lock_guard lock(m_lostMutex);
+        const bool changed = connected ? m_lostCameras.erase(cameraId) > 0 : m_lostCameras.insert(cameraId).second;
+        if (!changed)
+            return;
+    }
+    Inject(ConnectionReport(QByteArray::fromStdString(cameraId), kCameraOffline, connected ? kEnds : kBegins));
 }
 
 bool AlarmModule::InjectAi(JorvSdk::tagAiAlarmInfo& alarm)
@@ -200,7 +269,8 @@ bool AlarmModule::Store(const JorvSdk::ADSReportAlarmMsg& report, bool timeIsLoc
     row.alarmStat = report.nAlarmState;
     row.alarmType = report.kivAlarmType;
     const QDateTime utc = QDateTime::fromSecsSinceEpoch(report.nAlarmTime, Qt::UTC);
-    row.alarmTime = timeIsLocal ? QDateTime(utc.date(), utc.time(), Qt::LocalTime) : utc.toLocalTime();
+    row.alarmTime =
+        timeIsLocal ? QDateTime(utc.date(), utc.time(), Qt::LocalTime) : Common::LocalTimeOfSecond(report.nAlarmTime);
     row.alarmCode = QString::number(report.lSdkAlarmType);
     row.picPath = QString::fromStdString(report.strPicPath);
     row.rulePath = QString::fromStdString(report.strRulePath);

@@ -6,8 +6,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <set>
+#include <string>
 
 namespace host {
 
@@ -35,9 +38,19 @@ public:
     /// The alarm log is borrowed; null stores nothing.
     void SetAlarmLog(AlarmLogStore* log);
 
+    /// Reports queued and not yet handled, beyond which `Inject` waits: a device that sends faster than its alarms
+    /// are taken is held back, as its connection would be.
+    static constexpr int kMostQueued = 20000;
+
     /// Queues the report and returns the unique id that it gets. A negative length in the head is kept, as a faulty
-    /// device might send it; otherwise the lengths are those of the bytes.
+    /// device might send it; otherwise the lengths are those of the bytes. Waits while `kMostQueued` reports wait.
     int Inject(Report report);
+    /// Reports, as the device would, that a device went offline ("Device Offline"; its return comes as a connection
+    /// notice of the device-manager module), and that a camera's video was lost or runs again ("IPC Offline",
+    /// beginning and ending). Each change of a camera is reported once, however many of its streams tell of it.
+    void ReportDeviceOffline(qint64 deviceId);
+    void ReportCameraConnection(const std::string& cameraId, bool connected);
+
     /// Asks the AI handler about the alarm on the module's thread, and returns its answer and the paths it wrote.
     bool InjectAi(JorvSdk::tagAiAlarmInfo& alarm);
 
@@ -65,6 +78,15 @@ private:
 
     std::mutex m_logMutex;
     AlarmLogStore* m_log = nullptr;
+
+    std::mutex m_queuedMutex;
+    std::condition_variable m_room;
+    int m_queued = 0;
+    int m_waiting = 0;
+    bool m_stopping = false;
+
+    std::mutex m_lostMutex;
+    std::set<std::string> m_lostCameras;
 
     std::mutex m_idMutex;
     QString m_idFile;

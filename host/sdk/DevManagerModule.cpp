@@ -1,11 +1,13 @@
 #include "host/sdk/DevManagerModule.h"
 
 #include "host/devices/DeviceManager.h"
+#include "host/sdk/AlarmModule.h"
 
 namespace host {
 
-DevManagerModule::DevManagerModule(DeviceManager* devices)
+DevManagerModule::DevManagerModule(DeviceManager* devices, AlarmModule* alarms)
     : m_devices(devices)
+    , m_alarms(alarms)
 {
     if (m_devices)
         m_devices->AddObserver(this);
@@ -31,6 +33,8 @@ int DevManagerModule::NotifyEvent(const ULVOLogic::ULVOLogicEvent* event)
     message.port = device->port;
     message.connected = event->online;
     PostMessage(std::move(message));
+    if (!event->online && m_alarms)
+        m_alarms->ReportDeviceOffline(event->deviceId);
     return 0;
 }
 

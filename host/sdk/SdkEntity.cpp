@@ -6,7 +6,7 @@ namespace host {
 
 SdkEntity::SdkEntity(DeviceManager* devices)
     : m_alarm(QString::fromStdString(Common::DataCenter().GetDatabaseDirPath() + "AlarmUniqueId.dat"))
-    , m_devManager(devices)
+    , m_devManager(devices, &m_alarm)
     , m_accessControl(devices)
     , m_devControl(devices, nullptr)
 {}

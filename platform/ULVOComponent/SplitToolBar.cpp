@@ -121,6 +121,16 @@ void SplitToolBar::ShowSplit(const QList<int>& counts)
         button->setText(QString::number(windows));
         button->setToolTip(windows == 1 ? tr("1 window") : tr("%1 windows").arg(windows));
     }
+    ShowCurrent(m_current);
+}
+
+void SplitToolBar::ShowCurrent(int count)
+{
+    m_current = count;
+    for (int index = 0; index < kFavourites; ++index) {
+        m_buttons[index]->setCheckable(true);
+        m_buttons[index]->setChecked(index < m_counts.size() && m_counts[index] == count);
+    }
 }
 
 } // namespace ULVOComponent

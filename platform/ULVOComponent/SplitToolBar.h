@@ -28,6 +28,9 @@ public:
     void ShowSplit(const QList<int>& counts);
     /// What the favourite buttons show now.
     QList<int> ShownSplits() const { return m_counts; }
+    /// Marks the favourite button of the layout in use; none for 0 or a count that no favourite shows.
+    void ShowCurrent(int count);
+    int Current() const { return m_current; }
 
 signals:
     /// A favourite button was pressed; its window count.
@@ -37,6 +40,7 @@ signals:
 private:
     QList<QToolButton*> m_buttons;
     QList<int> m_counts;
+    int m_current = 0;
 };
 
 } // namespace ULVOComponent

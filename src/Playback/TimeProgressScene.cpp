@@ -422,7 +422,8 @@ void TimeProgressScene::PaintLabels(QPainter& painter, const TimeLine::View& vie
 {
     const QTime local = QDateTime::fromSecsSinceEpoch(qint64(view.visibleStart - RangeOffset())).time();
     const auto labels = TimeLine::Labels(view, TimeLine::StepFor(view), local.msecsSinceStartOfDay() / 1000);
-    painter.setPen(QColor(185, 185, 185));
+    // The light grey of the dark skin cannot be read on the light one, which takes its own text colour for hints.
+    painter.setPen(VeskGUI::GetSkinVersion() == QLatin1String("White") ? QColor("#6E7783") : QColor(185, 185, 185));
     // A label held back at an edge can land on its neighbour; it is left out rather than drawn over it.
     double drawnUpTo = -1;
     for (const TimeLine::Label& label : labels) {

@@ -7,6 +7,7 @@
 #include "System/qsystem.h"
 #include "UICommonMdl/CommonFun.h"
 #include "UICommonMdl/Skin.h"
+#include "VeskGUI/VeskSkin.h"
 #include "Widgets/PixmapButtonEx.h"
 
 #include <QBoxLayout>
@@ -24,6 +25,9 @@ using SplitLayout::kFirstCustomIndex;
 using SplitLayout::kPresets;
 
 const QColor kPanel(41, 52, 71);
+// The light skin's pop-ups are light, as its palette has them.
+const QColor kLightPanel("#FFFFFF");
+const char kLightLabelStyle[] = "color: #24292F";
 const QRect kMiniature(0, 0, 30, 24);
 const QSize kPresetSize(30, 24);
 const QSize kMarkSize(14, 14);
@@ -32,6 +36,11 @@ constexpr int kMarkStates = 4;
 constexpr int kLeaveTick = 300;
 constexpr int kRoundness = 5;
 const char kLabelStyle[] = "color: rgb(255, 255, 255)";
+
+bool IsLightSkin()
+{
+    return VeskGUI::GetSkinVersion() == QLatin1String("White");
+}
 
 const char* const kNormalNames[] = {"btnSplit_1",  "btnSplit_4",  "btnSplit_6",  "btnSplit_8", "btnSplit_9",
                                     "btnSplit_16", "btnSplit_25", "btnSplit_36", "btnSplit_64"};
@@ -182,7 +191,7 @@ CustomSplit::CustomSplit(QWidget* parent)
     , m_pWndSplitInfo(g_ModuleManager.pSplitInfo)
 {
     QPalette colours = palette();
-    colours.setColor(QPalette::Window, kPanel);
+    colours.setColor(QPalette::Window, IsLightSkin() ? kLightPanel : kPanel);
     setPalette(colours);
     setAutoFillBackground(true);
     Init();
@@ -198,8 +207,8 @@ CustomSplit::~CustomSplit()
 
 void CustomSplit::Init()
 {
-    m_pUi->label_3->setStyleSheet(kLabelStyle);
-    m_pUi->label_4->setStyleSheet(kLabelStyle);
+    m_pUi->label_3->setStyleSheet(IsLightSkin() ? kLightLabelStyle : kLabelStyle);
+    m_pUi->label_4->setStyleSheet(IsLightSkin() ? kLightLabelStyle : kLabelStyle);
 
     const QString skin = UICommonMdl::CommonFun::GetSkinPath("Ambrel", {});
     const QPixmap favouriteStrip = UICommonMdl::Skin::PictureAt(skin + "like_y.png");

@@ -119,8 +119,12 @@ void QSplitControl::OnNormalSplit(int num)
         return;
     m_pPanel->SetNormalSplitMode(entry);
     const tagSplitInfo layout = table->normal[entry];
-    if (IsApplicable(layout))
-        emit SignalChangeSplit(layout);
+    if (!IsApplicable(layout))
+        return;
+    // The panel has done its work once a layout is chosen; the bar shows which one is in use.
+    m_pPanel->close();
+    m_pToolBar->ShowCurrent(num);
+    emit SignalChangeSplit(layout);
 }
 
 void QSplitControl::OnCustomSplit(int index)
@@ -131,8 +135,11 @@ void QSplitControl::OnCustomSplit(int index)
         return;
     // An entry beyond the stored ones is empty, and an empty layout would hide every cell.
     const tagSplitInfo layout = table->custom[entry];
-    if (entry < table->customCount && IsApplicable(layout))
-        emit SignalChangeSplit(layout);
+    if (entry >= table->customCount || !IsApplicable(layout))
+        return;
+    m_pPanel->close();
+    m_pToolBar->ShowCurrent(0);
+    emit SignalChangeSplit(layout);
 }
 
 void QSplitControl::OnEditSplit()

@@ -20,6 +20,18 @@ TEST(TimeLineLook, ShowsSegmentsScalePositionAndCutInEverySkin)
         EXPECT_EQ(playing.pixelColor(72, 20), QColor(125, 126, 127)); // the 02:00 mark
         EXPECT_EQ(playing.pixelColor(150, 35), QColor(58, 170, 36));
         EXPECT_EQ(playing.pixelColor(330, 35), QColor(0, 255, 255));
+        // The hour labels stand out from the widget's ground in every skin.
+        const QColor ground = playing.pixelColor(2, 2);
+        int darkest = 255;
+        int lightest = 0;
+        for (int y = 3; y < 16; ++y) {
+            for (int x = 60; x < 100; ++x) {
+                darkest = std::min(darkest, playing.pixelColor(x, y).lightness());
+                lightest = std::max(lightest, playing.pixelColor(x, y).lightness());
+            }
+        }
+        const int contrast = ground.lightness() > 128 ? ground.lightness() - darkest : lightest - ground.lightness();
+        EXPECT_GT(contrast, 90) << "ground " << qPrintable(ground.name());
 
         scene.SetCutState(true);
         const QImage cutting = Snapshot(scene, "timeline-cut");

@@ -339,6 +339,9 @@ TEST_F(SplitChoice, TheDialogAndThePanelDrawInEverySkin)
         CustomSplit* panel = selector.Panel();
         panel->show();
         const QImage picture = Snapshot(*panel, "layout-panel");
+        // The panel takes the ground of the skin's pop-ups, with readable captions on it.
+        const bool light = QApplication::palette().color(QPalette::Window).lightness() > 128;
+        EXPECT_EQ(panel->palette().color(QPalette::Window).lightness() > 128, light);
         int favourites = 0;
         for (const PixmapButtonEx* mark : panel->findChildren<PixmapButtonEx*>())
             favourites += mark->isVisibleTo(panel) && mark->objectName().isEmpty();

@@ -166,11 +166,20 @@ TEST_F(Reconnections, OnlyAComebackAfterADisconnectionEndsTheOfflineAlarm)
     EXPECT_TRUE(m_recorder.alarms.isEmpty());
     m_host.Devices().SetOnline(kCamera, false);
     m_host.Devices().SetOnline(kCamera, true);
-    ASSERT_TRUE(WaitUntil([&] { return !m_recorder.alarms.isEmpty(); }));
+    // The host's device reports its going offline as the alarm; the comeback ends it.
+    ASSERT_TRUE(WaitUntil([&] { return m_recorder.alarms.size() == 2; }));
     m_host.Devices().SetOnline(kCamera, true);
+    m_host.Sdk().Alarm().Flush();
     flush();
-    ASSERT_EQ(m_recorder.alarms.size(), 1);
-    const AlarmEvent& event = m_recorder.alarms[0];
+    ASSERT_EQ(m_recorder.alarms.size(), 2);
+    const auto ended = std::find_if(m_recorder.alarms.begin(), m_recorder.alarms.end(), [](const AlarmEvent& alarm) {
+        return alarm.nAlarmStat == AlarmState::Disappearing;
+    });
+    ASSERT_NE(ended, m_recorder.alarms.end());
+    EXPECT_EQ(std::count_if(m_recorder.alarms.begin(), m_recorder.alarms.end(),
+                            [](const AlarmEvent& alarm) { return alarm.nAlarmStat == AlarmState::Occurring; }),
+              1);
+    const AlarmEvent& event = *ended;
     EXPECT_EQ(event.typeInfo.AlarmType, 28);
     EXPECT_EQ(event.nAlarmStat, AlarmState::Disappearing);
     EXPECT_EQ(event.strSdkChannelID, device);

@@ -82,4 +82,41 @@ TEST_F(AlarmPanelTest, AnAlarmBringsThePopupOverTheWindowAndItsConfirmationIsLis
            }();
 }
 
+TEST_F(AlarmPanelTest, DevicesAndCamerasThatGoOfflineAreAlarms)
+{
+    const QStringList cameras = viewer::AddCameras(m_host.Devices(), {}, {}, {});
+    m_host.Devices().Flush();
+    viewer::AlarmPanel panel;
+    ASSERT_TRUE(panel.Listen(m_host.Sdk(), m_host.Devices(), cameras));
+    QAlarmEventModel* model = panel.Display()->GetModel();
+    const auto listed = [&](const QString& type, const QString& device) {
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->index(row, QAlarmEventModel::ColEventType).data().toString().startsWith(type) &&
+                model->index(row, QAlarmEventModel::ColDeviceName).data().toString() == device)
+                return true;
+        }
+        return false;
+    };
+
+    ASSERT_TRUE(m_host.Devices().SetOnline(cameras[1].section('$', 0, 0).toLongLong(), false));
+    const auto rows = [&] {
+        QStringList texts;
+        for (int row = 0; row < model->rowCount(); ++row)
+            texts << model->index(row, QAlarmEventModel::ColEventType).data().toString() + "|" +
+                         model->index(row, QAlarmEventModel::ColDeviceName).data().toString();
+        return texts.join(", ").toStdString();
+    };
+    EXPECT_TRUE(WaitUntil([&] { return listed("Device Offline", "Camera 2"); })) << rows();
+
+    m_host.Sdk().Alarm().ReportCameraConnection(cameras[2].toStdString(), false);
+    m_host.Sdk().Alarm().ReportCameraConnection(cameras[2].toStdString(), false);
+    EXPECT_TRUE(WaitUntil([&] { return listed("IPC Offline", "Camera 3"); }));
+    m_host.Sdk().Alarm().Flush();
+    m_host.AlarmLog().Flush();
+    int cameraRows = 0;
+    for (int row = 0; row < model->rowCount(); ++row)
+        cameraRows += model->index(row, QAlarmEventModel::ColEventType).data().toString().startsWith("IPC Offline");
+    EXPECT_EQ(cameraRows, 1) << "each change once";
+}
+
 } // namespace

@@ -2,12 +2,15 @@
 #include "Cameras.h"
 #include "Common/ModuleManager.h"
 #include "RealPlayCtrl/Controls/QRealPlayCtrl.h"
+#include "RealPlayCtrl/Engine/Play_Wnd_Info.h"
 #include "RealPlayCtrl/SimpleLive/QRealPlay.h"
 #include "RealPlayCtrl/VideoWindow/GridTypes.h"
 #include "RealPlayCtrl/VideoWindow/QVideoPlayDlg.h"
 #include "SplitLayout/CustomSplit.h"
 #include "SplitLayout/QSplitControl.h"
 #include "System/qsystem.h"
+#include "ULVOComponent/SplitToolBar.h"
+#include "ULVOModel/GroupTreeModel.h"
 #include "UserMgrCtrl/GroupTreeWithChannelRight.h"
 #include "support/Files.h"
 #include "support/HostFixture.h"
@@ -16,6 +19,7 @@
 #include <QDirIterator>
 #include <QDrag>
 #include <QImage>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
@@ -38,14 +42,14 @@ protected:
     void Release(QPoint at) { QTest::mouseRelease(m_page.windowHandle(), Qt::LeftButton, {}, at); }
 
     /// A drag runs an event loop of its own, from which the drop has to come.
-    void DragCell(int from, int to)
+    void DragCell(int from, int to) { DragFrom(At(from), to); }
+    void DragFrom(QPoint from, int to)
     {
-        Press(At(from));
-        Move(At(from) + QPoint(29, 0));
+        Press(from);
         bool dropping = false;
         QTimer drop;
         drop.callOnTimeout([&] {
-            if (!m_grid->findChild<QDrag*>() || std::exchange(dropping, true))
+            if (!m_page.findChild<QDrag*>() || std::exchange(dropping, true))
                 return;
             QTimer::singleShot(0, &m_page, [this, to] {
                 Move(At(to) + QPoint(1, 1));
@@ -54,7 +58,10 @@ protected:
             });
         });
         drop.start(0);
-        Move(At(from) + QPoint(30, 0));
+        // A tree starts its drag sooner than a cell.
+        Move(from + QPoint(29, 0));
+        if (!dropping)
+            Move(from + QPoint(30, 0));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -89,6 +96,49 @@ TEST_F(LivePageOnX11, DraggedCellTakesItsStreamAndItsRequestTimeAlong)
     EXPECT_EQ(m_host.Media().Painted(port).frames, 0);
 }
 
+TEST_F(LivePageOnX11, ACameraOfTheTreeOpensByADoubleClickOrByADragOntoACell)
+{
+    ASSERT_TRUE(m_page.Split(4));
+    const QStringList cameras = viewer::AddCameras(m_host.Devices(), {});
+    Ambrel::GroupTreeWithChannelRight* tree = m_page.DeviceTree();
+    const auto cameraIn = [&](int cell) {
+        Play_Wnd_Info record;
+        m_page.Control()->GetWndInfoByIndex(cell, &record);
+        return QString::fromStdString(record.strCameraID);
+    };
+    // The channel item of a camera, wherever the tree puts it.
+    const auto itemOf = [&](const QString& camera) {
+        QModelIndex found;
+        std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+            for (int row = 0; row < tree->model()->rowCount(parent) && !found.isValid(); ++row) {
+                const QModelIndex index = tree->model()->index(row, 0, parent);
+                const QStandardItem* item = tree->GetItem(index);
+                if (item && item->data(ULVOModel::GroupTreeRole::Kind).toInt() == ULVOModel::GroupTreeNode::Channel &&
+                    item->data(ULVOModel::GroupTreeRole::DeviceId).toLongLong() ==
+                        camera.section('$', 0, 0).toLongLong())
+                    found = index;
+                walk(index);
+            }
+        };
+        walk({});
+        return found;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return itemOf(cameras[3]).isValid(); }));
+    tree->expandAll();
+    QCoreApplication::processEvents();
+
+    m_grid->SetSelectWnd(1);
+    const QPoint second = tree->viewport()->mapTo(&m_page, tree->visualRect(itemOf(cameras[1])).center());
+    QTest::mouseDClick(m_page.windowHandle(), Qt::LeftButton, {}, second);
+    EXPECT_TRUE(WaitUntil([&] { return cameraIn(1) == cameras[1]; })) << qPrintable(cameraIn(1));
+
+    const QPoint third = tree->viewport()->mapTo(&m_page, tree->visualRect(itemOf(cameras[2])).center());
+    DragFrom(third, 3);
+    EXPECT_TRUE(WaitUntil([&] { return cameraIn(3) == cameras[2]; })) << qPrintable(cameraIn(3));
+    EXPECT_TRUE(Paints(m_page.PortOf(3)));
+    m_page.CloseAll();
+}
+
 TEST_F(LivePageOnX11, LayoutPanelOpensOnTheScreenAboveTheSelectorUnderTheGrid)
 {
     const QSplitControl* selector = m_page.SplitSelector();
@@ -103,7 +153,17 @@ TEST_F(LivePageOnX11, LayoutPanelOpensOnTheScreenAboveTheSelectorUnderTheGrid)
     EXPECT_TRUE(m_page.screen()->geometry().contains(panel->frameGeometry()))
         << panel->frameGeometry().y() << " on " << m_page.screen()->geometry().height();
     EXPECT_LT(panel->geometry().bottom(), selector->mapToGlobal(QPoint()).y());
-    panel->close();
+
+    // A choice closes the panel, and the bar shows the layout in use.
+    auto* nine = panel->findChild<QWidget*>("btnSplit_9");
+    ASSERT_TRUE(nine);
+    QTest::mouseClick(nine, Qt::LeftButton, {}, nine->rect().center());
+    EXPECT_TRUE(WaitUntil([&] { return !panel->isVisible(); }));
+    EXPECT_EQ(m_page.Control()->GetSmartWndSplitNum(), 9);
+    const auto* bar = selector->findChild<ULVOComponent::SplitToolBar*>();
+    EXPECT_EQ(bar->Current(), 9);
+    for (const QToolButton* favourite : bar->findChildren<QToolButton*>(QRegularExpression("^btnFavouriteSplit_")))
+        EXPECT_EQ(favourite->isChecked(), favourite->text() == "9") << qPrintable(favourite->text());
 }
 
 TEST_F(LivePageOnX11, FullScreenAndBackPutsTheGridInItsPlace)

@@ -1,8 +1,11 @@
 #include "Options.h"
 #include "Cameras.h"
+#include "PlainWords.h"
 #include "host/devices/DeviceManager.h"
 #include "support/Clips.h"
 #include "support/Files.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -50,4 +53,16 @@ TEST(ViewerCameras, NamesThatClashAreNumberedAndGivenOnesKept)
     const QStringList cameras = viewer::AddCameras(
         devices, {"rtsp://127.0.0.1/a", "rtsp://127.0.0.1/b", "rtsp://127.0.0.1/c"}, {}, {"", "", "Lobby"});
     EXPECT_EQ(viewer::CameraNames(devices, cameras), QStringList({"127.0.0.1 1", "127.0.0.1 2", "Lobby"}));
+}
+
+TEST(ViewerWords, ButtonNamesShowAsPlainWords)
+{
+    viewer::PlainWords words;
+    QCoreApplication::installTranslator(&words);
+    EXPECT_EQ(QObject::tr("CloseVideo"), "Close video");
+    EXPECT_EQ(QObject::tr("PtzSoundTalk"), "Talk");
+    EXPECT_EQ(QObject::tr("InstantReplay"), "Instant replay");
+    EXPECT_EQ(QObject::tr("Capture"), "Capture");
+    EXPECT_EQ(QCoreApplication::translate("Other", "CloseVideo"), "CloseVideo");
+    QCoreApplication::removeTranslator(&words);
 }

@@ -1,5 +1,6 @@
 #include "PlaybackPage.h"
 #include "Cameras.h"
+#include "Playback/PlayCtrlToolBar.h"
 #include "Playback/TimeProgressBar.h"
 #include "Playback/TimeProgressScene.h"
 #include "support/Clips.h"
@@ -7,6 +8,8 @@
 #include "support/Skins.h"
 #include "support/Wait.h"
 
+#include <QAbstractButton>
+#include <QDateEdit>
 #include <QSignalSpy>
 
 namespace {
@@ -87,4 +90,35 @@ TEST_F(PlaybackPageTest, TheDaysRecordingsAreOnTheTimeLineAndAClickPlaysFromTher
         EXPECT_TRUE(PageShows(page, Qt::red));
         Snapshot(page, "playback-page");
     });
+}
+
+TEST_F(PlaybackPageTest, TheToolBarPausesAloudAndTheListFollowsNewRecordings)
+{
+    const QString gate = AddCamera("Gate");
+    const QDateTime morning(QDate::currentDate(), QTime(8, 0));
+    AddRecording(m_host, gate, morning, {Qt::red, 20});
+    QSignalSpy shown(&m_page, &viewer::PlaybackPage::sgnRecordingsShown);
+    m_page.SetCameras({gate}, {"Gate"});
+    ASSERT_TRUE(WaitUntil([&] { return shown.count() == 1; }));
+    ASSERT_EQ(m_page.Recordings().size(), 1);
+
+    ASSERT_TRUE(m_page.PlayFrom(morning));
+    EXPECT_TRUE(Shows(Qt::red));
+
+    auto* playPause = m_page.ToolBar()->findChild<QAbstractButton*>("btnPalyPause");
+    ASSERT_TRUE(playPause && playPause->isVisible());
+    playPause->click();
+    EXPECT_TRUE(WaitUntil([&] { return m_page.Hint().startsWith("Paused."); })) << qPrintable(m_page.Hint());
+    playPause->click();
+    EXPECT_TRUE(WaitUntil([&] { return m_page.Hint() == "Playing."; })) << qPrintable(m_page.Hint());
+
+    // A recording made meanwhile shows without asking.
+    AddRecording(m_host, gate, morning.addSecs(1200), {Qt::green, 2});
+    EXPECT_TRUE(WaitUntil([&] { return m_page.Recordings().size() == 2; }));
+
+    // Another day, by the date choice.
+    auto* date = m_page.findChild<QDateEdit*>("PlaybackDate");
+    ASSERT_TRUE(date);
+    date->setDate(QDate::currentDate().addDays(-1));
+    EXPECT_TRUE(WaitUntil([&] { return shown.count() >= 3 && m_page.Recordings().isEmpty(); }));
 }

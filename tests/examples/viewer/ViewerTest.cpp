@@ -1,4 +1,7 @@
+#include "LayoutMemory.h"
+
 #include "Common/Sqlite.h"
+#include "SplitLayout/SplitInfo.h"
 #include "support/Clips.h"
 #include "support/Files.h"
 #include "support/Sandbox.h"
@@ -251,6 +254,23 @@ TEST_F(Viewer, HelpDescribesEveryOption)
     for (const char* option :
          {"--data", "--split", "--seconds", "--screenshot", "--alarm", "--no-consent", "SOURCE", "cell=N frames=F"})
         EXPECT_TRUE(m_output.contains(option)) << option;
+}
+
+TEST_F(Viewer, TheNextStartRestoresTheLayoutAndItsCellsOnX11)
+{
+    ASSERT_EQ(Run({"--split", "9", "--seconds", "2"}), 0) << m_errors.toStdString();
+    const auto left = viewer::LayoutMemory::Load(m_data + "/ConfUser/ViewerLayout.dat");
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->layout->count, 9);
+    EXPECT_EQ(left->cameras.values(), QStringList({"Camera 1", "Camera 2", "Camera 3", "Camera 4"}));
+
+    // Without --split the four cameras would get four cells; the layout left is taken instead.
+    ASSERT_EQ(Run({"--seconds", "2"}), 0) << m_errors.toStdString();
+    ExpectMovingPictures(4);
+    const auto again = viewer::LayoutMemory::Load(m_data + "/ConfUser/ViewerLayout.dat");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->layout->count, 9);
+    EXPECT_EQ(again->cameras, left->cameras);
 }
 
 } // namespace

@@ -1,4 +1,7 @@
 #include "support/HostFixture.h"
+#include "support/Wait.h"
+
+#include <QTest>
 
 #include <atomic>
 #include <functional>
@@ -155,3 +158,42 @@ TEST_F(HostTest, RoleLimitsItsAccounts)
 }
 
 } // namespace
+
+namespace {
+
+std::shared_future<void> g_filterOpens;
+
+bool WaitingFilter(JorvSdk::ADSReportAlarmMsg*, bool)
+{
+    g_filterOpens.wait();
+    return false;
+}
+
+} // namespace
+
+TEST_F(HostTest, AFloodOfAlarmsIsHeldBackInsteadOfQueuedWithoutEnd)
+{
+    std::promise<void> open;
+    g_filterOpens = open.get_future().share();
+    host::AlarmModule& alarms = m_host.Sdk().Alarm();
+    alarms.SetAlarmFilter(&WaitingFilter, nullptr);
+
+    constexpr int kFlood = host::AlarmModule::kMostQueued + 10;
+    std::atomic<int> injected = 0;
+    std::thread device([&] {
+        for (int i = 0; i < kFlood; ++i) {
+            alarms.Inject({});
+            ++injected;
+        }
+    });
+    ASSERT_TRUE(WaitUntil([&] { return injected == host::AlarmModule::kMostQueued; }));
+    // The device waits while the module is stuck on its first report.
+    QTest::qWait(200);
+    EXPECT_EQ(injected, host::AlarmModule::kMostQueued);
+
+    open.set_value();
+    device.join();
+    EXPECT_EQ(injected, kFlood);
+    alarms.Flush();
+    alarms.SetAlarmFilter(nullptr, nullptr);
+}

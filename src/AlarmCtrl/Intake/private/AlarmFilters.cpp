@@ -40,7 +40,7 @@ SchemeAnswers Ask(const Attachment& attached, const QString& source, int alarmTy
 
 QString SourceOf(const JorvSdk::ADSReportAlarmMsg& report)
 {
-    return TransferChannelID(FieldText(report.szChannelID), report.kivAlarmType);
+    return SourceOfReport(report);
 }
 
 bool HasAlarmRight()

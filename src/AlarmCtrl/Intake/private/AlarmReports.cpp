@@ -70,7 +70,7 @@ int OnAlarmReport(IntakeState& state, JorvSdk::ADSReportAlarmMsg& report)
     constexpr int kDoorStationCall = 118;
     if (deviceType == DeviceType::DoorStation && report.kivAlarmType == kDoorStationCall)
         return -1;
-    const QString source = TransferChannelID(FieldText(report.szChannelID), report.kivAlarmType);
+    const QString source = SourceOfReport(report);
     if (source.isEmpty()) {
         KALP_LOG(Trace,
                  "[AlarmDiscard] fAlarmCallBack return=-1: TransferChannelID is empty. devID=%d, kivAlarmType=%d",

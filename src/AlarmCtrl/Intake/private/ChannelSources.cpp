@@ -3,8 +3,10 @@
 #include "AlarmCtrl/Schemes/AlarmSchemeCommon.h"
 #include "Common/ChannelId.h"
 #include "Common/DeviceLookup.h"
+#include "JorvSdk/AlarmMessages.h"
 
 #include <cstdio>
+#include <optional>
 
 using ULVOLogic::ChannelInfo;
 
@@ -109,6 +111,22 @@ QString TransferChannelID(const QByteArray& sdkText, int kivAlarmType)
     if (deviceType == DeviceType::DoorStation)
         return DeviceLevel(deviceId);
     return {};
+}
+
+QString SourceOfReport(const JorvSdk::ADSReportAlarmMsg& report)
+{
+    struct Answer
+    {
+        int uniqueId = 0;
+        QByteArray text;
+        int alarmType = 0;
+        QString source;
+    };
+    thread_local std::optional<Answer> last;
+    const QByteArray text = FieldText(report.szChannelID);
+    if (!last || last->uniqueId != report.nUniqueID || last->alarmType != report.kivAlarmType || last->text != text)
+        last = Answer{report.nUniqueID, text, report.kivAlarmType, TransferChannelID(text, report.kivAlarmType)};
+    return last->source;
 }
 
 QString TransferACSChannelID(const QByteArray& sdkText, int kivAlarmType)

@@ -7,6 +7,10 @@
 
 #include <cstring>
 
+namespace JorvSdk {
+struct ADSReportAlarmMsg;
+}
+
 // How the source of a report of the platform SDK becomes the client's channel id text. All ask the host's device
 // manager, on the calling thread; a source that cannot be named gives an empty text.
 namespace Ambrel::Intake {
@@ -41,6 +45,9 @@ qint64 DeviceIdOf(const QString& channelId);
 
 /// The source of an alarm report of the alarm module.
 QString TransferChannelID(const QByteArray& sdkText, int kivAlarmType);
+/// `TransferChannelID` of the report. The filter and the callback of one report both ask, one after the other on
+/// the SDK's thread, so each thread keeps the answer for the last report that it was asked about.
+QString SourceOfReport(const JorvSdk::ADSReportAlarmMsg& report);
 /// The source of an access controller's event (device type 12, and door stations for type 118).
 QString TransferACSChannelID(const QByteArray& sdkText, int kivAlarmType);
 /// The source of a smart lock's event, found through the lock that knows the card. `sdkChannelId` receives the SDK's

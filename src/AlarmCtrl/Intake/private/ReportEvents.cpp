@@ -3,6 +3,7 @@
 #include "AlarmCtrl/Intake/private/ChannelSources.h"
 #include "Common/ByteReader.h"
 #include "Common/ChannelId.h"
+#include "Common/LocalTime.h"
 #include "Common/ModuleManager.h"
 #include "JorvSdk/AlarmMessages.h"
 #include "ULVOModel/ACSUserDataManager.h"
@@ -37,7 +38,7 @@ void AppendToRemark(JorvSdk::ADSReportAlarmMsg& report, const QByteArray& suffix
 
 QDateTime LocalTimeOf(qint64 sdkTime)
 {
-    return QDateTime::fromSecsSinceEpoch(static_cast<quint32>(sdkTime));
+    return Common::LocalTimeOfSecond(static_cast<quint32>(sdkTime));
 }
 
 AlarmEvent EventOfReport(const JorvSdk::ADSReportAlarmMsg& report, const QString& source)
