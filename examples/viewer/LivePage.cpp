@@ -187,12 +187,16 @@ QString LivePage::CameraOf(const QModelIndex& index) const
 
 bool LivePage::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_tree->viewport())
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    if (watched != m_tree->viewport() || !(press || event->type() == QEvent::MouseMove))
         return QWidget::eventFilter(watched, event);
     const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
-        m_pressedAt = mouse->pos();
-    if (event->type() != QEvent::MouseMove || !(mouse->buttons() & Qt::LeftButton) ||
+    if (press) {
+        if (mouse->button() == Qt::LeftButton)
+            m_pressedAt = mouse->pos();
+        return QWidget::eventFilter(watched, event);
+    }
+    if (!(mouse->buttons() & Qt::LeftButton) ||
         (mouse->pos() - m_pressedAt).manhattanLength() < QApplication::startDragDistance())
         return QWidget::eventFilter(watched, event);
     const QString camera = CameraOf(m_tree->indexAt(m_pressedAt));
