@@ -282,6 +282,14 @@ TEST_F(LivePageButtons, TheCellButtonsCaptureAndRecordTheirCamera)
     ASSERT_TRUE(m_page.Split(4));
     m_page.Open(viewer::AddCameras(m_host.Devices(), {}).mid(0, 1));
     ASSERT_TRUE(WaitUntil([&] { return m_host.Media().Painted(m_page.PortOf(0)).frames > 0; }));
+    // A picture may be painted before the cell has heard that it plays, and a cell that is not playing captures
+    // nothing.
+    QRealPlayCtrl* control = m_page.findChild<QRealPlayCtrl*>();
+    ASSERT_NE(control, nullptr);
+    ASSERT_TRUE(WaitUntil([&] {
+        Play_Wnd_Info record;
+        return control->GetWndInfoByIndex(0, &record) == 0 && record.nPlayState == PlayState::Playing;
+    }));
 
     Press(0, CellButton::Capture);
     ASSERT_TRUE(WaitUntil([&] { return !FilesUnder(m_captures).isEmpty(); }));
