@@ -87,7 +87,9 @@ bool ExportJob::MakeFolder()
         return false;
     m_exportFolder = folder;
     m_workbookPath = QString("%1/%2.xlsx").arg(m_exportFolder, m_stamp);
-    m_archivePath = m_workFolder->path() + "/" + (m_targetName.isEmpty() ? QString("export.zip") : m_targetName);
+    // A name that is no file name must not make the archive path a folder.
+    const bool plainName = !m_targetName.isEmpty() && m_targetName != "." && m_targetName != "..";
+    m_archivePath = m_workFolder->path() + "/" + (plainName ? m_targetName : QString("export.zip"));
     return true;
 }
 
