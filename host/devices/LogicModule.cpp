@@ -142,18 +142,23 @@ int LogicModule::StartQueryAccessCardRec(qint64 deviceId, qint64 begin, qint64 e
     return request;
 }
 
-int LogicModule::StopQueryAccessCardRec(qint64 deviceId)
+int LogicModule::StopQuery(std::map<qint64, int>& queries, int stoppedEvent, qint64 deviceId)
 {
     {
         const std::lock_guard lock(m_mutex);
-        m_queries[deviceId] = 0;
+        queries[deviceId] = 0;
         ++m_stops;
     }
     ULVOLogic::ULVOLogicEvent answer;
-    answer.type = ULVOLogic::ULVOLOGIC_EVENT_ACCESS_CARD_QUERY_STOPPED;
+    answer.type = stoppedEvent;
     answer.deviceId = deviceId;
     Respond(answer);
     return 0;
+}
+
+int LogicModule::StopQueryAccessCardRec(qint64 deviceId)
+{
+    return StopQuery(m_queries, ULVOLogic::ULVOLOGIC_EVENT_ACCESS_CARD_QUERY_STOPPED, deviceId);
 }
 
 std::vector<ULVOLogic::AttendancePoint> LogicModule::GetAttendancePoints() const
@@ -234,16 +239,7 @@ int LogicModule::StartQueryCitizenRec(qint64 deviceId, qint64, qint64)
 
 int LogicModule::StopQueryCitizenRec(qint64 deviceId)
 {
-    {
-        const std::lock_guard lock(m_mutex);
-        m_citizenQueries[deviceId] = 0;
-        ++m_stops;
-    }
-    ULVOLogic::ULVOLogicEvent answer;
-    answer.type = ULVOLogic::ULVOLOGIC_EVENT_CITIZEN_QUERY_STOPPED;
-    answer.deviceId = deviceId;
-    Respond(answer);
-    return 0;
+    return StopQuery(m_citizenQueries, ULVOLogic::ULVOLOGIC_EVENT_CITIZEN_QUERY_STOPPED, deviceId);
 }
 
 } // namespace host

@@ -61,6 +61,9 @@ public:
     int StopQueryCitizenRec(qint64 deviceId) override;
 
 private:
+    /// Ends a device's query in the given table and answers with the given stop event.
+    int StopQuery(std::map<qint64, int>& queries, int stoppedEvent, qint64 deviceId);
+
     mutable std::mutex m_mutex;
     std::map<qint64, std::vector<ULVOLogic::AcsWeekTimeZoneEntry>> m_zones;
     std::map<qint64, std::vector<ULVOLogic::AcsHolidayPlanEntry>> m_plans;
