@@ -36,9 +36,11 @@ print(sheet["C2"].value, sheet["C2"].hyperlink.target)
 print([str(r) for r in sheet.merged_cells.ranges], sheet["A4"].value)
 print(sheet["A2"].alignment.horizontal, sheet["A5"].alignment.horizontal)
 print(sheet.sheet_format.defaultRowHeight)
+b = sheet["A1"].border
+print(b.left.style, b.right.style, b.top.style, b.bottom.style, b.diagonal.style, b.diagonalUp, b.diagonalDown)
 )");
     const QStringList lines = facts.split('\n');
-    ASSERT_EQ(lines.size(), 8) << facts.toStdString();
+    ASSERT_EQ(lines.size(), 9) << facts.toStdString();
     // The control character cannot stand in a workbook; the rest comes back as written.
     EXPECT_EQ(lines[0], "'Plate \xE6\x91\x84 <b>'");
     EXPECT_EQ(lines[1], "True 9.0 center");
@@ -48,6 +50,7 @@ print(sheet.sheet_format.defaultRowHeight)
     EXPECT_EQ(lines[5], "['A4:E4'] merged");
     EXPECT_EQ(lines[6], "center left");
     EXPECT_EQ(lines[7], "20.0");
+    EXPECT_EQ(lines[8], "thin thin thin thin thin False False");
 }
 
 TEST(WorkbookWriter, AWorkbookIsReadBackWithItsDatesNumbersAndActiveSheet)

@@ -37,8 +37,11 @@ lxw_format* MakeFormat(lxw_workbook* book, const Format& look)
         format_set_pattern(format, LXW_PATTERN_SOLID);
         format_set_fg_color(format, look.fillColor);
     }
-    if (look.bordered)
+    if (look.bordered) {
         format_set_border(format, LXW_BORDER_THIN);
+        // A diagonal line style without a direction: part of the look, never drawn.
+        format_set_diag_border(format, LXW_BORDER_THIN);
+    }
     return format;
 }
 
