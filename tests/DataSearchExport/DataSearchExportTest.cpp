@@ -289,20 +289,24 @@ TEST_F(DataSearchExportTest, DeviceRecordsGetASimilarityColumnAndNoProgress)
     }
 
     std::vector<boost::shared_ptr<JorvSdk::tagJorvHistoryVehicle>> vehicles;
-    for (const char* channelId : {"1001$1$0$3", "1001$2$1$3", "1001", "x$1$0$3"}) {
+    for (const char* channelId :
+         {"1001$1$0$3", "1001$2$1$3", "1001", "x$1$0$3", "1001abc", " 1001$1$0$3", "1001$x$0$3"}) {
         vehicles.push_back(boost::make_shared<JorvSdk::tagJorvHistoryVehicle>());
         vehicles.back()->strChannelId = channelId;
         vehicles.back()->nSimilarity = -4;
     }
     ASSERT_TRUE(m_export.ExportDevVehicleFeatureExcelFile(Target("vehicles.zip"), vehicles));
     rows = SheetRows(Workbook(Unpack(Target("vehicles.zip"))));
-    ASSERT_EQ(rows.size(), 5);
+    ASSERT_EQ(rows.size(), 8);
     EXPECT_EQ(rows[0], QStringList({"No.", "Event Type", "Time", "Channel Name", "Similarity",
                                     "Car ScenePicture Picture", "Car Picture"}));
     EXPECT_EQ(rows[1].mid(1, 4), QStringList({"Vehicle Trait", "", "Lane 4", "-4%"}));
     EXPECT_EQ(rows[2][3], "Lane 4") << "the unit type of the text is not asked for";
     EXPECT_EQ(rows[3][3], "Lane 1") << "a bare device id names channel 0";
     EXPECT_EQ(rows[4][3], "");
+    EXPECT_EQ(rows[5][3], "Lane 1") << "the device number is read up to its first other character";
+    EXPECT_EQ(rows[6][3], "Lane 4") << "leading blanks are skipped";
+    EXPECT_EQ(rows[7][3], "Lane 1") << "a field that stops matching leaves the channel at 0";
 
     auto human = boost::make_shared<JorvSdk::tagJorvHistoryHuman>();
     human->strChannelId = "1001$1$0$2";
