@@ -123,25 +123,29 @@ TEST_F(DataSearchExportTest, VehiclesUnpackToOneFolderWithTheWorkbookAndAUniqueC
     second.nVehicleType = 777;
     second.nPlateColor = 555;
     ULVOModel::tagVehicleData third = Vehicle(3, Picture("c", "empty.jpg", QByteArray("")), first.strVehiclePicPath);
+    // A link would end at the "#".
+    ULVOModel::tagVehicleData fourth = Vehicle(4, Picture("d", "lane#2.jpg"));
 
-    ASSERT_TRUE(m_export.ExportVehicleExcelFile(Target(), {}, {first, second, third}));
+    ASSERT_TRUE(m_export.ExportVehicleExcelFile(Target(), {}, {first, second, third, fourth}));
 
     const QString folder = Unpack(Target());
     const QVector<QStringList> rows = SheetRows(Workbook(folder));
-    ASSERT_EQ(rows.size(), 4);
+    ASSERT_EQ(rows.size(), 5);
     EXPECT_EQ(rows[0], kVehicleTitles);
     EXPECT_EQ(rows[1], QStringList({"1", "Vehicle Trait", "2026-12-01 10:00:01", "Lane 4", "P1", "Red", "Car", "Toyota",
                                     "Blue", "scene.jpg -> scene.jpg", "car.jpg -> car.jpg"}));
     EXPECT_EQ(rows[2], QStringList({"2", "Vehicle Trait", "2026-12-01 10:00:02", "Lane 4", "P2", "Red", "", "Toyota",
                                     "", "scene(2).jpg -> scene(2).jpg", ""}));
     EXPECT_EQ(rows[3].mid(9), QStringList({"", "car.jpg -> car.jpg"})) << "an empty picture is no link";
+    EXPECT_EQ(rows[4][9], "lane_2.jpg -> lane_2.jpg");
+    EXPECT_EQ(ReadFile(folder + "/lane_2.jpg"), "d/lane#2.jpg");
 
     EXPECT_EQ(ReadFile(folder + "/scene.jpg"), "a/scene.jpg");
     EXPECT_EQ(ReadFile(folder + "/scene(2).jpg"), "b/scene.jpg");
     EXPECT_EQ(ReadFile(folder + "/car.jpg"), "a/car.jpg");
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 4);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 5);
     EXPECT_EQ(Leftovers(), QStringList());
-    EXPECT_EQ(m_progress, QList<int>({5, 10})) << "fewer than 20 records step on every record after the first";
+    EXPECT_EQ(m_progress, QList<int>({5, 10, 15})) << "fewer than 20 records step on every record after the first";
 }
 
 TEST_F(DataSearchExportTest, StoredVehiclesAreReadPageByPageWithTheirLooksNumbersAndPictures)

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace Ambrel {
 namespace {
 
@@ -100,9 +102,11 @@ void ExportJob::CopyPicture(const std::string& source)
     std::string& copyName = m_copyBySource[source];
     const QString sourcePath = QString::fromStdString(source);
     const QFileInfo info(sourcePath);
-    const std::string name = m_translator.TransFileName(source);
+    std::string name = m_translator.TransFileName(source);
     if (!info.isFile() || info.size() == 0 || name.empty())
         return;
+    // A link stops at "#", which starts a place inside the target: the copy is named without one.
+    std::replace(name.begin(), name.end(), '#', '_');
     std::string candidate = name;
     for (int number = 2; m_namesTaken.count(candidate); ++number)
         candidate = NumberedName(name, number);
