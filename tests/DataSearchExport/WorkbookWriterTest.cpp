@@ -119,3 +119,34 @@ TEST(WorkbookWriter, OpeningForWritingRemovesTheOldFileOrFails)
     QDir().mkpath(blocked + "/inside");
     EXPECT_FALSE(writer.OpenExcel(blocked.toStdString(), true));
 }
+
+TEST(WorkbookWriter, CellsBesideAMergeOverSeveralRowsAreKept)
+{
+    const std::string path = TempPath("tall.xlsx").toStdString();
+    CXlntExcelAPI writer;
+    ASSERT_TRUE(writer.OpenExcel(path, true));
+    ASSERT_TRUE(writer.SetMergeCellValue(1, 1, 3, 1, "tall"));
+    writer.SetCellValue(1, 2, "first");
+    writer.SetCellValue(2, 2, "second");
+    writer.SetCellValue(4, 1, "below");
+    ASSERT_TRUE(writer.Save());
+
+    CXlntExcelAPI reader;
+    ASSERT_TRUE(reader.OpenExcel(path, false));
+    const struct
+    {
+        int row;
+        int column;
+        const char* text;
+    } cells[] = {{1, 1, "tall"}, {1, 2, "first"}, {2, 2, "second"}, {4, 1, "below"}};
+    for (const auto& cell : cells) {
+        std::string text;
+        ASSERT_TRUE(reader.GetCellValue(cell.row, cell.column, text));
+        EXPECT_EQ(text, cell.text) << cell.row << "," << cell.column;
+    }
+    EXPECT_EQ(ReadWithOpenpyxl(QString::fromStdString(path), R"(
+import sys, openpyxl
+print([str(r) for r in openpyxl.load_workbook(sys.argv[1]).active.merged_cells.ranges])
+)"),
+              "['A1:A3']");
+}

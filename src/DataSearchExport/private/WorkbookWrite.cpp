@@ -6,6 +6,7 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Ambrel::Xlsx {
@@ -49,9 +50,12 @@ lxw_format* MakeFormat(lxw_workbook* book, const Format& look)
 
 bool Save(const Workbook& workbook, const std::string& path, std::string& reason)
 {
-    // Row by row, so that the writer needs no more memory than one row.
+    // Row by row, so that the writer needs no more memory than one row. That mode drops every cell written after a
+    // later row, and a merge writes all rows it covers at once: a workbook with merges is written as a whole.
+    const bool merged = std::any_of(workbook.sheets.begin(), workbook.sheets.end(),
+                                    [](const Sheet& sheet) { return !sheet.merges.empty(); });
     lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
+    options.constant_memory = merged ? LXW_FALSE : LXW_TRUE;
     lxw_workbook* book = workbook_new_opt(path.c_str(), &options);
     if (!book) {
         reason = "the file cannot be created";
@@ -83,7 +87,7 @@ bool Save(const Workbook& workbook, const std::string& path, std::string& reason
         for (const auto& [column, width] : sheet.widths)
             worksheet_set_column(page, lxw_col_t(column - 1), lxw_col_t(column - 1), width, nullptr);
 
-        // In constant memory mode merges come before the rows they cover.
+        // A merge is written with its first cell.
         std::map<std::pair<int, int>, const Merge*> mergeStarts;
         for (const Merge& merge : sheet.merges)
             mergeStarts[{merge.firstRow, merge.firstColumn}] = &merge;
