@@ -150,3 +150,25 @@ print([str(r) for r in openpyxl.load_workbook(sys.argv[1]).active.merged_cells.r
 )"),
               "['A1:A3']");
 }
+
+TEST(WorkbookWriter, ColumnsOfTheirOwnWidthCutTheDefaultWidthWithoutOverlap)
+{
+    const std::string path = TempPath("widths.xlsx").toStdString();
+    CXlntExcelAPI writer;
+    ASSERT_TRUE(writer.OpenExcel(path, true));
+    writer.SetCellContextProperty();
+    ASSERT_TRUE(writer.SetColumnWidth(1, 30));
+    ASSERT_TRUE(writer.SetColumnWidth(3, 40));
+    ASSERT_TRUE(writer.SetColumnWidth(4, 50));
+    writer.SetCellValue(1, 1, "x");
+    ASSERT_TRUE(writer.Save());
+
+    // Each column once, in rising order: (first, last, width) as the file states them.
+    const QString columns = ReadWithOpenpyxl(QString::fromStdString(path), R"py(
+import sys, zipfile, re
+sheet = zipfile.ZipFile(sys.argv[1]).read("xl/worksheets/sheet1.xml").decode()
+print(re.findall(r'<col min="(\d+)" max="(\d+)" width="(\d+)', sheet))
+)py");
+    EXPECT_EQ(columns,
+              "[('1', '1', '30'), ('2', '2', '18'), ('3', '3', '40'), ('4', '4', '50'), ('5', '16384', '18')]");
+}

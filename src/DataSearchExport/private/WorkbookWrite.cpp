@@ -79,13 +79,23 @@ bool Save(const Workbook& workbook, const std::string& path, std::string& reason
         }
         if (int(s) == workbook.active)
             worksheet_activate(page);
-        if (sheet.sizesSet) {
+        if (sheet.sizesSet)
             worksheet_set_default_row(page, sheet.defaultRowHeight, LXW_FALSE);
-            // A default width can only be given as the width of every column.
-            worksheet_set_column(page, 0, kLastColumn, sheet.defaultColumnWidth, nullptr);
-        }
-        for (const auto& [column, width] : sheet.widths)
+        // A default width can only be given as the width of every column; the columns of a width of their own cut
+        // that range, since spreadsheet programs take overlapping column ranges for a damaged file.
+        int nextDefault = 0;
+        const auto defaultUpTo = [&](int last) {
+            if (sheet.sizesSet && nextDefault <= last)
+                worksheet_set_column(page, lxw_col_t(nextDefault), lxw_col_t(last), sheet.defaultColumnWidth, nullptr);
+        };
+        for (const auto& [column, width] : sheet.widths) {
+            if (column - 1 > kLastColumn)
+                break;
+            defaultUpTo(column - 2);
             worksheet_set_column(page, lxw_col_t(column - 1), lxw_col_t(column - 1), width, nullptr);
+            nextDefault = column;
+        }
+        defaultUpTo(kLastColumn);
 
         // A merge is written with its first cell.
         std::map<std::pair<int, int>, const Merge*> mergeStarts;
