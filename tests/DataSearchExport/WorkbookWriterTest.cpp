@@ -172,3 +172,27 @@ print(re.findall(r'<col min="(\d+)" max="(\d+)" width="(\d+)', sheet))
     EXPECT_EQ(columns,
               "[('1', '1', '30'), ('2', '2', '18'), ('3', '3', '40'), ('4', '4', '50'), ('5', '16384', '18')]");
 }
+
+TEST(WorkbookWriter, CellReferencesBeyondTheSheetAreLeftOutWhenReading)
+{
+    const QString path = TempPath("hostile.xlsx");
+    ReadWithOpenpyxl(path, R"py(
+import sys, zipfile
+cell = '<c r="{}" t="inlineStr"><is><t>{}</t></is></c>'
+cells = "".join(cell.format(r, t) for r, t in
+                [("A1", "kept"), ("A" * 40 + "1", "long"), ("B99999999999", "deep"), ("XFE2", "wide"), ("C0", "zero")])
+with zipfile.ZipFile(sys.argv[1], "w") as book:
+    book.writestr("xl/workbook.xml", '<workbook xmlns:r="r"><sheets><sheet name="S" r:id="rId1"/></sheets></workbook>')
+    book.writestr("xl/_rels/workbook.xml.rels",
+                  '<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>')
+    book.writestr("xl/worksheets/sheet1.xml", '<worksheet><sheetData><row>' + cells + '</row></sheetData></worksheet>')
+print("ok")
+)py");
+    CXlntExcelAPI reader;
+    ASSERT_TRUE(reader.OpenExcel(path.toStdString(), false));
+    std::string text;
+    ASSERT_TRUE(reader.GetCellValue(1, 1, text));
+    EXPECT_EQ(text, "kept");
+    EXPECT_EQ(reader.GetRowCout(), 1);
+    EXPECT_EQ(reader.GetColumnCout(), 1);
+}
