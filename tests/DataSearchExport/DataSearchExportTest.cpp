@@ -361,6 +361,16 @@ TEST_F(DataSearchExportTest, AFailedExportSaysSoAndLeavesTheTargetAsItWas)
     EXPECT_EQ(Leftovers(), QStringList());
 }
 
+TEST_F(DataSearchExportTest, ATargetWithoutAnExtensionGetsTheArchiveUnderItsOwnName)
+{
+    ASSERT_TRUE(m_export.ExportVehicleExcelFile(Target("plain"), {}, {Vehicle(1, Picture("p", "scene.jpg"))}));
+    EXPECT_TRUE(QFileInfo(Target("plain")).isFile());
+    EXPECT_FALSE(QFileInfo::exists(Target("plain.7z")));
+    const QString folder = Unpack(Target("plain"));
+    EXPECT_EQ(ReadFile(folder + "/scene.jpg"), "p/scene.jpg");
+    EXPECT_EQ(Leftovers(), QStringList());
+}
+
 TEST_F(DataSearchExportTest, ExportsAtOnceKeepToTheirOwnFolders)
 {
     constexpr int kExports = 3;

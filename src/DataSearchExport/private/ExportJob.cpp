@@ -89,9 +89,13 @@ bool ExportJob::MakeFolder()
         return false;
     m_exportFolder = folder;
     m_workbookPath = QString("%1/%2.xlsx").arg(m_exportFolder, m_stamp);
-    // A name that is no file name must not make the archive path a folder.
+    // A name that is no file name must not make the archive path a folder. The archiver adds ".7z" to a name
+    // without an extension, so such a name gets it here and loses it again in the move.
     const bool plainName = !m_targetName.isEmpty() && m_targetName != "." && m_targetName != "..";
-    m_archivePath = m_workFolder->path() + "/" + (plainName ? m_targetName : QString("export.zip"));
+    QString archiveName = plainName ? m_targetName : QString("export.zip");
+    if (QFileInfo(archiveName).suffix().isEmpty())
+        archiveName += ".7z";
+    m_archivePath = m_workFolder->path() + "/" + archiveName;
     return true;
 }
 
