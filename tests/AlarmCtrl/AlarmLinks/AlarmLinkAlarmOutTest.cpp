@@ -66,6 +66,10 @@ TEST_F(AlarmOutputs, RefusedAndUnknownOutputsAreNotCountedAsOpen)
 
     m_host.Devices().SetOnline(kAlarmHost, false);
     EXPECT_EQ(outputs.OpenAlarmOut(Output(kAlarmHost, 0), 5), -2);
+    // An offline device is reported before the kind of its channel is looked at.
+    m_host.Devices().SetOnline(kGate, false);
+    EXPECT_EQ(outputs.OpenAlarmOut(cases[3].id, 5), -2);
+    EXPECT_FALSE(outputs.IsOpen(cases[3].id));
 }
 
 TEST_F(AlarmOutputs, ARefusedCloseIsSentAgainUntilTheDeviceTakesIt)
