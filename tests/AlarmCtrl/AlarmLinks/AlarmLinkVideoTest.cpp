@@ -111,6 +111,36 @@ TEST_F(AlarmVideoPopup, ALinkedCameraEndsOnTimeAndAnOfflineDeviceDisablesItsRow)
     EXPECT_EQ(Links()->item(1, 1)->text(), "Device Offline");
 }
 
+TEST_F(AlarmVideoPopup, AnAccessControllersAlarmIsNeitherCountedNorShown)
+{
+    host::Device controller{"Door controller"};
+    controller.id = 12;
+    controller.type = DeviceType::AccessController;
+    controller.port = 8012;
+    controller.AddChannels(UnitType::Door, 2, "Door");
+    m_host.Devices().Add(controller);
+    m_host.Devices().Flush();
+    const QString source = "12$6$0$1";
+    AlarmVideoLinkInfo video;
+    video.tSplitInfo = Grid(1, 1);
+    video.mapWndVideo[0] = Window(Camera(kYard));
+    SetLinks(video, {}, {}, source, kMotion);
+    // The device is read from the front of the SDK's text, whatever follows it.
+    int id = 100;
+    for (const char* text : {"12$6$0$1", "12$6$0$", "12"}) {
+        SCOPED_TRACE(text);
+        AlarmEvent alarm;
+        alarm.typeInfo = AlarmTypeInfo(source, kMotion);
+        alarm.strSdkChannelID = text;
+        alarm.nAlarmStat = AlarmState::Occurring;
+        alarm.nUniqueID = ++id;
+        m_popup->OnDealWithEventOccur(alarm);
+    }
+    QTest::qWait(3500);
+    EXPECT_FALSE(m_popup->isVisible());
+    EXPECT_EQ(Links()->rowCount(), 0);
+}
+
 TEST_F(AlarmVideoPopup, TheConfirmedRemarkReachesTheLogUnderTheUserLoggedInThen)
 {
     LinkYardAndGate();
