@@ -105,6 +105,18 @@ TEST_F(LocalRecording, ABurstOfAlarmsRecordsEachCameraOnce)
     EXPECT_TRUE(m_recorder.Recordings().isEmpty());
 }
 
+TEST_F(LocalRecording, AStreamReportOfAnyKindClosesItsRecording)
+{
+    const QMetaObject& meta = AlarmLinkLocalRecord::staticMetaObject;
+    EXPECT_GE(meta.indexOfSignal("SignalCloseRecord(int)"), 0);
+    EXPECT_GE(meta.indexOfSlot("OnCloseRecord(int)"), 0);
+    RecordYard(20);
+    FireMotion();
+    ASSERT_TRUE(WaitUntil([&] { return m_recorder.Recordings().size() == 1; }));
+    m_recorder.OnStreamRunState(7, m_recorder.Recordings().first().iSession, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return m_recorder.Recordings().isEmpty(); }));
+}
+
 TEST_F(LocalRecording, TheAlarmsOwnCameraLinkedForRecordingIsRecordedOnceForTheLongerTime)
 {
     AlarmVideoLinkInfo video;
