@@ -4,6 +4,7 @@
 #include "RealPlayCtrl/Controls/QRealPlayCtrl.h"
 #include "RealPlayCtrl/Engine/EmapCellView.h"
 #include "RealPlayCtrl/Engine/Play_Wnd_Info.h"
+#include "RealPlayCtrl/VideoWindow/QVideoPlayDlg.h"
 #include "System/qsystem.h"
 #include "VeskGUI/VeskSwitchButton.h"
 #include "VeskGUI/VeskWidgets.h"
@@ -266,6 +267,19 @@ TEST_F(AlarmVideoPopup, AMapWindowShowsTheMapWithTheAlarmOnIt)
     EXPECT_EQ(AlarmMap::last->alarms, QList<int>{id});
     EXPECT_EQ(Links()->item(0, 1)->text(), "Ground floor");
     EXPECT_EQ(Playing(1), Camera(kYard));
+}
+
+TEST_F(AlarmVideoPopup, TheCellsCloseButtonEndsItsLinkAtOnce)
+{
+    LinkYardAndGate();
+    ShowAlarm();
+    ASSERT_EQ(Playing(0), Camera(kYard));
+    auto* grid = Child<QRealPlayCtrl>("wndPlayVideo");
+    grid->SetSelectWndByIndex(0);
+    grid->GetVideoPlayWnd()->SetBtnResponse(CellButton::CloseVideo);
+    EXPECT_TRUE(Playing(0).isEmpty());
+    EXPECT_FALSE(Switch(0)->isToggled());
+    EXPECT_EQ(Links()->rowCount(), 2);
 }
 
 TEST_F(AlarmVideoPopup, EscapeLeavesFullScreenAndDoesNothingElse)
