@@ -365,14 +365,17 @@ void AlarmLinkAlarmOut::UpdateTimers()
     const bool closing = !m_mapOpenAlarmOut.isEmpty() || !m_retryCloses.isEmpty();
     if (closing != m_pCloseTimer->isActive())
         closing ? m_pCloseTimer->start() : m_pCloseTimer->stop();
-    const bool watching = m_pTable && m_pTable->rowCount() > 0 && m_pTable->isVisible();
+    // A table whose window was hidden has nothing to keep in step until it is shown again.
+    const bool watching = m_pTable && m_pTable->rowCount() > 0 && !m_bTableHidden;
     if (watching != m_pNameTimer->isActive())
         watching ? m_pNameTimer->start() : m_pNameTimer->stop();
 }
 
 bool AlarmLinkAlarmOut::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_pTable && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+    if (watched == m_pTable && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+        m_bTableHidden = event->type() == QEvent::Hide;
         QTimer::singleShot(0, this, &AlarmLinkAlarmOut::UpdateTimers);
+    }
     return QObject::eventFilter(watched, event);
 }

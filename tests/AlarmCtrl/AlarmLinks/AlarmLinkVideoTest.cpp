@@ -15,6 +15,9 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTableWidget>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -214,6 +217,11 @@ TEST_F(AlarmVideoPopup, HidingClosesEveryCellAndOutputAndClearsStopRefresh)
     EXPECT_FALSE(Manager().GetEventStatusManager()->IsVideoRefreshStoped());
     // The popup's own output linkage closes what it opened; the manager's closes its own record later.
     EXPECT_TRUE(WaitUntil([&] { return !m_host.Devices().IsAlarmOutOn(kGate, 0); }, 1000));
+    // The hidden popup's output table is watched no more.
+    const QList<QTimer*> timers = Child<QTableWidget>("tableAlarmOut")->findChildren<QTimer*>();
+    EXPECT_FALSE(timers.isEmpty());
+    EXPECT_TRUE(
+        WaitUntil([&] { return std::none_of(timers.begin(), timers.end(), [](QTimer* t) { return t->isActive(); }); }));
 }
 
 TEST_F(AlarmVideoPopup, TheSuppressionFlagHidesThePopupWhileItsCellsPlayOn)
