@@ -7,8 +7,8 @@
 
 #include <string>
 
-/// How the folders of local recordings are named, so that a recording and the pictures taken for it share one.
-/// Plain functions; any thread.
+/// How the folders of local recordings and of the pictures taken for them are named: one routine, so that the two
+/// share a folder wherever the names fit the shorter cut of a picture's. Plain functions; any thread.
 namespace RecordFolder {
 
 /// "<device name>_<yyyyMMdd>@<device id>": one device's recordings of one day. The name is cut at 50 bytes and
@@ -17,7 +17,7 @@ AMBREL_EXPORT QString DeviceDayStep(const std::string& deviceName, const QDate& 
 
 /// The bytes of a device name that a picture folder keeps.
 constexpr int kPictureDeviceNameBytes = 50;
-/// The bytes of the names that an alarm recording's folder keeps (the rest of 100- and 1024-byte buffers).
+/// The bytes of the device and channel names that an alarm recording's folder keeps.
 constexpr int kRecordingDeviceNameBytes = 99;
 constexpr int kRecordingChannelNameBytes = 1023;
 
