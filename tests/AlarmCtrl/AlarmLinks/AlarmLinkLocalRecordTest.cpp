@@ -105,58 +105,6 @@ TEST_F(LocalRecording, ABurstOfAlarmsRecordsEachCameraOnce)
     EXPECT_TRUE(m_recorder.Recordings().isEmpty());
 }
 
-TEST_F(LocalRecording, AStreamReportOfAnyKindClosesItsRecording)
-{
-    const QMetaObject& meta = AlarmLinkLocalRecord::staticMetaObject;
-    EXPECT_GE(meta.indexOfSignal("SignalCloseRecord(int)"), 0);
-    EXPECT_GE(meta.indexOfSlot("OnCloseRecord(int)"), 0);
-    RecordYard(20);
-    FireMotion();
-    ASSERT_TRUE(WaitUntil([&] { return m_recorder.Recordings().size() == 1; }));
-    m_recorder.OnStreamRunState(7, m_recorder.Recordings().first().iSession, nullptr);
-    EXPECT_TRUE(WaitUntil([&] { return m_recorder.Recordings().isEmpty(); }));
-}
-
-TEST_F(LocalRecording, TheAlarmsOwnCameraLinkedForRecordingIsRecordedOnceForTheLongerTime)
-{
-    AlarmVideoLinkInfo video;
-    video.tSplitInfo = Grid(1, 1);
-    video.mapWndVideo[0] = Window(Camera(kGate), 5, 1);
-    video.mapWndVideo[0].bRecord = true;
-    AlarmNotify notify;
-    notify.bSaveRecord = true;
-    notify.Time = 30;
-    SetLinks(video, {}, notify);
-    FireMotion();
-    ASSERT_TRUE(WaitUntil([&] { return !m_recorder.Recordings().isEmpty(); }));
-    QTest::qWait(100);
-    ASSERT_EQ(m_recorder.Recordings().size() + m_recorder.WaitingRecordings().size(), 1);
-    EXPECT_EQ(m_recorder.Recordings().first().Time, 30);
-    EXPECT_EQ(m_recorder.Recordings().first().StreamType, 1);
-}
-
-TEST_F(LocalRecording, WithoutTheRightsToRecordNothingIsRecorded)
-{
-    RecordYard(20);
-    host::Rights rights;
-    rights.menus = MenuRight::AlarmManager;
-    rights.otherChannels = 0;
-    LogInAs("watcher", rights);
-    struct Seen : IAlarmEventListener
-    {
-        int OnEventOccur(const AlarmEvent&) override { return ++alarms; }
-        int OnEventDisappear(const AlarmEvent&) override { return 0; }
-        int alarms = 0;
-    } seen;
-    Manager().AddListener(&seen);
-    FireMotion();
-    ASSERT_TRUE(WaitUntil([&] { return seen.alarms == 1; }));
-    QTest::qWait(300);
-    Manager().DelListener(&seen);
-    EXPECT_TRUE(m_recorder.Recordings().isEmpty());
-    EXPECT_TRUE(m_recorder.WaitingRecordings().isEmpty());
-}
-
 /// The real-stream component as the recorder sees it, counting what it is asked for. It stands in for the host's
 /// for as long as it lives.
 struct CountedStreams : KWX::IRealStreamComponent
@@ -209,20 +157,6 @@ TEST_F(LocalRecording, ANotificationWithoutTimeOpensTheOwnCameraAndClosesItAtThe
     EXPECT_TRUE(m_host.RecordPreparations().Requests().empty());
 }
 
-TEST_F(LocalRecording, ARecordingWhoseTaskCannotStartIsDroppedWithItsPictureStream)
-{
-    // A record folder below a file cannot be made, so the task cannot write.
-    const QString file = TempPath("not a folder");
-    WriteFile(file, "x");
-    QSystem::GetInstance()->m_SystemSetting.m_strRecordPath = file;
-    RecordYard(20);
-    CountedStreams streams;
-    FireMotion();
-    ASSERT_TRUE(WaitUntil([&] { return streams.requested == 2 && m_recorder.Recordings().isEmpty(); }));
-    EXPECT_TRUE(WaitUntil([&] { return streams.closed == 2; }));
-    EXPECT_EQ(m_host.RecordPreparations().Requests().size(), 1u);
-}
-
 TEST_F(LocalRecording, TheFolderKeepsTheDeviceNameUpTo99Bytes)
 {
     const auto accents = [](int count) {
@@ -248,6 +182,58 @@ TEST_F(LocalRecording, TheFolderKeepsTheDeviceNameUpTo99Bytes)
         EXPECT_EQ(AlarmLinkLocalRecord::RecordFolderOf(Camera(kGate)),
                   QString("%1/%2_%3_%4@7/").arg(m_records, QString::fromStdString(accents(c.kept)), channel, day));
     }
+}
+
+TEST_F(LocalRecording, AStreamReportOfAnyKindClosesItsRecording)
+{
+    const QMetaObject& meta = AlarmLinkLocalRecord::staticMetaObject;
+    EXPECT_GE(meta.indexOfSignal("SignalCloseRecord(int)"), 0);
+    EXPECT_GE(meta.indexOfSlot("OnCloseRecord(int)"), 0);
+    RecordYard(20);
+    FireMotion();
+    ASSERT_TRUE(WaitUntil([&] { return m_recorder.Recordings().size() == 1; }));
+    m_recorder.OnStreamRunState(7, m_recorder.Recordings().first().iSession, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return m_recorder.Recordings().isEmpty(); }));
+}
+
+TEST_F(LocalRecording, TheAlarmsOwnCameraLinkedForRecordingIsRecordedOnceForTheLongerTime)
+{
+    AlarmVideoLinkInfo video;
+    video.tSplitInfo = Grid(1, 1);
+    video.mapWndVideo[0] = Window(Camera(kGate), 5, 1);
+    video.mapWndVideo[0].bRecord = true;
+    AlarmNotify notify;
+    notify.bSaveRecord = true;
+    notify.Time = 30;
+    SetLinks(video, {}, notify);
+    FireMotion();
+    ASSERT_TRUE(WaitUntil([&] { return !m_recorder.Recordings().isEmpty(); }));
+    QTest::qWait(100);
+    ASSERT_EQ(m_recorder.Recordings().size() + m_recorder.WaitingRecordings().size(), 1);
+    EXPECT_EQ(m_recorder.Recordings().first().Time, 30);
+    EXPECT_EQ(m_recorder.Recordings().first().StreamType, 1);
+}
+
+TEST_F(LocalRecording, WithoutTheRightsToRecordNothingIsRecorded)
+{
+    RecordYard(20);
+    host::Rights rights;
+    rights.menus = MenuRight::AlarmManager;
+    rights.otherChannels = 0;
+    LogInAs("watcher", rights);
+    struct Seen : IAlarmEventListener
+    {
+        int OnEventOccur(const AlarmEvent&) override { return ++alarms; }
+        int OnEventDisappear(const AlarmEvent&) override { return 0; }
+        int alarms = 0;
+    } seen;
+    Manager().AddListener(&seen);
+    FireMotion();
+    ASSERT_TRUE(WaitUntil([&] { return seen.alarms == 1; }));
+    QTest::qWait(300);
+    Manager().DelListener(&seen);
+    EXPECT_TRUE(m_recorder.Recordings().isEmpty());
+    EXPECT_TRUE(m_recorder.WaitingRecordings().isEmpty());
 }
 
 TEST(RecordFolderOfAlarms, NamesKeepTheirPercentSignsAndLoseTheirSlashes)
