@@ -49,6 +49,12 @@ public:
     bool Pause(bool pause);
     /// Ends what plays, as the tool bar's stop button does.
     void Stop();
+    /// Shows the next picture and holds it, as the tool bar's step button does; false when nothing plays.
+    bool Step();
+    /// Plays at one of the speed button's rates, and labels the button with it; false for another rate.
+    bool SetSpeed(double speed);
+    /// The recording that plays, by its place in Recordings(); -1 for none.
+    int Playing() const { return m_playing; }
     PlayCtrlToolBar* ToolBar() const { return m_toolBar; }
 
 signals:
@@ -60,6 +66,8 @@ private:
     void TakeRecordings(const QString& channel, const RecordSegmentList& recordings);
     void AskForRecordings();
     void OnPaused(bool paused);
+    /// At the end of a recording, the one after it.
+    void PlayNext();
 
     JorvSdk::IJORVSDKRecord* m_records = nullptr;
     QComboBox* m_cameras;
