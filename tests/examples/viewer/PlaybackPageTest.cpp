@@ -88,6 +88,10 @@ TEST_F(PlaybackPageTest, TheDaysRecordingsAreOnTheTimeLineAndAClickPlaysFromTher
         ASSERT_TRUE(WaitUntil([&] { return arrived.count() == 1; }));
         EXPECT_TRUE(page.PlayFrom(morning.addSecs(1)));
         EXPECT_TRUE(PageShows(page, Qt::red));
+        // The picture keeps its 4:3 shape on the wider screen.
+        QWidget* video = page.findChild<QWidget*>("videoArea");
+        EXPECT_TRUE(WaitUntil([&] { return qAbs(video->width() * 3 - video->height() * 4) <= 4; }))
+            << video->width() << "x" << video->height();
         Snapshot(page, "playback-page");
     });
 }
