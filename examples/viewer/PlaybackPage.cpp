@@ -26,6 +26,7 @@ namespace {
 
 constexpr int kContinuousKind = 1;
 constexpr std::chrono::seconds kRefreshPeriod(10);
+constexpr std::chrono::milliseconds kFollowPeriod(500);
 
 /// How the record module names a camera's channel.
 QString ComponentChannel(const QString& cameraId)
@@ -50,6 +51,7 @@ PlaybackPage::PlaybackPage(JorvSdk::IJORVSDKEntity* sdk, QWidget* parent)
     , m_player(new Ambrel::QRecordPlayer(this))
     , m_toolBar(new PlayCtrlToolBar(this))
     , m_refresh(new QTimer(this))
+    , m_follow(new QTimer(this))
 {
     setObjectName("PlaybackPage");
     m_player->SetLogical(nullptr);
@@ -107,6 +109,11 @@ PlaybackPage::PlaybackPage(JorvSdk::IJORVSDKEntity* sdk, QWidget* parent)
             AskForRecordings();
     });
     m_refresh->start(kRefreshPeriod);
+    connect(m_follow, &QTimer::timeout, this, [this] {
+        if (const QDateTime shown = m_player->GetPlayTime(); m_playing >= 0 && shown.isValid() && m_timeLine)
+            m_timeLine->SetPlayPos(m_position = shown);
+    });
+    m_follow->start(kFollowPeriod);
     if (m_records)
         m_records->AddMessageCallback(&PlaybackPage::OnRecordMessage, this);
 }
@@ -238,7 +245,7 @@ bool PlaybackPage::PlayFrom(const QDateTime& time)
     for (int index = 0; index < m_recordings.size(); ++index) {
         const RecordSegment& recording = m_recordings[index];
         if (at >= recording.start && at <= recording.end) {
-            m_timeLine->SetPlayPos(time);
+            m_timeLine->SetPlayPos(m_position = time);
             // A new playback ends the one before; that end is not the one that leads on to the next recording.
             m_stopping = true;
             const bool playing =

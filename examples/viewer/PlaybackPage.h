@@ -53,6 +53,8 @@ public:
     bool Step();
     /// Plays at one of the speed button's rates, and labels the button with it; false for another rate.
     bool SetSpeed(double speed);
+    /// Where the time line marks the play position.
+    QDateTime PlayPosition() const { return m_position; }
     /// The recording that plays, by its place in Recordings(); -1 for none.
     int Playing() const { return m_playing; }
     PlayCtrlToolBar* ToolBar() const { return m_toolBar; }
@@ -76,7 +78,9 @@ private:
     TimeProgressBar* m_timeLine = nullptr;
     Ambrel::QRecordPlayer* m_player;
     PlayCtrlToolBar* m_toolBar;
-    QTimer* m_refresh;        ///< Asks again for today's recordings, which grow while the cameras record.
+    QTimer* m_refresh; ///< Asks again for today's recordings, which grow while the cameras record.
+    QTimer* m_follow;  ///< Moves the time line's mark along with what plays.
+    QDateTime m_position;
     int m_playing = -1;       ///< The recording that plays, by its place in m_recordings; -1 for none.
     bool m_listShown = false; ///< Whether the time line shows the answer for the camera and day.
     bool m_stopping = false;  ///< The page itself ends what plays.

@@ -255,6 +255,14 @@ void QRecordPlayer::ApplySpeed()
         KALP_LOG(Warning, "port %d cannot play at %g times its pace", m_port, m_speed);
 }
 
+QDateTime QRecordPlayer::GetPlayTime() const
+{
+    if (!m_playing || !m_render || m_source != DeviceRecord)
+        return {};
+    const qint64 shown = m_render->GetPlayTime(m_port);
+    return shown > 0 ? QDateTime::fromSecsSinceEpoch(shown) : QDateTime();
+}
+
 int QRecordPlayer::StepFrame()
 {
     if (!m_playing || !m_render || m_finished)

@@ -69,6 +69,8 @@ public:
     /// speed stays for what plays next, and seeks. -1 for another rate, or while a download runs.
     int SetPlaySpeed(double speed);
     double GetPlaySpeed() const { return m_speed; }
+    /// The time of the device record's picture shown; invalid before its first picture and for a local file.
+    QDateTime GetPlayTime() const;
     /// 0 once the next picture shows, held there (paused); -1 while nothing plays, after the end, or while a download
     /// runs.
     int StepFrame();

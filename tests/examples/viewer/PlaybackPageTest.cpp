@@ -145,8 +145,11 @@ TEST_F(PlaybackPageTest, TheNextRecordingPlaysAtTheEndAndTheBarStepsAndChangesSp
     EXPECT_EQ(speed->text(), "2X");
 
     ASSERT_TRUE(m_page.PlayFrom(morning));
+    EXPECT_EQ(m_page.PlayPosition(), morning);
     EXPECT_TRUE(Shows(Qt::red));
     EXPECT_TRUE(WaitUntil([&] { return m_page.Playing() == 1; })) << qPrintable(m_page.Hint());
+    EXPECT_TRUE(WaitUntil([&] { return m_page.PlayPosition() > morning.addSecs(600); }))
+        << "the time line follows what plays";
     EXPECT_TRUE(Shows(Qt::blue));
     step->click();
     EXPECT_TRUE(m_page.Hint().startsWith("Paused on a single picture")) << qPrintable(m_page.Hint());
