@@ -114,6 +114,20 @@ TEST_F(MediaPlayback, TheClientsOwnRecordingsOfTheCameraAreServedFromItsDayFolde
     ASSERT_EQ(found.size(), 2u) << "the device's own are out of reach";
     Bind(PlayBack(301, 302));
     EXPECT_TRUE(Shows(Qt::yellow));
+
+    // A device of several channels keeps their recordings in one day folder; the names tell them apart.
+    host::Device recorder{"NVR"};
+    recorder.AddChannels(UnitType::Video, 2);
+    const qint64 nvr = m_host.Devices().Add(recorder);
+    const QString folder = root + QString("/NVR_%1@%2/").arg(day).arg(nvr);
+    for (const auto& [channel, second] : {std::pair{"Channel 1", 10}, {"Channel 2", 20}})
+        MakeClip({Qt::green, 1}, folder + QString("NVR_%1_main_").arg(channel) +
+                                     kStart.addSecs(second).toString(host::media::kFileNameTime) +
+                                     host::media::Muxer::kExtension);
+    const auto first =
+        host::media::FindRecordings(m_host.Media().Context(), CameraId(nvr, 0).toStdString(), At(0), At(100));
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].start / host::media::kSecond, At(10));
 }
 
 TEST_F(MediaPlayback, OverlappingRecordingsPlayEachMomentOnce)
