@@ -34,12 +34,8 @@ StatisticsPage::StatisticsPage(QWidget* parent)
     , m_summary(new QLabel(this))
 {
     setObjectName("StatisticsPage");
-    // The bar chart draws light texts and no background of its own.
+    // The bar chart stands on the page, in the skin's text colours.
     m_perHour->setObjectName("AlarmsPerHour");
-    m_perHour->setAutoFillBackground(true);
-    QPalette dark = m_perHour->palette();
-    dark.setColor(QPalette::Window, QColor("#2e3236"));
-    m_perHour->setPalette(dark);
     m_perHour->setYLabel(tr("alarms"));
     m_perHour->setXLabel(tr("hour"));
     m_perHour->setTopRightVisable(false);
