@@ -11,11 +11,13 @@
 #include "host/devices/DeviceManager.h"
 #include "kalp/Log.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -86,6 +88,10 @@ AlarmPanel::AlarmPanel(QWidget* parent)
     const int timeWidth = QFontMetrics(m_view->font()).horizontalAdvance("0000-00-00 00:00:00") + 28;
     for (int column : {QAlarmEventModel::ColOccurTime, QAlarmEventModel::ColHandleTime})
         m_view->setColumnWidth(column, std::max(m_view->columnWidth(column), timeWidth));
+    // The spare width goes to the remark a guard types, not to the two buttons of the last column.
+    QHeaderView* header = m_view->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QAlarmEventModel::ColHandleRemark, QHeaderView::Stretch);
     for (QPushButton* button : {m_previous, m_next})
         button->setMinimumWidth(button->sizeHint().width() + 16);
 
@@ -163,6 +169,12 @@ bool AlarmPanel::eventFilter(QObject* watched, QEvent* event)
         QRect area = popup->geometry();
         area.moveCenter(window()->geometry().center());
         popup->move(area.topLeft());
+        // A question that holds every input, the consent at the first start say, must not end up hidden under it.
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != popup)
+            QTimer::singleShot(0, modal, [modal] {
+                modal->raise();
+                modal->activateWindow();
+            });
     }
     return QWidget::eventFilter(watched, event);
 }

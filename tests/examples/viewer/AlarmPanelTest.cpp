@@ -36,6 +36,15 @@ TEST_F(AlarmPanelTest, AReportedAlarmIsARowWhoseReplayOpensTheAlarmPlayer)
     QAlarmEventModel* model = panel.Display()->GetModel();
     ASSERT_TRUE(WaitUntil([&] { return model->rowCount() == 1; }));
     EXPECT_EQ(model->index(0, QAlarmEventModel::ColDeviceName).data().toString(), "Gate");
+    // At a wide window the spare width is the remark's; the buttons' column keeps its own.
+    const int operationWidth = panel.View()->columnWidth(QAlarmEventModel::ColOperation);
+    const int remarkWidth = panel.View()->columnWidth(QAlarmEventModel::ColHandleRemark);
+    panel.resize(2400, 240);
+    EXPECT_TRUE(WaitUntil([&] {
+        return panel.View()->columnWidth(QAlarmEventModel::ColHandleRemark) >= remarkWidth + 400;
+    })) << remarkWidth
+        << " " << panel.View()->columnWidth(QAlarmEventModel::ColHandleRemark);
+    EXPECT_EQ(panel.View()->columnWidth(QAlarmEventModel::ColOperation), operationWidth);
 
     QWidget* operation = panel.View()->indexWidget(model->index(0, QAlarmEventModel::ColOperation));
     ASSERT_NE(operation, nullptr);
