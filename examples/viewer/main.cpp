@@ -1,3 +1,4 @@
+#include "AccessPage.h"
 #include "AlarmPanel.h"
 #include "Cameras.h"
 #include "HostDuties.h"
@@ -36,6 +37,7 @@ enum ExitCode
 };
 
 constexpr std::chrono::seconds kAlarmDelay(1);
+constexpr int kDoorCount = 2;
 
 int Fail(const QString& reason, int code)
 {
@@ -111,7 +113,15 @@ int Run(const viewer::Options& options, viewer::HostDuties& duties)
     auto* playback = new viewer::PlaybackPage(host.Modules().pJorvSdk);
     window.AddPage(playback, QCoreApplication::translate("Viewer", "Playback"));
     playback->SetCameras(cameras, viewer::CameraNames(host.Devices(), cameras));
-    window.AddPage(new viewer::MapPage(host.Devices(), cameras), QCoreApplication::translate("Viewer", "Map"));
+    // A simulated door controller, so that doors can be opened from the map and persons issued from their tab.
+    const viewer::AccessPage::Controller doors{
+        viewer::AddDoorController(host.Devices(), QCoreApplication::translate("Viewer", "Door controller"), kDoorCount),
+        QCoreApplication::translate("Viewer", "Door controller"), kDoorCount};
+    std::vector<viewer::MapPage::Door> mapDoors;
+    for (int door = 0; door < doors.doorCount; ++door)
+        mapDoors.emplace_back(doors.deviceId, door);
+    window.AddPage(new viewer::MapPage(host.Devices(), cameras, mapDoors),
+                   QCoreApplication::translate("Viewer", "Map"));
     auto* statistics = new viewer::StatisticsPage;
     QList<qint64> devices;
     for (const QString& camera : cameras)
@@ -120,6 +130,8 @@ int Run(const viewer::Options& options, viewer::HostDuties& duties)
     statistics->SetDevices(devices);
     window.AddPage(statistics, QCoreApplication::translate("Viewer", "Statistics"));
     window.AddPage(new viewer::SearchPage, QCoreApplication::translate("Viewer", "Search"));
+    window.AddPage(new viewer::AccessPage(&host.Sdk().AccessControl(), host.Modules().pKIVService36, doors),
+                   QCoreApplication::translate("Viewer", "Access"));
     AddHelpMenu(window);
     auto* alarms = new viewer::AlarmPanel;
     window.AddBottomPanel(alarms, QCoreApplication::translate("Viewer", "Alarms"));
