@@ -7,6 +7,7 @@
 #include "Charts/GraphDataBar.h"
 #include "Charts/QBarGraph.h"
 #include "Charts/RingDataBar.h"
+#include "Common/AlarmEventHandleInfo.h"
 #include "JorvSdk/ADSAlarmInfo.h"
 
 #include <QDateTime>
@@ -21,7 +22,6 @@ namespace {
 
 constexpr int kHours = 24;
 constexpr int kRefreshMs = 10000;
-constexpr int kHandled = 1;
 constexpr int kMostTypes = 12;
 
 } // namespace
@@ -115,7 +115,7 @@ void StatisticsPage::Refresh()
         if (slot >= 0 && slot < kHours)
             perHour[slot].value += 1;
         ++perType[alarm.nAlarmType];
-        handled += alarm.nHandleStat == kHandled ? 1 : 0;
+        handled += alarm.nHandleStat == HandleState::Handled ? 1 : 0;
     }
     const double most = std::max(10.0, std::max_element(perHour.begin(), perHour.end(), [](auto& a, auto& b) {
                                            return a.value < b.value;

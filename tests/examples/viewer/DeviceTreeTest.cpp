@@ -49,3 +49,23 @@ TEST_F(ViewerDeviceTree, ALimitedUserSeesAndOpensOnlyPermittedCameras)
     ASSERT_EQ(page.Control()->GetWndInfoByIndex(0, &record), 0);
     EXPECT_EQ(QString::fromStdString(record.strCameraID), cameras.at(1));
 }
+
+TEST_F(ViewerDeviceTree, ADoorInTheTreeOpensNoVideo)
+{
+    viewer::AddCameras(m_host.Devices(), {});
+    const qint64 doors = viewer::AddDoorController(m_host.Devices(), "Door controller", 2);
+    m_host.Devices().Flush();
+    viewer::LivePage page(m_host.Modules());
+    page.resize(900, 600);
+    page.show();
+    ASSERT_TRUE(page.Split(4));
+    const auto* model = qobject_cast<const ULVOModel::GroupTreeModel*>(page.DeviceTree()->model());
+    ASSERT_NE(model, nullptr);
+    const QStandardItem* controller = model->DeviceItem(doors);
+    ASSERT_NE(controller, nullptr);
+    ASSERT_GT(controller->rowCount(), 0);
+
+    emit page.DeviceTree()->SignalDblClicked(controller->child(0)->index());
+    Play_Wnd_Info record;
+    EXPECT_TRUE(page.Control()->GetWndInfoByIndex(0, &record) != 0 || record.strCameraID.empty());
+}
