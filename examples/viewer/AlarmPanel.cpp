@@ -6,7 +6,11 @@
 #include "AlarmCtrl/AlarmViews/QAlarmEventPlayer.h"
 #include "AlarmCtrl/AlarmViews/QAlarmEventView.h"
 #include "AlarmCtrl/Intake/AlarmEventManager.h"
+#include "AlarmCtrl/Log/AlarmEventDBManager.h"
+#include "AlarmCtrl/Log/AlarmQueryCondition.h"
 #include "AlarmCtrl/Schemes/AlarmSchemeManager.h"
+#include "Common/AlarmEventHandleInfo.h"
+#include "Common/ChannelId.h"
 #include "UICommonMdl/CommonFun.h"
 #include "host/devices/DeviceManager.h"
 #include "kalp/Log.h"
@@ -155,6 +159,7 @@ bool AlarmPanel::Listen(JorvSdk::IJORVSDKEntity& sdk, host::DeviceManager&, cons
     }
     if (m_display->InitComponent(manager, AlarmSchemeManager::Instance()) != 0)
         return false;
+    ShowLogged(cameraIds);
     if (AlarmLinkVideo* popup = manager->GetLinkVideo()) {
         popup->installEventFilter(this);
         manager->SetLinkWindow(true);
@@ -193,6 +198,44 @@ void AlarmPanel::ShowPage()
     m_page->setText(tr("%1 / %2").arg(model->GetCurPage() + 1).arg(pages));
     m_previous->setEnabled(model->GetCurPage() > 0);
     m_next->setEnabled(model->GetCurPage() + 1 < pages);
+}
+
+void AlarmPanel::ShowLogged(const QStringList& cameraIds)
+{
+    AlarmEventDBManager* log = AlarmEventManager::Instance()->GetEventDBManager();
+    QStringList devices;
+    for (const QString& camera : cameraIds) {
+        if (const auto device = Ambrel::ChannelId::DeviceOf(camera);
+            device && !devices.contains(QString::number(*device)))
+            devices << QString::number(*device);
+    }
+    if (!log || devices.isEmpty())
+        return;
+    AlarmQueryCondition condition;
+    condition.strDeviceList = ('(' + devices.join(',') + ')').toStdString();
+    const QDateTime now = QDateTime::currentDateTime();
+    condition.nStartTime = QDateTime(now.date(), QTime(0, 0)).toSecsSinceEpoch();
+    condition.nEndTime = now.toSecsSinceEpoch();
+    constexpr int kAnyType = -1;
+    QList<AlarmEventHandleInfo> logged;
+    for (const int state : {HandleState::NotHandled, HandleState::Handled}) {
+        QList<AlarmEventHandleInfo> rows;
+        if (log->QueryAlarmCurDayDate(condition, state, rows, 0, kRowsPerPage, kAnyType) != 0)
+            KALP_LOG(Warning, "The alarm log cannot be read for the alarm panel");
+        logged += rows;
+    }
+    // The newest page of both, oldest first, so that the newest ends on top as if they had come in now.
+    std::sort(logged.begin(), logged.end(),
+              [](const AlarmEventHandleInfo& a, const AlarmEventHandleInfo& b) { return a.nAlarmTime < b.nAlarmTime; });
+    if (logged.size() > kRowsPerPage)
+        logged.erase(logged.begin(), logged.end() - kRowsPerPage);
+    QList<AlarmEvent> events;
+    QMap<AlarmTypeInfo, QList<AlarmEventHandleInfo>> records;
+    for (const AlarmEventHandleInfo& row : logged) {
+        events << row;
+        records[row.typeInfo] << row;
+    }
+    m_display->GetModel()->AddRows(events, records);
 }
 
 void AlarmPanel::Replay(const QModelIndex& index)

@@ -7,7 +7,10 @@
 #include "AlarmCtrl/AlarmViews/QMiniDevRecordPlayer.h"
 #include "AlarmCtrl/AlarmViews/private/Ui_QAlarmEventPlayer.h"
 #include "AlarmCtrl/Intake/AlarmEventManager.h"
+#include "AlarmCtrl/Log/AlarmEventDBManager.h"
+#include "AlarmCtrl/Log/AlarmQueryCondition.h"
 #include "Cameras.h"
+#include "Common/AlarmEventHandleInfo.h"
 #include "support/Clips.h"
 #include "support/HostFixture.h"
 #include "support/Skins.h"
@@ -15,6 +18,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -89,6 +93,44 @@ TEST_F(AlarmPanelTest, AnAlarmBringsThePopupOverTheWindowAndItsConfirmationIsLis
                    cells << model->index(0, c).data().toString();
                return QString("%1 rows: %2").arg(model->rowCount()).arg(cells.join(" | ")).toStdString();
            }();
+}
+
+TEST_F(AlarmPanelTest, ARestartedPanelListsTodaysLoggedAlarmsWithTheirHandling)
+{
+    const QString gate = AddCamera("Gate", MakeClip());
+    const QString yard = AddCamera("Yard", MakeClip({Qt::green}));
+    {
+        viewer::AlarmPanel panel;
+        ASSERT_TRUE(panel.Listen(m_host.Sdk(), m_host.Devices(), {gate, yard}));
+        viewer::ReportMotion(m_host, gate);
+        QAlarmEventModel* model = panel.Display()->GetModel();
+        ASSERT_TRUE(WaitUntil([&] { return model->rowCount() == 1; }));
+        ASSERT_TRUE(model->setData(model->index(0, QAlarmEventModel::ColHandleRemark), "Gate checked", Qt::EditRole));
+        // A second later, so that the two are told apart by their time.
+        QTest::qWait(1100);
+        viewer::ReportMotion(m_host, yard);
+        ASSERT_TRUE(WaitUntil([&] { return model->rowCount() == 2; }));
+        QList<AlarmEventHandleInfo> handled;
+        ASSERT_TRUE(WaitUntil([&] {
+            AlarmQueryCondition condition;
+            condition.strDeviceList = "(" + gate.section('$', 0, 0).toStdString() + ")";
+            condition.nEndTime = QDateTime::currentSecsSinceEpoch();
+            handled.clear();
+            AlarmEventManager::Instance()->GetEventDBManager()->QueryAlarmCurDayDate(condition, HandleState::Handled,
+                                                                                     handled, 0, 10, -1);
+            return handled.size() == 1;
+        })) << "the handling reached the log";
+    }
+
+    viewer::AlarmPanel again;
+    ASSERT_TRUE(again.Listen(m_host.Sdk(), m_host.Devices(), {gate, yard}));
+    QAlarmEventModel* model = again.Display()->GetModel();
+    ASSERT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(model->index(0, QAlarmEventModel::ColDeviceName).data().toString(), "Yard") << "newest first";
+    EXPECT_EQ(model->index(1, QAlarmEventModel::ColDeviceName).data().toString(), "Gate");
+    EXPECT_TRUE(model->index(1, QAlarmEventModel::ColHandleRemark).data().toString().contains("Gate checked"));
+    EXPECT_EQ(model->GetHandledCount(), 1);
+    EXPECT_EQ(model->GetUnHandledCount(), 1);
 }
 
 TEST_F(AlarmPanelTest, DevicesAndCamerasThatGoOfflineAreAlarms)
