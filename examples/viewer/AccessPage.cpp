@@ -91,8 +91,16 @@ AccessPage::AccessPage(JorvSdk::IJORVSDKAccessControl* rights, KWX::IAccessContr
     if (!m_rights || !m_doors)
         m_status->setText(tr("This host has no access-control service."));
 
-    connect(m_issue, &QPushButton::clicked, this, [this] { Issue(m_name->text(), m_card->text()); });
-    connect(m_name, &QLineEdit::returnPressed, m_issue, &QPushButton::click);
+    connect(m_issue, &QPushButton::clicked, this, [this] {
+        // The form is cleared for the next person once this one is on its way.
+        if (Issue(m_name->text(), m_card->text())) {
+            m_name->clear();
+            m_card->clear();
+            m_name->setFocus();
+        }
+    });
+    for (QLineEdit* field : {m_name, m_card})
+        connect(field, &QLineEdit::returnPressed, m_issue, &QPushButton::click);
     // The issuer reports on its own threads.
     connect(m_issuer.get(), &Ambrel::ACSRightIssued::SignalPersonDownResult, this, &AccessPage::OnResult,
             Qt::QueuedConnection);

@@ -32,8 +32,9 @@ TEST_F(AccessPageTest, APersonTypedInIsIssuedToTheControllerWithEveryDoor)
     page.resize(900, 500);
     page.show();
     page.findChild<QLineEdit*>("PersonName")->setText("  Ann Lee ");
-    page.findChild<QLineEdit*>("PersonCard")->setText("40021");
-    page.findChild<QPushButton*>("IssuePerson")->click();
+    auto* card = page.findChild<QLineEdit*>("PersonCard");
+    card->setText("40021");
+    emit card->returnPressed();
     ASSERT_EQ(page.Persons()->rowCount(), 1);
     EXPECT_EQ(page.Persons()->item(0, 0)->text(), "Ann Lee");
     ASSERT_TRUE(WaitUntil([&] { return Result(page, 0) == "Issued"; })) << qPrintable(Result(page, 0));
@@ -45,6 +46,7 @@ TEST_F(AccessPageTest, APersonTypedInIsIssuedToTheControllerWithEveryDoor)
     EXPECT_EQ(person.cardNumber, "40021");
     EXPECT_EQ(person.doorMask.substr(0, 3), "110") << "both doors of the controller, no more";
     EXPECT_TRUE(page.Status().contains("Ann Lee"));
+    EXPECT_TRUE(card->text().isEmpty()) << "the form is ready for the next person";
 
     // A second person gets a code of their own and leaves the first in place.
     ASSERT_TRUE(page.Issue("Bo", {}));
