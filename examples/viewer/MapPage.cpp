@@ -77,7 +77,7 @@ QPointF MapPage::PlaceOf(int camera, int cameraCount)
 QPointF MapPage::PlaceOfDoor(int door)
 {
     // The corridor's two ends, then along its upper and lower walls beside them.
-    constexpr double kInset = 40;
+    constexpr double kInset = 100;
     const double x = door % 2 == 0 ? kInset : kPlan.width() - kInset;
     const double y = 540.0 - (door / 2) * 60.0;
     return {x, y};

@@ -9,6 +9,7 @@
 #include "Charts/RingDataBar.h"
 #include "Common/AlarmEventHandleInfo.h"
 #include "JorvSdk/ADSAlarmInfo.h"
+#include "VeskGUI/VeskSkin.h"
 
 #include <QDateTime>
 #include <QGridLayout>
@@ -34,8 +35,11 @@ StatisticsPage::StatisticsPage(QWidget* parent)
     , m_summary(new QLabel(this))
 {
     setObjectName("StatisticsPage");
-    // The bar chart stands on the page, in the skin's text colours.
+    // The bar chart stands on the page, in the skin's text colours; its axes' own dark grey would vanish on the dark
+    // page.
     m_perHour->setObjectName("AlarmsPerHour");
+    if (VeskGUI::GetSkinVersion() != QLatin1String("White"))
+        m_perHour->setXYColor(QColor("#69717D"));
     m_perHour->setYLabel(tr("alarms"));
     m_perHour->setXLabel(tr("hour"));
     m_perHour->setTopRightVisable(false);
