@@ -11,6 +11,9 @@
 #include "AlarmCtrl/Log/AlarmQueryCondition.h"
 #include "Cameras.h"
 #include "Common/AlarmEventHandleInfo.h"
+#include "RealPlayCtrl/Controls/QRealPlayCtrl.h"
+#include "RealPlayCtrl/Engine/Play_Wnd_Info.h"
+#include "ViewerWindow.h"
 #include "support/Clips.h"
 #include "support/HostFixture.h"
 #include "support/Skins.h"
@@ -93,6 +96,39 @@ TEST_F(AlarmPanelTest, AnAlarmBringsThePopupOverTheWindowAndItsConfirmationIsLis
                    cells << model->index(0, c).data().toString();
                return QString("%1 rows: %2").arg(model->rowCount()).arg(cells.join(" | ")).toStdString();
            }();
+}
+
+TEST_F(AlarmPanelTest, ThePopupsVideosPlayOnWhileAnotherTabIsChosen)
+{
+    const QString gate = AddCamera("Gate", MakeClip({Qt::red, 30}));
+    const QString yard = AddCamera("Yard", MakeClip({Qt::green, 30}));
+    viewer::ViewerWindow window;
+    window.resize(1400, 900);
+    auto* live = new QWidget;
+    auto* playback = new QWidget;
+    window.AddPage(live, "Live");
+    window.AddPage(playback, "Playback");
+    auto* panel = new viewer::AlarmPanel;
+    window.AddBottomPanel(panel, "Alarms");
+    ASSERT_TRUE(panel->Listen(m_host.Sdk(), m_host.Devices(), {gate, yard}));
+    window.show();
+
+    viewer::ReportMotion(m_host, gate);
+    AlarmLinkVideo* popup = AlarmEventManager::Instance()->GetLinkVideo();
+    ASSERT_TRUE(WaitUntil([&] { return popup->isVisible(); }));
+    auto* cells = popup->findChild<QRealPlayCtrl*>();
+    ASSERT_NE(cells, nullptr);
+    const auto playing = [&](int cell) {
+        Play_Wnd_Info record;
+        return cells->GetWndInfoByIndex(cell, &record) == 0 && record.nPlayState == PlayState::Playing;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return playing(0) && playing(1); }));
+
+    window.ShowPage(playback);
+    QTest::qWait(1500);
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_TRUE(playing(0));
+    EXPECT_TRUE(playing(1));
 }
 
 TEST_F(AlarmPanelTest, ARestartedPanelListsTodaysLoggedAlarmsWithTheirHandling)
