@@ -4,10 +4,14 @@
 #include "PicAccessCtrl/QPicAccessCtrl.h"
 #include "PicAccessCtrl/RecordFolder.h"
 #include "System/qsystem.h"
+#include "host/media/Context.h"
+#include "host/media/MediaComponents.h"
 #include "host/media/Recordings.h"
 #include "support/Files.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -143,6 +147,23 @@ TEST_F(LocalRecording, WithoutTheRightsToRecordNothingIsRecorded)
     Manager().DelListener(&seen);
     EXPECT_TRUE(m_recorder.Recordings().isEmpty());
     EXPECT_TRUE(m_recorder.WaitingRecordings().isEmpty());
+}
+
+TEST_F(LocalRecording, ARecordTaskThatCannotStartReleasesItsStreamsPortAndWindow)
+{
+    // A file where the record folder should be: the task is created but cannot write.
+    WriteFile(m_records, "not a folder");
+    RecordYard(20);
+    const int windowsBefore = QApplication::topLevelWidgets().size();
+    FireMotion();
+    ASSERT_TRUE(WaitUntil([&] { return m_host.RecordPreparations().Requests().size() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return m_recorder.Recordings().isEmpty(); }));
+
+    EXPECT_TRUE(m_recorder.WaitingRecordings().isEmpty());
+    EXPECT_TRUE(m_host.Media().Context().sessions.All().empty());
+    EXPECT_TRUE(m_host.Media().Context().ports.All().empty());
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore);
+    EXPECT_TRUE(QFileInfo(m_records).isFile());
 }
 
 TEST(RecordFolderOfAlarms, NamesKeepTheirPercentSignsAndLoseTheirSlashes)
