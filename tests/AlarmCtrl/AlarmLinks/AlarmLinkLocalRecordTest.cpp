@@ -152,7 +152,9 @@ TEST_F(LocalRecording, WithoutTheRightsToRecordNothingIsRecorded)
 TEST_F(LocalRecording, ARecordTaskThatCannotStartReleasesItsStreamsPortAndWindow)
 {
     // A file where the record folder should be: the task is created but cannot write.
-    WriteFile(m_records, "not a folder");
+    const QString blocked = TempPath("A file for a record folder");
+    WriteFile(blocked, "not a folder");
+    QSystem::GetInstance()->m_SystemSetting.m_strRecordPath = blocked;
     RecordYard(20);
     const int windowsBefore = QApplication::topLevelWidgets().size();
     FireMotion();
@@ -163,7 +165,7 @@ TEST_F(LocalRecording, ARecordTaskThatCannotStartReleasesItsStreamsPortAndWindow
     EXPECT_TRUE(m_host.Media().Context().sessions.All().empty());
     EXPECT_TRUE(m_host.Media().Context().ports.All().empty());
     EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore);
-    EXPECT_TRUE(QFileInfo(m_records).isFile());
+    EXPECT_TRUE(QFileInfo(blocked).isFile());
 }
 
 TEST(RecordFolderOfAlarms, NamesKeepTheirPercentSignsAndLoseTheirSlashes)
