@@ -375,6 +375,14 @@ int ExtractAttRecord::FinishSelection(const QString& noDeviceText, bool announce
         emit sgnExtractTextNotify(noDeviceText);
         return -1;
     }
+    if (m_pACSTreeModel) {
+        connect(m_pACSTreeModel, &ULVOModel::ACSTreeModelExpand::SignalStopSyncSubOfflineLog, this,
+                &ExtractAttRecord::OnStopSyncSubOfflineLog,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+        connect(m_pACSTreeModel, &ULVOModel::ACSTreeModelExpand::SignalSyncSubOfflineLogFinshed, this,
+                &ExtractAttRecord::OnSyncSubOfflineLogFinshed,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+    }
     if (announce)
         emit sgnExtractTextNotify(tr("Start to extract attendance records."));
     emit sgnStartDrawRecord();
@@ -389,8 +397,65 @@ void ExtractAttRecord::OnStartDrawRecord()
         for (const auto& entry : m_mapDeviceID)
             devices.push_back(entry.first);
     }
-    for (qint64 deviceId : devices)
+    for (qint64 deviceId : devices) {
+        // A central controller's sub-controllers first hand over the logs they kept offline, so that its query
+        // holds them too; the device starts when the tree model says they are in.
+        if (m_pACSTreeModel && DeviceTypeOf(deviceId) == DeviceType::AccessController &&
+            m_pACSTreeModel->DeviceIsInExpandList(deviceId)) {
+            SetSyncing(deviceId, true);
+            bool ok = false;
+            CentralControlSyncRecord(deviceId, ok);
+            if (ok)
+                continue;
+            SetSyncing(deviceId, false);
+        }
         DrawRecord(deviceId, true);
+    }
+}
+
+void ExtractAttRecord::SetSyncing(qint64 deviceId, bool syncing)
+{
+    const kalp::DMutexGuard lock(m_mutexDevice);
+    const auto found = m_mapDeviceID.find(deviceId);
+    if (found != m_mapDeviceID.end())
+        found->second.syncing = syncing;
+}
+
+void ExtractAttRecord::CentralControlSyncRecord(qint64 deviceId, bool& ok)
+{
+    ok = m_pACSTreeModel && m_pACSTreeModel->SyncSubControlRecord(deviceId) == 0;
+}
+
+void ExtractAttRecord::OnSyncSubOfflineLogFinshed(int64_t deviceId)
+{
+    {
+        const kalp::DMutexGuard lock(m_mutexDevice);
+        const auto found = m_mapDeviceID.find(deviceId);
+        // A sync that another caller asked for, or that outlived its extraction, starts nothing.
+        if (found == m_mapDeviceID.end() || !found->second.syncing)
+            return;
+        found->second.syncing = false;
+    }
+    DrawRecord(deviceId, false);
+}
+
+void ExtractAttRecord::OnStopSyncSubOfflineLog(int64_t deviceId, int subIndex, bool ok)
+{
+    {
+        const kalp::DMutexGuard lock(m_mutexDevice);
+        const auto found = m_mapDeviceID.find(deviceId);
+        if (found == m_mapDeviceID.end() || !found->second.syncing)
+            return;
+        if (!ok)
+            found->second.subSyncFailed = true;
+    }
+    ULVOLogic::DeviceInfo device;
+    const QString name = m_pDeviceManager && m_pDeviceManager->GetDeviceInfo(deviceId, device) == 0
+                             ? QString::fromStdString(device.name)
+                             : QString();
+    ULVOModel::AcsSubControlInfo sub;
+    if (m_pACSTreeModel && m_pACSTreeModel->GetSubControlInfo(deviceId, subIndex, sub) && !ok)
+        emit sgnExtractTextNotify(tr("%1-%2 sync offline log failed.").arg(name, sub.name));
 }
 
 void ExtractAttRecord::DrawRecord(qint64 deviceId, bool)
@@ -411,7 +476,9 @@ void ExtractAttRecord::DrawRecord(qint64 deviceId, bool)
     {
         const kalp::DMutexGuard lock(m_mutexDevice);
         DeviceExtractState& entry = m_mapDeviceID[deviceId];
+        const bool subSyncFailed = entry.subSyncFailed;
         entry = {};
+        entry.subSyncFailed = subSyncFailed;
         entry.recordType = m_eRecordType;
         entry.beginMs = m_llBeginTime;
         entry.endMs = m_llEndTime;
@@ -685,7 +752,7 @@ void ExtractAttRecord::OnStopDrawCardRec(int64_t deviceId)
             emit sgnExtractTextNotify(QString("%1:\n").arg(cards ? DeviceAddress(deviceId) : DeviceName(deviceId)) +
                                       tr("Had extracted attendance rec %1").arg(entry.validRecords));
         for (const DeviceTimeWindow& window : m_vecDeviceWindow) {
-            if (window.deviceId == deviceId)
+            if (window.deviceId == deviceId && !entry.subSyncFailed)
                 m_pLogicModule->SetLastExtractTime(deviceId, window.end.toSecsSinceEpoch());
         }
     }
