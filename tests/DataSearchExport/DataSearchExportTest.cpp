@@ -1,5 +1,5 @@
 #include "Openpyxl.h"
-#include "SearchTables.h"
+#include "support/SearchTables.h"
 
 #include "Common/Archiver.h"
 #include "Common/GlobalDataCenter.h"
