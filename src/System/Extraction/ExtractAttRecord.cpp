@@ -1115,8 +1115,7 @@ int ExtractAttRecord::DealWithFRMsg(JorvSdk::JORVSDKCBMessage* message)
         EndDevice(page->deviceId, entry, true);
         return 0;
     }
-    auto* records = new JorvSdk::STRUCT_MEDIAFILE_FACERECOGNITION_INFO[static_cast<size_t>(std::max(1, page->count))];
-    std::copy(page->faceRecognition, page->faceRecognition + page->count, records);
+    auto* records = m_facePages.Copy(page->faceRecognition, page->count);
     emit sgnDoFindRecognition(page->deviceId, page->findHandle, page->passThrough, page->count, records,
                               page->picturePaths, page->count < kFacePageSize);
     return 0;
@@ -1146,7 +1145,7 @@ void ExtractAttRecord::OnDoFindRecognition(int64_t deviceId, int64_t findHandle,
                                            JorvSdk::STRUCT_MEDIAFILE_FACERECOGNITION_INFO* records,
                                            const std::vector<std::string>& picturePaths, bool lastPage)
 {
-    const std::unique_ptr<JorvSdk::STRUCT_MEDIAFILE_FACERECOGNITION_INFO[]> owned(records);
+    const auto owned = m_facePages.Take(records);
     QVector<AttendanceCardRec_t> rows;
     for (int i = 0; i < count; ++i) {
         const JorvSdk::STRUCT_MEDIAFILE_FACERECOGNITION_INFO& face = records[i];

@@ -3,6 +3,7 @@
 #include "Common/Export.h"
 #include "System/Extraction/AttendanceCardRec.h"
 #include "System/Extraction/FindMetaTypes.h"
+#include "System/Extraction/private/FacePages.h"
 #include "System/IRecordExtractor.h"
 #include "ULVOLogic/AccessRecords.h"
 #include "ULVOLogic/Events.h"
@@ -93,7 +94,8 @@ signals:
     void SignalDrawCardRec(QVector<AttendanceCardRec_t> records);
     void SignalStopDrawCardRec(int64_t deviceId);
     void sgnFindRecognition(int64_t deviceId, int64_t findHandle, const int total);
-    /// One page of a face find; the slot owns `records`, an array of `count`.
+    /// One page of a face find; the slot owns `records`, an array of `count` (freed with the extractor should the
+    /// page still be queued then).
     void sgnDoFindRecognition(int64_t deviceId, int64_t findHandle, int passThrough, int count,
                               JorvSdk::STRUCT_MEDIAFILE_FACERECOGNITION_INFO* records,
                               const std::vector<std::string>& picturePaths, bool lastPage);
@@ -213,6 +215,7 @@ private:
     /// The kind of each batch in the queue to OnDrawCardRec, in order, so that a batch keeps its own.
     std::deque<ExtractRecordType> m_batchKinds;
     QMutex m_mutexKinds;
+    FacePages m_facePages;
 };
 
 } // namespace Ambrel

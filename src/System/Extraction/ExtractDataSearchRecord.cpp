@@ -366,8 +366,7 @@ int ExtractDataSearchRecord::DealWithFRMsg(JorvSdk::JORVSDKCBMessage* message)
     case JorvSdk::FindType::FaceRecognition:
         readable = readable && (count == 0 || page->faceRecognition);
         if (readable) {
-            auto* records = new JorvSdk::STRUCT_MEDIAFILE_FACERECOGNITION_INFO[static_cast<size_t>(std::max(1, count))];
-            std::copy(page->faceRecognition, page->faceRecognition + count, records);
+            auto* records = m_facePages.Copy(page->faceRecognition, count);
             emit sgnDoFindRecognition(key.deviceId, page->findHandle, page->passThrough, count, records,
                                       page->picturePaths, last, key.findType);
         }
@@ -489,7 +488,7 @@ void ExtractDataSearchRecord::OnDoFindRecognition(qint64 deviceId, qint64 findHa
                                                   JorvSdk::STRUCT_MEDIAFILE_FACERECOGNITION_INFO* records,
                                                   const std::vector<std::string>&, bool lastPage, int findType)
 {
-    const std::unique_ptr<JorvSdk::STRUCT_MEDIAFILE_FACERECOGNITION_INFO[]> owned(records);
+    const auto owned = m_facePages.Take(records);
     AMBREL_PAGE_PROLOGUE
     std::vector<ULVOModel::FaceFeatureData> faces;
     for (int i = 0; i < count; ++i, ++naming.pageIndex) {

@@ -291,6 +291,46 @@ TEST_F(ExtractDataSearchRecordTest, WithoutPicturesNothingIsCopied)
     EXPECT_EQ(copies.entryList(QDir::Files), before);
 }
 
+// The leak it guards against shows under the address sanitizer, which fails the run at exit.
+TEST_F(ExtractDataSearchRecordTest, ExtractorsGoneWithAFacePageStillQueuedFreeIt)
+{
+    host::Device device{"Recorder", DeviceType::NetworkRecorder};
+    device.faceRecognition = true;
+    const qint64 recorder = m_host.Devices().Add(device);
+    m_host.Devices().Flush();
+    std::vector<host::IntelligentModule::FaceRecord> faces(25);
+    for (auto& face : faces) {
+        face.info.time = At(m_now.addSecs(-60));
+        face.info.valid = 1;
+    }
+    Intelligent().AddFaceRecords(recorder, faces);
+    QString begin = m_now.addDays(-1).toString("yyyy-MM-dd hh:mm:ss");
+    QString end = m_now.toString("yyyy-MM-dd hh:mm:ss");
+
+    const auto holdTheFirstPage = [&] {
+        const size_t asked = Intelligent().PageStarts().size();
+        // Stops as soon as the page is asked for, before its answer can be taken from the queue.
+        EXPECT_TRUE(WaitUntil([&] { return Intelligent().PageStarts().size() > asked; }));
+        Intelligent().Flush();
+    };
+    {
+        auto search = std::make_unique<Ambrel::ExtractDataSearchRecord>();
+        search->InitPtrInterfaceManager(nullptr);
+        search->SetIsExtractPic(false);
+        search->SetExtractRecordType(Ambrel::DataSearchExtract_Face);
+        search->StartExtractRecordByDevID(begin, end, QVector<qint64>{recorder});
+        holdTheFirstPage();
+    }
+    {
+        auto attendance = std::make_unique<Ambrel::ExtractAttRecord>();
+        attendance->InitPtrInterfaceManager(nullptr);
+        ASSERT_EQ(attendance->StartExtractRecordByDevID(begin, end, std::vector<qint64>{recorder}), 0);
+        holdTheFirstPage();
+    }
+    QTest::qWait(20);
+    EXPECT_EQ(Intelligent().OpenFinds(), 0);
+}
+
 TEST(IntelligentConversionTest, AttributesFollowTheirTables)
 {
     using namespace IntelligentConversion;
