@@ -9,6 +9,7 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <tuple>
 
 namespace host {
 namespace {
@@ -37,33 +38,34 @@ Page Slice(const Page& page, int first, int last)
 }
 
 // The picture paths of each kind of record.
-template <class See>
-void ForEachPicture(JorvSdk::__MEDIAFILE_FACERECOGNITION_INFO& record, See see)
+auto PathsOf(const JorvSdk::__MEDIAFILE_FACERECOGNITION_INFO*)
 {
-    see(record.capturePath);
-    see(record.facePath);
+    using R = JorvSdk::__MEDIAFILE_FACERECOGNITION_INFO;
+    return std::make_tuple(&R::capturePath, &R::facePath);
 }
-template <class See>
-void ForEachPicture(JorvSdk::__MEDIAFILE_FACE_DETECTION_INFO& record, See see)
+auto PathsOf(const JorvSdk::__MEDIAFILE_FACE_DETECTION_INFO*)
 {
-    see(record.scenePath);
-    see(record.facePath);
+    using R = JorvSdk::__MEDIAFILE_FACE_DETECTION_INFO;
+    return std::make_tuple(&R::scenePath, &R::facePath);
 }
-template <class See>
-void ForEachPicture(JorvSdk::__STRUCT_MEDIAFILE_HUMAN_TRAIT_INFO& record, See see)
+auto PathsOf(const JorvSdk::__STRUCT_MEDIAFILE_HUMAN_TRAIT_INFO*)
 {
-    see(record.capturePath);
-    see(record.bodyPath);
+    using R = JorvSdk::__STRUCT_MEDIAFILE_HUMAN_TRAIT_INFO;
+    return std::make_tuple(&R::capturePath, &R::bodyPath);
 }
-template <class See>
-void ForEachPicture(JorvSdk::__STRUCT_MEDIAFILE_TRAFFICCAR_INFO_EX& record, See see)
+auto PathsOf(const JorvSdk::__STRUCT_MEDIAFILE_TRAFFICCAR_INFO_EX*)
 {
-    see(record.scenePath);
+    return std::make_tuple(&JorvSdk::__STRUCT_MEDIAFILE_TRAFFICCAR_INFO_EX::scenePath);
 }
-template <class See>
-void ForEachPicture(JorvSdk::__MEDIAFILE_IVS_EVENT_INFO& record, See see)
+auto PathsOf(const JorvSdk::__MEDIAFILE_IVS_EVENT_INFO*)
 {
-    see(record.picturePath);
+    return std::make_tuple(&JorvSdk::__MEDIAFILE_IVS_EVENT_INFO::picturePath);
+}
+
+template <class Record, class See>
+void ForEachPicture(Record& record, See see)
+{
+    std::apply([&](auto... path) { (see(record.*path), ...); }, PathsOf(static_cast<const Record*>(nullptr)));
 }
 
 /// Copies of the page's records that name no picture, as a device sends them when pictures are not wanted.
