@@ -61,19 +61,19 @@ bool ACSTreeModelExpand::GetSubControlInfo(qint64 deviceId, int subIndex, AcsSub
 int ACSTreeModelExpand::SyncSubControlRecord(qint64 deviceId)
 {
     if (Traits(deviceId).subControls.empty())
-        return -1;
+        return kCannotSync;
     {
         const std::lock_guard lock(m_syncMutex);
         if (!m_sync || m_stopping)
-            return -1;
+            return kCannotSync;
         if (!m_syncing.insert(deviceId).second)
-            return -2;
+            return kSyncRunning;
         m_syncQueue.push_back(deviceId);
         if (!m_syncThread.joinable())
             m_syncThread = std::thread(&ACSTreeModelExpand::RunSyncs, this);
     }
     m_syncQueued.notify_one();
-    return 0;
+    return kSyncStarted;
 }
 
 void ACSTreeModelExpand::RunSyncs()

@@ -71,9 +71,13 @@ public:
 
     /// How sub-controllers are reached. Set before the first sync.
     void SetSubControlLogSync(SubControlLogSync sync);
-    /// 0 once the sync of the device's sub-controllers has begun: each of them then ends with
+    static constexpr int kSyncStarted = 0;
+    static constexpr int kCannotSync = -1;
+    static constexpr int kSyncRunning = -2;
+    /// kSyncStarted once the sync of the device's sub-controllers has begun: each of them then ends with
     /// SignalStopSyncSubOfflineLog, and the device with SignalSyncSubOfflineLogFinshed, both from the sync thread.
-    /// -1 for a device without sub-controllers or without a way to reach them; -2 while the device's sync runs.
+    /// kCannotSync for a device without sub-controllers or without a way to reach them; kSyncRunning while the
+    /// device's sync runs, whose signals are still to come.
     int SyncSubControlRecord(qint64 deviceId);
     /// False when the device has no sub-controller of that index.
     bool GetSubControlInfo(qint64 deviceId, int subIndex, AcsSubControlInfo& info) const;

@@ -19,8 +19,10 @@ TEST(ACSTreeModel, SubControllersSyncInTurnAndTheDeviceEndsOnceAfterThem)
     ULVOModel::AcsDeviceTraits traits;
     traits.subControls = {{1, "Annex"}, {2, "Garage"}};
     tree.SetTraits(kController, traits);
-    EXPECT_EQ(tree.SyncSubControlRecord(kController), -1) << "nothing reaches the sub-controllers yet";
-    EXPECT_EQ(tree.SyncSubControlRecord(kController + 1), -1) << "a device without sub-controllers";
+    EXPECT_EQ(tree.SyncSubControlRecord(kController), ACSTreeModelExpand::kCannotSync)
+        << "nothing reaches the sub-controllers yet";
+    EXPECT_EQ(tree.SyncSubControlRecord(kController + 1), ACSTreeModelExpand::kCannotSync)
+        << "a device without sub-controllers";
 
     std::mutex gate;
     std::unique_lock held(gate);
@@ -39,8 +41,9 @@ TEST(ACSTreeModel, SubControllersSyncInTurnAndTheDeviceEndsOnceAfterThem)
         events.push_back(QString("%1 done").arg(device));
     });
 
-    ASSERT_EQ(tree.SyncSubControlRecord(kController), 0);
-    EXPECT_EQ(tree.SyncSubControlRecord(kController), -2) << "one sync of a device at a time";
+    ASSERT_EQ(tree.SyncSubControlRecord(kController), ACSTreeModelExpand::kSyncStarted);
+    EXPECT_EQ(tree.SyncSubControlRecord(kController), ACSTreeModelExpand::kSyncRunning)
+        << "one sync of a device at a time";
     held.unlock();
     const auto finished = [&] {
         const std::lock_guard lock(eventsMutex);
@@ -56,7 +59,8 @@ TEST(ACSTreeModel, SubControllersSyncInTurnAndTheDeviceEndsOnceAfterThem)
     EXPECT_EQ(info.name, "Garage");
     EXPECT_FALSE(tree.GetSubControlInfo(kController, 3, info));
 
-    EXPECT_EQ(tree.SyncSubControlRecord(kController), 0) << "once ended, the device can sync again";
+    EXPECT_EQ(tree.SyncSubControlRecord(kController), ACSTreeModelExpand::kSyncStarted)
+        << "once ended, the device can sync again";
     ASSERT_TRUE(WaitUntil([&] {
         const std::lock_guard lock(eventsMutex);
         return events.size() == 6;

@@ -424,7 +424,18 @@ void ExtractAttRecord::SetSyncing(qint64 deviceId, bool syncing)
 
 void ExtractAttRecord::CentralControlSyncRecord(qint64 deviceId, bool& ok)
 {
-    ok = m_pACSTreeModel && m_pACSTreeModel->SyncSubControlRecord(deviceId) == 0;
+    const int result =
+        m_pACSTreeModel ? m_pACSTreeModel->SyncSubControlRecord(deviceId) : ULVOModel::ACSTreeModelExpand::kCannotSync;
+    ok = result == ULVOModel::ACSTreeModelExpand::kSyncStarted;
+    if (result != ULVOModel::ACSTreeModelExpand::kSyncRunning)
+        return;
+    // A sync that an earlier start asked for still moves logs: the device waits for its end, and keeps its span for
+    // the next run, as the sub-controllers that ended before this start went unheard.
+    ok = true;
+    const kalp::DMutexGuard lock(m_mutexDevice);
+    const auto found = m_mapDeviceID.find(deviceId);
+    if (found != m_mapDeviceID.end())
+        found->second.subSyncFailed = true;
 }
 
 void ExtractAttRecord::OnSyncSubOfflineLogFinshed(int64_t deviceId)

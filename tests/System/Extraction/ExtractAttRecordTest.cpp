@@ -298,6 +298,40 @@ TEST_F(ExtractAttRecordTest, SyncThatEndsAfterAStopStartsNothing)
     m_host.AcsTree().SetSubControlLogSync(nullptr);
 }
 
+TEST_F(ExtractAttRecordTest, AStartDuringAnEarlierSyncWaitsForItAndKeepsTheSpan)
+{
+    const qint64 hall = AddDevice("Hall", DeviceType::AccessController);
+    ULVOModel::AcsDeviceTraits traits;
+    traits.inExpandList = true;
+    traits.subControls = {{1, "Annex"}};
+    m_host.AcsTree().SetTraits(hall, traits);
+    Store().AddRecords(hall, Swipes(hall, m_now.addSecs(-900), 2));
+    Store().AddSubControlRecords(hall, 1, Swipes(hall, m_now.addSecs(-2000), 3));
+    const qint64 before = m_now.addSecs(-4000).toSecsSinceEpoch();
+    Store().SetLastExtractTime(hall, before);
+    std::mutex gate;
+    std::unique_lock held(gate);
+    std::atomic<bool> asked{false};
+    m_host.AcsTree().SetSubControlLogSync([&](qint64 deviceId, int subIndex) {
+        asked = true;
+        const std::lock_guard wait(gate);
+        return Store().SyncSubControl(deviceId, subIndex);
+    });
+
+    m_extractor.SetExtractRecordType(Ambrel::ExtractRecord_AccessControl);
+    QString begin = m_now.addDays(-1).toString(kFormat);
+    ASSERT_EQ(m_extractor.StartExtractRecordByDevID(begin, {hall}), 0);
+    ASSERT_TRUE(WaitUntil([&] { return asked.load(); }));
+    ASSERT_EQ(m_extractor.StartExtractRecordByDevID(begin, {hall}), 0);
+    EXPECT_EQ(m_host.Logic().QueriesStarted(), 0) << "the controller is not read while its logs are moving";
+    held.unlock();
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_EQ(m_host.Logic().QueriesStarted(), 1);
+    EXPECT_EQ(Store().AccessRows().size(), 5u);
+    EXPECT_EQ(Store().LastExtractTime(hall), before);
+    m_host.AcsTree().SetSubControlLogSync(nullptr);
+}
+
 TEST_F(ExtractAttRecordTest, NewStartStopsTheRunningQueriesFirst)
 {
     const qint64 clock = AddDevice("Clock", DeviceType::AttendanceTerminal);
