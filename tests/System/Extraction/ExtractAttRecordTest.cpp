@@ -85,6 +85,27 @@ protected:
 
     host::AccessRecordStore& Store() { return m_host.Logic().AccessRecords(); }
 
+    /// An access controller whose sub-controllers keep their logs offline.
+    qint64 AddCentralController(std::vector<ULVOModel::AcsSubControlInfo> subControls)
+    {
+        const qint64 id = AddDevice("Hall", DeviceType::AccessController);
+        ULVOModel::AcsDeviceTraits traits;
+        traits.inExpandList = true;
+        traits.subControls = std::move(subControls);
+        m_host.AcsTree().SetTraits(id, traits);
+        return id;
+    }
+
+    /// Lets each sub-controller sync wait while `gate` is held; `asked` tells that one began.
+    void HoldSyncs(std::mutex& gate, std::atomic<bool>& asked)
+    {
+        m_host.AcsTree().SetSubControlLogSync([this, &gate, &asked](qint64 deviceId, int subIndex) {
+            asked = true;
+            const std::lock_guard wait(gate);
+            return Store().SyncSubControl(deviceId, subIndex);
+        });
+    }
+
     Ambrel::ExtractAttRecord m_extractor;
     QStringList m_texts;
     int m_finishes = 0;
@@ -236,11 +257,7 @@ TEST_F(ExtractAttRecordTest, FailedWriteCountsAsAFailedDevice)
 
 TEST_F(ExtractAttRecordTest, SubControllerLogsComeInBeforeTheirControllerIsReadAndAFailureKeepsTheGap)
 {
-    const qint64 hall = AddDevice("Hall", DeviceType::AccessController);
-    ULVOModel::AcsDeviceTraits traits;
-    traits.inExpandList = true;
-    traits.subControls = {{1, "Annex"}, {2, "Garage"}};
-    m_host.AcsTree().SetTraits(hall, traits);
+    const qint64 hall = AddCentralController({{1, "Annex"}, {2, "Garage"}});
     Store().AddRecords(hall, Swipes(hall, m_now.addSecs(-900), 4));
     Store().AddSubControlRecords(hall, 1, Swipes(hall, m_now.addSecs(-2000), 3));
     Store().AddSubControlRecords(hall, 2, Swipes(hall, m_now.addSecs(-3000), 2));
@@ -268,19 +285,11 @@ TEST_F(ExtractAttRecordTest, SubControllerLogsComeInBeforeTheirControllerIsReadA
 
 TEST_F(ExtractAttRecordTest, SyncThatEndsAfterAStopStartsNothing)
 {
-    const qint64 hall = AddDevice("Hall", DeviceType::AccessController);
-    ULVOModel::AcsDeviceTraits traits;
-    traits.inExpandList = true;
-    traits.subControls = {{1, "Annex"}};
-    m_host.AcsTree().SetTraits(hall, traits);
+    AddCentralController({{1, "Annex"}});
     std::mutex gate;
     std::unique_lock held(gate);
     std::atomic<bool> asked{false};
-    m_host.AcsTree().SetSubControlLogSync([&](qint64, int) {
-        asked = true;
-        const std::lock_guard wait(gate);
-        return true;
-    });
+    HoldSyncs(gate, asked);
 
     ASSERT_EQ(Start(Ambrel::ExtractRecord_AccessControl, m_now.addDays(-1), m_now), 0);
     ASSERT_TRUE(WaitUntil([&] { return asked.load(); }));
@@ -300,11 +309,7 @@ TEST_F(ExtractAttRecordTest, SyncThatEndsAfterAStopStartsNothing)
 
 TEST_F(ExtractAttRecordTest, AStartDuringAnEarlierSyncWaitsForItAndKeepsTheSpan)
 {
-    const qint64 hall = AddDevice("Hall", DeviceType::AccessController);
-    ULVOModel::AcsDeviceTraits traits;
-    traits.inExpandList = true;
-    traits.subControls = {{1, "Annex"}};
-    m_host.AcsTree().SetTraits(hall, traits);
+    const qint64 hall = AddCentralController({{1, "Annex"}});
     Store().AddRecords(hall, Swipes(hall, m_now.addSecs(-900), 2));
     Store().AddSubControlRecords(hall, 1, Swipes(hall, m_now.addSecs(-2000), 3));
     const qint64 before = m_now.addSecs(-4000).toSecsSinceEpoch();
@@ -312,11 +317,7 @@ TEST_F(ExtractAttRecordTest, AStartDuringAnEarlierSyncWaitsForItAndKeepsTheSpan)
     std::mutex gate;
     std::unique_lock held(gate);
     std::atomic<bool> asked{false};
-    m_host.AcsTree().SetSubControlLogSync([&](qint64 deviceId, int subIndex) {
-        asked = true;
-        const std::lock_guard wait(gate);
-        return Store().SyncSubControl(deviceId, subIndex);
-    });
+    HoldSyncs(gate, asked);
 
     m_extractor.SetExtractRecordType(Ambrel::ExtractRecord_AccessControl);
     QString begin = m_now.addDays(-1).toString(kFormat);
