@@ -55,18 +55,11 @@ std::vector<JorvSdk::AcsTimeZoneRecord> AccessControlModule::TimeZones(qint64 de
     return found == m_controllers.end() ? std::vector<JorvSdk::AcsTimeZoneRecord>{} : found->second.zones;
 }
 
-int AccessControlModule::CallCount() const
-{
-    const std::lock_guard lock(m_mutex);
-    return m_calls;
-}
-
 AccessControlModule::Controller* AccessControlModule::Enter(qint64 deviceId, std::unique_lock<std::mutex>& lock)
 {
     std::chrono::milliseconds latency;
     {
-        const std::lock_guard counting(m_mutex);
-        ++m_calls;
+        const std::lock_guard reading(m_mutex);
         latency = m_latency;
     }
     if (latency.count() > 0)

@@ -39,7 +39,6 @@ public:
     std::map<quint32, StoredPerson> Persons(qint64 deviceId) const;
     std::vector<JorvSdk::AcsHolidayRecord> Holidays(qint64 deviceId) const;
     std::vector<JorvSdk::AcsTimeZoneRecord> TimeZones(qint64 deviceId) const;
-    int CallCount() const;
 
     int ClearRecords(qint64 deviceId, int messageType) override;
     int AddPerson(qint64 deviceId, const JorvSdk::AcsPersonRecord& person, int& recordNumber) override;
@@ -67,7 +66,6 @@ private:
     mutable std::mutex m_mutex;
     std::map<qint64, Controller> m_controllers;
     std::chrono::milliseconds m_latency{0};
-    int m_calls = 0;
 };
 
 } // namespace host
