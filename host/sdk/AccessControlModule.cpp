@@ -93,8 +93,8 @@ int AccessControlModule::AddPerson(qint64 deviceId, const JorvSdk::AcsPersonReco
     Controller* controller = Enter(deviceId, lock);
     if (!controller)
         return kOffline;
-    if (const auto failure = controller->failures.find(person.userCode); failure != controller->failures.end())
-        return failure->second;
+    if (const int failure = controller->FailureOf(person.userCode))
+        return failure;
     StoredPerson& stored = controller->persons[person.userCode];
     stored.record = person;
     if (stored.recordNumber == 0)
@@ -109,8 +109,8 @@ int AccessControlModule::UpdatePerson(qint64 deviceId, int recordNumber, const J
     Controller* controller = Enter(deviceId, lock);
     if (!controller)
         return kOffline;
-    if (const auto failure = controller->failures.find(person.userCode); failure != controller->failures.end())
-        return failure->second;
+    if (const int failure = controller->FailureOf(person.userCode))
+        return failure;
     StoredPerson& stored = controller->persons[person.userCode];
     stored.record = person;
     // A device that lost the record takes it again under the number it is given.
@@ -124,8 +124,8 @@ int AccessControlModule::DeletePerson(qint64 deviceId, quint32 userCode)
     Controller* controller = Enter(deviceId, lock);
     if (!controller)
         return kOffline;
-    if (const auto failure = controller->failures.find(userCode); failure != controller->failures.end())
-        return failure->second;
+    if (const int failure = controller->FailureOf(userCode))
+        return failure;
     controller->persons.erase(userCode);
     return 0;
 }

@@ -57,6 +57,13 @@ private:
         std::map<quint32, int> failures;
         std::set<quint32> failedFaces;
         int nextRecordNumber = 1;
+
+        /// The code that calls for the person fail with; 0 when they pass.
+        int FailureOf(quint32 userCode) const
+        {
+            const auto failure = failures.find(userCode);
+            return failure == failures.end() ? 0 : failure->second;
+        }
     };
 
     /// The controller of an online device, with the lock held; null, and the lock released, otherwise.
