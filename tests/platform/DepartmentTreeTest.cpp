@@ -23,7 +23,7 @@ int LevelOf(const DepartmentTree& tree, quint32 id)
 
 } // namespace
 
-TEST(DepartmentTree, StoredParentsThatAreMissingOwnOrLoopedStillGiveATree)
+TEST(DepartmentTreeValue, StoredParentsThatAreMissingOwnOrLoopedStillGiveATree)
 {
     DepartmentTree tree;
     // Given out of order; 3's parent is gone, 4 names itself, 5 and 6 name each other.
@@ -45,7 +45,7 @@ TEST(DepartmentTree, StoredParentsThatAreMissingOwnOrLoopedStillGiveATree)
     EXPECT_EQ(tree.Total(), 1);
 }
 
-TEST(DepartmentTree, CountsReachEveryDepartmentAboveAndRemovalTakesTheSubtree)
+TEST(DepartmentTreeValue, CountsReachEveryDepartmentAboveAndRemovalTakesTheSubtree)
 {
     DepartmentTree tree;
     tree.Build({Row(1, 0), Row(2, 1), Row(7, 2)});
