@@ -1,3 +1,4 @@
+#include "AccessPage.h"
 #include "AlarmPanel.h"
 #include "Cameras.h"
 #include "HostDuties.h"
@@ -23,8 +24,10 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -36,6 +39,7 @@ enum ExitCode
 };
 
 constexpr std::chrono::seconds kAlarmDelay(1);
+constexpr int kDoorCount = 2;
 
 int Fail(const QString& reason, int code)
 {
@@ -82,6 +86,35 @@ void AddHelpMenu(viewer::ViewerWindow& window)
                          entry.show);
 }
 
+/// Brings back the cells as the last run left them, and puts the cameras that it did not show into the free cells,
+/// so that a source new on the command line is never left out. False, with the cells left empty, when the layout is
+/// refused or has too few free cells for the new cameras.
+bool RestoreCells(viewer::LivePage& live, const viewer::LayoutMemory& memory, const QStringList& cameras,
+                  const QStringList& names)
+{
+    if (!live.ApplyLayout(*memory.layout))
+        return false;
+    std::map<int, QString> placed;
+    for (auto cell = memory.cameras.cbegin(); cell != memory.cameras.cend(); ++cell) {
+        if (const int known = names.indexOf(*cell); known >= 0 && cell.key() < memory.layout->count)
+            placed.emplace(cell.key(), cameras[known]);
+    }
+    QStringList unplaced;
+    for (const QString& camera : cameras) {
+        if (std::none_of(placed.begin(), placed.end(), [&](const auto& cell) { return cell.second == camera; }))
+            unplaced << camera;
+    }
+    if (int(placed.size()) + unplaced.size() > memory.layout->count)
+        return false;
+    for (int cell = 0; cell < memory.layout->count && !unplaced.isEmpty(); ++cell) {
+        if (placed.count(cell) == 0)
+            placed.emplace(cell, unplaced.takeFirst());
+    }
+    for (const auto& [cell, camera] : placed)
+        live.OpenInCell(cell, camera);
+    return true;
+}
+
 /// Runs the viewer until it is told to stop; the result is the exit code.
 int Run(const viewer::Options& options, viewer::HostDuties& duties)
 {
@@ -111,7 +144,15 @@ int Run(const viewer::Options& options, viewer::HostDuties& duties)
     auto* playback = new viewer::PlaybackPage(host.Modules().pJorvSdk);
     window.AddPage(playback, QCoreApplication::translate("Viewer", "Playback"));
     playback->SetCameras(cameras, viewer::CameraNames(host.Devices(), cameras));
-    window.AddPage(new viewer::MapPage(host.Devices(), cameras), QCoreApplication::translate("Viewer", "Map"));
+    // A simulated door controller, so that doors can be opened from the map and persons issued from their tab.
+    const viewer::AccessPage::Controller doors{
+        viewer::AddDoorController(host.Devices(), QCoreApplication::translate("Viewer", "Door controller"), kDoorCount),
+        QCoreApplication::translate("Viewer", "Door controller"), kDoorCount};
+    std::vector<viewer::MapPage::Door> mapDoors;
+    for (int door = 0; door < doors.doorCount; ++door)
+        mapDoors.emplace_back(doors.deviceId, door);
+    window.AddPage(new viewer::MapPage(host.Devices(), cameras, mapDoors),
+                   QCoreApplication::translate("Viewer", "Map"));
     auto* statistics = new viewer::StatisticsPage;
     QList<qint64> devices;
     for (const QString& camera : cameras)
@@ -120,6 +161,8 @@ int Run(const viewer::Options& options, viewer::HostDuties& duties)
     statistics->SetDevices(devices);
     window.AddPage(statistics, QCoreApplication::translate("Viewer", "Statistics"));
     window.AddPage(new viewer::SearchPage, QCoreApplication::translate("Viewer", "Search"));
+    window.AddPage(new viewer::AccessPage(&host.Sdk().AccessControl(), host.Modules().pKIVService36, doors),
+                   QCoreApplication::translate("Viewer", "Access"));
     AddHelpMenu(window);
     auto* alarms = new viewer::AlarmPanel;
     window.AddBottomPanel(alarms, QCoreApplication::translate("Viewer", "Alarms"));
@@ -142,12 +185,8 @@ int Run(const viewer::Options& options, viewer::HostDuties& duties)
     // The cells as they were left, unless the command line asks for a layout of its own.
     const std::optional<viewer::LayoutMemory> memory =
         options.windowCount ? std::nullopt : viewer::LayoutMemory::Load();
-    if (memory && live->ApplyLayout(*memory->layout)) {
-        for (auto cell = memory->cameras.cbegin(); cell != memory->cameras.cend(); ++cell) {
-            if (const int known = names.indexOf(*cell); known >= 0)
-                live->OpenInCell(cell.key(), cameras[known]);
-        }
-    } else {
+    if (!memory || !RestoreCells(*live, *memory, cameras, names)) {
+        live->Split(windowCount);
         live->Open(cameras);
     }
     // Asked from inside the event loop, so that a stop signal ends the questions with the rest. A run that stops

@@ -1,5 +1,7 @@
 #include "Charts/TriangleDataBar.h"
 
+#include "Charts/private/SkinColours.h"
+
 #include "UICommonMdl/CommonFun.h"
 #include "UICommonMdl/Skin.h"
 #include "VeskGUI/VeskSkin.h"

@@ -210,8 +210,15 @@ TEST_F(RecordPlayer, SpeedStaysForWhatPlaysNextAndAStepHoldsThePicture)
     EXPECT_EQ(paused.last()[0].toBool(), true);
     const int port = m_host.Media().Context().ports.All().rbegin()->first;
     const auto painted = [&] { return m_host.Media().Painted(port).frames; };
+    // A picture already on its way when the pause came may still be painted; a loaded machine delays it.
     qint64 held = painted();
-    ASSERT_TRUE(WaitUntil([&] { return std::exchange(held, painted()) == painted(); }));
+    QElapsedTimer still;
+    still.start();
+    ASSERT_TRUE(WaitUntil([&] {
+        if (std::exchange(held, painted()) != held)
+            still.restart();
+        return still.elapsed() > 300;
+    }));
     ASSERT_EQ(m_player->StepFrame(), 0);
     EXPECT_TRUE(WaitUntil([&] { return painted() == held + 1; }));
     EXPECT_EQ(paused.size(), 1) << "already paused";
