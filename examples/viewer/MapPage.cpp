@@ -26,6 +26,9 @@ constexpr char kPicture[] = "ViewerMap.png";
 const QSize kPlan(1600, 1000);
 constexpr int kColumns = 4;
 constexpr int kWall = 8;
+// The corridor along the middle of the plan, between the two rows of rooms.
+constexpr int kCorridorTop = 430;
+constexpr int kCorridorBottom = 570;
 
 /// Rooms of a floor: a corridor along the middle and rooms above and below it.
 QImage DrawPlan()
@@ -34,15 +37,15 @@ QImage DrawPlan()
     plan.fill(QColor(236, 232, 222));
     QPainter painter(&plan);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(QRect(0, 430, kPlan.width(), 140), QColor(214, 208, 196));
+    painter.fillRect(QRect(0, kCorridorTop, kPlan.width(), kCorridorBottom - kCorridorTop), QColor(214, 208, 196));
     painter.setPen(QPen(QColor(70, 74, 82), kWall));
     painter.drawRect(QRect(kWall / 2, kWall / 2, kPlan.width() - kWall, kPlan.height() - kWall));
-    painter.drawLine(0, 430, kPlan.width(), 430);
-    painter.drawLine(0, 570, kPlan.width(), 570);
+    painter.drawLine(0, kCorridorTop, kPlan.width(), kCorridorTop);
+    painter.drawLine(0, kCorridorBottom, kPlan.width(), kCorridorBottom);
     for (int column = 1; column < kColumns; ++column) {
         const int x = column * kPlan.width() / kColumns;
-        painter.drawLine(x, 0, x, 430);
-        painter.drawLine(x, 570, x, kPlan.height());
+        painter.drawLine(x, 0, x, kCorridorTop);
+        painter.drawLine(x, kCorridorBottom, x, kPlan.height());
     }
     QFont font = painter.font();
     font.setPixelSize(28);

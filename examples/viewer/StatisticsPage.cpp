@@ -22,6 +22,7 @@ namespace viewer {
 namespace {
 
 constexpr int kHours = 24;
+constexpr int kHourSeconds = 3600;
 constexpr int kRefreshMs = 10000;
 constexpr int kMostTypes = 12;
 
@@ -86,7 +87,7 @@ void StatisticsPage::Refresh()
     AlarmEventDBManager* log = manager ? manager->GetEventDBManager() : nullptr;
     const QDateTime now = QDateTime::currentDateTime();
     // Whole hours, the current one last.
-    const QDateTime first = QDateTime(now.date(), QTime(now.time().hour(), 0)).addSecs(-3600 * (kHours - 1));
+    const QDateTime first = QDateTime(now.date(), QTime(now.time().hour(), 0)).addSecs(-kHourSeconds * (kHours - 1));
     AlarmQueryCondition condition;
     condition.nStartTime = first.toSecsSinceEpoch();
     condition.nEndTime = now.toSecsSinceEpoch();
@@ -108,14 +109,14 @@ void StatisticsPage::Refresh()
     QList<Ambrel::lineChartPoint> perHour;
     QStringList hours;
     for (int h = 0; h < kHours; ++h) {
-        const QDateTime start = first.addSecs(3600 * h);
+        const QDateTime start = first.addSecs(kHourSeconds * h);
         perHour.append({true, 0, start.toString("dd.MM hh:00")});
         hours << start.toString("hh");
     }
     std::map<int, int> perType;
     int handled = 0;
     for (const JorvSdk::ADSAlarmInfo& alarm : alarms) {
-        const int slot = int((alarm.nAlarmTime - condition.nStartTime) / 3600);
+        const int slot = int((alarm.nAlarmTime - condition.nStartTime) / kHourSeconds);
         if (slot >= 0 && slot < kHours)
             perHour[slot].value += 1;
         ++perType[alarm.nAlarmType];

@@ -18,6 +18,21 @@ CREATE TABLE access (device INTEGER, door INTEGER, door_id INTEGER, time TEXT, c
     UNIQUE (channel, time, card, user, alarm_type));
 )";
 
+/// Writes all the rows in one transaction, or none; `bind` binds one row's values to the statement.
+template <typename Row, typename Bind>
+int InsertAll(sqlite3* db, const char* sql, const std::vector<Row>& rows, Bind bind)
+{
+    Common::SqliteTransaction transaction(db);
+    if (!transaction.IsOpen())
+        return -1;
+    Common::SqliteStatement insert(db, sql);
+    for (const Row& row : rows) {
+        if (!bind(insert, row).Execute())
+            return -1;
+    }
+    return transaction.Commit() ? 0 : -1;
+}
+
 } // namespace
 
 AccessRecordStore::AccessRecordStore()
@@ -126,18 +141,12 @@ int AccessRecordStore::InsertAttendance(const std::vector<ULVOLogic::tagAccessAt
     const std::lock_guard lock(m_mutex);
     if (m_writesFail)
         return -1;
-    Common::SqliteTransaction transaction(m_db.get());
-    if (!transaction.IsOpen())
-        return -1;
-    Common::SqliteStatement insert(m_db.get(), "INSERT OR IGNORE INTO attendance VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-    for (const ULVOLogic::tagAccessAttendanceData& row : rows) {
-        if (!insert
-                 .Bind(row.personId, row.time, row.deviceId, row.door, row.doorUniqueId, row.recordValue,
-                       row.openMethod, row.pictureName)
-                 .Execute())
-            return -1;
-    }
-    return transaction.Commit() ? 0 : -1;
+    return InsertAll(
+        m_db.get(), "INSERT OR IGNORE INTO attendance VALUES (?, ?, ?, ?, ?, ?, ?, ?)", rows,
+        [](Common::SqliteStatement & insert, const ULVOLogic::tagAccessAttendanceData& row) -> auto& {
+            return insert.Bind(row.personId, row.time, row.deviceId, row.door, row.doorUniqueId, row.recordValue,
+                               row.openMethod, row.pictureName);
+        });
 }
 
 int AccessRecordStore::InsertAccess(const std::vector<ULVOLogic::tagAccessEventRecord>& rows)
@@ -145,19 +154,13 @@ int AccessRecordStore::InsertAccess(const std::vector<ULVOLogic::tagAccessEventR
     const std::lock_guard lock(m_mutex);
     if (m_writesFail)
         return -1;
-    Common::SqliteTransaction transaction(m_db.get());
-    if (!transaction.IsOpen())
-        return -1;
-    Common::SqliteStatement insert(m_db.get(), "INSERT OR IGNORE INTO access VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    for (const ULVOLogic::tagAccessEventRecord& row : rows) {
-        const qint64 device = std::strtoll(row.channelId.c_str(), nullptr, 10);
-        if (!insert
-                 .Bind(device, row.door, row.doorUniqueId, row.time, row.cardNo, row.personText, row.alarmType,
-                       row.direction, row.personType, row.channelId, row.pictureName)
-                 .Execute())
-            return -1;
-    }
-    return transaction.Commit() ? 0 : -1;
+    return InsertAll(
+        m_db.get(), "INSERT OR IGNORE INTO access VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", rows,
+        [](Common::SqliteStatement & insert, const ULVOLogic::tagAccessEventRecord& row) -> auto& {
+            const qint64 device = std::strtoll(row.channelId.c_str(), nullptr, 10);
+            return insert.Bind(device, row.door, row.doorUniqueId, row.time, row.cardNo, row.personText, row.alarmType,
+                               row.direction, row.personType, row.channelId, row.pictureName);
+        });
 }
 
 std::vector<AccessRecordStore::Row> AccessRecordStore::AttendanceRows() const

@@ -23,7 +23,7 @@ constexpr char kInsertRow[] = "INSERT INTO picture VALUES (NULL, ?, ?, ?, ?, ?, 
 template <size_t Size>
 std::string TextOf(const char (&field)[Size])
 {
-    return {field, qstrnlen(field, Size)};
+    return Common::FieldBytes(field).toStdString();
 }
 
 std::string OrEmpty(const char* text)

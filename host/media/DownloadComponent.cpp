@@ -3,6 +3,11 @@
 #include "host/media/Context.h"
 
 namespace host::media {
+namespace {
+
+constexpr int kAllDone = 100; // per cent
+
+} // namespace
 
 int DownloadComponent::AddListener(KWX::IDownloadListener* listener, void*)
 {
@@ -28,8 +33,8 @@ void DownloadComponent::ReportResult(int result, long downloadId)
 {
     m_listeners.CallEach([&](KWX::IDownloadListener* listener) {
         listener->OnDownloadResult(result, 0, downloadId, nullptr);
-        listener->OnDownloadProgress(100, 0, downloadId, nullptr);
-        listener->OnCancelDownload(100, 0, downloadId, nullptr);
+        listener->OnDownloadProgress(kAllDone, 0, downloadId, nullptr);
+        listener->OnCancelDownload(kAllDone, 0, downloadId, nullptr);
         listener->OnReDownLoadResult(static_cast<int>(downloadId), static_cast<int>(downloadId), nullptr);
     });
 }

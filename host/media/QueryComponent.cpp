@@ -40,7 +40,7 @@ void QueryComponent::Answer(long query)
     if (!request)
         return;
 
-    const std::string cameraId(request->cameraId, qstrnlen(request->cameraId, sizeof(request->cameraId)));
+    const std::string cameraId = Common::FieldBytes(request->cameraId).toStdString();
     std::vector<KWX::RecordFileInfo> files;
     for (const Recording& recording : FindRecordings(m_context, cameraId, request->startTime, request->endTime))
         files.push_back(recording.Describe());

@@ -16,10 +16,11 @@ public:
     ~Workers() { WaitForAll(); }
 
     void Start(std::function<void()> job);
+
+private:
     /// The jobs must have been told to end.
     void WaitForAll();
 
-private:
     std::mutex m_mutex;
     std::condition_variable m_jobEnded;
     std::list<std::thread> m_running;

@@ -55,18 +55,11 @@ std::vector<JorvSdk::AcsTimeZoneRecord> AccessControlModule::TimeZones(qint64 de
     return found == m_controllers.end() ? std::vector<JorvSdk::AcsTimeZoneRecord>{} : found->second.zones;
 }
 
-int AccessControlModule::CallCount() const
-{
-    const std::lock_guard lock(m_mutex);
-    return m_calls;
-}
-
 AccessControlModule::Controller* AccessControlModule::Enter(qint64 deviceId, std::unique_lock<std::mutex>& lock)
 {
     std::chrono::milliseconds latency;
     {
-        const std::lock_guard counting(m_mutex);
-        ++m_calls;
+        const std::lock_guard reading(m_mutex);
         latency = m_latency;
     }
     if (latency.count() > 0)
@@ -100,8 +93,8 @@ int AccessControlModule::AddPerson(qint64 deviceId, const JorvSdk::AcsPersonReco
     Controller* controller = Enter(deviceId, lock);
     if (!controller)
         return kOffline;
-    if (const auto failure = controller->failures.find(person.userCode); failure != controller->failures.end())
-        return failure->second;
+    if (const int failure = controller->FailureOf(person.userCode))
+        return failure;
     StoredPerson& stored = controller->persons[person.userCode];
     stored.record = person;
     if (stored.recordNumber == 0)
@@ -116,8 +109,8 @@ int AccessControlModule::UpdatePerson(qint64 deviceId, int recordNumber, const J
     Controller* controller = Enter(deviceId, lock);
     if (!controller)
         return kOffline;
-    if (const auto failure = controller->failures.find(person.userCode); failure != controller->failures.end())
-        return failure->second;
+    if (const int failure = controller->FailureOf(person.userCode))
+        return failure;
     StoredPerson& stored = controller->persons[person.userCode];
     stored.record = person;
     // A device that lost the record takes it again under the number it is given.
@@ -131,8 +124,8 @@ int AccessControlModule::DeletePerson(qint64 deviceId, quint32 userCode)
     Controller* controller = Enter(deviceId, lock);
     if (!controller)
         return kOffline;
-    if (const auto failure = controller->failures.find(userCode); failure != controller->failures.end())
-        return failure->second;
+    if (const int failure = controller->FailureOf(userCode))
+        return failure;
     controller->persons.erase(userCode);
     return 0;
 }

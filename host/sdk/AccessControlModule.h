@@ -39,7 +39,6 @@ public:
     std::map<quint32, StoredPerson> Persons(qint64 deviceId) const;
     std::vector<JorvSdk::AcsHolidayRecord> Holidays(qint64 deviceId) const;
     std::vector<JorvSdk::AcsTimeZoneRecord> TimeZones(qint64 deviceId) const;
-    int CallCount() const;
 
     int ClearRecords(qint64 deviceId, int messageType) override;
     int AddPerson(qint64 deviceId, const JorvSdk::AcsPersonRecord& person, int& recordNumber) override;
@@ -58,6 +57,13 @@ private:
         std::map<quint32, int> failures;
         std::set<quint32> failedFaces;
         int nextRecordNumber = 1;
+
+        /// The code that calls for the person fail with; 0 when they pass.
+        int FailureOf(quint32 userCode) const
+        {
+            const auto failure = failures.find(userCode);
+            return failure == failures.end() ? 0 : failure->second;
+        }
     };
 
     /// The controller of an online device, with the lock held; null, and the lock released, otherwise.
@@ -67,7 +73,6 @@ private:
     mutable std::mutex m_mutex;
     std::map<qint64, Controller> m_controllers;
     std::chrono::milliseconds m_latency{0};
-    int m_calls = 0;
 };
 
 } // namespace host

@@ -2,6 +2,7 @@
 
 #include "Common/FileUtil.h"
 #include "Common/LocalTime.h"
+#include "Common/TextUtil.h"
 #include "host/alarmlog/AlarmLogStore.h"
 #include "kalp/Log.h"
 
@@ -30,11 +31,6 @@ bool IsAccessControlType(int type)
     constexpr int kLastAccessEvent = 198;
     return type == kExternalAlarm || (type >= kPreventRemove && type <= kFingerPrint) ||
            (type >= kFirstAccessEvent && type <= kLastAccessEvent);
-}
-
-QByteArray Text(const char* field, std::size_t size)
-{
-    return QByteArray(field, static_cast<int>(qstrnlen(field, size)));
 }
 
 } // namespace
@@ -260,7 +256,7 @@ bool AlarmModule::Store(const JorvSdk::ADSReportAlarmMsg& report, bool timeIsLoc
     }
     if (!log)
         return false;
-    const QList<QByteArray> fields = Text(report.szChannelID, sizeof report.szChannelID).split('$');
+    const QList<QByteArray> fields = Common::FieldBytes(report.szChannelID).split('$');
     AlarmLogRow row;
     row.deviceId = fields.value(0).toLongLong();
     row.unitType = fields.value(1, "1").toInt();
@@ -274,7 +270,7 @@ bool AlarmModule::Store(const JorvSdk::ADSReportAlarmMsg& report, bool timeIsLoc
     row.alarmCode = QString::number(report.lSdkAlarmType);
     row.picPath = QString::fromStdString(report.strPicPath);
     row.rulePath = QString::fromStdString(report.strRulePath);
-    row.remark = Text(report.szRemark, sizeof report.szRemark);
+    row.remark = Common::FieldBytes(report.szRemark);
     row.uniqueId = report.nUniqueID;
     // One queue for every row keeps a later version of a row from being overwritten by an earlier one.
     return log->Enqueue(std::move(row));

@@ -151,6 +151,10 @@ QString CleanFileName(const QString& name)
     return QString::fromUtf8(bytes);
 }
 
+namespace {
+
+/// The name `cut` + `kept`, with `cut` shortened at a character boundary so that the whole takes at most `maxBytes` of
+/// UTF-8. Should `kept` alone be too long, it loses its beginning instead, and `cut` goes.
 QString JoinToFit(const QString& cut, const QString& kept, int maxBytes)
 {
     const int keptBytes = kept.toUtf8().size();
@@ -163,6 +167,8 @@ QString JoinToFit(const QString& cut, const QString& kept, int maxBytes)
         ++start;
     return QString::fromUtf8(bytes.mid(start));
 }
+
+} // namespace
 
 QString FitFileName(const QString& name, int maxBytes)
 {

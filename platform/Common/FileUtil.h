@@ -49,9 +49,6 @@ QString CleanFileName(const QString& name);
 
 /// The most bytes of UTF-8 that a file or folder name may have.
 constexpr int kMostFileNameBytes = 255;
-/// The name `cut` + `kept`, with `cut` shortened at a character boundary so that the whole takes at most `maxBytes` of
-/// UTF-8. Should `kept` alone be too long, it loses its beginning instead, and `cut` goes.
-QString JoinToFit(const QString& cut, const QString& kept, int maxBytes = kMostFileNameBytes);
 /// A composed name cut to fit: what follows its last "_" (a date or an id, and the extension) stays whole where it
 /// can, and what goes before it is shortened.
 QString FitFileName(const QString& name, int maxBytes = kMostFileNameBytes);

@@ -2,6 +2,7 @@
 
 #include "kalp/DStr.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <string_view>
@@ -16,6 +17,13 @@ template <std::size_t Size>
 void CopyText(char (&field)[Size], std::string_view text)
 {
     field[CutUtf8(text, Size - 1).copy(field, Size - 1)] = '\0';
+}
+
+/// The bytes of a fixed-size record field, which a device may fill to its end without a terminating zero.
+template <std::size_t Size>
+QByteArray FieldBytes(const char (&field)[Size])
+{
+    return QByteArray(field, static_cast<int>(qstrnlen(field, Size)));
 }
 
 /// The longest beginning of a text whose UTF-8 form has at most this many bytes.

@@ -1,5 +1,7 @@
 #include "ULVOModel/ACSUserDataManager.h"
 
+#include "ULVOModel/private/DepartmentTree.h"
+
 #include <algorithm>
 
 namespace ULVOModel {
@@ -13,6 +15,7 @@ constexpr auto kDateTimeFormat = "yyyy-MM-dd hh:mm:ss";
 ACSUserDataManager::ACSUserDataManager(const QString& path)
     : m_connection(Common::OpenSqlite(path))
     , m_path(path)
+    , m_departments(std::make_unique<DepartmentTree>())
 {
     if (m_connection &&
         !Common::SqliteExecute(
@@ -52,6 +55,8 @@ ACSUserDataManager::ACSUserDataManager(const QString& path)
         Common::SqliteExecute(m_connection.get(), "CREATE INDEX IF NOT EXISTS ACS_PERSON_DEPT ON ACS_PERSON(DEPT_ID);");
     CreateDetailTable();
 }
+
+ACSUserDataManager::~ACSUserDataManager() = default;
 
 quint32 ACSUserDataManager::GetPersonCode(const QString& codeText) const
 {
@@ -164,8 +169,8 @@ int ACSUserDataManager::AddPersons(const std::vector<_PERSON>& persons)
         const std::lock_guard lock(m_mutex);
         if (m_loaded) {
             for (const Move& move : moves) {
-                CountPersons(move.from, -1);
-                CountPersons(move.to, 1);
+                m_departments->Count(move.from, -1);
+                m_departments->Count(move.to, 1);
             }
         }
         for (const Move& move : moves)
@@ -192,7 +197,7 @@ bool ACSUserDataManager::SetPersonDepartment(quint32 personCode, quint32 departm
     {
         const std::lock_guard lock(m_mutex);
         LoadDepartments();
-        if (departmentId != 0 && !m_departments.count(departmentId))
+        if (departmentId != 0 && !m_departments->Find(departmentId))
             return false;
         Common::SqliteStatement query(m_connection.get(), "SELECT DEPT_ID FROM ACS_PERSON WHERE CODE = ?");
         if (!query.Bind(personCode).Next())
@@ -202,8 +207,8 @@ bool ACSUserDataManager::SetPersonDepartment(quint32 personCode, quint32 departm
         Common::SqliteStatement update(m_connection.get(), "UPDATE ACS_PERSON SET DEPT_ID = ? WHERE CODE = ?");
         if (!update.Bind(departmentId, personCode).Execute())
             return false;
-        CountPersons(from, -1);
-        CountPersons(departmentId, 1);
+        m_departments->Count(from, -1);
+        m_departments->Count(departmentId, 1);
     }
     if (from != departmentId) {
         if (from != 0)
@@ -218,70 +223,27 @@ void ACSUserDataManager::LoadDepartments() const
 {
     if (m_loaded || !m_connection)
         return;
-    m_departments.clear();
-    m_topDepartments.clear();
-    m_personsInDepartments = 0;
+    std::vector<DepartmentTree::Row> rows;
     Common::SqliteStatement query(
         m_connection.get(), "SELECT ID, PARENT_ID, NAME, TEXT1, TEXT2, TEXT3, TEXT4 FROM ACS_DEPARTMENT ORDER BY ID");
     while (query.Next()) {
-        DepartmentEntry entry;
-        entry.record.id = static_cast<quint32>(query.Int64(0));
-        entry.parentId = static_cast<quint32>(query.Int64(1));
-        entry.record.name = query.Text(2);
-        entry.record.text1 = query.Text(3);
-        entry.record.text2 = query.Text(4);
-        entry.record.text3 = query.Text(5);
-        entry.record.text4 = query.Text(6);
-        m_departments.emplace(entry.record.id, std::move(entry));
+        DepartmentTree::Row row;
+        row.record.id = static_cast<quint32>(query.Int64(0));
+        row.parentId = static_cast<quint32>(query.Int64(1));
+        row.record.name = query.Text(2);
+        row.record.text1 = query.Text(3);
+        row.record.text2 = query.Text(4);
+        row.record.text3 = query.Text(5);
+        row.record.text4 = query.Text(6);
+        rows.push_back(std::move(row));
     }
-    // Rows are in id order, so children come out in id order too. A parent that is gone makes a top-level one.
-    std::vector<quint32> ids;
-    ids.reserve(m_departments.size());
-    for (const auto& [id, entry] : m_departments)
-        ids.push_back(id);
-    std::sort(ids.begin(), ids.end());
-    for (quint32 id : ids) {
-        DepartmentEntry& entry = m_departments[id];
-        const auto parent = m_departments.find(entry.parentId);
-        if (entry.parentId != 0 && parent != m_departments.end() && entry.parentId != id) {
-            parent->second.children.push_back(id);
-        } else {
-            entry.parentId = 0;
-            m_topDepartments.push_back(id);
-        }
-    }
-    // Levels from the top down; a loop in the stored parents stays unreached and is cut off at the top.
-    std::vector<quint32> walk = m_topDepartments;
-    for (quint32 id : walk)
-        m_departments[id].record.level = 1;
-    for (size_t at = 0; at < walk.size(); ++at) {
-        const DepartmentEntry& entry = m_departments[walk[at]];
-        for (quint32 child : entry.children) {
-            m_departments[child].record.level = entry.record.level + 1;
-            walk.push_back(child);
-        }
-    }
+    m_departments->Build(std::move(rows));
     m_loaded = true;
 
     Common::SqliteStatement counts(m_connection.get(),
                                    "SELECT DEPT_ID, COUNT(*) FROM ACS_PERSON WHERE DEPT_ID > 0 GROUP BY DEPT_ID");
     while (counts.Next())
-        CountPersons(static_cast<quint32>(counts.Int64(0)), counts.Int(1));
-}
-
-void ACSUserDataManager::CountPersons(quint32 departmentId, int delta) const
-{
-    auto entry = m_departments.find(departmentId);
-    if (entry == m_departments.end())
-        return;
-    entry->second.ownPersons += delta;
-    m_personsInDepartments += delta;
-    for (int guard = 0; entry != m_departments.end() && guard <= static_cast<int>(m_departments.size()); ++guard) {
-        entry->second.allPersons += delta;
-        if (entry->second.parentId == 0)
-            break;
-        entry = m_departments.find(entry->second.parentId);
-    }
+        m_departments->Count(static_cast<quint32>(counts.Int64(0)), counts.Int(1));
 }
 
 quint32 ACSUserDataManager::AddDepartment(quint32 parentId, const QString& name)
@@ -292,20 +254,13 @@ quint32 ACSUserDataManager::AddDepartment(quint32 parentId, const QString& name)
     {
         const std::lock_guard lock(m_mutex);
         LoadDepartments();
-        const auto parent = m_departments.find(parentId);
-        if (parentId != 0 && parent == m_departments.end())
+        if (parentId != 0 && !m_departments->Find(parentId))
             return 0;
         Common::SqliteStatement insert(m_connection.get(), "INSERT INTO ACS_DEPARTMENT(PARENT_ID, NAME) VALUES(?, ?)");
         if (!insert.Bind(parentId, name).Execute())
             return 0;
         id = static_cast<quint32>(sqlite3_last_insert_rowid(m_connection.get()));
-        DepartmentEntry entry;
-        entry.record.id = id;
-        entry.record.name = name;
-        entry.record.level = parentId == 0 ? 1 : parent->second.record.level + 1;
-        entry.parentId = parentId;
-        (parentId == 0 ? m_topDepartments : parent->second.children).push_back(id);
-        m_departments.emplace(id, std::move(entry));
+        m_departments->Add(id, parentId, name);
     }
     emit SignalInsertDep(id);
     return id;
@@ -318,13 +273,12 @@ bool ACSUserDataManager::ModifyDepartment(quint32 id, const QString& name)
     {
         const std::lock_guard lock(m_mutex);
         LoadDepartments();
-        const auto entry = m_departments.find(id);
-        if (entry == m_departments.end())
+        if (!m_departments->Find(id))
             return false;
         Common::SqliteStatement update(m_connection.get(), "UPDATE ACS_DEPARTMENT SET NAME = ? WHERE ID = ?");
         if (!update.Bind(name, id).Execute() || sqlite3_changes(m_connection.get()) != 1)
             return false;
-        entry->second.record.name = name;
+        m_departments->Rename(id, name);
     }
     emit SignalModifyDep(id);
     return true;
@@ -337,13 +291,9 @@ bool ACSUserDataManager::DeleteDepartment(quint32 id)
     {
         const std::lock_guard lock(m_mutex);
         LoadDepartments();
-        const auto entry = m_departments.find(id);
-        if (entry == m_departments.end() || entry->second.allPersons > 0)
+        if (!m_departments->Find(id) || m_departments->AllPersons(id) > 0)
             return false;
-        std::vector<quint32> doomed{id};
-        for (size_t at = 0; at < doomed.size(); ++at)
-            for (quint32 child : m_departments[doomed[at]].children)
-                doomed.push_back(child);
+        const std::vector<quint32> doomed = m_departments->Subtree(id);
 
         Common::SqliteTransaction transaction(m_connection.get());
         if (!transaction.IsOpen())
@@ -359,12 +309,7 @@ bool ACSUserDataManager::DeleteDepartment(quint32 id)
         }
         if (!transaction.Commit())
             return false;
-
-        const quint32 parentId = entry->second.parentId;
-        auto& siblings = parentId == 0 ? m_topDepartments : m_departments[parentId].children;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), id), siblings.end());
-        for (quint32 department : doomed)
-            m_departments.erase(department);
+        m_departments->Remove(id);
     }
     emit SignalRemoveDep(id);
     return true;
@@ -374,18 +319,18 @@ void ACSUserDataManager::GetMapDepartmentInfo(std::map<unsigned long, Department
 {
     const std::lock_guard lock(m_mutex);
     LoadDepartments();
-    for (const auto& [id, entry] : m_departments)
-        departments[id] = entry.record;
+    m_departments->ForEach([&](quint32 id, const Department_NodeInfo_t& record) { departments[id] = record; });
 }
 
 bool ACSUserDataManager::GetDepartmentByDepID(unsigned long id, Department_NodeInfo_t& department) const
 {
     const std::lock_guard lock(m_mutex);
     LoadDepartments();
-    const auto entry = m_departments.find(static_cast<quint32>(id));
-    if (entry == m_departments.end() || entry->first != id)
+    const Department_NodeInfo_t* found = m_departments->Find(static_cast<quint32>(id));
+    // An id beyond 32 bits names no department.
+    if (!found || found->id != id)
         return false;
-    department = entry->second.record;
+    department = *found;
     return true;
 }
 
@@ -393,18 +338,14 @@ std::vector<quint32> ACSUserDataManager::GetChildDepartments(quint32 id) const
 {
     const std::lock_guard lock(m_mutex);
     LoadDepartments();
-    if (id == 0)
-        return m_topDepartments;
-    const auto entry = m_departments.find(id);
-    return entry == m_departments.end() ? std::vector<quint32>{} : entry->second.children;
+    return m_departments->Children(id);
 }
 
 int ACSUserDataManager::GetPersonDepSzie(unsigned long id) const
 {
     const std::lock_guard lock(m_mutex);
     LoadDepartments();
-    const auto entry = m_departments.find(static_cast<quint32>(id));
-    return entry == m_departments.end() ? 0 : entry->second.allPersons;
+    return m_departments->AllPersons(static_cast<quint32>(id));
 }
 
 bool ACSUserDataManager::CheckPersonIsExist(unsigned long id) const
@@ -421,7 +362,7 @@ int ACSUserDataManager::GetPersonCount() const
 {
     const std::lock_guard lock(m_mutex);
     LoadDepartments();
-    return m_personsInDepartments;
+    return m_departments->Total();
 }
 
 std::vector<PersonBrief> ACSUserDataManager::GetPersonBriefs() const

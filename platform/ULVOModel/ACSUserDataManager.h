@@ -11,11 +11,13 @@
 #include <QStringList>
 
 #include <map>
+#include <memory>
 #include <mutex>
-#include <unordered_map>
 #include <vector>
 
 namespace ULVOModel {
+
+class DepartmentTree;
 
 /// The card type of a card on the block list.
 constexpr int kBlocklistCard = 4;
@@ -92,6 +94,7 @@ class ACSUserDataManager : public QObject
 public:
     /// Creates the tables when missing. A file that cannot be opened gives a store that finds no one.
     explicit ACSUserDataManager(const QString& path);
+    ~ACSUserDataManager() override;
 
     /// The person's code, 0 when the code text names no one.
     quint32 GetPersonCode(const QString& codeText) const;
@@ -176,19 +179,8 @@ private:
     bool GetOwner(quint32 code, _PERSON& person) const;
     bool ForEachCode(const std::vector<quint32>& codes, std::initializer_list<const char*> statements);
 
-    struct DepartmentEntry
-    {
-        Department_NodeInfo_t record;
-        quint32 parentId = 0;
-        std::vector<quint32> children;
-        int ownPersons = 0;
-        int allPersons = 0; ///< With those of every department below.
-    };
-
     /// Reads departments and counts once; the caller holds m_mutex.
     void LoadDepartments() const;
-    /// Adds `delta` persons to the department and to those above it; the caller holds m_mutex.
-    void CountPersons(quint32 departmentId, int delta) const;
     /// The department of the person with that code text, 0 for none.
     quint32 DepartmentOf(const QString& codeText) const;
     bool StorePerson(const _PERSON& person, quint32& oldDepartment, quint32& code);
@@ -197,9 +189,8 @@ private:
     QString m_path;
     mutable std::mutex m_mutex;
     mutable bool m_loaded = false;
-    mutable std::unordered_map<quint32, DepartmentEntry> m_departments;
-    mutable std::vector<quint32> m_topDepartments;
-    mutable int m_personsInDepartments = 0;
+    /// Read once, then kept in step with every change; guarded by m_mutex.
+    const std::unique_ptr<DepartmentTree> m_departments;
 };
 
 } // namespace ULVOModel

@@ -64,10 +64,9 @@ public:
     /// Reads the department's name and count again.
     void RefreshDepNode(unsigned long id);
 
+private:
     /// The text that an item of the department shows in this tree type.
     QString DisplayText(const Department_NodeInfo_t& department) const;
-
-private:
     QStandardItem* MakeDepartmentItem(const Department_NodeInfo_t& department) const;
     void Forget(QStandardItem* item);
 

@@ -60,9 +60,6 @@ public:
     int Type() const { return m_type; }
     /// 1 orders devices by name, anything else by id.
     void SetSortType(int sort);
-    /// Builds every item again.
-    void Rebuild();
-
     QStandardItem* DeviceItem(qint64 deviceId) const { return m_devices.value(deviceId, nullptr); }
     QStandardItem* ChannelItem(qint64 channelId) const { return m_channels.value(channelId, nullptr); }
 
@@ -79,6 +76,8 @@ signals:
     void SignalDeviceChanged(qint64 deviceId);
 
 private:
+    /// Builds every item again.
+    void Rebuild();
     void UpdateDevice(qint64 deviceId);
     void RemoveDevice(qint64 deviceId);
     void SetOnline(qint64 deviceId, bool online);

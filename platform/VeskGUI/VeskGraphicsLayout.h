@@ -47,8 +47,6 @@ public:
     void GetScenceMargins(int* left, int* top, int* right, int* bottom) const;
     int LeftMargin() const { return m_margins[0]; }
     int TopMargin() const { return m_margins[1]; }
-    int RightMargin() const { return m_margins[2]; }
-    int BottomMargin() const { return m_margins[3]; }
 
 protected:
     QGraphicsView* View() const { return m_view; }

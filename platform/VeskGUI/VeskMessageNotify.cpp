@@ -145,17 +145,10 @@ void VeskMessageNotify::ShowModalProgressBar(bool show)
         // Painted now: the caller is about to block.
         frame->repaint();
         m_progress = frame;
-        emit SignalModalProgressBar(true);
     } else if (!show && m_progress) {
         m_progress->close();
         m_progress = nullptr;
-        emit SignalModalProgressBar(false);
     }
-}
-
-bool VeskMessageNotify::IsModalProgressBarShown() const
-{
-    return !m_progress.isNull();
 }
 
 } // namespace VeskGUI

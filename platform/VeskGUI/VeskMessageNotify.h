@@ -33,13 +33,10 @@ public:
     /// A busy bar over the whole application that takes no input while shown; it is painted before this returns.
     /// GUI thread only.
     void ShowModalProgressBar(bool show);
-    bool IsModalProgressBarShown() const;
 
 signals:
     /// Emitted on the GUI thread as a notice appears.
     void SignalNotified(VeskGUI::VeskMessageNotify::Kind kind, const QString& title, const QString& text);
-    /// Emitted as the busy bar appears and goes.
-    void SignalModalProgressBar(bool shown);
 
 private:
     friend struct VeskSingleton<VeskMessageNotify>;

@@ -3,7 +3,7 @@
 #include "Charts/private/Percent.h"
 #include "Charts/private/SkinColours.h"
 #include "UICommonMdl/CommonFun.h"
-#include "VeskGUI/VeskSkin.h"
+#include "UICommonMdl/Skin.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -100,8 +100,6 @@ constexpr int kLeftRowsAtLeast = 6;
 constexpr int kBothColumnsFull = 12;
 constexpr int kMostPercent = 100;
 
-using Charts::IsLightSkin;
-
 QString BarStyle()
 {
     // Each skin's two rules, joined by eleven tabs as existing style files have them.
@@ -113,7 +111,7 @@ QString BarStyle()
         "QProgressBar::chunk{background: qlineargradient(spread:pad,x1:0,y1:0,x2:1,y2:0,stop:0 #454548,stop:1 "
         "#67a2f6);border-radius: 6px;border: none;}",
         "QProgressBar{background: #454548; color: transparent; border-radius: 6px;border: none;};"};
-    const char* const* rules = IsLightSkin() ? kLight : kDark;
+    const char* const* rules = UICommonMdl::Skin::IsLight() ? kLight : kDark;
     return QString(rules[0]) + QString(11, '\t') + QString(rules[1]);
 }
 
@@ -175,7 +173,8 @@ void GraphDataBar::CreateSingleBar(CustomGraphBar& bar)
         bar.pIndexLabel = new QLabel();
         bar.pIndexLabel->setFixedWidth(kBadgeWidth);
         bar.pIndexLabel->setAlignment(Qt::AlignHCenter);
-        bar.pIndexLabel->setStyleSheet(QString("background-color:%1;").arg(IsLightSkin() ? "#E4E7EC" : "#35393E"));
+        bar.pIndexLabel->setStyleSheet(
+            QString("background-color:%1;").arg(UICommonMdl::Skin::IsLight() ? "#E4E7EC" : "#35393E"));
         bar.pLayout->addWidget(bar.pIndexLabel);
     }
     bar.pLayout->addWidget(bar.pNameLabel);

@@ -2,6 +2,7 @@
 
 #include "Charts/private/ChartFrame.h"
 #include "Charts/private/SkinColours.h"
+#include "UICommonMdl/Skin.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -103,9 +104,9 @@ void QBarGraph::Paint(QPainter& painter, const Charts::FrameGeometry& g, const Q
         return;
     painter.setRenderHint(QPainter::Antialiasing, true);
     frame.LegendRows(legend, m_chartData,
-                     image                   ? kImageText
-                     : Charts::IsLightSkin() ? Charts::MutedText()
-                                             : kDarkLegendText,
+                     image                          ? kImageText
+                     : UICommonMdl::Skin::IsLight() ? Charts::MutedText()
+                                                    : kDarkLegendText,
                      kLegendMarkerPen, legend.rowHeight / 2 - 1);
 }
 

@@ -3,7 +3,7 @@
 #include "Charts/private/Percent.h"
 #include "Charts/private/SkinColours.h"
 #include "UICommonMdl/CommonFun.h"
-#include "VeskGUI/VeskSkin.h"
+#include "UICommonMdl/Skin.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -67,8 +67,6 @@ constexpr int kLeaderLabelRise = 35;
 constexpr int kLeaderLabelHeight = 40;
 constexpr int kSmallArcValue = 3;
 
-using Charts::IsLightSkin;
-
 QColor WithAlpha(QColor color, double alpha)
 {
     color.setAlphaF(alpha);
@@ -93,7 +91,7 @@ RingDataBar::RingDataBar(QWidget* parent)
     m_iCenterY = height() / 3;
     setMouseTracking(true);
     UICommonMdl::CommonFun::SetStyleSheet(this, "CustomChart", QString(), "Ambrel");
-    const bool light = IsLightSkin();
+    const bool light = UICommonMdl::Skin::IsLight();
     m_clrBackground = QColor(light ? "#FFFFFF" : "#2e3236");
     m_clrRing = QColor(light ? "#E4E7EC" : "#454548");
 }
@@ -269,7 +267,7 @@ void RingDataBar::drawDataLine(QPainter* painter)
     QFont font;
     font.setPixelSize(12);
     painter->setFont(font);
-    painter->setPen(QColor(IsLightSkin() ? "#000000" : "#ffffff"));
+    painter->setPen(QColor(UICommonMdl::Skin::IsLight() ? "#000000" : "#ffffff"));
     const QFontMetrics metrics(font);
     const QString count = QString::number(m_iCount);
     const int width1 = std::max(metrics.horizontalAdvance(m_strExpandTitle1), metrics.horizontalAdvance(count));

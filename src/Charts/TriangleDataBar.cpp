@@ -3,6 +3,7 @@
 #include "Charts/private/SkinColours.h"
 
 #include "UICommonMdl/CommonFun.h"
+#include "UICommonMdl/Skin.h"
 #include "VeskGUI/VeskSkin.h"
 
 #include <QHBoxLayout>
@@ -61,12 +62,10 @@ constexpr int kMarkerRise = 4;
 constexpr int kValueRise = 10;
 constexpr int kValueShift = 2;
 
-using Charts::IsLightSkin;
-
 } // namespace
 
 TriangleData::TriangleData()
-    : clrFillBase(IsLightSkin() ? "#FFFFFF" : "#2e3236")
+    : clrFillBase(UICommonMdl::Skin::IsLight() ? "#FFFFFF" : "#2e3236")
 {}
 
 TriangleDataBar::TriangleDataBar(QWidget* parent)
@@ -75,7 +74,7 @@ TriangleDataBar::TriangleDataBar(QWidget* parent)
 {
     ui->setupUi(this);
     UICommonMdl::CommonFun::SetStyleSheet(this, "CustomChart", QString(), "Ambrel");
-    m_clrBackground = QColor(IsLightSkin() ? "#FFFFFF" : "#2e3236");
+    m_clrBackground = QColor(UICommonMdl::Skin::IsLight() ? "#FFFFFF" : "#2e3236");
 }
 
 TriangleDataBar::~TriangleDataBar()

@@ -1,13 +1,11 @@
 #include "Emap/EmapItemDecor.h"
 
 #include "UICommonMdl/Skin.h"
-#include "VeskGUI/VeskSkin.h"
 #include "VeskGUI/VeskWidgets.h"
 
 #include <QCursor>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsSceneMouseEvent>
-#include <QHash>
 #include <QPainter>
 #include <QRegularExpressionValidator>
 
@@ -21,14 +19,9 @@ const QRectF kCloseBox(-6, -6, 13, 13);
 
 } // namespace
 
-const QPixmap& MapPicture(const QString& file)
+QPixmap MapPicture(const QString& file)
 {
-    static QHash<QString, QPixmap> pictures;
-    const QString key = VeskGUI::GetSkinVersion() + '/' + file;
-    auto found = pictures.find(key);
-    if (found == pictures.end())
-        found = pictures.insert(key, UICommonMdl::Skin::Picture("Emap/" + file));
-    return *found;
+    return UICommonMdl::Skin::Picture("Emap/" + file);
 }
 
 TextItem::TextItem(QGraphicsItem* parent)

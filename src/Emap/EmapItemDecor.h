@@ -55,7 +55,7 @@ private:
     bool m_hover = false;
 };
 
-/// The map's pictures of the current skin ("Emap/<file>"), decoded once per skin.
-const QPixmap& MapPicture(const QString& file);
+/// The map's pictures of the current skin ("Emap/<file>"), from the skin's picture cache.
+QPixmap MapPicture(const QString& file);
 
 } // namespace Ambrel

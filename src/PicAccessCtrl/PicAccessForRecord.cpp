@@ -25,6 +25,8 @@ constexpr int kTickMs = 100;
 constexpr int kDeviceNameBytes = 50;
 constexpr int kKeepDays = 30;
 constexpr int kLoggedPathBytes = 1023;
+// Room for a BMP or TIFF file's headers beside its pixels.
+constexpr qint64 kPictureHeaderBytes = 1024;
 
 KWX::IRenderComponent* Render()
 {
@@ -90,11 +92,11 @@ qint64 PicAccessForRecord::GetPicBuffSize(KWX::pic_format_e format, int width, i
         return kMaxBufferSize + 1;
     switch (format) {
     case KWX::PicFormatBmp:
-        return pixels * 4 + 1024;
+        return pixels * 4 + kPictureHeaderBytes;
     case KWX::PicFormatJpeg:
         return pixels * 3 / 2 + 1;
     case KWX::PicFormatTiff:
-        return pixels * 3 + 1024;
+        return pixels * 3 + kPictureHeaderBytes;
     default:
         return 0;
     }

@@ -1,6 +1,8 @@
 #include "Playback/QueryResultsShowView.h"
 
 #include "Playback/ResultCards.h"
+#include "Playback/ResultColours.h"
+#include "UICommonMdl/Skin.h"
 #include "VeskGUI/VeskSkin.h"
 
 #include <QGraphicsScene>
@@ -266,8 +268,7 @@ QueryResultsShowView::QueryResultsShowView(QWidget* parent)
     // A list is searched by position only for clicks; a position index would be rebuilt at every added card.
     m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     setScene(m_scene);
-    m_scene->setBackgroundBrush(VeskGUI::GetSkinVersion() == QLatin1String("White") ? QColor("#F6F6F6")
-                                                                                    : QColor(58, 62, 67));
+    m_scene->setBackgroundBrush(ResultListBackground());
     connect(m_scene, &QGraphicsScene::selectionChanged, this, &QueryResultsShowView::OnSelectionChanged);
     setRenderHint(QPainter::Antialiasing, false);
     setOptimizationFlag(QGraphicsView::DontSavePainterState);

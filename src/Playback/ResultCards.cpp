@@ -4,6 +4,8 @@
 #include "Common/qcommon.h"
 #include "KWX/NetTime.h"
 #include "Playback/QGraphicsDelayLoadPicItem.h"
+#include "Playback/ResultColours.h"
+#include "UICommonMdl/Skin.h"
 #include "VeskGUI/VeskGraphicsItems.h"
 #include "VeskGUI/VeskSkin.h"
 #include "VeskPluginAPI/IMoudleManager.h"
@@ -20,11 +22,6 @@ namespace {
 constexpr quint32 kExportRight = 128;
 constexpr int kRecordLoaderKind = 0;
 constexpr int kPictureLoaderKind = 1;
-
-bool IsWhite()
-{
-    return VeskGUI::GetSkinVersion() == QLatin1String("White");
-}
 
 int LocalBytes(const QString& text)
 {
@@ -88,14 +85,14 @@ QRectF BackgroundItem::Sized(qreal width, qreal height) const
 
 QPen BackgroundItem::TextPen()
 {
-    return QPen(IsWhite() ? QColor("#4A4A4A") : QColor(216, 216, 216));
+    return QPen(UICommonMdl::Skin::IsLight() ? QColor("#4A4A4A") : QColor(216, 216, 216));
 }
 
 void BackgroundItem::PaintBody(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget,
                                const QColor& lightBrush, const QColor& darkBrush)
 {
-    painter->setBrush(IsWhite() ? lightBrush : darkBrush);
-    painter->setPen(IsWhite() ? QColor("#CCCCCC") : QColor(36, 37, 40));
+    painter->setBrush(UICommonMdl::Skin::IsLight() ? lightBrush : darkBrush);
+    painter->setPen(UICommonMdl::Skin::IsLight() ? QColor("#CCCCCC") : QColor(36, 37, 40));
     painter->drawLine(option->rect.bottomLeft(), option->rect.bottomRight());
     // A default option, so that Qt draws no selection outline of its own.
     const QStyleOptionGraphicsItem plain;
@@ -105,14 +102,14 @@ void BackgroundItem::PaintBody(QPainter* painter, const QStyleOptionGraphicsItem
 
 void BackgroundItem::PaintSelected(QPainter* painter, const QRectF& rect)
 {
-    painter->setBrush(IsWhite() ? QColor("#E4E7EC") : QColor("#1d1f23"));
+    painter->setBrush(UICommonMdl::Skin::IsLight() ? QColor("#E4E7EC") : QColor("#1d1f23"));
     painter->setPen(QColor("#29465a"));
     painter->drawRect(rect);
 }
 
 void BackgroundItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
 {
-    PaintBody(painter, option, widget, QColor("#F6F6F6"), QColor(58, 62, 67));
+    PaintBody(painter, option, widget, QColor(kResultListLight), QColor(kResultListDark));
     if (option->state & QStyle::State_Selected) {
         painter->setPen(Qt::red);
         painter->drawRect(option->rect);
@@ -327,7 +324,7 @@ void LocalRecordItem::LayoutChildren()
 
 void LocalRecordItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
 {
-    PaintBody(painter, option, widget, QColor("#F6F6F6"), QColor(58, 62, 67));
+    PaintBody(painter, option, widget, QColor(kResultListLight), QColor(kResultListDark));
     if (option->state & QStyle::State_Selected)
         PaintSelected(painter, option->rect);
 }
@@ -459,7 +456,7 @@ void LocalPictureItem::LayoutChildren()
 
 void LocalPictureItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
 {
-    PaintBody(painter, option, widget, QColor("#F6F6F6"), QColor(42, 43, 46));
+    PaintBody(painter, option, widget, QColor(kResultListLight), QColor(42, 43, 46));
     if (option->state & QStyle::State_Selected)
         PaintSelected(painter, option->rect);
 }

@@ -4,7 +4,7 @@
 
 #include "Playback/private/TimeLineMath.h"
 #include "UICommonMdl/CommonFun.h"
-#include "VeskGUI/VeskSkin.h"
+#include "UICommonMdl/Skin.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -343,7 +343,7 @@ void TimeProgressScene::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     const QRect band(0, kBandTop, width(), height() - kBandTop);
-    if (VeskGUI::GetSkinVersion() == QLatin1String("White")) {
+    if (UICommonMdl::Skin::IsLight()) {
         painter.fillRect(rect(), QColor("#F6F6F6"));
         painter.fillRect(band, QColor("#E4E7EC"));
     } else {
@@ -423,7 +423,7 @@ void TimeProgressScene::PaintLabels(QPainter& painter, const TimeLine::View& vie
     const QTime local = QDateTime::fromSecsSinceEpoch(qint64(view.visibleStart - RangeOffset())).time();
     const auto labels = TimeLine::Labels(view, TimeLine::StepFor(view), local.msecsSinceStartOfDay() / 1000);
     // The light grey of the dark skin cannot be read on the light one, which takes its own text colour for hints.
-    painter.setPen(VeskGUI::GetSkinVersion() == QLatin1String("White") ? QColor("#6E7783") : QColor(185, 185, 185));
+    painter.setPen(UICommonMdl::Skin::IsLight() ? QColor("#6E7783") : QColor(185, 185, 185));
     // A label held back at an edge can land on its neighbour; it is left out rather than drawn over it.
     double drawnUpTo = -1;
     for (const TimeLine::Label& label : labels) {

@@ -7,7 +7,6 @@
 #include "System/qsystem.h"
 #include "UICommonMdl/CommonFun.h"
 #include "UICommonMdl/Skin.h"
-#include "VeskGUI/VeskSkin.h"
 #include "Widgets/PixmapButtonEx.h"
 
 #include <QBoxLayout>
@@ -36,11 +35,6 @@ constexpr int kMarkStates = 4;
 constexpr int kLeaveTick = 300;
 constexpr int kRoundness = 5;
 const char kLabelStyle[] = "color: rgb(255, 255, 255)";
-
-bool IsLightSkin()
-{
-    return VeskGUI::GetSkinVersion() == QLatin1String("White");
-}
 
 const char* const kNormalNames[] = {"btnSplit_1",  "btnSplit_4",  "btnSplit_6",  "btnSplit_8", "btnSplit_9",
                                     "btnSplit_16", "btnSplit_25", "btnSplit_36", "btnSplit_64"};
@@ -191,7 +185,7 @@ CustomSplit::CustomSplit(QWidget* parent)
     , m_pWndSplitInfo(g_ModuleManager.pSplitInfo)
 {
     QPalette colours = palette();
-    colours.setColor(QPalette::Window, IsLightSkin() ? kLightPanel : kPanel);
+    colours.setColor(QPalette::Window, UICommonMdl::Skin::IsLight() ? kLightPanel : kPanel);
     setPalette(colours);
     setAutoFillBackground(true);
     Init();
@@ -207,8 +201,8 @@ CustomSplit::~CustomSplit()
 
 void CustomSplit::Init()
 {
-    m_pUi->label_3->setStyleSheet(IsLightSkin() ? kLightLabelStyle : kLabelStyle);
-    m_pUi->label_4->setStyleSheet(IsLightSkin() ? kLightLabelStyle : kLabelStyle);
+    m_pUi->label_3->setStyleSheet(UICommonMdl::Skin::IsLight() ? kLightLabelStyle : kLabelStyle);
+    m_pUi->label_4->setStyleSheet(UICommonMdl::Skin::IsLight() ? kLightLabelStyle : kLabelStyle);
 
     const QString skin = UICommonMdl::CommonFun::GetSkinPath("Ambrel", {});
     const QPixmap favouriteStrip = UICommonMdl::Skin::PictureAt(skin + "like_y.png");

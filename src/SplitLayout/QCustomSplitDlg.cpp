@@ -254,51 +254,51 @@ QThumbSplitButton* QCustomSplitDlg::Entry(int index) const
 
 void QCustomSplitDlg::OnSplit_1()
 {
-    Select(100, true);
+    Select(SplitLayout::kFirstCustomIndex, true);
 }
 void QCustomSplitDlg::OnSplit_4()
 {
-    Select(101, true);
+    Select(SplitLayout::kFirstCustomIndex + 1, true);
 }
 void QCustomSplitDlg::OnSplit_6()
 {
-    Select(102, true);
+    Select(SplitLayout::kFirstCustomIndex + 2, true);
 }
 void QCustomSplitDlg::OnSplit_8()
 {
-    Select(103, true);
+    Select(SplitLayout::kFirstCustomIndex + 3, true);
 }
 void QCustomSplitDlg::OnSplit_9()
 {
-    Select(104, true);
+    Select(SplitLayout::kFirstCustomIndex + 4, true);
 }
 void QCustomSplitDlg::OnSplit_13()
 {
-    Select(105, true);
+    Select(SplitLayout::kFirstCustomIndex + 5, true);
 }
 void QCustomSplitDlg::OnSplit_16()
 {
-    Select(106, true);
+    Select(SplitLayout::kFirstCustomIndex + 6, true);
 }
 void QCustomSplitDlg::OnSplit_20()
 {
-    Select(107, true);
+    Select(SplitLayout::kFirstCustomIndex + 7, true);
 }
 void QCustomSplitDlg::OnSplit_25()
 {
-    Select(108, true);
+    Select(SplitLayout::kFirstCustomIndex + 8, true);
 }
 void QCustomSplitDlg::OnSplit_36()
 {
-    Select(109, true);
+    Select(SplitLayout::kFirstCustomIndex + 9, true);
 }
 void QCustomSplitDlg::OnSplit_49()
 {
-    Select(110, true);
+    Select(SplitLayout::kFirstCustomIndex + 10, true);
 }
 void QCustomSplitDlg::OnSplit_64()
 {
-    Select(111, true);
+    Select(SplitLayout::kFirstCustomIndex + 11, true);
 }
 
 void QCustomSplitDlg::OnDefault() {}

@@ -1,9 +1,9 @@
 #include "UserMgrCtrl/DeptComboBox.h"
 
+#include "UICommonMdl/Skin.h"
 #include "UICommonMdl/ZelComboBox.h"
 #include "ULVOModel/ACSUserDataManager.h"
 #include "UserMgrCtrl/DepTreeWidget.h"
-#include "VeskGUI/VeskSkin.h"
 
 #include <QCursor>
 #include <QLineEdit>
@@ -38,7 +38,7 @@ DepTreeDlg::DepTreeDlg(QWidget* parent)
     m_tree->setObjectName(QStringLiteral("deptreeDepartment"));
     m_tree->setProperty("lineWidth", 0);
     inner->addWidget(m_tree);
-    frame->setStyleSheet(VeskGUI::GetSkinVersion() == QLatin1String(VeskGUI::kLightSkin)
+    frame->setStyleSheet(UICommonMdl::Skin::IsLight()
                              ? QStringLiteral("border:1px solid #cccccc;background:#f6f6f6;")
                              : QStringLiteral("border: 1px solid rgb(128,128,128);background:rgb(42, 46, 51);"));
 }

@@ -79,6 +79,18 @@ TEST(Text, CutsFallBetweenCharacters)
     EXPECT_EQ(CutToLength("a😀", 3), "a😀");
 }
 
+TEST(Text, AFieldFilledToItsEndKeepsOnlyItsOwnBytes)
+{
+    struct
+    {
+        char field[4] = {'a', 'b', 'c', 'd'};
+        char next[4] = {'x', 'y', 'z', '\0'};
+    } full;
+    EXPECT_EQ(FieldBytes(full.field), "abcd");
+    const char terminated[8] = "ab";
+    EXPECT_EQ(FieldBytes(terminated), "ab");
+}
+
 TEST(ByteReader, NeverLeavesItsBytes)
 {
     const QByteArray bytes("\x01\x02\0\0name", 8);

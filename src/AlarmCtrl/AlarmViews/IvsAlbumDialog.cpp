@@ -254,7 +254,8 @@ QIvsAlarmAtlasDlg::QIvsAlarmAtlasDlg(int mode, QWidget* parent)
 {
     setObjectName("QIvsAlarmAtlasDlg");
     SetTitle(tr("IVS Alarm"));
-    Init(mode == 2 ? new QIvsAlarmAtlas(true, 1, this) : new QIvsAlarmAtlas(false, 1000, this));
+    Init(mode == kLargeMode ? new QIvsAlarmAtlas(true, kLargeCapacity, this)
+                            : new QIvsAlarmAtlas(false, kStripCapacity, this));
     LoadSkin();
 }
 

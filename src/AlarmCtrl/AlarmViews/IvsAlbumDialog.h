@@ -43,6 +43,10 @@ public:
     static constexpr int kIndexes = 1000;
     /// An unanswered query stops holding back live alarms after this long.
     static constexpr int kQueryTimeoutMs = 15000;
+    /// The mode with one large thumbnail; how many thumbnails the strip keeps in it, and in the other modes.
+    static constexpr int kLargeMode = 2;
+    static constexpr int kLargeCapacity = 1;
+    static constexpr int kStripCapacity = 1000;
 
     ~IvsAlbumDialog() override;
 

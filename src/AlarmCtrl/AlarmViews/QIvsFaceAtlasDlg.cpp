@@ -53,7 +53,8 @@ QIvsFaceAtlasDlg::QIvsFaceAtlasDlg(int mode, QWidget* parent)
     }
     m_lblRecognitionInfo->setAlignment(Qt::AlignCenter);
     SetTitle(tr("Ivs Face"));
-    Init(mode == 2 ? new QIvsFaceAtlas(true, 1, this) : new QIvsFaceAtlas(false, 1000, this));
+    Init(mode == kLargeMode ? new QIvsFaceAtlas(true, kLargeCapacity, this)
+                            : new QIvsFaceAtlas(false, kStripCapacity, this));
     m_btnExpand->show();
     for (int k = 0; k < kShownCandidates; ++k) {
         m_captions[k] = new QLabel(this);

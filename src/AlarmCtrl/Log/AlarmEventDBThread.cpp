@@ -2,6 +2,7 @@
 
 #include "Common/ChannelId.h"
 #include "Common/Sqlite.h"
+#include "Common/TextUtil.h"
 #include "kalp/Log.h"
 
 #include <QMutexLocker>
@@ -124,9 +125,7 @@ int AlarmEventDBThread::WritePicPathToDB(const AlarmEvent& alarm)
             update.Bind(alarm.strPicPath, alarm.strRulePath, device, channel, alarm.typeInfo.AlarmType, time).Execute();
     } else {
         const QByteArray remark =
-            KeepsRemark(alarm.typeInfo.AlarmType)
-                ? QByteArray(alarm.szRemark, static_cast<int>(qstrnlen(alarm.szRemark, sizeof alarm.szRemark)))
-                : QByteArray();
+            KeepsRemark(alarm.typeInfo.AlarmType) ? Common::FieldBytes(alarm.szRemark) : QByteArray();
         Common::SqliteStatement insert(m_pDB, "REPLACE INTO adm_log_alarm (DEVICE_CODE, CHANNEL_SEQ, ALARM_TYPE, "
                                               "ALARM_STAT, ALARM_DATE, ALARM_GRADE, HANDLE_MESSAGE, CHANNEL_NAME, "
                                               "HANDLE_STAT, ALARM_CODE, DEV_TYPE, PIC_PATH, RULE_PATH, REMARK, "

@@ -490,7 +490,7 @@ void CFerrowHttp::SetProbeOptions(CURL* probe) const
 
 // Writers
 
-bool CFerrowHttp::AcceptBlock(uint64_t& skip)
+bool CFerrowHttp::AcceptBlock(size_t size, uint64_t& skip)
 {
     skip = 0;
     if (!m_statusChecked) {
@@ -513,7 +513,12 @@ bool CFerrowHttp::AcceptBlock(uint64_t& skip)
     }
     if (m_dropBody)
         return false;
+    if (m_skipBytes >= size) {
+        m_skipBytes -= size;
+        return false;
+    }
     skip = m_skipBytes;
+    m_skipBytes = 0;
     return true;
 }
 
@@ -526,13 +531,8 @@ size_t CFerrowHttp::_callBackWriteFile(char* data, size_t size, size_t count, vo
     if (!self->m_pFile)
         return std::numeric_limits<size_t>::max();
     uint64_t skip = 0;
-    if (!self->AcceptBlock(skip))
+    if (!self->AcceptBlock(n, skip))
         return n;
-    if (skip >= n) {
-        self->m_skipBytes -= n;
-        return n;
-    }
-    self->m_skipBytes = 0;
     const int64_t total = self->m_nTotalSize;
     if (self->m_nCurSize < total || total == -1) {
         const size_t wanted = n - skip;
@@ -549,13 +549,8 @@ size_t CFerrowHttp::_callBackDownload(char* data, size_t size, size_t count, voi
     auto* self = static_cast<CFerrowHttp*>(object);
     const size_t n = size * count;
     uint64_t skip = 0;
-    if (!self->AcceptBlock(skip))
+    if (!self->AcceptBlock(n, skip))
         return n;
-    if (skip >= n) {
-        self->m_skipBytes -= n;
-        return n;
-    }
-    self->m_skipBytes = 0;
     const uint64_t wanted = n - skip;
     const uint64_t taken = self->m_pfnGetCallback(data + skip, 1, wanted, self->m_pGetCallbackData);
     return taken == wanted ? n : 0;

@@ -118,8 +118,9 @@ private:
     static size_t _callBackDownload(char* data, size_t size, size_t count, void* object);
     static int _callBackUploadProgress(void* object, curl_off_t downloadTotal, curl_off_t downloadNow,
                                        curl_off_t uploadTotal, curl_off_t uploadNow);
-    /// Drops an error page and a server's whole file where a range was asked for, before any byte is delivered.
-    bool AcceptBlock(uint64_t& skip);
+    /// Whether any of a block of `size` bytes is delivered; `skip` of its first bytes are passed over. Drops an error
+    /// page and a server's whole file where a range was asked for, before any byte is delivered.
+    bool AcceptBlock(size_t size, uint64_t& skip);
 
     static std::string _base64EncodeRaw(const char* first, const char* last);
     static std::string _base64DecodeRaw(const char* first, const char* last);

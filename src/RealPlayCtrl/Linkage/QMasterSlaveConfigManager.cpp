@@ -36,31 +36,34 @@ QString Text(const std::string& text)
     return QString::fromStdString(text);
 }
 
+// A calibration point's attributes, in the order they are written.
+struct PointField
+{
+    const char* name;
+    std::int32_t MasterSlavePoint::*field;
+};
+constexpr PointField kPointFields[] = {
+    {"wx", &MasterSlavePoint::wx}, {"wy", &MasterSlavePoint::wy}, {"mx", &MasterSlavePoint::mx},
+    {"my", &MasterSlavePoint::my}, {"sx", &MasterSlavePoint::sx}, {"sy", &MasterSlavePoint::sy},
+    {"sz", &MasterSlavePoint::sz},
+};
+constexpr char kSensorId[] = "sensorID";
+
 MasterSlavePoint ReadPoint(const QXmlStreamAttributes& attributes)
 {
     MasterSlavePoint point;
-    point.wx = ReadInt(attributes, QLatin1String("wx"));
-    point.wy = ReadInt(attributes, QLatin1String("wy"));
-    point.mx = ReadInt(attributes, QLatin1String("mx"));
-    point.my = ReadInt(attributes, QLatin1String("my"));
-    point.sx = ReadInt(attributes, QLatin1String("sx"));
-    point.sy = ReadInt(attributes, QLatin1String("sy"));
-    point.sz = ReadInt(attributes, QLatin1String("sz"));
-    point.sensorID = ReadUInt(attributes, QLatin1String("sensorID"));
+    for (const PointField& field : kPointFields)
+        point.*field.field = ReadInt(attributes, QLatin1String(field.name));
+    point.sensorID = ReadUInt(attributes, QLatin1String(kSensorId));
     return point;
 }
 
 void WritePoint(QXmlStreamWriter& writer, const MasterSlavePoint& point)
 {
     writer.writeEmptyElement(QStringLiteral("Point"));
-    writer.writeAttribute(QStringLiteral("wx"), QString::number(point.wx));
-    writer.writeAttribute(QStringLiteral("wy"), QString::number(point.wy));
-    writer.writeAttribute(QStringLiteral("mx"), QString::number(point.mx));
-    writer.writeAttribute(QStringLiteral("my"), QString::number(point.my));
-    writer.writeAttribute(QStringLiteral("sx"), QString::number(point.sx));
-    writer.writeAttribute(QStringLiteral("sy"), QString::number(point.sy));
-    writer.writeAttribute(QStringLiteral("sz"), QString::number(point.sz));
-    writer.writeAttribute(QStringLiteral("sensorID"), QString::number(point.sensorID));
+    for (const PointField& field : kPointFields)
+        writer.writeAttribute(QLatin1String(field.name), QString::number(point.*field.field));
+    writer.writeAttribute(QLatin1String(kSensorId), QString::number(point.sensorID));
 }
 
 } // namespace

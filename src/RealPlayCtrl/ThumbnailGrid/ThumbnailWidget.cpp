@@ -5,9 +5,10 @@
 #include "KWX/RecordFile.h"
 #include "Playback/QueryResultsShowView.h"
 #include "Playback/ResultCards.h"
+#include "Playback/ResultColours.h"
 #include "RealPlayCtrl/VideoWindow/MonitorPageComponent.h"
 #include "UICommonMdl/CommonFun.h"
-#include "VeskGUI/VeskSkin.h"
+#include "UICommonMdl/Skin.h"
 #include "kalp/Log.h"
 
 #include <QHBoxLayout>
@@ -197,7 +198,6 @@ void ThumbnailWidget::ShowPage()
     if (!m_records)
         return;
 
-    const bool white = VeskGUI::GetSkinVersion() == QLatin1String("White");
     auto* layout = qobject_cast<GraphicsVerticalLayout*>(m_list->GetGraphicsLayout());
     for (int group = 0; group < m_records->listCount; ++group) {
         KWX::QueryRecFileList& list = m_records->lists[group];
@@ -211,7 +211,7 @@ void ThumbnailWidget::ShowPage()
             if (!IsListed(record))
                 continue;
             auto* card = new DeviceRecordItem(0, 0, kCardWidth, kCardHeight, nullptr, nullptr);
-            card->setPen(white ? QColor("#F6F6F6") : QColor(58, 62, 67));
+            card->setPen(ResultListBackground());
             card->UpdateItemSize();
             layout->AddItem(card);
             if (const int icon = IconOf(record->recordType); icon >= 0)

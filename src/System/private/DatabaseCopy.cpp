@@ -1,23 +1,18 @@
 #include "System/private/DatabaseCopy.h"
 
+#include "Common/Sqlite.h"
 #include "kalp/Log.h"
 
 #include <QFile>
-
-#include <sqlite3.h>
-
-#include <memory>
 
 namespace DatabaseCopy {
 namespace {
 
 constexpr int kAllPages = -1;
+// How long a copy waits for a database that another connection is writing.
+constexpr int kBusyTimeoutMs = 5000;
 
-struct Closer
-{
-    void operator()(sqlite3* connection) const { sqlite3_close_v2(connection); }
-};
-using Connection = std::unique_ptr<sqlite3, Closer>;
+using Connection = Common::SqliteConnection;
 
 Connection Open(const QString& path, int flags)
 {
@@ -28,7 +23,7 @@ Connection Open(const QString& path, int flags)
         KALP_LOG(Error, "Cannot open %s: %s", qUtf8Printable(path), sqlite3_errstr(result));
         return nullptr;
     }
-    sqlite3_busy_timeout(connection, 5000);
+    sqlite3_busy_timeout(connection, kBusyTimeoutMs);
     return owned;
 }
 

@@ -3,6 +3,7 @@
 #include "AlarmCtrl/Schemes/AlarmSchemeCommon.h"
 #include "Common/ByteReader.h"
 #include "Common/CurrentState.h"
+#include "Common/TextUtil.h"
 #include "JorvSdk/AlarmMessages.h"
 
 #include <QCoreApplication>
@@ -20,7 +21,7 @@ QString ModelText(const char* text)
 
 QString SubType(const AlarmEvent& event)
 {
-    return QString::fromLocal8Bit(event.szRemark, int(qstrnlen(event.szRemark, sizeof event.szRemark)));
+    return QString::fromLocal8Bit(Common::FieldBytes(event.szRemark));
 }
 
 /// The alarm host's state word for the type, from its state bits; empty when no bit says.
@@ -104,7 +105,7 @@ QString EventTypeText(const AlarmEvent& event)
     if (type == Type::Bypass || type == Type::NameOnly54)
         return text;
 
-    const QByteArray subType(event.szRemark, int(qstrnlen(event.szRemark, sizeof event.szRemark)));
+    const QByteArray subType = Common::FieldBytes(event.szRemark);
     QString detail;
     if (subType.startsWith("NumDetection")) {
         const QList<QByteArray> parts = subType.split('$');

@@ -14,6 +14,9 @@
 #include "JorvSdk/AlarmMessages.h"
 #include "ULVOModel/ACSUserDataManager.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace Ambrel::Intake {
 
 namespace {
@@ -46,9 +49,19 @@ constexpr qint64 kDoorStateValue = 0;   // int32 of type 26: 1 asks for a popup
 constexpr qint64 kLockAlarmFlag = 1128; // int32 of type 145
 constexpr int kCardNumberSize = 32;     // of which 31 characters are kept
 
+// Doors opened by a credential (a password, card, fingerprint, code or face, or several of them), as ranges of
+// alarm types.
+struct TypeRange
+{
+    int first;
+    int last;
+};
+constexpr TypeRange kCredentialOpenings[] = {{107, 109}, {113, 117}, {147, 160}};
+
 bool IsCredentialOpening(int type)
 {
-    return (type >= 107 && type <= 109) || (type >= 113 && type <= 117) || (type >= 147 && type <= 160);
+    return std::any_of(std::begin(kCredentialOpenings), std::end(kCredentialOpenings),
+                       [type](const TypeRange& range) { return type >= range.first && type <= range.last; });
 }
 
 /// A card event record, or an empty reader when the detail is not a whole one.

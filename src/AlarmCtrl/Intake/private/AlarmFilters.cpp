@@ -11,6 +11,8 @@
 #include "System/qsystem.h"
 #include "kalp/Log.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace Ambrel::Intake {
@@ -20,6 +22,35 @@ namespace {
 const QString kIvsFolder = QStringLiteral("IvsPic");
 const QString kPictureTime = QStringLiteral("yyyyMMddhhmmss");
 constexpr int kFaceDetect = 326;
+
+// Types whose accepted reports are given their picture paths and stored by the alarm module.
+constexpr int kStoredTypes[] = {
+    33,          // no name of its own
+    118,         // no name of its own
+    316,         // "NumberState"
+    323,         // "Vehicle Speed"
+    kFaceDetect, // "Face Detect"
+    562,         // "Vehicle Exceed"
+    579,         // "Target Recognition"
+    833,         // "Human Detection"
+    892,         // "Abnormal Face"
+    893,         // "Normal Face"
+    894,         // "Adjacent Face"
+    1002,        // "Stranger"
+    1003,        // "CarBlocklist"
+};
+// Device-health types: checked against the schemes, not stored.
+constexpr int kHealthTypes[] = {
+    43, // "Battery Low Power"
+    45, // "Storage Low Space"
+    46, // "Storage Failure"
+};
+
+template <std::size_t N>
+bool IsOneOf(int type, const int (&types)[N])
+{
+    return std::find(std::begin(types), std::end(types), type) != std::end(types);
+}
 
 struct SchemeAnswers
 {
@@ -162,33 +193,15 @@ bool FilterAlarmAndSaveToDB(IntakeState& state, JorvSdk::ADSReportAlarmMsg* repo
 {
     if (!report)
         return false;
-    switch (report->kivAlarmType) {
-    case 33:
-    case 118:
-    case 316:  // "NumberState"
-    case 323:  // "Vehicle Speed"
-    case 326:  // "Face Detect"
-    case 562:  // "Vehicle Exceed"
-    case 579:  // "Target Recognition"
-    case 833:  // "Human Detection"
-    case 892:  // "Abnormal Face"
-    case 893:  // "Normal Face"
-    case 894:  // "Adjacent Face"
-    case 1002: // "Stranger"
-    case 1003: // "CarBlocklist"
-    {
+    if (IsOneOf(report->kivAlarmType, kStoredTypes)) {
         const bool accepted = IsAlarmAccept(&state, report, true);
         if (const Attachment attached = state.Attached(); accepted && attached.alarmModule)
             attached.alarmModule->SaveAlarmReport(report);
         return accepted;
     }
-    case 43: // "Battery Low Power"
-    case 45: // "Storage Low Space"
-    case 46: // "Storage Failure"
+    if (IsOneOf(report->kivAlarmType, kHealthTypes))
         return IsAlarmAccept(&state, report, false);
-    default:
-        return true;
-    }
+    return true;
 }
 
 bool SaveAlarmDataToDB(IntakeState& state, const JorvSdk::ADSReportAlarmMsg* report)

@@ -2,6 +2,7 @@
 
 #include "Common/ChannelId.h"
 #include "Common/Sqlite.h"
+#include "Common/TextUtil.h"
 #include "kalp/Log.h"
 
 #include <QStringList>
@@ -20,7 +21,7 @@ bool HasChannelShape(const AlarmEventHandleInfo& record)
 
 QByteArray Remark(const AlarmEvent& event)
 {
-    return QByteArray(event.szRemark, static_cast<int>(qstrnlen(event.szRemark, sizeof event.szRemark)));
+    return Common::FieldBytes(event.szRemark);
 }
 
 } // namespace
