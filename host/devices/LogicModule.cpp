@@ -83,6 +83,12 @@ void LogicModule::QueryTimeZones(const char*, std::list<ULVOLogic::AcsTimeZoneIn
 
 namespace host {
 
+int LogicModule::QueriesStarted() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_requests;
+}
+
 int LogicModule::QueriesStopped() const
 {
     const std::lock_guard lock(m_mutex);

@@ -38,7 +38,8 @@ public:
 
     /// The records of the simulated access controllers and attendance terminals, and the rows written from them.
     AccessRecordStore& AccessRecords() { return m_accessRecords; }
-    /// How many queries have been stopped, over all devices.
+    /// How many queries have been started and stopped, over all devices.
+    int QueriesStarted() const;
     int QueriesStopped() const;
 
     /// Answers on the module's thread: 1172, then the records in batches (1183), the last with its end mark.
