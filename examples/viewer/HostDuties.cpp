@@ -76,6 +76,7 @@ std::unique_ptr<HostDuties> HostDuties::Start(const QString& dataFolder, QString
     duties->m_emapTable = std::make_unique<QDeviceToEmapInfoManager>(
         QString::fromStdString(Common::DataCenter().GetDatabaseDirPath()) + "EmapDevices.db");
     duties->m_host->Modules().pDeviceToEmapInfoManager = duties->m_emapTable.get();
+    duties->m_host->Modules().pMainWindow = &duties->m_messages;
     QSystem::GetInstance()->InitAmbrel(duties->m_host->Modules());
     // Instant replay and the Playback tab then find what the cells and the alarm linkage recorded.
     duties->m_host->Media().Context().SetClientRecordFolder(

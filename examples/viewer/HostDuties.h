@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WindowMessages.h"
 #include "host/Host.h"
 
 #include <QString>
@@ -25,9 +26,14 @@ public:
     Q_DISABLE_COPY(HostDuties)
 
     host::Host& Host() { return *m_host; }
+    /// What the library sends to the main window.
+    WindowMessages& Messages() { return m_messages; }
 
 private:
     HostDuties() = default;
+
+    /// Before the host, so that it outlives the library's use of it.
+    WindowMessages m_messages;
 
     std::optional<host::Host> m_host;
     /// Which map holds each channel; the map editor keeps it.

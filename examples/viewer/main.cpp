@@ -160,7 +160,11 @@ int Run(const viewer::Options& options, viewer::HostDuties& duties)
             devices << id->deviceId;
     statistics->SetDevices(devices);
     window.AddPage(statistics, QCoreApplication::translate("Viewer", "Statistics"));
-    window.AddPage(new viewer::SearchPage, QCoreApplication::translate("Viewer", "Search"));
+    auto* search = new viewer::SearchPage;
+    window.AddPage(search, QCoreApplication::translate("Viewer", "Search"));
+    // A picture cut out of a capture is searched for on the Search tab.
+    QObject::connect(&duties.Messages(), &viewer::WindowMessages::sgnSearchByPicture, &window,
+                     [&window, search] { window.ShowPage(search); });
     window.AddPage(new viewer::AccessPage(&host.Sdk().AccessControl(), host.Modules().pKIVService36, doors),
                    QCoreApplication::translate("Viewer", "Access"));
     AddHelpMenu(window);

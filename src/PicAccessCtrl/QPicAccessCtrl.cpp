@@ -4,6 +4,7 @@
 #include "Common/FontFit.h"
 #include "Common/ModuleManager.h"
 #include "Common/Paths.h"
+#include "Common/QKIVUIEvent.h"
 #include "Common/TextUtil.h"
 #include "Common/qcommon.h"
 #include "KWX/IClientInitComponent.h"
@@ -47,7 +48,6 @@ constexpr int kNoFolder = PicAccess::CaptureSaver::kNoFolder;
 constexpr int kFailed = PicAccess::CaptureSaver::kFailed;
 constexpr int kNoRecordObject = -5;
 constexpr quint64 kDataSearchRight = 0x20000000000ULL;
-constexpr quint32 kOpenDataSearchMessage = 55;
 constexpr int kButtonStates = 5;
 /// The square view, in pixels, in which the user cuts a part out of a capture.
 constexpr int kCutViewSize = 500;
@@ -712,7 +712,7 @@ void QPicAccessCtrl::LinkToDataSearchApply(int type, QString)
     if (!QCommon::CheckMenuRight(kDataSearchRight)) {
         Notify(tr("The current user does not have Data Search permission!"));
     } else if (QObject* mainWindow = g_ModuleManager.pMainWindow) {
-        QCommon::QtSendMessage(mainWindow, kOpenDataSearchMessage, type, 0, 0);
+        QCommon::QtSendMessage(mainWindow, UiMessage::SearchByPicture, type, 0, 0);
     } else {
         Notify(tr("Get main widget failed!"));
     }
