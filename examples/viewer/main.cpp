@@ -1,18 +1,12 @@
-#include "AlarmPanel.h"
 #include "Cameras.h"
 #include "HostDuties.h"
 #include "LayoutMemory.h"
 #include "LivePage.h"
-#include "MapPage.h"
 #include "Options.h"
 #include "PlainWords.h"
-#include "PlaybackPage.h"
-#include "SearchPage.h"
-#include "StatisticsPage.h"
 #include "StopSignals.h"
-#include "ViewerWindow.h"
+#include "ViewerPages.h"
 
-#include "Common/ChannelId.h"
 #include "SplitLayout/SplitInfo.h"
 #include "System/qsystem.h"
 #include "UICommonMdl/Skin.h"
@@ -105,26 +99,13 @@ int Run(const viewer::Options& options, viewer::HostDuties& duties)
     if (windowCount == 0)
         return Fail(QStringLiteral("no layout holds %1 cameras").arg(cameras.size()), kExitBadOptions);
 
-    viewer::ViewerWindow window;
-    auto* live = new viewer::LivePage(host.Modules());
-    window.AddPage(live, QCoreApplication::translate("Viewer", "Live"));
-    auto* playback = new viewer::PlaybackPage(host.Modules().pJorvSdk);
-    window.AddPage(playback, QCoreApplication::translate("Viewer", "Playback"));
-    playback->SetCameras(cameras, viewer::CameraNames(host.Devices(), cameras));
-    window.AddPage(new viewer::MapPage(host.Devices(), cameras), QCoreApplication::translate("Viewer", "Map"));
-    auto* statistics = new viewer::StatisticsPage;
-    QList<qint64> devices;
-    for (const QString& camera : cameras)
-        if (const auto id = Ambrel::ChannelId::ParseLenient(camera); id && !devices.contains(id->deviceId))
-            devices << id->deviceId;
-    statistics->SetDevices(devices);
-    window.AddPage(statistics, QCoreApplication::translate("Viewer", "Statistics"));
-    window.AddPage(new viewer::SearchPage, QCoreApplication::translate("Viewer", "Search"));
+    QString error;
+    const std::unique_ptr<viewer::ViewerPages> pages = viewer::ViewerPages::Make(host, cameras, error);
+    if (!pages)
+        return Fail(error, kExitFailure);
+    viewer::ViewerWindow& window = pages->window;
+    viewer::LivePage* live = pages->live;
     AddHelpMenu(window);
-    auto* alarms = new viewer::AlarmPanel;
-    window.AddBottomPanel(alarms, QCoreApplication::translate("Viewer", "Alarms"));
-    if (!alarms->Listen(host.Sdk(), host.Devices(), cameras))
-        return Fail("the alarm intake cannot start", kExitFailure);
     if (!live->Split(windowCount))
         return Fail(QStringLiteral("no layout has %1 windows; try --help").arg(windowCount), kExitBadOptions);
 

@@ -1,0 +1,48 @@
+#include "ViewerPages.h"
+
+#include "AlarmPanel.h"
+#include "Cameras.h"
+#include "LivePage.h"
+#include "MapPage.h"
+#include "PlaybackPage.h"
+#include "SearchPage.h"
+#include "StatisticsPage.h"
+
+#include "Common/ChannelId.h"
+#include "host/Host.h"
+
+#include <QCoreApplication>
+
+namespace viewer {
+
+std::unique_ptr<ViewerPages> ViewerPages::Make(host::Host& host, const QStringList& cameras, QString& error)
+{
+    auto pages = std::make_unique<ViewerPages>();
+    ViewerWindow& window = pages->window;
+    // The alarm intake starts afresh with no listeners, so it starts before the map listens for alarms to flash.
+    pages->alarms = new AlarmPanel;
+    window.AddBottomPanel(pages->alarms, QCoreApplication::translate("Viewer", "Alarms"));
+    if (!pages->alarms->Listen(host.Sdk(), host.Devices(), cameras)) {
+        error = QStringLiteral("the alarm intake cannot start");
+        return nullptr;
+    }
+
+    pages->live = new LivePage(host.Modules());
+    window.AddPage(pages->live, QCoreApplication::translate("Viewer", "Live"));
+    pages->playback = new PlaybackPage(host.Modules().pJorvSdk);
+    window.AddPage(pages->playback, QCoreApplication::translate("Viewer", "Playback"));
+    pages->playback->SetCameras(cameras, CameraNames(host.Devices(), cameras));
+    pages->map = new MapPage(host.Devices(), cameras);
+    window.AddPage(pages->map, QCoreApplication::translate("Viewer", "Map"));
+    pages->statistics = new StatisticsPage;
+    QList<qint64> devices;
+    for (const QString& camera : cameras)
+        if (const auto id = Ambrel::ChannelId::ParseLenient(camera); id && !devices.contains(id->deviceId))
+            devices << id->deviceId;
+    pages->statistics->SetDevices(devices);
+    window.AddPage(pages->statistics, QCoreApplication::translate("Viewer", "Statistics"));
+    window.AddPage(new SearchPage, QCoreApplication::translate("Viewer", "Search"));
+    return pages;
+}
+
+} // namespace viewer
