@@ -4,7 +4,12 @@ set(CMAKE_CXX_STANDARD 17)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
-set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
+# The released library exports only what its headers mark. For the tests it may export everything instead, so that
+# each test program links the one library rather than a copy of all its objects (under the sanitizers, 280 MB each).
+option(AMBREL_TESTS_SHARE_LIBRARY "Link the tests against the library, which then exports all it has" OFF)
+if(NOT AMBREL_TESTS_SHARE_LIBRARY)
+    set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
+endif()
 set(CMAKE_AUTOMOC ON)
 set(CMAKE_AUTOGEN_PARALLEL 2)
 set(CMAKE_AUTOGEN_ORIGIN_DEPENDS OFF)

@@ -83,12 +83,6 @@ void CGenExcelFile::Write(const std::string& text)
 int CGenExcelFile::create_file(const char* path)
 {
     release();
-    // The template first, so that a file the user chose is not emptied for nothing.
-    FILE* head = fopen(TemplatePath().c_str(), "r");
-    if (!head)
-        return 2;
-    fclose(head);
-
     m_file = fopen(path, "w+");
     if (!m_file)
         return 1;

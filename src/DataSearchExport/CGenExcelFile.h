@@ -15,7 +15,8 @@ public:
     /// Closes an open file without completing it.
     ~CGenExcelFile();
 
-    /// 0 ready; 1 the file cannot be created; 2 the template cannot be read, and then the file is not touched.
+    /// 0 ready; 1 the file cannot be created; 2 the template cannot be read: the file then stays open with only the
+    /// html element, for the caller to close.
     int create_file(const char* path);
     /// Completes the document and closes it. 0; 3 when something could not be written; 4 when no file is open.
     int end_file();

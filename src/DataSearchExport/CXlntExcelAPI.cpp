@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <exception>
 
 namespace Ambrel::Xlsx {
 
@@ -141,8 +142,13 @@ bool CXlntExcelAPI::OpenExcel(const std::string& path, bool create)
         return true;
     }
     Workbook loaded;
-    if (!Load(path, loaded))
+    try {
+        if (!Load(path, loaded))
+            return false;
+    } catch (const std::exception&) {
+        // A damaged or hostile file, such as one that claims a part larger than memory.
         return false;
+    }
     m_state->workbook = std::move(loaded);
     m_state->sheet = m_state->workbook.active;
     m_state->NewFormat();

@@ -1,6 +1,5 @@
 #include "DataSearchExport/DataSearchExport.h"
 
-#include "Common/ChannelId.h"
 #include "DataSearch/DictionaryInfo.h"
 #include "DataSearchExport/private/DictionaryText.h"
 #include "DataSearchExport/private/ExportJob.h"
@@ -12,6 +11,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <type_traits>
 
@@ -128,12 +128,14 @@ int DecimalChannel(const std::string& text)
     return value < INT_MIN || value > INT_MAX ? 0 : int(value);
 }
 
-/// Device and channel of a "device$unitType$unitIndex$channel" text; what the text does not give stays 0.
+/// Device and channel of a "device$unitType$unitIndex$channel" text, scanned as the SDK writes it; a value that the
+/// text does not reach stays 0, so "12" is channel 0 of device 12 and "12abc" device 12 as well.
 std::pair<qint64, int> DeviceAndChannel(const std::string& channelId)
 {
-    if (const auto id = ChannelId::ScanSdkText(channelId.c_str()))
-        return {id->deviceId, int(id->channel)};
-    return {ChannelId::DeviceOf(QString::fromStdString(channelId)).value_or(0), 0};
+    long long device = 0;
+    int channel = 0;
+    std::sscanf(channelId.c_str(), "%lld$%*d$%*d$%d", &device, &channel);
+    return {qint64(device), channel};
 }
 
 using DictionaryLookup = int (DataSearch::CDictionaryInfo::*)(qint64, DataSearch::DictionaryInfo&) const;

@@ -5,14 +5,14 @@
 #include "Common/TextUtil.h"
 #include "PicAccessCtrl/private/PictureNames.h"
 
+#include <algorithm>
+
 namespace RecordFolder {
 namespace {
 
-constexpr int kDeviceNameBytes = 50;
-
-QString ShortDeviceName(const std::string& deviceName)
+QString CutName(const std::string& name, int bytes)
 {
-    const std::string_view shortName = Common::CutUtf8(deviceName, kDeviceNameBytes);
+    const std::string_view shortName = Common::CutUtf8(name, std::size_t(std::max(bytes, 0)));
     return QString::fromUtf8(shortName.data(), int(shortName.size()));
 }
 
@@ -26,13 +26,15 @@ QString DayAndId(const QDate& day, qint64 deviceId)
 QString DeviceDayStep(const std::string& deviceName, const QDate& day, qint64 deviceId)
 {
     // One pass over the arguments, so that a "%1" in a name stays text.
-    return Common::CleanFileName(ShortDeviceName(deviceName)) + DayAndId(day, deviceId);
+    return Common::CleanFileName(CutName(deviceName, kPictureDeviceNameBytes)) + DayAndId(day, deviceId);
 }
 
-QString ChannelDayStep(const std::string& deviceName, const std::string& channelName, const QDate& day, qint64 deviceId)
+QString ChannelDayStep(const std::string& deviceName, const std::string& channelName, const QDate& day, qint64 deviceId,
+                       int deviceNameBytes)
 {
-    return Common::JoinNamesToFit(ShortDeviceName(deviceName), QString::fromStdString(channelName),
-                                  DayAndId(day, deviceId), Common::kMostFileNameBytes);
+    return Common::JoinNamesToFit(CutName(deviceName, deviceNameBytes),
+                                  CutName(channelName, kRecordingChannelNameBytes), DayAndId(day, deviceId),
+                                  Common::kMostFileNameBytes);
 }
 
 QString Root(const QString& recordPath)

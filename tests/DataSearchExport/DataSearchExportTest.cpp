@@ -123,25 +123,29 @@ TEST_F(DataSearchExportTest, VehiclesUnpackToOneFolderWithTheWorkbookAndAUniqueC
     second.nVehicleType = 777;
     second.nPlateColor = 555;
     ULVOModel::tagVehicleData third = Vehicle(3, Picture("c", "empty.jpg", QByteArray("")), first.strVehiclePicPath);
+    // A link would end at the "#".
+    ULVOModel::tagVehicleData fourth = Vehicle(4, Picture("d", "lane#2.jpg"));
 
-    ASSERT_TRUE(m_export.ExportVehicleExcelFile(Target(), {}, {first, second, third}));
+    ASSERT_TRUE(m_export.ExportVehicleExcelFile(Target(), {}, {first, second, third, fourth}));
 
     const QString folder = Unpack(Target());
     const QVector<QStringList> rows = SheetRows(Workbook(folder));
-    ASSERT_EQ(rows.size(), 4);
+    ASSERT_EQ(rows.size(), 5);
     EXPECT_EQ(rows[0], kVehicleTitles);
     EXPECT_EQ(rows[1], QStringList({"1", "Vehicle Trait", "2026-12-01 10:00:01", "Lane 4", "P1", "Red", "Car", "Toyota",
                                     "Blue", "scene.jpg -> scene.jpg", "car.jpg -> car.jpg"}));
     EXPECT_EQ(rows[2], QStringList({"2", "Vehicle Trait", "2026-12-01 10:00:02", "Lane 4", "P2", "Red", "", "Toyota",
                                     "", "scene(2).jpg -> scene(2).jpg", ""}));
     EXPECT_EQ(rows[3].mid(9), QStringList({"", "car.jpg -> car.jpg"})) << "an empty picture is no link";
+    EXPECT_EQ(rows[4][9], "lane_2.jpg -> lane_2.jpg");
+    EXPECT_EQ(ReadFile(folder + "/lane_2.jpg"), "d/lane#2.jpg");
 
     EXPECT_EQ(ReadFile(folder + "/scene.jpg"), "a/scene.jpg");
     EXPECT_EQ(ReadFile(folder + "/scene(2).jpg"), "b/scene.jpg");
     EXPECT_EQ(ReadFile(folder + "/car.jpg"), "a/car.jpg");
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 4);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 5);
     EXPECT_EQ(Leftovers(), QStringList());
-    EXPECT_EQ(m_progress, QList<int>({5, 10})) << "fewer than 20 records step on every record after the first";
+    EXPECT_EQ(m_progress, QList<int>({5, 10, 15})) << "fewer than 20 records step on every record after the first";
 }
 
 TEST_F(DataSearchExportTest, StoredVehiclesAreReadPageByPageWithTheirLooksNumbersAndPictures)
@@ -289,20 +293,24 @@ TEST_F(DataSearchExportTest, DeviceRecordsGetASimilarityColumnAndNoProgress)
     }
 
     std::vector<boost::shared_ptr<JorvSdk::tagJorvHistoryVehicle>> vehicles;
-    for (const char* channelId : {"1001$1$0$3", "1001$2$1$3", "1001", "x$1$0$3"}) {
+    for (const char* channelId :
+         {"1001$1$0$3", "1001$2$1$3", "1001", "x$1$0$3", "1001abc", " 1001$1$0$3", "1001$x$0$3"}) {
         vehicles.push_back(boost::make_shared<JorvSdk::tagJorvHistoryVehicle>());
         vehicles.back()->strChannelId = channelId;
         vehicles.back()->nSimilarity = -4;
     }
     ASSERT_TRUE(m_export.ExportDevVehicleFeatureExcelFile(Target("vehicles.zip"), vehicles));
     rows = SheetRows(Workbook(Unpack(Target("vehicles.zip"))));
-    ASSERT_EQ(rows.size(), 5);
+    ASSERT_EQ(rows.size(), 8);
     EXPECT_EQ(rows[0], QStringList({"No.", "Event Type", "Time", "Channel Name", "Similarity",
                                     "Car ScenePicture Picture", "Car Picture"}));
     EXPECT_EQ(rows[1].mid(1, 4), QStringList({"Vehicle Trait", "", "Lane 4", "-4%"}));
     EXPECT_EQ(rows[2][3], "Lane 4") << "the unit type of the text is not asked for";
     EXPECT_EQ(rows[3][3], "Lane 1") << "a bare device id names channel 0";
     EXPECT_EQ(rows[4][3], "");
+    EXPECT_EQ(rows[5][3], "Lane 1") << "the device number is read up to its first other character";
+    EXPECT_EQ(rows[6][3], "Lane 4") << "leading blanks are skipped";
+    EXPECT_EQ(rows[7][3], "Lane 1") << "a field that stops matching leaves the channel at 0";
 
     auto human = boost::make_shared<JorvSdk::tagJorvHistoryHuman>();
     human->strChannelId = "1001$1$0$2";
@@ -350,6 +358,16 @@ TEST_F(DataSearchExportTest, AFailedExportSaysSoAndLeavesTheTargetAsItWas)
 
     for (const char* name : {"unarchived.zip", "none.zip", "broken.zip", "empty.zip", "nulls.zip"})
         EXPECT_FALSE(QFileInfo::exists(Target(name))) << name;
+    EXPECT_EQ(Leftovers(), QStringList());
+}
+
+TEST_F(DataSearchExportTest, ATargetWithoutAnExtensionGetsTheArchiveUnderItsOwnName)
+{
+    ASSERT_TRUE(m_export.ExportVehicleExcelFile(Target("plain"), {}, {Vehicle(1, Picture("p", "scene.jpg"))}));
+    EXPECT_TRUE(QFileInfo(Target("plain")).isFile());
+    EXPECT_FALSE(QFileInfo::exists(Target("plain.7z")));
+    const QString folder = Unpack(Target("plain"));
+    EXPECT_EQ(ReadFile(folder + "/scene.jpg"), "p/scene.jpg");
     EXPECT_EQ(Leftovers(), QStringList());
 }
 

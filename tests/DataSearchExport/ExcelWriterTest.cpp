@@ -50,16 +50,39 @@ TEST_F(ExcelWriterTest, WritesTheDocumentAroundTheCallersCells)
                               "</table>\n</body>\n</html>\n");
 }
 
-TEST_F(ExcelWriterTest, MissingTemplateLeavesTheChosenFileAlone)
+TEST_F(ExcelWriterTest, MissingTemplateLeavesTheFileOpenWithOnlyTheHtmlElement)
 {
     QFile::remove(Template());
-    const QString path = TempPath("kept.xls");
-    WriteFile(path, "the user's own file");
+    const QString path = TempPath("replaced.xls");
+    WriteFile(path, "an older file");
     CGenExcelFile file;
     EXPECT_EQ(file.create_file(qPrintable(path)), 2);
+    EXPECT_TRUE(file.IsOpen());
+    file.start_new_line(20.0f);
+    EXPECT_EQ(file.end_file(), 0);
+    EXPECT_EQ(ReadFile(path), "<html xmlns:v=\"urn:schemas-microsoft-com:vml\"\n"
+                              "xmlns:o=\"urn:schemas-microsoft-com:office:office\"\n"
+                              "xmlns:x=\"urn:schemas-microsoft-com:office:excel\"\n"
+                              "xmlns=\"http://www.w3.org/TR/REC-html40\">\n"
+                              " <tr style='mso-height-source:userset;height:20.00pt'>\n"
+                              "</table>\n</body>\n</html>\n");
+    EXPECT_EQ(file.create_file(qPrintable(TempPath("no/such/folder.xls"))), 1);
     EXPECT_FALSE(file.IsOpen());
-    EXPECT_EQ(ReadFile(path), "the user's own file");
-    EXPECT_EQ(file.create_file(qPrintable(TempPath("no/such/folder.xls"))), 2);
+}
+
+TEST_F(ExcelWriterTest, AnEmptyTemplateGivesOneLineFeedAndAReplacedFileIsNotCompleted)
+{
+    WriteFile(Template(), "");
+    const QString first = TempPath("first.xls");
+    CGenExcelFile file;
+    ASSERT_EQ(file.create_file(qPrintable(first)), 0);
+    file.start_new_line(1.5f);
+    // A second file closes the first without its closing tags.
+    ASSERT_EQ(file.create_file(qPrintable(TempPath("second.xls"))), 0);
+    EXPECT_TRUE(ReadFile(first).endsWith("REC-html40\">\n\n\n\n<body link=blue vlink=purple>\n\n"
+                                         "<table x:str border=0 cellpadding=0 cellspacing=0 width=1296 "
+                                         "style='border-collapse:collapse;table-layout:fixed;width:972pt'>\n"
+                                         " <tr style='mso-height-source:userset;height:1.50pt'>\n"));
 }
 
 TEST_F(ExcelWriterTest, ReportsWhatCouldNotBeWritten)

@@ -36,9 +36,11 @@ print(sheet["C2"].value, sheet["C2"].hyperlink.target)
 print([str(r) for r in sheet.merged_cells.ranges], sheet["A4"].value)
 print(sheet["A2"].alignment.horizontal, sheet["A5"].alignment.horizontal)
 print(sheet.sheet_format.defaultRowHeight)
+b = sheet["A1"].border
+print(b.left.style, b.right.style, b.top.style, b.bottom.style, b.diagonal.style, b.diagonalUp, b.diagonalDown)
 )");
     const QStringList lines = facts.split('\n');
-    ASSERT_EQ(lines.size(), 8) << facts.toStdString();
+    ASSERT_EQ(lines.size(), 9) << facts.toStdString();
     // The control character cannot stand in a workbook; the rest comes back as written.
     EXPECT_EQ(lines[0], "'Plate \xE6\x91\x84 <b>'");
     EXPECT_EQ(lines[1], "True 9.0 center");
@@ -48,6 +50,7 @@ print(sheet.sheet_format.defaultRowHeight)
     EXPECT_EQ(lines[5], "['A4:E4'] merged");
     EXPECT_EQ(lines[6], "center left");
     EXPECT_EQ(lines[7], "20.0");
+    EXPECT_EQ(lines[8], "thin thin thin thin thin False False");
 }
 
 TEST(WorkbookWriter, AWorkbookIsReadBackWithItsDatesNumbersAndActiveSheet)
@@ -115,4 +118,81 @@ TEST(WorkbookWriter, OpeningForWritingRemovesTheOldFileOrFails)
     const QString blocked = TempPath("blocked.xlsx");
     QDir().mkpath(blocked + "/inside");
     EXPECT_FALSE(writer.OpenExcel(blocked.toStdString(), true));
+}
+
+TEST(WorkbookWriter, CellsBesideAMergeOverSeveralRowsAreKept)
+{
+    const std::string path = TempPath("tall.xlsx").toStdString();
+    CXlntExcelAPI writer;
+    ASSERT_TRUE(writer.OpenExcel(path, true));
+    ASSERT_TRUE(writer.SetMergeCellValue(1, 1, 3, 1, "tall"));
+    writer.SetCellValue(1, 2, "first");
+    writer.SetCellValue(2, 2, "second");
+    writer.SetCellValue(4, 1, "below");
+    ASSERT_TRUE(writer.Save());
+
+    CXlntExcelAPI reader;
+    ASSERT_TRUE(reader.OpenExcel(path, false));
+    const struct
+    {
+        int row;
+        int column;
+        const char* text;
+    } cells[] = {{1, 1, "tall"}, {1, 2, "first"}, {2, 2, "second"}, {4, 1, "below"}};
+    for (const auto& cell : cells) {
+        std::string text;
+        ASSERT_TRUE(reader.GetCellValue(cell.row, cell.column, text));
+        EXPECT_EQ(text, cell.text) << cell.row << "," << cell.column;
+    }
+    EXPECT_EQ(ReadWithOpenpyxl(QString::fromStdString(path), R"(
+import sys, openpyxl
+print([str(r) for r in openpyxl.load_workbook(sys.argv[1]).active.merged_cells.ranges])
+)"),
+              "['A1:A3']");
+}
+
+TEST(WorkbookWriter, ColumnsOfTheirOwnWidthCutTheDefaultWidthWithoutOverlap)
+{
+    const std::string path = TempPath("widths.xlsx").toStdString();
+    CXlntExcelAPI writer;
+    ASSERT_TRUE(writer.OpenExcel(path, true));
+    writer.SetCellContextProperty();
+    ASSERT_TRUE(writer.SetColumnWidth(1, 30));
+    ASSERT_TRUE(writer.SetColumnWidth(3, 40));
+    ASSERT_TRUE(writer.SetColumnWidth(4, 50));
+    writer.SetCellValue(1, 1, "x");
+    ASSERT_TRUE(writer.Save());
+
+    // Each column once, in rising order: (first, last, width) as the file states them.
+    const QString columns = ReadWithOpenpyxl(QString::fromStdString(path), R"py(
+import sys, zipfile, re
+sheet = zipfile.ZipFile(sys.argv[1]).read("xl/worksheets/sheet1.xml").decode()
+print(re.findall(r'<col min="(\d+)" max="(\d+)" width="(\d+)', sheet))
+)py");
+    EXPECT_EQ(columns,
+              "[('1', '1', '30'), ('2', '2', '18'), ('3', '3', '40'), ('4', '4', '50'), ('5', '16384', '18')]");
+}
+
+TEST(WorkbookWriter, CellReferencesBeyondTheSheetAreLeftOutWhenReading)
+{
+    const QString path = TempPath("hostile.xlsx");
+    ReadWithOpenpyxl(path, R"py(
+import sys, zipfile
+cell = '<c r="{}" t="inlineStr"><is><t>{}</t></is></c>'
+cells = "".join(cell.format(r, t) for r, t in
+                [("A1", "kept"), ("A" * 40 + "1", "long"), ("B99999999999", "deep"), ("XFE2", "wide"), ("C0", "zero")])
+with zipfile.ZipFile(sys.argv[1], "w") as book:
+    book.writestr("xl/workbook.xml", '<workbook xmlns:r="r"><sheets><sheet name="S" r:id="rId1"/></sheets></workbook>')
+    book.writestr("xl/_rels/workbook.xml.rels",
+                  '<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>')
+    book.writestr("xl/worksheets/sheet1.xml", '<worksheet><sheetData><row>' + cells + '</row></sheetData></worksheet>')
+print("ok")
+)py");
+    CXlntExcelAPI reader;
+    ASSERT_TRUE(reader.OpenExcel(path.toStdString(), false));
+    std::string text;
+    ASSERT_TRUE(reader.GetCellValue(1, 1, text));
+    EXPECT_EQ(text, "kept");
+    EXPECT_EQ(reader.GetRowCout(), 1);
+    EXPECT_EQ(reader.GetColumnCout(), 1);
 }

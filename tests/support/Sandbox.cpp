@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -36,10 +37,30 @@ Sandbox::~Sandbox()
     }
 }
 
+namespace {
+
+constexpr char kParentFolderVariable[] = "AMBREL_TEST_PARENT_FOLDER";
+
+/// A test's child process makes its folder inside its parent's, so that it goes with the parent's even when the child
+/// is killed and cannot remove its own.
+QString FolderPattern()
+{
+    const QString parent = qEnvironmentVariable(kParentFolderVariable);
+    if (!parent.isEmpty() && QFileInfo(parent).isDir())
+        return parent + "/child-XXXXXX";
+    return QDir::tempPath() + "/ambrel-test-XXXXXX";
+}
+
+} // namespace
+
 QString Sandbox::Folder()
 {
-    static const QTemporaryDir folder(QDir::tempPath() + "/ambrel-test-XXXXXX");
-    return folder.path();
+    static const QString path = [] {
+        static const QTemporaryDir folder(FolderPattern());
+        qputenv(kParentFolderVariable, folder.path().toUtf8());
+        return folder.path();
+    }();
+    return path;
 }
 
 void Sandbox::StartXServer()

@@ -26,15 +26,24 @@ using Ambrel::AlarmLinks::SwitchCells::kIdProperty;
 constexpr int kSwitchColumn = 1;
 const char kTimeProperty[] = "iTime";
 
-/// The alarm-output channel that an output id names: its first field is the channel's id at the device manager.
-std::optional<ULVOLogic::ChannelInfo> OutputChannel(const QString& id)
+/// The channel that an output id names, of whatever unit: its first field is the channel's id at the device manager.
+std::optional<ULVOLogic::ChannelInfo> NamedChannel(const QString& id)
 {
     ULVOLogic::IDeviceManager* devices = g_ModuleManager.pDeviceManager;
     if (!devices)
         return std::nullopt;
     const std::optional<Ambrel::ChannelId> parsed = Ambrel::ChannelId::ParseFourFields(id);
     ULVOLogic::ChannelInfo channel;
-    if (!parsed || devices->GetChannelInfo(parsed->deviceId, channel) != 0 || channel.unitType != UnitType::AlarmOutput)
+    if (!parsed || devices->GetChannelInfo(parsed->deviceId, channel) != 0)
+        return std::nullopt;
+    return channel;
+}
+
+/// The alarm-output channel that an output id names.
+std::optional<ULVOLogic::ChannelInfo> OutputChannel(const QString& id)
+{
+    std::optional<ULVOLogic::ChannelInfo> channel = NamedChannel(id);
+    if (channel && channel->unitType != UnitType::AlarmOutput)
         return std::nullopt;
     return channel;
 }
@@ -148,11 +157,14 @@ int AlarmLinkAlarmOut::OpenAlarmOut(QString id, int seconds)
 {
     if (seconds < 1 || !g_ModuleManager.pDeviceManager)
         return -1;
-    const std::optional<ULVOLogic::ChannelInfo> channel = OutputChannel(id);
+    // An offline device is reported as such before the channel's kind is looked at.
+    const std::optional<ULVOLogic::ChannelInfo> channel = NamedChannel(id);
     if (!channel)
         return -1;
     if (!g_ModuleManager.pDeviceManager->IsDeviceOnline(channel->deviceId))
         return -2;
+    if (channel->unitType != UnitType::AlarmOutput)
+        return -1;
     const qint64 now = MonotonicMs();
     qint64 closeAt = now + qint64(seconds) * kMsPerSecond;
     const auto open = m_mapOpenAlarmOut.constFind(id);
@@ -353,14 +365,17 @@ void AlarmLinkAlarmOut::UpdateTimers()
     const bool closing = !m_mapOpenAlarmOut.isEmpty() || !m_retryCloses.isEmpty();
     if (closing != m_pCloseTimer->isActive())
         closing ? m_pCloseTimer->start() : m_pCloseTimer->stop();
-    const bool watching = m_pTable && m_pTable->rowCount() > 0 && m_pTable->isVisible();
+    // A table whose window was hidden has nothing to keep in step until it is shown again.
+    const bool watching = m_pTable && m_pTable->rowCount() > 0 && !m_bTableHidden;
     if (watching != m_pNameTimer->isActive())
         watching ? m_pNameTimer->start() : m_pNameTimer->stop();
 }
 
 bool AlarmLinkAlarmOut::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_pTable && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+    if (watched == m_pTable && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+        m_bTableHidden = event->type() == QEvent::Hide;
         QTimer::singleShot(0, this, &AlarmLinkAlarmOut::UpdateTimers);
+    }
     return QObject::eventFilter(watched, event);
 }

@@ -103,6 +103,8 @@ private:
     /// Output id to the moment of the next attempt to close it.
     QMap<QString, qint64> m_retryCloses;
     bool m_bStopRefresh = false;
+    /// The table, or the window it is in, was hidden and not shown since.
+    bool m_bTableHidden = false;
     QTimer* m_pCloseTimer;
     QTimer* m_pNameTimer;
 };

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace Ambrel {
 namespace {
 
@@ -87,9 +89,13 @@ bool ExportJob::MakeFolder()
         return false;
     m_exportFolder = folder;
     m_workbookPath = QString("%1/%2.xlsx").arg(m_exportFolder, m_stamp);
-    // A name that is no file name must not make the archive path a folder.
+    // A name that is no file name must not make the archive path a folder. The archiver adds ".7z" to a name
+    // without an extension, so such a name gets it here and loses it again in the move.
     const bool plainName = !m_targetName.isEmpty() && m_targetName != "." && m_targetName != "..";
-    m_archivePath = m_workFolder->path() + "/" + (plainName ? m_targetName : QString("export.zip"));
+    QString archiveName = plainName ? m_targetName : QString("export.zip");
+    if (QFileInfo(archiveName).suffix().isEmpty())
+        archiveName += ".7z";
+    m_archivePath = m_workFolder->path() + "/" + archiveName;
     return true;
 }
 
@@ -100,9 +106,11 @@ void ExportJob::CopyPicture(const std::string& source)
     std::string& copyName = m_copyBySource[source];
     const QString sourcePath = QString::fromStdString(source);
     const QFileInfo info(sourcePath);
-    const std::string name = m_translator.TransFileName(source);
+    std::string name = m_translator.TransFileName(source);
     if (!info.isFile() || info.size() == 0 || name.empty())
         return;
+    // A link stops at "#", which starts a place inside the target: the copy is named without one.
+    std::replace(name.begin(), name.end(), '#', '_');
     std::string candidate = name;
     for (int number = 2; m_namesTaken.count(candidate); ++number)
         candidate = NumberedName(name, number);

@@ -7,6 +7,7 @@
 #include <zip.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <set>
@@ -17,6 +18,9 @@ namespace Ambrel::Xlsx {
 namespace {
 
 constexpr int kFirstCustomNumberFormat = 164;
+// The largest sheet a workbook can have; references past it are no cells.
+constexpr int kLastColumn = 16384;
+constexpr long long kLastRow = 1048576;
 // The built-in number formats that show dates or times.
 const std::set<int> kDateFormats = {14, 15, 16, 17, 18, 19, 20, 21, 22, 27, 28, 29, 30, 31, 32, 33,
                                     34, 35, 36, 45, 46, 47, 50, 51, 52, 53, 54, 55, 56, 57, 58};
@@ -89,12 +93,15 @@ std::optional<std::pair<int, int>> ParseReference(const std::string& reference)
 {
     int column = 0;
     size_t at = 0;
-    for (; at < reference.size() && std::isalpha(static_cast<unsigned char>(reference[at])); ++at)
+    for (; at < reference.size() && std::isalpha(static_cast<unsigned char>(reference[at])); ++at) {
         column = column * 26 + (std::toupper(static_cast<unsigned char>(reference[at])) - 'A' + 1);
+        if (column > kLastColumn)
+            return std::nullopt;
+    }
     if (column == 0 || at == reference.size())
         return std::nullopt;
-    const int row = std::atoi(reference.c_str() + at);
-    return row > 0 ? std::optional(std::pair{row, column}) : std::nullopt;
+    const long long row = std::strtoll(reference.c_str() + at, nullptr, 10);
+    return row > 0 && row <= kLastRow ? std::optional(std::pair{int(row), column}) : std::nullopt;
 }
 
 std::string NumberText(double value)
@@ -156,8 +163,8 @@ bool Load(const std::string& path, Workbook& workbook)
             sheet.defaultColumnWidth = format.attribute("defaultColWidth").as_double(8.43);
         }
         for (const pugi::xml_node& column : root.child("cols").children("col"))
-            for (int c = column.attribute("min").as_int(); c <= column.attribute("max").as_int() && c > 0 && c <= 16384;
-                 ++c)
+            for (int c = column.attribute("min").as_int();
+                 c <= column.attribute("max").as_int() && c > 0 && c <= kLastColumn; ++c)
                 sheet.widths[c] = column.attribute("width").as_double();
         for (const pugi::xml_node& row : root.child("sheetData").children("row")) {
             for (const pugi::xml_node& c : row.children("c")) {

@@ -6,6 +6,7 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Ambrel::Xlsx {
@@ -37,8 +38,11 @@ lxw_format* MakeFormat(lxw_workbook* book, const Format& look)
         format_set_pattern(format, LXW_PATTERN_SOLID);
         format_set_fg_color(format, look.fillColor);
     }
-    if (look.bordered)
+    if (look.bordered) {
         format_set_border(format, LXW_BORDER_THIN);
+        // A diagonal line style without a direction: part of the look, never drawn.
+        format_set_diag_border(format, LXW_BORDER_THIN);
+    }
     return format;
 }
 
@@ -46,9 +50,12 @@ lxw_format* MakeFormat(lxw_workbook* book, const Format& look)
 
 bool Save(const Workbook& workbook, const std::string& path, std::string& reason)
 {
-    // Row by row, so that the writer needs no more memory than one row.
+    // Row by row, so that the writer needs no more memory than one row. That mode drops every cell written after a
+    // later row, and a merge writes all rows it covers at once: a workbook with merges is written as a whole.
+    const bool merged = std::any_of(workbook.sheets.begin(), workbook.sheets.end(),
+                                    [](const Sheet& sheet) { return !sheet.merges.empty(); });
     lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
+    options.constant_memory = merged ? LXW_FALSE : LXW_TRUE;
     lxw_workbook* book = workbook_new_opt(path.c_str(), &options);
     if (!book) {
         reason = "the file cannot be created";
@@ -72,15 +79,25 @@ bool Save(const Workbook& workbook, const std::string& path, std::string& reason
         }
         if (int(s) == workbook.active)
             worksheet_activate(page);
-        if (sheet.sizesSet) {
+        if (sheet.sizesSet)
             worksheet_set_default_row(page, sheet.defaultRowHeight, LXW_FALSE);
-            // A default width can only be given as the width of every column.
-            worksheet_set_column(page, 0, kLastColumn, sheet.defaultColumnWidth, nullptr);
-        }
-        for (const auto& [column, width] : sheet.widths)
+        // A default width can only be given as the width of every column; the columns of a width of their own cut
+        // that range, since spreadsheet programs take overlapping column ranges for a damaged file.
+        int nextDefault = 0;
+        const auto defaultUpTo = [&](int last) {
+            if (sheet.sizesSet && nextDefault <= last)
+                worksheet_set_column(page, lxw_col_t(nextDefault), lxw_col_t(last), sheet.defaultColumnWidth, nullptr);
+        };
+        for (const auto& [column, width] : sheet.widths) {
+            if (column - 1 > kLastColumn)
+                break;
+            defaultUpTo(column - 2);
             worksheet_set_column(page, lxw_col_t(column - 1), lxw_col_t(column - 1), width, nullptr);
+            nextDefault = column;
+        }
+        defaultUpTo(kLastColumn);
 
-        // In constant memory mode merges come before the rows they cover.
+        // A merge is written with its first cell.
         std::map<std::pair<int, int>, const Merge*> mergeStarts;
         for (const Merge& merge : sheet.merges)
             mergeStarts[{merge.firstRow, merge.firstColumn}] = &merge;

@@ -110,7 +110,7 @@ int ExtractASHRecord::StartExtractRecordByDevID(QString& begin, QString& end, st
         m_received = 0;
     }
     // Queries of an earlier start would otherwise report into this one.
-    StopExtractRecord();
+    StopQueries();
 
     const QDateTime from = QDateTime::fromString(begin, kTimeFormat);
     const QDateTime to = QDateTime::fromString(end, kTimeFormat);
@@ -161,7 +161,7 @@ void ExtractASHRecord::OnStartDrawRecord()
     }
 }
 
-void ExtractASHRecord::StopExtractRecord()
+void ExtractASHRecord::StopQueries()
 {
     if (!m_pLogicModule)
         return;
@@ -170,12 +170,17 @@ void ExtractASHRecord::StopExtractRecord()
         const kalp::DMutexGuard lock(m_deviceLock);
         running.swap(m_devices);
     }
-    if (running.empty())
-        return;
     for (const auto& entry : running) {
         if (IsCitizenDevice(entry.first))
             m_pLogicModule->StopQueryCitizenRec(entry.first);
     }
+}
+
+void ExtractASHRecord::StopExtractRecord()
+{
+    if (!m_pLogicModule)
+        return;
+    StopQueries();
     emit sgnExtractFinish();
 }
 

@@ -85,6 +85,8 @@ private:
 
     /// Queues the device's stop once; the caller holds the device-map lock.
     void EndDevice(qint64 deviceId, DeviceState& state);
+    /// Stops the queries of every device and empties the map, without reporting an end.
+    void StopQueries();
     QVector<ULVOModel::ASHCitizenEvent_t> Convert(qint64 deviceId,
                                                   const std::vector<ULVOLogic::tagCitizenOfflineInfo>& batch) const;
     QString DeviceName(qint64 deviceId) const;

@@ -17,6 +17,7 @@
 
 #include <QDir>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -679,11 +680,14 @@ void ExtractAttRecord::OnStopDrawCardRec(int64_t deviceId)
     StopDeviceQuery(deviceId, entry);
 
     // The device's batches were queued before its stop, so they are written by now.
+    const bool cards = m_pDeviceManager && IsCardDevice(m_pDeviceManager->GetDeviceType(deviceId));
+    // A card device tells its count only when it ended well and brought records; a face find always tells how far it
+    // came, a refused one after its failure text.
+    const bool tell = cards ? !entry.failed && entry.validRecords > 0 : !entry.writeFailed;
+    if (tell)
+        emit sgnExtractTextNotify(QString("%1:\n").arg(cards ? DeviceAddress(deviceId) : DeviceName(deviceId)) +
+                                  tr("Had extracted attendance rec %1").arg(entry.validRecords));
     if (!entry.failed) {
-        const bool cards = m_pDeviceManager && IsCardDevice(m_pDeviceManager->GetDeviceType(deviceId));
-        if (entry.validRecords > 0)
-            emit sgnExtractTextNotify(QString("%1:\n").arg(cards ? DeviceAddress(deviceId) : DeviceName(deviceId)) +
-                                      tr("Had extracted attendance rec %1").arg(entry.validRecords));
         for (const DeviceTimeWindow& window : m_vecDeviceWindow) {
             if (window.deviceId == deviceId)
                 m_pLogicModule->SetLastExtractTime(deviceId, window.end.toSecsSinceEpoch());
@@ -736,8 +740,10 @@ void ExtractAttRecord::MarkWriteFailed(const QVector<AttendanceCardRec_t>& recor
     const kalp::DMutexGuard lock(m_mutexDevice);
     for (const AttendanceCardRec_t& record : records) {
         const auto found = m_mapDeviceID.find(record.llDeviceID);
-        if (found != m_mapDeviceID.end())
+        if (found != m_mapDeviceID.end()) {
             found->second.failed = true;
+            found->second.writeFailed = true;
+        }
     }
 }
 
@@ -903,9 +909,9 @@ void ExtractAttRecord::OnDrawAccessRec(QVector<AttendanceCardRec_t> records)
         row.eventTime = row.time;
         row.openMethod = record.nOpenMethod == 0 ? kDefaultOpenMethod : record.nOpenMethod;
         if (record.nOpenMethod == kCardPasswordOpen && record.strUserID.isEmpty()) {
-            bool ok = false;
-            const qulonglong number = record.strCardNo.toULongLong(&ok, 16);
-            if (ok && number > 0)
+            // Read as C reads "%llx": the leading hexadecimal digits, whatever follows them.
+            unsigned long long number = 0;
+            if (std::sscanf(record.strCardNo.toLatin1().constData(), "%llx", &number) == 1 && number > 0)
                 record.strUserID = QString::number(number);
         }
         row.alarmType = GetAccessSubAlarmType(&record);

@@ -128,10 +128,11 @@ private:
         qint64 beginMs = 0;
         qint64 endMs = 0;
         int validRecords = 0;
-        bool failed = false;
-        bool ending = false; ///< Its stop is queued; later reports change nothing.
-        int nextStart = 0;   ///< Of the device's face find: each find pages from its own index.
-        int findRequest = 0; ///< The number of the request that opens its face find, once known.
+        bool failed = false;      ///< Refused, broken off or not written: its last time stays.
+        bool writeFailed = false; ///< Its records did not all reach the tables, so no end count is shown.
+        bool ending = false;      ///< Its stop is queued; later reports change nothing.
+        int nextStart = 0;        ///< Of the device's face find: each find pages from its own index.
+        int findRequest = 0;      ///< The number of the request that opens its face find, once known.
     };
 
     struct DeviceTimeWindow

@@ -562,7 +562,7 @@ void ExtractDataSearchRecord::OnDrawInsertDBRec(std::vector<ULVOModel::FaceFeatu
         KALP_LOG(Error, "Writing the search records of device %lld failed", static_cast<long long>(key.deviceId));
         const auto found = m_mapFind.find(key);
         if (found != m_mapFind.end())
-            found->second.failed = true;
+            found->second.writeFailed = true;
         return;
     }
     m_nInserted += static_cast<int>(faces.size() + bodies.size());
@@ -587,9 +587,10 @@ void ExtractDataSearchRecord::OnStopDrawCardRec(qint64 deviceId, int findType)
     }
     if (find.findHandle != 0)
         m_pIntelligent->StopFindFaceFile(find.findHandle);
-    // The find's pages were queued before its stop, so they are written by now.
+    // The find's pages were queued before its stop, so they are written by now. A refused find still tells how far
+    // it came, after its failure text.
     const char* endText = EndTextOf(findType);
-    if (!find.failed && endText)
+    if (!find.writeFailed && endText)
         emit sgnExtractDataSearchTextNotify(QString("%1:\n").arg(DeviceName(deviceId)) +
                                             tr(endText).arg(find.extracted));
     m_nInserted = 0;

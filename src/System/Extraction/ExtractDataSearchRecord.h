@@ -140,7 +140,8 @@ private:
         // Each find pages, counts and fails on its own.
         int nextStart = 0;
         int extracted = 0;
-        bool failed = false;
+        bool failed = false;      ///< The device refused it or sent what cannot be read.
+        bool writeFailed = false; ///< Its records did not all reach the database, so no end count is shown.
         bool ending = false;
         int request = 0; ///< The number of the request that opens it, once known.
     };

@@ -66,6 +66,10 @@ TEST_F(AlarmOutputs, RefusedAndUnknownOutputsAreNotCountedAsOpen)
 
     m_host.Devices().SetOnline(kAlarmHost, false);
     EXPECT_EQ(outputs.OpenAlarmOut(Output(kAlarmHost, 0), 5), -2);
+    // An offline device is reported before the kind of its channel is looked at.
+    m_host.Devices().SetOnline(kGate, false);
+    EXPECT_EQ(outputs.OpenAlarmOut(cases[3].id, 5), -2);
+    EXPECT_FALSE(outputs.IsOpen(cases[3].id));
 }
 
 TEST_F(AlarmOutputs, ARefusedCloseIsSentAgainUntilTheDeviceTakesIt)
@@ -123,3 +127,27 @@ TEST_F(AlarmOutputs, TheTableListsAnAlarmsOutputsByIdAndFollowsTheirDevices)
 }
 
 } // namespace
+
+TEST_F(AlarmOutputs, ATableFollowsItsDevicesUnlessItsWindowIsHidden)
+{
+    QTableWidget table(0, 2);
+    auto* outputs = new AlarmLinkAlarmOut(&table);
+    outputs->InitComponent(AlarmEventManager::Instance(), AlarmSchemeManager::Instance());
+    SetLinks({}, {Out(Output(kAlarmHost, 0), 30, false)});
+    outputs->OnRefresh(Camera(kGate), kMotion);
+    ASSERT_EQ(table.rowCount(), 1);
+    const QString named = table.item(0, 0)->text();
+
+    // A table that was never shown is kept in step as well.
+    m_host.Devices().SetOnline(kAlarmHost, false);
+    EXPECT_TRUE(WaitUntil([&] { return table.item(0, 0)->text() == "Device Offline"; }));
+    EXPECT_FALSE(table.cellWidget(0, 1)->findChild<VeskGUI::VeskSwitchButton*>()->isEnabled());
+
+    table.show();
+    table.hide();
+    m_host.Devices().SetOnline(kAlarmHost, true);
+    QTest::qWait(3 * AlarmLinkAlarmOut::kNameTimerMs);
+    EXPECT_EQ(table.item(0, 0)->text(), "Device Offline");
+    table.show();
+    EXPECT_TRUE(WaitUntil([&] { return table.item(0, 0)->text() == named; }));
+}

@@ -105,6 +105,97 @@ TEST_F(LocalRecording, ABurstOfAlarmsRecordsEachCameraOnce)
     EXPECT_TRUE(m_recorder.Recordings().isEmpty());
 }
 
+/// The real-stream component as the recorder sees it, counting what it is asked for. It stands in for the host's
+/// for as long as it lives.
+struct CountedStreams : KWX::IRealStreamComponent
+{
+    CountedStreams()
+        : real(*g_ModuleManager.pRealStreamModule)
+    {
+        g_ModuleManager.pRealStreamModule = this;
+    }
+    ~CountedStreams() override { g_ModuleManager.pRealStreamModule = &real; }
+    int SetProtocolType(int protocol, int scope) override { return real.SetProtocolType(protocol, scope); }
+    int GetStream(const char* cameraId, int streamType, KWX::StreamSink sink, void* sinkComponent, void* user,
+                  int streamParam1, int streamParam2) override
+    {
+        ++requested;
+        return real.GetStream(cameraId, streamType, sink, sinkComponent, user, streamParam1, streamParam2);
+    }
+    int CloseStream(long session) override
+    {
+        ++closed;
+        return real.CloseStream(session);
+    }
+    int AddListener(KWX::IRealStreamListener* listener, void* owner) override
+    {
+        return real.AddListener(listener, owner);
+    }
+    int RemoveListener(KWX::IRealStreamListener* listener, void* owner) override
+    {
+        return real.RemoveListener(listener, owner);
+    }
+
+    KWX::IRealStreamComponent& real;
+    int requested = 0;
+    int closed = 0;
+};
+
+TEST_F(LocalRecording, ANotificationWithoutTimeOpensTheOwnCameraAndClosesItAtTheFirstCheck)
+{
+    AlarmNotify notify;
+    notify.bSaveRecord = true;
+    notify.Time = 0;
+    notify.StreamType = 1;
+    SetLinks({}, {}, notify);
+    CountedStreams streams;
+    FireMotion();
+    // The record stream and the picture stream are asked for, and both closed again.
+    ASSERT_TRUE(WaitUntil([&] { return streams.requested == 2 && streams.closed == 2; }));
+    EXPECT_TRUE(m_recorder.Recordings().isEmpty());
+    EXPECT_TRUE(m_recorder.WaitingRecordings().isEmpty());
+    EXPECT_TRUE(m_host.RecordPreparations().Requests().empty());
+}
+
+TEST_F(LocalRecording, TheFolderKeepsTheDeviceNameUpTo99Bytes)
+{
+    const auto accents = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += "\xc3\xa9";
+        return text;
+    };
+    struct Case
+    {
+        int letters; ///< Two bytes each.
+        int kept;
+    };
+    const QString day = QDate::currentDate().toString("yyyyMMdd");
+    // The device manager's name has at most 50 characters; the folder keeps 99 bytes of it, whole characters only.
+    for (const Case c : {Case{40, 40}, Case{50, 49}}) {
+        SCOPED_TRACE(c.letters);
+        host::Device gate = *m_host.Devices().Find(kGate);
+        gate.name = accents(c.letters);
+        m_host.Devices().Add(gate);
+        m_host.Devices().Flush();
+        const QString channel = QString::fromStdString(m_host.Devices().Find(kGate)->channels[0].name);
+        EXPECT_EQ(AlarmLinkLocalRecord::RecordFolderOf(Camera(kGate)),
+                  QString("%1/%2_%3_%4@7/").arg(m_records, QString::fromStdString(accents(c.kept)), channel, day));
+    }
+}
+
+TEST_F(LocalRecording, AStreamReportOfAnyKindClosesItsRecording)
+{
+    const QMetaObject& meta = AlarmLinkLocalRecord::staticMetaObject;
+    EXPECT_GE(meta.indexOfSignal("SignalCloseRecord(int)"), 0);
+    EXPECT_GE(meta.indexOfSlot("OnCloseRecord(int)"), 0);
+    RecordYard(20);
+    FireMotion();
+    ASSERT_TRUE(WaitUntil([&] { return m_recorder.Recordings().size() == 1; }));
+    m_recorder.OnStreamRunState(7, m_recorder.Recordings().first().iSession, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return m_recorder.Recordings().isEmpty(); }));
+}
+
 TEST_F(LocalRecording, TheAlarmsOwnCameraLinkedForRecordingIsRecordedOnceForTheLongerTime)
 {
     AlarmVideoLinkInfo video;
@@ -150,6 +241,19 @@ TEST(RecordFolderOfAlarms, NamesKeepTheirPercentSignsAndLoseTheirSlashes)
     // The folder is built in one pass, so a "%1" in a name is not replaced by the next argument.
     EXPECT_EQ(RecordFolder::ChannelDayStep("Gate %1/2", "Cam:A", QDate(2024, 3, 5), 12), "Gate %1_2_Cam_A_20240305@12");
     EXPECT_EQ(RecordFolder::Root("D:\\Rec\\"), RecordFolder::Root("D:/Rec"));
+    // A picture folder keeps 50 bytes of the device name, a recording's 99; neither splits a character.
+    const std::string name = std::string(49, 'a') + "\xc3\xa9" + std::string(60, 'b');
+    struct Case
+    {
+        int bytes;
+        std::size_t kept;
+    };
+    for (const Case c :
+         {Case{RecordFolder::kPictureDeviceNameBytes, 49}, Case{RecordFolder::kRecordingDeviceNameBytes, 99}}) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(RecordFolder::ChannelDayStep(name, "Cam", QDate(2024, 3, 5), 12, c.bytes),
+                  QString::fromStdString(name.substr(0, c.kept)) + "_Cam_20240305@12");
+    }
     EXPECT_FALSE(RecordFolder::Root(QString()).isEmpty());
     EXPECT_NE(RecordFolder::Root(QString()), "/");
 }

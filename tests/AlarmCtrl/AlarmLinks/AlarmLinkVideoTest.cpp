@@ -4,6 +4,7 @@
 #include "RealPlayCtrl/Controls/QRealPlayCtrl.h"
 #include "RealPlayCtrl/Engine/EmapCellView.h"
 #include "RealPlayCtrl/Engine/Play_Wnd_Info.h"
+#include "RealPlayCtrl/VideoWindow/QVideoPlayDlg.h"
 #include "System/qsystem.h"
 #include "VeskGUI/VeskSwitchButton.h"
 #include "VeskGUI/VeskWidgets.h"
@@ -14,6 +15,9 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTableWidget>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -111,6 +115,36 @@ TEST_F(AlarmVideoPopup, ALinkedCameraEndsOnTimeAndAnOfflineDeviceDisablesItsRow)
     EXPECT_EQ(Links()->item(1, 1)->text(), "Device Offline");
 }
 
+TEST_F(AlarmVideoPopup, AnAccessControllersAlarmIsNeitherCountedNorShown)
+{
+    host::Device controller{"Door controller"};
+    controller.id = 12;
+    controller.type = DeviceType::AccessController;
+    controller.port = 8012;
+    controller.AddChannels(UnitType::Door, 2, "Door");
+    m_host.Devices().Add(controller);
+    m_host.Devices().Flush();
+    const QString source = "12$6$0$1";
+    AlarmVideoLinkInfo video;
+    video.tSplitInfo = Grid(1, 1);
+    video.mapWndVideo[0] = Window(Camera(kYard));
+    SetLinks(video, {}, {}, source, kMotion);
+    // The device is read from the front of the SDK's text, whatever follows it.
+    int id = 100;
+    for (const char* text : {"12$6$0$1", "12$6$0$", "12"}) {
+        SCOPED_TRACE(text);
+        AlarmEvent alarm;
+        alarm.typeInfo = AlarmTypeInfo(source, kMotion);
+        alarm.strSdkChannelID = text;
+        alarm.nAlarmStat = AlarmState::Occurring;
+        alarm.nUniqueID = ++id;
+        m_popup->OnDealWithEventOccur(alarm);
+    }
+    QTest::qWait(3500);
+    EXPECT_FALSE(m_popup->isVisible());
+    EXPECT_EQ(Links()->rowCount(), 0);
+}
+
 TEST_F(AlarmVideoPopup, TheConfirmedRemarkReachesTheLogUnderTheUserLoggedInThen)
 {
     LinkYardAndGate();
@@ -183,6 +217,11 @@ TEST_F(AlarmVideoPopup, HidingClosesEveryCellAndOutputAndClearsStopRefresh)
     EXPECT_FALSE(Manager().GetEventStatusManager()->IsVideoRefreshStoped());
     // The popup's own output linkage closes what it opened; the manager's closes its own record later.
     EXPECT_TRUE(WaitUntil([&] { return !m_host.Devices().IsAlarmOutOn(kGate, 0); }, 1000));
+    // The hidden popup's output table is watched no more.
+    const QList<QTimer*> timers = Child<QTableWidget>("tableAlarmOut")->findChildren<QTimer*>();
+    EXPECT_FALSE(timers.isEmpty());
+    EXPECT_TRUE(
+        WaitUntil([&] { return std::none_of(timers.begin(), timers.end(), [](QTimer* t) { return t->isActive(); }); }));
 }
 
 TEST_F(AlarmVideoPopup, TheSuppressionFlagHidesThePopupWhileItsCellsPlayOn)
@@ -236,6 +275,19 @@ TEST_F(AlarmVideoPopup, AMapWindowShowsTheMapWithTheAlarmOnIt)
     EXPECT_EQ(AlarmMap::last->alarms, QList<int>{id});
     EXPECT_EQ(Links()->item(0, 1)->text(), "Ground floor");
     EXPECT_EQ(Playing(1), Camera(kYard));
+}
+
+TEST_F(AlarmVideoPopup, TheCellsCloseButtonEndsItsLinkAtOnce)
+{
+    LinkYardAndGate();
+    ShowAlarm();
+    ASSERT_EQ(Playing(0), Camera(kYard));
+    auto* grid = Child<QRealPlayCtrl>("wndPlayVideo");
+    grid->SetSelectWndByIndex(0);
+    grid->GetVideoPlayWnd()->SetBtnResponse(CellButton::CloseVideo);
+    EXPECT_TRUE(Playing(0).isEmpty());
+    EXPECT_FALSE(Switch(0)->isToggled());
+    EXPECT_EQ(Links()->rowCount(), 2);
 }
 
 TEST_F(AlarmVideoPopup, EscapeLeavesFullScreenAndDoesNothingElse)

@@ -188,4 +188,19 @@ TEST_F(ExtractASHRecordTest, RefusedOrUnusableDevicesEndTheExtraction)
     EXPECT_TRUE(Texts().contains("refusing Failed to get Data!"));
 }
 
+TEST_F(ExtractASHRecordTest, ARestartEndsNothingWhileAStopAlwaysReportsTheEnd)
+{
+    const qint64 terminal = AddTerminal("terminal");
+    m_host.Logic().AddCitizenRecords(terminal, {Record("K1", "s", "c"), Record("K2", "s", "c")}, 1);
+
+    m_extractor.StopExtractRecord();
+    EXPECT_EQ(m_finishes, 1) << "also with nothing running";
+    ASSERT_EQ(Start({terminal}), 0);
+    ASSERT_EQ(Start({terminal}), 0);
+    EXPECT_EQ(m_finishes, 1) << "the second start stops the first one's query without an end";
+    ASSERT_TRUE(WaitUntil([&] { return m_finishes == 2; }));
+    QTest::qWait(50);
+    EXPECT_EQ(m_finishes, 2);
+}
+
 } // namespace

@@ -129,15 +129,29 @@ TEST_F(ExtractAttRecordTest, BlocklistedPersonAndCardPasswordOpeningAreRecognise
     auto blocked = Swipe(door, m_now.addSecs(-100), "", "U2");
     auto byHex = Swipe(door, m_now.addSecs(-50), "1A");
     byHex.openMethod = 2;
-    Store().AddRecords(door, {blocked, byHex});
+    // Read as "%llx" reads it: the leading digits count, the rest does not.
+    auto byHexWithTail = Swipe(door, m_now.addSecs(-40), "1a-x");
+    byHexWithTail.openMethod = 2;
+    auto notHex = Swipe(door, m_now.addSecs(-30), "zz");
+    notHex.openMethod = 2;
+    Store().AddRecords(door, {blocked, byHex, byHexWithTail, notHex});
+    ULVOModel::_PERSON carl;
+    carl.strCode = "26";
+    carl.strName = "Carl";
+    carl.strUserId = "P26";
+    carl.strCardNo = "CARD0026";
+    m_host.Persons().AddPerson(carl);
 
     ASSERT_EQ(Start(Ambrel::ExtractRecord_AccessControl, m_now.addDays(-1), m_now), 0);
     ASSERT_TRUE(WaitForEnd());
     const auto access = Store().AccessRows();
-    ASSERT_EQ(access.size(), 2u);
+    ASSERT_EQ(access.size(), 4u);
     EXPECT_EQ(access[0].alarmType, 119);
     EXPECT_EQ(access[1].alarmType, 107);
-    EXPECT_EQ(access[1].cardNo, ""); // too short to be a card, and user 26 is nobody
+    // Too short to be a card, so user 26 is looked up and the person's own card shown.
+    EXPECT_EQ(access[1].cardNo, "CARD0026");
+    EXPECT_EQ(access[2].cardNo, "CARD0026");
+    EXPECT_EQ(access[3].cardNo, "");
 }
 
 TEST_F(ExtractAttRecordTest, StartsThatCannotRunSayWhy)
@@ -339,6 +353,11 @@ TEST_F(FaceAttendanceTest, FailedFindOrPageEndsTheDeviceWithAFailureText)
     QTest::qWait(50);
     EXPECT_TRUE(m_texts.contains("Refusing Failed to get Data!"));
     EXPECT_TRUE(m_texts.contains("Failing Failed to get Data!"));
+    // Each face find tells how far it came, after its failure.
+    EXPECT_GT(m_texts.indexOf("Refusing:\nHad extracted attendance rec 0"),
+              m_texts.indexOf("Refusing Failed to get Data!"));
+    EXPECT_GT(m_texts.indexOf("Failing:\nHad extracted attendance rec 20"),
+              m_texts.indexOf("Failing Failed to get Data!"));
     EXPECT_EQ(Store().AttendanceRows().size(), 20u); // the first page stays
     EXPECT_EQ(Intelligent().OpenFinds(), 0);
     EXPECT_EQ(m_finishes, 1);

@@ -134,7 +134,7 @@ TEST_F(ExtractDataSearchRecordTest, AllKindsOfARecorderReachTheSearchTablesAndEv
     EXPECT_TRUE(texts.contains("Server:\nHad extracted human detection rec 4"));
 }
 
-TEST_F(ExtractDataSearchRecordTest, CamerasAreNotSearchedAndAFailedFindSaysSo)
+TEST_F(ExtractDataSearchRecordTest, CamerasAreNotSearchedAndAFailedFindSaysSoWithItsCount)
 {
     const qint64 camera = AddDevice("Camera", DeviceType::Camera);
     Start(Ambrel::DataSearchExtract_Vehicle, {camera});
@@ -146,8 +146,11 @@ TEST_F(ExtractDataSearchRecordTest, CamerasAreNotSearchedAndAFailedFindSaysSo)
     Intelligent().SetFaceBehaviour(refusing, {true, -1});
     Start(Ambrel::DataSearchExtract_Vehicle, {refusing});
     ASSERT_TRUE(WaitUntil([&] { return m_finishes == 1; }));
-    EXPECT_TRUE(Texts().contains("Refusing Failed to get Data!"));
-    EXPECT_FALSE(Texts().join("\n").contains("Had extracted"));
+    // The failure first, then how far the find came.
+    const QStringList texts = Texts();
+    const int failure = texts.indexOf("Refusing Failed to get Data!");
+    ASSERT_GE(failure, 0);
+    EXPECT_GT(texts.indexOf("Refusing:\nHad extracted vehicle detection rec 0"), failure);
 }
 
 TEST_F(ExtractDataSearchRecordTest, TwoRecordersInterleavedWithAnAttendanceRunStoreEveryRecordOnce)

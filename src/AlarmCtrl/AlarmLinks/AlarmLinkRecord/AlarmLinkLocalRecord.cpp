@@ -304,12 +304,13 @@ void AlarmLinkLocalRecord::Wait(AlarmRecordInfo record, const AlarmEvent& event)
 
 void AlarmLinkLocalRecord::OnDealWithOpenRecordTimer()
 {
-    // A recording whose time ran out while it waited would be closed before its first frame: it is not opened.
+    // A recording whose time ran out while it waited would be closed before its first frame: it is not opened. One
+    // that was given no time at all is still opened, and closed at the next check, as its scheme says.
     const QDateTime now = QDateTime::currentDateTime();
     m_listWaitRecord.erase(std::remove_if(m_listWaitRecord.begin(), m_listWaitRecord.end(),
                                           [&](const AlarmRecordInfo& record) {
-                                              return record.tStartTime.msecsTo(now) >=
-                                                     qint64(record.Time) * kMsPerSecond;
+                                              return record.Time > 0 && record.tStartTime.msecsTo(now) >=
+                                                                            qint64(record.Time) * kMsPerSecond;
                                           }),
                            m_listWaitRecord.end());
     if (!m_listWaitRecord.isEmpty() && m_listRecord.size() < kMaxRecordings) {
@@ -369,7 +370,8 @@ QString AlarmLinkLocalRecord::RecordFolderOf(const QString& cameraId)
     const std::string deviceName = QCommon::GetDeviceName(camera->deviceId);
     const std::string channelName = QCommon::GetChannelName(camera->deviceId, int(camera->channel), unitType, -1);
     return RecordFolder::Root(QSystem::GetInstance()->m_SystemSetting.m_strRecordPath) + QLatin1Char('/') +
-           RecordFolder::ChannelDayStep(deviceName, channelName, QDate::currentDate(), camera->deviceId) +
+           RecordFolder::ChannelDayStep(deviceName, channelName, QDate::currentDate(), camera->deviceId,
+                                        RecordFolder::kRecordingDeviceNameBytes) +
            QLatin1Char('/');
 }
 

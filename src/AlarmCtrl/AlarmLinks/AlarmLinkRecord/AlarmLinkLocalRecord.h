@@ -103,7 +103,7 @@ signals:
     void SignalFirstStreamOccur(int sessionid);
     void SignalReGetStream(int previous, int current);
     /// A stream session, and the task that reported it (0 when a stream reported it).
-    void SignalCloseRecord(int session, int recordId);
+    void SignalCloseRecord(int session, int recordId = 0);
 
 public slots:
     void OnDealWithEventOccur(const AlarmEvent_t& event);
@@ -111,7 +111,8 @@ public slots:
     void OnDealWithCloseRecordTimer();
     void OnDealWithFirstStream(int iSession);
     void OnReGetStream(int previous, int current);
-    void OnCloseRecord(int session, int recordId);
+    /// Closes the recordings of the stream session; given a task, only that task's.
+    void OnCloseRecord(int session, int recordId = 0);
     void OnCaptureResult(int iRenderPort, bool bSuccess, QString strFilePath);
 
 private:

@@ -101,10 +101,10 @@ VeskGUI::VeskSwitchButton* RowSwitch(QTableWidget* table, int row)
     return Ambrel::AlarmLinks::SwitchCells::At(table, row, kSwitchColumn);
 }
 
+// The SDK's text is scanned for its leading device id, whatever follows it.
 qint64 DeviceOf(const QString& channelId)
 {
-    const std::optional<Ambrel::ChannelId> id = Ambrel::ChannelId::ParseLenient(channelId);
-    return id ? id->deviceId : -1;
+    return Ambrel::ChannelId::DeviceOf(channelId).value_or(-1);
 }
 
 } // namespace

@@ -114,7 +114,7 @@ ULVOModel::FaceFeatureData FromFaceRecognition(const JorvSdk::STRUCT_MEDIAFILE_F
         pictures.Take(record.capturePath, sizeof record.capturePath, row.strScenePicPath, row.strScenePicUrl);
     pictures.Take(record.facePath, sizeof record.facePath, row.strFacePicPath, row.strFacePicUrl);
     if (naming.wanted && row.strFacePicUrl.empty())
-        KALP_LOG(Error, "%s doFindFile picture path is empty", "ExtractDataSearchRecord::OnDoFindRecognition");
+        KALP_LOG(Error, "%s doFindFile picture path is empty", "Ambrel::ExtractDataSearchRecord::OnDoFindRecognition");
     return row;
 }
 
@@ -137,10 +137,12 @@ ULVOModel::FaceFeatureData FromFaceDetection(const JorvSdk::__MEDIAFILE_FACE_DET
     Pictures pictures(naming, record.time);
     pictures.Take(record.scenePath, sizeof record.scenePath, row.strScenePicPath, row.strScenePicUrl);
     if (naming.wanted && row.strScenePicUrl.empty())
-        KALP_LOG(Error, "%s doFindFile picture path is empty", "ExtractDataSearchRecord::OnDoFindFaceDetection");
+        KALP_LOG(Error, "%s doFindFile picture path is empty",
+                 "Ambrel::ExtractDataSearchRecord::OnDoFindFaceDetection");
     pictures.Take(record.facePath, sizeof record.facePath, row.strFacePicPath, row.strFacePicUrl);
     if (naming.wanted && row.strFacePicUrl.empty())
-        KALP_LOG(Error, "%s doFindFile picture path is empty", "ExtractDataSearchRecord::OnDoFindFaceDetection");
+        KALP_LOG(Error, "%s doFindFile picture path is empty",
+                 "Ambrel::ExtractDataSearchRecord::OnDoFindFaceDetection");
     return row;
 }
 
