@@ -38,5 +38,7 @@ endif()
 
 find_program(AMBREL_MOLD mold)
 if(AMBREL_MOLD)
-    add_link_options(-fuse-ld=mold)
+    # Each segment on pages of its own: otherwise mold 1.10 may start the range made read-only after relocation on a
+    # page that no segment maps, when a thread-local section comes first, and such a program cannot start.
+    add_link_options(-fuse-ld=mold LINKER:-z,separate-loadable-segments)
 endif()

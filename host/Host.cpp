@@ -42,6 +42,8 @@ Host::Host()
         QString::fromStdString(Common::DataCenter().GetDatabaseDirPath() + "ACSUser.db"));
     m_modules.pACSUserDataManager = m_persons.get();
     m_modules.pACSTreeModelExpand = &m_acsTree;
+    m_acsTree.SetSubControlLogSync(
+        [this](qint64 deviceId, int subIndex) { return m_logic.AccessRecords().SyncSubControl(deviceId, subIndex); });
     m_sdk.SetRecordModule(&m_media.RecordQuery());
 }
 

@@ -6,16 +6,22 @@
 #include "AlarmCtrl/AlarmViews/QAlarmEventPlayer.h"
 #include "AlarmCtrl/AlarmViews/QAlarmEventView.h"
 #include "AlarmCtrl/Intake/AlarmEventManager.h"
+#include "AlarmCtrl/Log/AlarmEventDBManager.h"
+#include "AlarmCtrl/Log/AlarmQueryCondition.h"
 #include "AlarmCtrl/Schemes/AlarmSchemeManager.h"
+#include "Common/AlarmEventHandleInfo.h"
+#include "Common/ChannelId.h"
 #include "UICommonMdl/CommonFun.h"
 #include "host/devices/DeviceManager.h"
 #include "kalp/Log.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -86,6 +92,10 @@ AlarmPanel::AlarmPanel(QWidget* parent)
     const int timeWidth = QFontMetrics(m_view->font()).horizontalAdvance("0000-00-00 00:00:00") + 28;
     for (int column : {QAlarmEventModel::ColOccurTime, QAlarmEventModel::ColHandleTime})
         m_view->setColumnWidth(column, std::max(m_view->columnWidth(column), timeWidth));
+    // The spare width goes to the remark a guard types, not to the two buttons of the last column.
+    QHeaderView* header = m_view->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QAlarmEventModel::ColHandleRemark, QHeaderView::Stretch);
     for (QPushButton* button : {m_previous, m_next})
         button->setMinimumWidth(button->sizeHint().width() + 16);
 
@@ -149,6 +159,7 @@ bool AlarmPanel::Listen(JorvSdk::IJORVSDKEntity& sdk, host::DeviceManager&, cons
     }
     if (m_display->InitComponent(manager, AlarmSchemeManager::Instance()) != 0)
         return false;
+    ShowLogged(cameraIds);
     if (AlarmLinkVideo* popup = manager->GetLinkVideo()) {
         popup->installEventFilter(this);
         manager->SetLinkWindow(true);
@@ -163,6 +174,12 @@ bool AlarmPanel::eventFilter(QObject* watched, QEvent* event)
         QRect area = popup->geometry();
         area.moveCenter(window()->geometry().center());
         popup->move(area.topLeft());
+        // A question that holds every input, the consent at the first start say, must not end up hidden under it.
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != popup)
+            QTimer::singleShot(0, modal, [modal] {
+                modal->raise();
+                modal->activateWindow();
+            });
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -181,6 +198,44 @@ void AlarmPanel::ShowPage()
     m_page->setText(tr("%1 / %2").arg(model->GetCurPage() + 1).arg(pages));
     m_previous->setEnabled(model->GetCurPage() > 0);
     m_next->setEnabled(model->GetCurPage() + 1 < pages);
+}
+
+void AlarmPanel::ShowLogged(const QStringList& cameraIds)
+{
+    AlarmEventDBManager* log = AlarmEventManager::Instance()->GetEventDBManager();
+    QStringList devices;
+    for (const QString& camera : cameraIds) {
+        if (const auto device = Ambrel::ChannelId::DeviceOf(camera);
+            device && !devices.contains(QString::number(*device)))
+            devices << QString::number(*device);
+    }
+    if (!log || devices.isEmpty())
+        return;
+    AlarmQueryCondition condition;
+    condition.strDeviceList = ('(' + devices.join(',') + ')').toStdString();
+    const QDateTime now = QDateTime::currentDateTime();
+    condition.nStartTime = QDateTime(now.date(), QTime(0, 0)).toSecsSinceEpoch();
+    condition.nEndTime = now.toSecsSinceEpoch();
+    constexpr int kAnyType = -1;
+    QList<AlarmEventHandleInfo> logged;
+    for (const int state : {HandleState::NotHandled, HandleState::Handled}) {
+        QList<AlarmEventHandleInfo> rows;
+        if (log->QueryAlarmCurDayDate(condition, state, rows, 0, kRowsPerPage, kAnyType) != 0)
+            KALP_LOG(Warning, "The alarm log cannot be read for the alarm panel");
+        logged += rows;
+    }
+    // The newest page of both, oldest first, so that the newest ends on top as if they had come in now.
+    std::sort(logged.begin(), logged.end(),
+              [](const AlarmEventHandleInfo& a, const AlarmEventHandleInfo& b) { return a.nAlarmTime < b.nAlarmTime; });
+    if (logged.size() > kRowsPerPage)
+        logged.erase(logged.begin(), logged.end() - kRowsPerPage);
+    QList<AlarmEvent> events;
+    QMap<AlarmTypeInfo, QList<AlarmEventHandleInfo>> records;
+    for (const AlarmEventHandleInfo& row : logged) {
+        events << row;
+        records[row.typeInfo] << row;
+    }
+    m_display->GetModel()->AddRows(events, records);
 }
 
 void AlarmPanel::Replay(const QModelIndex& index)

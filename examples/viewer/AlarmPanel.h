@@ -53,6 +53,8 @@ protected:
 
 private:
     void Replay(const QModelIndex& index);
+    /// Lists today's alarms of the cameras that the alarm log keeps, with their handling, newest first.
+    void ShowLogged(const QStringList& cameraIds);
     void ShowPage();
 
     std::unique_ptr<AlarmEventDisplay> m_display;

@@ -62,6 +62,14 @@ QStringList AddCameras(host::DeviceManager& devices, const QStringList& sources,
     return cameras;
 }
 
+qint64 AddDoorController(host::DeviceManager& devices, const QString& name, int doorCount)
+{
+    host::Device controller{name.toStdString()};
+    controller.type = DeviceType::AccessController;
+    controller.AddChannels(UnitType::Door, doorCount, "Door");
+    return devices.Add(controller);
+}
+
 QStringList UniqueNames(const QStringList& names)
 {
     QStringList unique = names;

@@ -17,6 +17,9 @@ namespace viewer {
 QStringList AddCameras(host::DeviceManager& devices, const QStringList& sources, const QString& recordingsFolder = {},
                        const QStringList& names = {});
 
+/// Adds an online access controller with that many doors, and returns its device id.
+qint64 AddDoorController(host::DeviceManager& devices, const QString& name, int doorCount);
+
 /// The names with each one that more than one share numbered, "clip 1", "clip 2", in order, skipping numbers that
 /// another name already has.
 QStringList UniqueNames(const QStringList& names);

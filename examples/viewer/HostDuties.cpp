@@ -10,7 +10,9 @@
 #include "Common/ModuleManager.h"
 #include "Common/qcommon.h"
 #include "Emap/QDeviceToEmapInfoManager.h"
+#include "PicAccessCtrl/RecordFolder.h"
 #include "System/qsystem.h"
+#include "host/media/Context.h"
 #include "kalp/Log.h"
 
 #include <QCoreApplication>
@@ -75,6 +77,9 @@ std::unique_ptr<HostDuties> HostDuties::Start(const QString& dataFolder, QString
         QString::fromStdString(Common::DataCenter().GetDatabaseDirPath()) + "EmapDevices.db");
     duties->m_host->Modules().pDeviceToEmapInfoManager = duties->m_emapTable.get();
     QSystem::GetInstance()->InitAmbrel(duties->m_host->Modules());
+    // Instant replay and the Playback tab then find what the cells and the alarm linkage recorded.
+    duties->m_host->Media().Context().SetClientRecordFolder(
+        RecordFolder::Root(QSystem::GetInstance()->Snapshot().system.m_strRecordPath));
     if (!duties->m_emapTable->init())
         KALP_LOG(Warning, "The table of channels on maps cannot be opened");
     QObject::connect(&duties->m_trim, &QTimer::timeout, &ReturnFreedMemory);

@@ -11,6 +11,7 @@
 #include "RealPlayCtrl/VideoWindow/QVideoPlayDlg.h"
 #include "SplitLayout/QSplitControl.h"
 #include "ULVOComponent/SplitToolBar.h"
+#include "ULVOLogic/DeviceTypes.h"
 #include "ULVOModel/GroupTreeModel.h"
 #include "UserMgrCtrl/GroupTreeWithChannelRight.h"
 #include "VeskPluginAPI/IMoudleManager.h"
@@ -178,7 +179,9 @@ std::map<int, QString> LivePage::CamerasByCell() const
 QString LivePage::CameraOf(const QModelIndex& index) const
 {
     const QStandardItem* item = m_tree->GetItem(index);
-    if (!item || item->data(ULVOModel::GroupTreeRole::Kind).toInt() != ULVOModel::GroupTreeNode::Channel)
+    // A door of an access controller is a channel of the tree too, but has no video.
+    if (!item || item->data(ULVOModel::GroupTreeRole::Kind).toInt() != ULVOModel::GroupTreeNode::Channel ||
+        item->data(ULVOModel::GroupTreeRole::UnitType).toInt() != UnitType::Video)
         return {};
     return Ambrel::ChannelId::Video(item->data(ULVOModel::GroupTreeRole::DeviceId).toLongLong(),
                                     item->data(ULVOModel::GroupTreeRole::Number).toInt())

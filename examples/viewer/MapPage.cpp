@@ -1,8 +1,10 @@
 #include "MapPage.h"
 
 #include "Common/GlobalDataCenter.h"
+#include "Emap/EmapPoint.h"
 #include "Emap/QEmapView.h"
 #include "Emap/QtEmapEditDLG.h"
+#include "ULVOLogic/DeviceTypes.h"
 #include "host/devices/DeviceManager.h"
 #include "kalp/Log.h"
 
@@ -72,7 +74,17 @@ QPointF MapPage::PlaceOf(int camera, int cameraCount)
     return {(camera + 0.5) * kPlan.width() / cameraCount, kPlan.height() / 2.0};
 }
 
-MapPage::MapPage(host::DeviceManager& devices, const QStringList& cameraIds, QWidget* parent)
+QPointF MapPage::PlaceOfDoor(int door)
+{
+    // The corridor's two ends, then along its upper and lower walls beside them.
+    constexpr double kInset = 100;
+    const double x = door % 2 == 0 ? kInset : kPlan.width() - kInset;
+    const double y = 540.0 - (door / 2) * 60.0;
+    return {x, y};
+}
+
+MapPage::MapPage(host::DeviceManager& devices, const QStringList& cameraIds, const std::vector<Door>& doors,
+                 QWidget* parent)
     : QWidget(parent)
     , m_area(new QWidget(this))
     , m_strip(new QToolButton(this))
@@ -80,7 +92,7 @@ MapPage::MapPage(host::DeviceManager& devices, const QStringList& cameraIds, QWi
     , m_edit(new QToolButton(this))
 {
     setObjectName("MapPage");
-    Generate(devices, cameraIds);
+    Generate(devices, cameraIds, doors);
     auto* bar = new QHBoxLayout;
     m_strip->setText(tr("Video strip"));
     m_strip->setCheckable(true);
@@ -110,7 +122,7 @@ MapPage::MapPage(host::DeviceManager& devices, const QStringList& cameraIds, QWi
 
 MapPage::~MapPage() = default;
 
-void MapPage::Generate(host::DeviceManager& devices, const QStringList& cameraIds)
+void MapPage::Generate(host::DeviceManager& devices, const QStringList& cameraIds, const std::vector<Door>& doors)
 {
     const QString folder = QString::fromStdString(Common::DataCenter().GetUserConfDirPath()) + "EmapImage/";
     QDir().mkpath(folder);
@@ -141,6 +153,17 @@ void MapPage::Generate(host::DeviceManager& devices, const QStringList& cameraId
         writer.writeAttribute("start", upper ? "45" : "225");
         writer.writeAttribute("span", "90");
         writer.writeAttribute("len", "260");
+        writer.writeEndElement();
+    }
+    for (int index = 0; index < int(doors.size()); ++index) {
+        const QPointF at = PlaceOfDoor(index);
+        writer.writeStartElement("Channel");
+        writer.writeAttribute("type", QString::number(Ambrel::PointType::Door));
+        writer.writeAttribute("dev", QString::number(doors[index].first));
+        writer.writeAttribute("channel", QString::number(doors[index].second));
+        writer.writeAttribute("chtype", QString::number(UnitType::Door));
+        writer.writeAttribute("x", QString::number(at.x(), 'f', 2));
+        writer.writeAttribute("y", QString::number(at.y(), 'f', 2));
         writer.writeEndElement();
     }
     writer.writeEndElement();

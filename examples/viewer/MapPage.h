@@ -3,6 +3,9 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <utility>
+#include <vector>
+
 class QToolButton;
 
 namespace host {
@@ -17,7 +20,8 @@ class QtEmapEditDLG;
 namespace viewer {
 
 /// A floor plan drawn for the viewer's cameras, each a point on it: a click plays the camera beside its point, an
-/// alarm of the camera flashes it, and the bar above opens the video strip, the TV wall and the editor. GUI thread
+/// alarm of the camera flashes it, and the bar above opens the video strip, the TV wall and the editor. Doors are
+/// points too, opened and closed from their menu. GUI thread
 /// only, after `QSystem::InitAmbrel`.
 class MapPage : public QWidget
 {
@@ -27,16 +31,22 @@ public:
     /// The id of the viewer's map in the map store.
     static constexpr qint64 kMapId = 1;
 
-    /// Draws the plan anew for these cameras and shows it.
-    MapPage(host::DeviceManager& devices, const QStringList& cameraIds, QWidget* parent = nullptr);
+    /// A door: its controller's device id and its channel.
+    using Door = std::pair<qint64, int>;
+
+    /// Draws the plan anew for these cameras and doors and shows it.
+    MapPage(host::DeviceManager& devices, const QStringList& cameraIds, const std::vector<Door>& doors = {},
+            QWidget* parent = nullptr);
     ~MapPage() override;
 
     Ambrel::QEmapView* View() const { return m_view; }
     /// Where the camera's point lies on the plan, in its pixels.
     static QPointF PlaceOf(int camera, int cameraCount);
+    /// Where the door's point lies: at the corridor's ends, clear of every camera.
+    static QPointF PlaceOfDoor(int door);
 
 private:
-    void Generate(host::DeviceManager& devices, const QStringList& cameraIds);
+    void Generate(host::DeviceManager& devices, const QStringList& cameraIds, const std::vector<Door>& doors);
     void Edit();
 
     QWidget* m_area;

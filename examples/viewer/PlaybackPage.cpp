@@ -4,6 +4,7 @@
 #include "JorvSdk/IJORVSDKEntity.h"
 #include "JorvSdk/IJORVSDKRecord.h"
 #include "Playback/PlayCtrlToolBar.h"
+#include "Playback/PlaySpeed.h"
 #include "Playback/QRecordPlayer.h"
 #include "Playback/TimeProgressBar.h"
 #include "kalp/Log.h"
@@ -25,6 +26,7 @@ namespace {
 
 constexpr int kContinuousKind = 1;
 constexpr std::chrono::seconds kRefreshPeriod(10);
+constexpr std::chrono::milliseconds kFollowPeriod(500);
 
 /// How the record module names a camera's channel.
 QString ComponentChannel(const QString& cameraId)
@@ -49,6 +51,7 @@ PlaybackPage::PlaybackPage(JorvSdk::IJORVSDKEntity* sdk, QWidget* parent)
     , m_player(new Ambrel::QRecordPlayer(this))
     , m_toolBar(new PlayCtrlToolBar(this))
     , m_refresh(new QTimer(this))
+    , m_follow(new QTimer(this))
 {
     setObjectName("PlaybackPage");
     m_player->SetLogical(nullptr);
@@ -68,7 +71,7 @@ PlaybackPage::PlaybackPage(JorvSdk::IJORVSDKEntity* sdk, QWidget* parent)
     layout->addWidget(m_player, 1);
     // The viewer plays one recording at a time: of the bar, only what serves that is shown.
     for (QWidget* button : m_toolBar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        static const QStringList kServed = {"btnPalyPause", "btnStop"};
+        static const QStringList kServed = {"btnPalyPause", "btnStop", "btnNextFrame", "btnFastPlay"};
         if (button->inherits("QAbstractButton") || button->inherits("QComboBox") || button->inherits("QFrame"))
             button->setVisible(kServed.contains(button->objectName()));
     }
@@ -91,14 +94,26 @@ PlaybackPage::PlaybackPage(JorvSdk::IJORVSDKEntity* sdk, QWidget* parent)
     }
     if (auto* stop = m_toolBar->findChild<QAbstractButton*>(QStringLiteral("btnStop")))
         stop->setToolTip(tr("Stop"));
+    if (auto* step = m_toolBar->findChild<QAbstractButton*>(QStringLiteral("btnNextFrame")))
+        connect(step, &QAbstractButton::clicked, this, [this] { Step(); });
+    if (auto* speed = m_toolBar->findChild<QAbstractButton*>(QStringLiteral("btnFastPlay")))
+        connect(speed, &QAbstractButton::clicked, this,
+                [this] { SetSpeed(PlaySpeed::Next(m_player->GetPlaySpeed()).speed); });
     connect(m_toolBar, &PlayCtrlToolBar::SignalStop, this, &PlaybackPage::Stop);
     connect(m_player, &Ambrel::QRecordPlayer::SignalPlayPause, this, &PlaybackPage::OnPaused);
+    // Queued, so that the player has done with the end before the next recording opens.
+    connect(m_player, &Ambrel::QRecordPlayer::SignalPlayFinish, this, &PlaybackPage::PlayNext, Qt::QueuedConnection);
 
     connect(m_refresh, &QTimer::timeout, this, [this] {
         if (m_day == QDate::currentDate())
             AskForRecordings();
     });
     m_refresh->start(kRefreshPeriod);
+    connect(m_follow, &QTimer::timeout, this, [this] {
+        if (const QDateTime shown = m_player->GetPlayTime(); m_playing >= 0 && shown.isValid() && m_timeLine)
+            m_timeLine->SetPlayPos(m_position = shown);
+    });
+    m_follow->start(kFollowPeriod);
     if (m_records)
         m_records->AddMessageCallback(&PlaybackPage::OnRecordMessage, this);
 }
@@ -179,6 +194,40 @@ void PlaybackPage::Stop()
     m_hint->setText(tr("Stopped. Click a recording on the time line to play it."));
 }
 
+bool PlaybackPage::Step()
+{
+    if (m_playing < 0 || m_player->StepFrame() != 0)
+        return false;
+    m_hint->setText(tr("Paused on a single picture. Step on, or press play to go on."));
+    return true;
+}
+
+bool PlaybackPage::SetSpeed(double speed)
+{
+    const PlaySpeed::Rate* rate = PlaySpeed::FindSpeed(speed);
+    if (!rate || m_player->SetPlaySpeed(speed) != 0)
+        return false;
+    if (auto* button = m_toolBar->findChild<QAbstractButton*>(QStringLiteral("btnFastPlay")))
+        button->setText(QString::fromLatin1(rate->label));
+    return true;
+}
+
+void PlaybackPage::PlayNext()
+{
+    if (m_playing < 0)
+        return;
+    const quint32 ended = m_recordings.value(m_playing).end;
+    const int finished = m_playing;
+    m_playing = -1;
+    // The list is ordered by start; a recording that began within the one that ended has been seen with it.
+    for (int index = finished + 1; index < m_recordings.size(); ++index) {
+        if (m_recordings[index].end > ended &&
+            PlayFrom(QDateTime::fromSecsSinceEpoch(std::max(m_recordings[index].start, ended))))
+            return;
+    }
+    m_hint->setText(tr("The last recording of the day has ended."));
+}
+
 void PlaybackPage::OnPaused(bool paused)
 {
     if (auto* playPause = m_toolBar->findChild<QAbstractButton*>(QStringLiteral("btnPalyPause")))
@@ -196,7 +245,7 @@ bool PlaybackPage::PlayFrom(const QDateTime& time)
     for (int index = 0; index < m_recordings.size(); ++index) {
         const RecordSegment& recording = m_recordings[index];
         if (at >= recording.start && at <= recording.end) {
-            m_timeLine->SetPlayPos(time);
+            m_timeLine->SetPlayPos(m_position = time);
             // A new playback ends the one before; that end is not the one that leads on to the next recording.
             m_stopping = true;
             const bool playing =

@@ -49,6 +49,14 @@ public:
     bool Pause(bool pause);
     /// Ends what plays, as the tool bar's stop button does.
     void Stop();
+    /// Shows the next picture and holds it, as the tool bar's step button does; false when nothing plays.
+    bool Step();
+    /// Plays at one of the speed button's rates, and labels the button with it; false for another rate.
+    bool SetSpeed(double speed);
+    /// Where the time line marks the play position.
+    QDateTime PlayPosition() const { return m_position; }
+    /// The recording that plays, by its place in Recordings(); -1 for none.
+    int Playing() const { return m_playing; }
     PlayCtrlToolBar* ToolBar() const { return m_toolBar; }
 
 signals:
@@ -60,6 +68,8 @@ private:
     void TakeRecordings(const QString& channel, const RecordSegmentList& recordings);
     void AskForRecordings();
     void OnPaused(bool paused);
+    /// At the end of a recording, the one after it.
+    void PlayNext();
 
     JorvSdk::IJORVSDKRecord* m_records = nullptr;
     QComboBox* m_cameras;
@@ -68,7 +78,9 @@ private:
     TimeProgressBar* m_timeLine = nullptr;
     Ambrel::QRecordPlayer* m_player;
     PlayCtrlToolBar* m_toolBar;
-    QTimer* m_refresh;        ///< Asks again for today's recordings, which grow while the cameras record.
+    QTimer* m_refresh; ///< Asks again for today's recordings, which grow while the cameras record.
+    QTimer* m_follow;  ///< Moves the time line's mark along with what plays.
+    QDateTime m_position;
     int m_playing = -1;       ///< The recording that plays, by its place in m_recordings; -1 for none.
     bool m_listShown = false; ///< Whether the time line shows the answer for the camera and day.
     bool m_stopping = false;  ///< The page itself ends what plays.

@@ -7,7 +7,9 @@
 #include "Charts/GraphDataBar.h"
 #include "Charts/QBarGraph.h"
 #include "Charts/RingDataBar.h"
+#include "Common/AlarmEventHandleInfo.h"
 #include "JorvSdk/ADSAlarmInfo.h"
+#include "VeskGUI/VeskSkin.h"
 
 #include <QDateTime>
 #include <QGridLayout>
@@ -21,7 +23,6 @@ namespace {
 
 constexpr int kHours = 24;
 constexpr int kRefreshMs = 10000;
-constexpr int kHandled = 1;
 constexpr int kMostTypes = 12;
 
 } // namespace
@@ -34,12 +35,11 @@ StatisticsPage::StatisticsPage(QWidget* parent)
     , m_summary(new QLabel(this))
 {
     setObjectName("StatisticsPage");
-    // The bar chart draws light texts and no background of its own.
+    // The bar chart stands on the page, in the skin's text colours; its axes' own dark grey would vanish on the dark
+    // page.
     m_perHour->setObjectName("AlarmsPerHour");
-    m_perHour->setAutoFillBackground(true);
-    QPalette dark = m_perHour->palette();
-    dark.setColor(QPalette::Window, QColor("#2e3236"));
-    m_perHour->setPalette(dark);
+    if (VeskGUI::GetSkinVersion() != QLatin1String("White"))
+        m_perHour->setXYColor(QColor("#69717D"));
     m_perHour->setYLabel(tr("alarms"));
     m_perHour->setXLabel(tr("hour"));
     m_perHour->setTopRightVisable(false);
@@ -119,7 +119,7 @@ void StatisticsPage::Refresh()
         if (slot >= 0 && slot < kHours)
             perHour[slot].value += 1;
         ++perType[alarm.nAlarmType];
-        handled += alarm.nHandleStat == kHandled ? 1 : 0;
+        handled += alarm.nHandleStat == HandleState::Handled ? 1 : 0;
     }
     const double most = std::max(10.0, std::max_element(perHour.begin(), perHour.end(), [](auto& a, auto& b) {
                                            return a.value < b.value;

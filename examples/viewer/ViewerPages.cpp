@@ -1,5 +1,6 @@
 #include "ViewerPages.h"
 
+#include "AccessPage.h"
 #include "AlarmPanel.h"
 #include "Cameras.h"
 #include "LivePage.h"
@@ -14,6 +15,12 @@
 #include <QCoreApplication>
 
 namespace viewer {
+
+namespace {
+
+constexpr int kDoorCount = 2;
+
+} // namespace
 
 std::unique_ptr<ViewerPages> ViewerPages::Make(host::Host& host, const QStringList& cameras, QString& error)
 {
@@ -32,7 +39,13 @@ std::unique_ptr<ViewerPages> ViewerPages::Make(host::Host& host, const QStringLi
     pages->playback = new PlaybackPage(host.Modules().pJorvSdk);
     window.AddPage(pages->playback, QCoreApplication::translate("Viewer", "Playback"));
     pages->playback->SetCameras(cameras, CameraNames(host.Devices(), cameras));
-    pages->map = new MapPage(host.Devices(), cameras);
+    // A simulated door controller, so that doors can be opened from the map and persons issued from their tab.
+    const QString doorName = QCoreApplication::translate("Viewer", "Door controller");
+    const AccessPage::Controller doors{AddDoorController(host.Devices(), doorName, kDoorCount), doorName, kDoorCount};
+    std::vector<MapPage::Door> mapDoors;
+    for (int door = 0; door < doors.doorCount; ++door)
+        mapDoors.emplace_back(doors.deviceId, door);
+    pages->map = new MapPage(host.Devices(), cameras, mapDoors);
     window.AddPage(pages->map, QCoreApplication::translate("Viewer", "Map"));
     pages->statistics = new StatisticsPage;
     QList<qint64> devices;
@@ -42,6 +55,8 @@ std::unique_ptr<ViewerPages> ViewerPages::Make(host::Host& host, const QStringLi
     pages->statistics->SetDevices(devices);
     window.AddPage(pages->statistics, QCoreApplication::translate("Viewer", "Statistics"));
     window.AddPage(new SearchPage, QCoreApplication::translate("Viewer", "Search"));
+    pages->access = new AccessPage(&host.Sdk().AccessControl(), host.Modules().pKIVService36, doors);
+    window.AddPage(pages->access, QCoreApplication::translate("Viewer", "Access"));
     return pages;
 }
 

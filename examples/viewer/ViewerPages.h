@@ -13,6 +13,7 @@ class Host;
 
 namespace viewer {
 
+class AccessPage;
 class AlarmPanel;
 class LivePage;
 class MapPage;
@@ -29,6 +30,7 @@ struct ViewerPages
     MapPage* map = nullptr;
     StatisticsPage* statistics = nullptr;
     AlarmPanel* alarms = nullptr;
+    AccessPage* access = nullptr;
 
     /// Null, with the reason in one line, if the alarm intake cannot start. Nothing is shown yet and no video is
     /// asked for.

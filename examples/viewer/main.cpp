@@ -17,8 +17,10 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -76,6 +78,35 @@ void AddHelpMenu(viewer::ViewerWindow& window)
                          entry.show);
 }
 
+/// Brings back the cells as the last run left them, and puts the cameras that it did not show into the free cells,
+/// so that a source new on the command line is never left out. False, with the cells left empty, when the layout is
+/// refused or has too few free cells for the new cameras.
+bool RestoreCells(viewer::LivePage& live, const viewer::LayoutMemory& memory, const QStringList& cameras,
+                  const QStringList& names)
+{
+    if (!live.ApplyLayout(*memory.layout))
+        return false;
+    std::map<int, QString> placed;
+    for (auto cell = memory.cameras.cbegin(); cell != memory.cameras.cend(); ++cell) {
+        if (const int known = names.indexOf(*cell); known >= 0 && cell.key() < memory.layout->count)
+            placed.emplace(cell.key(), cameras[known]);
+    }
+    QStringList unplaced;
+    for (const QString& camera : cameras) {
+        if (std::none_of(placed.begin(), placed.end(), [&](const auto& cell) { return cell.second == camera; }))
+            unplaced << camera;
+    }
+    if (int(placed.size()) + unplaced.size() > memory.layout->count)
+        return false;
+    for (int cell = 0; cell < memory.layout->count && !unplaced.isEmpty(); ++cell) {
+        if (placed.count(cell) == 0)
+            placed.emplace(cell, unplaced.takeFirst());
+    }
+    for (const auto& [cell, camera] : placed)
+        live.OpenInCell(cell, camera);
+    return true;
+}
+
 /// Runs the viewer until it is told to stop; the result is the exit code.
 int Run(const viewer::Options& options, viewer::HostDuties& duties)
 {
@@ -123,12 +154,8 @@ int Run(const viewer::Options& options, viewer::HostDuties& duties)
     // The cells as they were left, unless the command line asks for a layout of its own.
     const std::optional<viewer::LayoutMemory> memory =
         options.windowCount ? std::nullopt : viewer::LayoutMemory::Load();
-    if (memory && live->ApplyLayout(*memory->layout)) {
-        for (auto cell = memory->cameras.cbegin(); cell != memory->cameras.cend(); ++cell) {
-            if (const int known = names.indexOf(*cell); known >= 0)
-                live->OpenInCell(cell.key(), cameras[known]);
-        }
-    } else {
+    if (!memory || !RestoreCells(*live, *memory, cameras, names)) {
+        live->Split(windowCount);
         live->Open(cameras);
     }
     // Asked from inside the event loop, so that a stop signal ends the questions with the rest. A run that stops

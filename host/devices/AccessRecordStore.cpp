@@ -35,6 +35,32 @@ void AccessRecordStore::AddRecords(qint64 deviceId, std::vector<ULVOLogic::tagAc
     kept.insert(kept.end(), records.begin(), records.end());
 }
 
+void AccessRecordStore::AddSubControlRecords(qint64 deviceId, int subIndex,
+                                             std::vector<ULVOLogic::tagAccessCardRec> records)
+{
+    const std::lock_guard lock(m_mutex);
+    auto& offline = m_subControls[{deviceId, subIndex}].offline;
+    offline.insert(offline.end(), records.begin(), records.end());
+}
+
+void AccessRecordStore::SetSubControlReachable(qint64 deviceId, int subIndex, bool reachable)
+{
+    const std::lock_guard lock(m_mutex);
+    m_subControls[{deviceId, subIndex}].reachable = reachable;
+}
+
+bool AccessRecordStore::SyncSubControl(qint64 deviceId, int subIndex)
+{
+    const std::lock_guard lock(m_mutex);
+    SubControl& sub = m_subControls[{deviceId, subIndex}];
+    if (!sub.reachable)
+        return false;
+    auto& kept = m_records[deviceId];
+    kept.insert(kept.end(), sub.offline.begin(), sub.offline.end());
+    sub.offline.clear();
+    return true;
+}
+
 void AccessRecordStore::SetBehaviour(qint64 deviceId, const Behaviour& behaviour)
 {
     const std::lock_guard lock(m_mutex);

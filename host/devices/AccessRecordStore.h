@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -44,6 +45,13 @@ public:
     void AddRecords(qint64 deviceId, std::vector<ULVOLogic::tagAccessCardRec> records);
     void SetBehaviour(qint64 deviceId, const Behaviour& behaviour);
     Behaviour BehaviourOf(qint64 deviceId) const;
+    /// A sub-controller of a central access controller keeps its records offline until they are synchronised into
+    /// the controller's own; one that cannot be reached fails its synchronisation and keeps them.
+    void AddSubControlRecords(qint64 deviceId, int subIndex, std::vector<ULVOLogic::tagAccessCardRec> records);
+    void SetSubControlReachable(qint64 deviceId, int subIndex, bool reachable);
+    /// Moves the sub-controller's offline records to the controller; false, moving nothing, when it is unreachable.
+    bool SyncSubControl(qint64 deviceId, int subIndex);
+
     /// The records of a device whose times, taken as device time, lie in the window or up to a day around it.
     std::vector<ULVOLogic::tagAccessCardRec> RecordsAround(qint64 deviceId, qint64 begin, qint64 end) const;
 
@@ -63,6 +71,12 @@ private:
     mutable std::mutex m_mutex;
     std::map<qint64, std::vector<ULVOLogic::tagAccessCardRec>> m_records;
     std::map<qint64, Behaviour> m_behaviours;
+    struct SubControl
+    {
+        std::vector<ULVOLogic::tagAccessCardRec> offline;
+        bool reachable = true;
+    };
+    std::map<std::pair<qint64, int>, SubControl> m_subControls;
     std::vector<ULVOLogic::AttendancePoint> m_points;
     std::map<qint64, qint64> m_lastTimes;
     bool m_writesFail = false;

@@ -3,6 +3,8 @@
 #include "KWX/Types.h"
 #include "host/media/Table.h"
 
+#include <QString>
+
 #include <atomic>
 #include <functional>
 #include <mutex>
@@ -58,6 +60,19 @@ public:
             hook(cameraId, connected);
     }
 
+    /// The root of the folder where the client keeps recordings of its own (local and alarm recordings); empty for
+    /// none.
+    void SetClientRecordFolder(const QString& folder)
+    {
+        const std::lock_guard lock(m_hookMutex);
+        m_clientRecordFolder = folder;
+    }
+    QString ClientRecordFolder() const
+    {
+        const std::lock_guard lock(m_hookMutex);
+        return m_clientRecordFolder;
+    }
+
     const DeviceManager& devices;
     Table<Feed> sessions;
     Table<Port> ports;
@@ -68,6 +83,7 @@ private:
     std::shared_ptr<AudioDevices> m_audio;
     mutable std::mutex m_hookMutex;
     ConnectionHook m_connectionHook;
+    QString m_clientRecordFolder;
 };
 
 } // namespace host::media

@@ -9,12 +9,21 @@ Excerpt::Excerpt(std::vector<Recording> recordings, qint64 start, qint64 end)
     : m_recordings(std::move(recordings))
     , m_start(start)
     , m_end(end)
-{}
+{
+    qint64 from = m_start;
+    for (const Recording& recording : m_recordings) {
+        m_from.push_back(from);
+        from = std::max(from, recording.end);
+    }
+}
 
 int Excerpt::Read(Packet& packet)
 {
     for (; m_current < m_recordings.size(); ++m_current, m_input.reset()) {
         const Recording& recording = m_recordings[m_current];
+        const qint64 from = m_from[m_current];
+        if (recording.end <= from)
+            continue;
         int error = m_input ? 0 : OpenCurrent();
         if (error == 0 && (error = m_input->Read(packet)) == AVERROR_EOF)
             continue;
@@ -26,7 +35,7 @@ int Excerpt::Read(Packet& packet)
         packet.Shift(recording.start);
         if (packet.IsVideo() && packet.data->dts >= m_end)
             continue;
-        if (packet.data->pts < m_start || packet.data->pts >= m_end)
+        if (packet.data->pts < from || packet.data->pts >= m_end)
             packet.data->flags |= AV_PKT_FLAG_DISCARD;
         return 0;
     }
@@ -37,8 +46,8 @@ int Excerpt::OpenCurrent()
 {
     const Recording& recording = m_recordings[m_current];
     const int error = m_input.emplace().OpenFile(recording.path);
-    if (error == 0 && m_start > recording.start)
-        m_input->Seek(m_start - recording.start);
+    if (const qint64 from = m_from[m_current]; error == 0 && from > recording.start)
+        m_input->Seek(from - recording.start);
     return error;
 }
 

@@ -8,7 +8,9 @@ namespace host::media {
 class Feed;
 
 /// A range of time, read from consecutive recordings as one stream whose times count since 1970. It begins with the
-/// key frame before the range; what lies before the range is marked to be decoded but not shown.
+/// key frame before the range; what lies before the range is marked to be decoded but not shown. Recordings that
+/// overlap (two made of one camera at once) give each moment once: a later one goes on from where those before it
+/// ended, and one that they cover is left out.
 class Excerpt : public Source
 {
 public:
@@ -24,6 +26,8 @@ private:
     int OpenCurrent();
 
     const std::vector<Recording> m_recordings;
+    /// For each recording, where its part begins: the range's start, or the end of the recordings before it.
+    std::vector<qint64> m_from;
     const qint64 m_start;
     const qint64 m_end;
     size_t m_current = 0;

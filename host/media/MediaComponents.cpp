@@ -31,7 +31,7 @@ struct MediaComponents::Parts
     media::QueryComponent query{context};
     media::RecordComponent record{context};
     media::CaptureComponent capture{context};
-    media::RecordQueryModule recordQuery{context.devices};
+    media::RecordQueryModule recordQuery{context};
     media::DownloadComponent downloads;
 };
 

@@ -11,12 +11,14 @@ namespace host::media {
 class Pacer
 {
 public:
-    Clock::time_point DueTime(qint64 time)
+    /// `speed` times the stream's own pace.
+    Clock::time_point DueTime(qint64 time, double speed = 1)
     {
         const Clock::time_point now = Clock::now();
         const std::chrono::microseconds step(m_lastTime ? time - *m_lastTime : 0);
         const bool follows = m_lastTime && std::chrono::abs(step) <= kLongestStep && now - m_lastDue <= kLongestDelay;
-        m_lastDue = follows ? m_lastDue + step : now;
+        const auto paced = std::chrono::duration_cast<Clock::duration>(step / speed);
+        m_lastDue = follows ? m_lastDue + paced : now;
         m_lastTime = time;
         return m_lastDue;
     }

@@ -81,7 +81,7 @@ PlaybackComponent::~PlaybackComponent()
 int PlaybackComponent::PlaybackByTime(const char* channelId, quint64 start, quint64 end, KWX::StreamSink,
                                       KWX::IRenderComponent*, KWX::IPlaybackListener* requester, int, int, int, int)
 {
-    const auto recordings = FindRecordings(m_context.devices, channelId ? channelId : "", start, end);
+    const auto recordings = FindRecordings(m_context, channelId ? channelId : "", start, end);
     if (recordings.empty())
         return KWX::kFailed;
 
@@ -115,7 +115,7 @@ int PlaybackComponent::DownloadByTime(const char* channelId, int, quint64 start,
                                       KWX::DownloadDataCallback callback, void* user, KWX::IPlaybackListener* requester,
                                       int, int, int, int)
 {
-    const auto recordings = FindRecordings(m_context.devices, channelId ? channelId : "", start, end);
+    const auto recordings = FindRecordings(m_context, channelId ? channelId : "", start, end);
     if (recordings.empty() || !callback)
         return KWX::kFailed;
 

@@ -39,6 +39,23 @@ void Player::SetPaused(bool paused)
 {
     const std::lock_guard lock(m_mutex);
     m_paused = paused;
+    if (!paused)
+        m_steps = 0;
+    m_changed.notify_all();
+}
+
+void Player::SetSpeed(double speed)
+{
+    const std::lock_guard lock(m_mutex);
+    m_speed = speed;
+    m_changed.notify_all();
+}
+
+void Player::Step()
+{
+    const std::lock_guard lock(m_mutex);
+    m_paused = true;
+    ++m_steps;
     m_changed.notify_all();
 }
 
@@ -133,7 +150,8 @@ void Player::Handle(const Packet& packet)
 void Player::PlaySound(const Packet& packet)
 {
     std::unique_lock lock(m_mutex);
-    const Sound sound = m_paused ? Sound() : m_sound;
+    // Sound at another pace would be noise.
+    const Sound sound = m_paused || m_speed != 1 ? Sound() : m_sound;
     lock.unlock();
     if (sound.speaker && packet.Track() - StreamFormat::kFirstAudioTrack == sound.audioIndex)
         sound.speaker->Play(m_soundDecoder.Decode(packet));
@@ -173,10 +191,24 @@ bool Player::WaitUntilDue(qint64 time)
 {
     std::unique_lock lock(m_mutex);
     const auto isHeld = [this] { return m_paused && m_hasShownPicture; };
-    while (m_changed.wait_until(lock, m_pacer.DueTime(time), [&] { return m_stopped || isHeld(); })) {
-        m_changed.wait(lock, [&] { return m_stopped || !isHeld(); });
+    // A step shows its picture at once, and the pace starts again from it.
+    const auto takeStep = [this] {
+        if (m_steps == 0 || !m_paused)
+            return false;
+        --m_steps;
+        m_pacer.Restart();
+        return true;
+    };
+    if (takeStep())
+        return true;
+    while (m_changed.wait_until(lock, m_pacer.DueTime(time, m_speed), [&] { return m_stopped || isHeld(); })) {
+        if (takeStep())
+            return true;
+        m_changed.wait(lock, [&] { return m_stopped || !isHeld() || m_steps > 0; });
         if (m_stopped)
             return false;
+        if (takeStep())
+            return true;
         m_pacer.Restart();
     }
     return true;

@@ -28,6 +28,10 @@ public:
 
     /// Recorded video stands still; live video goes on unseen. The first picture is shown regardless.
     void SetPaused(bool paused);
+    /// Recorded video only; sound is heard at speed 1 only.
+    void SetSpeed(double speed);
+    /// Pauses recorded video, and lets one more picture through.
+    void Step();
     void SetSound(Sound sound);
 
     Rates GetRates() const;
@@ -65,6 +69,8 @@ private:
     Sound m_sound;
     std::optional<int> m_audioTrackCount;
     bool m_paused = false;
+    double m_speed = 1;
+    int m_steps = 0; ///< Pictures still to let through while paused.
     bool m_stopped = false;
 
     // The worker's own.

@@ -91,6 +91,24 @@ void Port::SetPaused(bool paused)
         m_player->SetPaused(paused);
 }
 
+void Port::SetSpeed(double speed)
+{
+    const std::lock_guard lock(m_mutex);
+    m_speed = speed;
+    if (m_player)
+        m_player->SetSpeed(speed);
+}
+
+bool Port::Step()
+{
+    const std::lock_guard lock(m_mutex);
+    if (!m_player || m_feed->GetKind() == Feed::Kind::Live)
+        return false;
+    m_paused = true;
+    m_player->Step();
+    return true;
+}
+
 Rates Port::GetRates() const
 {
     const std::lock_guard lock(m_mutex);
@@ -139,6 +157,7 @@ void Port::StartPlayer(std::shared_ptr<Feed> feed)
     m_feed = std::move(feed);
     m_player = std::make_shared<Player>(m_id, m_feed, m_canvas, m_reporter);
     m_player->SetPaused(m_paused);
+    m_player->SetSpeed(m_speed);
     m_player->SetSound(m_sound);
     m_workers.Start([player = m_player] { player->Run(); });
 }

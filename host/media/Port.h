@@ -29,6 +29,10 @@ public:
     float FilePosition() const;
 
     void SetPaused(bool paused);
+    /// Kept for the players to come.
+    void SetSpeed(double speed);
+    /// False with nothing recorded to step through.
+    bool Step();
     Rates GetRates() const;
     std::optional<int> AudioTrackCount() const;
     void SetSound(Sound sound);
@@ -58,6 +62,7 @@ private:
     std::unique_ptr<Recorder> m_recorder;
     Sound m_sound;
     bool m_paused = false;
+    double m_speed = 1;
     bool m_closed = false;
 };
 

@@ -42,7 +42,7 @@ void QueryComponent::Answer(long query)
 
     const std::string cameraId(request->cameraId, qstrnlen(request->cameraId, sizeof(request->cameraId)));
     std::vector<KWX::RecordFileInfo> files;
-    for (const Recording& recording : FindRecordings(m_context.devices, cameraId, request->startTime, request->endTime))
+    for (const Recording& recording : FindRecordings(m_context, cameraId, request->startTime, request->endTime))
         files.push_back(recording.Describe());
 
     KWX::QueryRecFileList list{static_cast<int>(files.size()), files.data()};

@@ -11,13 +11,28 @@
 
 namespace host::media {
 
+namespace {
+/// A recording closed after a long alarm gets thousands of marks at once, and each save writes all of them.
+constexpr auto kMarksSavePeriod = std::chrono::seconds(1);
+} // namespace
+
 struct RecordComponent::Task
 {
     QString MarksPath() const { return path + QLatin1String(".marks"); }
     /// Marks wait for the recording to have a file.
-    bool SaveMarks() const
+    bool SaveMarks()
     {
+        marksSaved = Clock::now();
+        hasUnsavedMarks = false;
         return path.isEmpty() || marks.isEmpty() || Common::SaveAtomically(MarksPath(), QJsonDocument(marks).toJson());
+    }
+    /// At most once a period while recording; the rest waits for the next mark or the stop.
+    bool SaveMarksSoon()
+    {
+        if (path.isEmpty() || Clock::now() - marksSaved >= kMarksSavePeriod)
+            return SaveMarks();
+        hasUnsavedMarks = true;
+        return true;
     }
 
     std::mutex mutex;
@@ -25,6 +40,8 @@ struct RecordComponent::Task
     QString stem;
     QString path;
     QJsonArray marks;
+    Clock::time_point marksSaved;
+    bool hasUnsavedMarks = false;
     std::unique_ptr<Recorder> recorder;
 };
 
@@ -103,6 +120,8 @@ int RecordComponent::StopLocalRecord(int recordId)
     const bool isComplete = task->recorder->Finish();
     if (!Common::FileExists(task->path))
         Common::RemoveFile(task->MarksPath());
+    else if (task->hasUnsavedMarks)
+        task->SaveMarks(); // The failure is in the log; the video is complete without them.
     return ToResult(isComplete);
 }
 
@@ -114,7 +133,7 @@ int RecordComponent::AddAlarmMark(int recordId, int alarmType, const char* alarm
     const std::lock_guard lock(task->mutex);
     task->marks.append(
         QJsonObject{{"type", alarmType}, {"source", QString::fromUtf8(alarmSourceId)}, {"time", qint64{alarmTime}}});
-    return ToResult(task->SaveMarks());
+    return ToResult(task->SaveMarksSoon());
 }
 
 std::string RecordComponent::GetLocalRecordFile(int recordId)

@@ -7,7 +7,7 @@
 namespace host::media {
 
 /// Records live sessions as "<device>_<channel>_<stream>_<time>.mkv". A recording's alarm marks lie beside it in
-/// "<file>.marks", a JSON array.
+/// "<file>.marks", a JSON array, saved at most once a second while it runs and completed by the stop.
 class RecordComponent : public KWX::IRecordAccessComponent
 {
 public:

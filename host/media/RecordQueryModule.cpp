@@ -16,8 +16,8 @@ quint32 ToMessageTime(quint64 seconds)
 
 } // namespace
 
-RecordQueryModule::RecordQueryModule(const DeviceManager& devices)
-    : m_devices(devices)
+RecordQueryModule::RecordQueryModule(const Context& context)
+    : m_context(context)
 {}
 
 RecordQueryModule::~RecordQueryModule()
@@ -37,7 +37,7 @@ int RecordQueryModule::QueryRecord(const char* channelId, int, quint64 start, qu
     Post([this, answer, start, end]() mutable {
         if (start >= end)
             answer.result = kNoSuchRange;
-        for (const Recording& recording : FindRecordings(m_devices, answer.channelId, start, end))
+        for (const Recording& recording : FindRecordings(m_context, answer.channelId, start, end))
             answer.files.push_back(recording.Describe());
         Deliver(answer);
     });

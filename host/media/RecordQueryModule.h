@@ -5,25 +5,23 @@
 
 #include <atomic>
 
-namespace host {
-class DeviceManager;
-}
-
 namespace host::media {
 
-/// The platform SDK's record module, answered from the cameras' folders of recordings on the module's own thread.
+class Context;
+
+/// The platform SDK's record module, answered from the cameras' recordings on the module's own thread.
 class RecordQueryModule : public SdkModule<JorvSdk::IJORVSDKRecord>
 {
 public:
     /// It outlives the module.
-    explicit RecordQueryModule(const DeviceManager& devices);
+    explicit RecordQueryModule(const Context& context);
     ~RecordQueryModule() override;
 
     int QueryRecord(const char* channelId, int recordType, quint64 start, quint64 end, int recordKind,
                     int flags) override;
 
 private:
-    const DeviceManager& m_devices;
+    const Context& m_context;
     std::atomic<int> m_lastSequence = 0;
 };
 

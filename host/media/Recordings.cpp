@@ -4,11 +4,14 @@
 #include "Common/TextUtil.h"
 #include "KWX/NetTime.h"
 #include "host/media/Camera.h"
+#include "host/media/Context.h"
 #include "host/media/Input.h"
+#include "host/media/Muxer.h"
 
 #include <QDir>
 #include <QRegularExpression>
 
+#include <functional>
 #include <map>
 
 namespace host::media {
@@ -32,19 +35,69 @@ KWX::tagKIV_NET_TIME ToNetTime(qint64 time)
     return KWX::ToNetTime(QDateTime::fromSecsSinceEpoch((time + kSecond / 2) / kSecond));
 }
 
+QString Shortened(const char* name)
+{
+    char text[kMaxNameBytes + 1] = {};
+    Common::CopyText(text, name ? name : "");
+    return QString::fromUtf8(text);
+}
+
+/// How FileStem begins for a channel. Cleaning replaces character by character, so the prefix of a clean name is the
+/// clean prefix.
+QString StemPrefix(const std::string& deviceName, const std::string& channelName)
+{
+    return Common::CleanFileName(Shortened(deviceName.c_str()) + '_' + Shortened(channelName.c_str()) + '_');
+}
+
+/// The recordings of one folder that reach into the range, oldest first; only files whose names pass `belongs`.
+std::vector<Recording> FindInFolder(const QString& folder, quint64 start, quint64 end,
+                                    const std::function<bool(const QString&)>& belongs)
+{
+    std::multimap<qint64, QString, std::greater<>> newestFirst;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files)) {
+        if (const auto time = StartInName(file); time && *time < ToMediaTime(end) && belongs(file.fileName()))
+            newestFirst.emplace(*time, file.filePath());
+    }
+
+    // A camera makes one recording at a time into a folder, so the search ends with the first that began before the
+    // range.
+    std::vector<Recording> found;
+    for (const auto& [time, path] : newestFirst) {
+        const auto recording = Recording::Probe(path);
+        if (recording && recording->end > ToMediaTime(start))
+            found.push_back(*recording);
+        if (recording && time <= ToMediaTime(start))
+            break;
+    }
+    return {found.rbegin(), found.rend()};
+}
+
+/// The client's day folders of the device that may hold part of the range: a recording begun the day before may run
+/// into it.
+QStringList ClientDayFolders(const QString& root, qint64 deviceId, quint64 start, quint64 end)
+{
+    static const QRegularExpression dayAndId(QStringLiteral(R"(_(\d{8})@(\d+)$)"));
+    const QDate first = QDateTime::fromSecsSinceEpoch(qint64(std::min(start, kLastSecond))).date().addDays(-1);
+    const QDate last = QDateTime::fromSecsSinceEpoch(qint64(std::min(end, kLastSecond))).date();
+    QStringList folders;
+    for (const QFileInfo& folder : QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QRegularExpressionMatch match = dayAndId.match(folder.fileName());
+        const QDate day = QDate::fromString(match.captured(1), QStringLiteral("yyyyMMdd"));
+        if (match.hasMatch() && match.captured(2).toLongLong() == deviceId && day.isValid() && day >= first &&
+            day <= last)
+            folders << folder.filePath();
+    }
+    return folders;
+}
+
 } // namespace
 
 QString FileStem(const char* deviceName, const char* channelName, int streamType)
 {
-    const auto shortened = [](const char* name) {
-        char text[kMaxNameBytes + 1] = {};
-        Common::CopyText(text, name ? name : "");
-        return QString::fromUtf8(text);
-    };
     const QString stream = streamType <= KWX::StreamMain ? QStringLiteral("main")
                                                          : QStringLiteral("sub%1").arg(streamType - KWX::StreamMain);
     const QString now = QDateTime::currentDateTime().toString(kFileNameTime);
-    return Common::CleanFileName(QStringList{shortened(deviceName), shortened(channelName), stream, now}.join('_'));
+    return Common::CleanFileName(QStringList{Shortened(deviceName), Shortened(channelName), stream, now}.join('_'));
 }
 
 std::optional<Recording> Recording::Probe(const QString& path)
@@ -70,29 +123,33 @@ KWX::RecordFileInfo Recording::Describe() const
     return info;
 }
 
-std::vector<Recording> FindRecordings(const DeviceManager& devices, const std::string& cameraId, quint64 start,
-                                      quint64 end)
+std::vector<Recording> FindRecordings(const Context& context, const std::string& cameraId, quint64 start, quint64 end)
 {
-    const Camera camera = Camera::Find(devices, cameraId);
-    if (start >= end || camera.State() != KWX::StreamOk || camera.channel->recordings.empty())
+    const Camera camera = Camera::Find(context.devices, cameraId);
+    if (start >= end || !camera.channel)
         return {};
 
-    std::multimap<qint64, QString, std::greater<>> newestFirst;
-    for (const QFileInfo& file : QDir(QString::fromStdString(camera.channel->recordings)).entryInfoList(QDir::Files)) {
-        if (const auto time = StartInName(file); time && *time < ToMediaTime(end))
-            newestFirst.emplace(*time, file.filePath());
-    }
-
-    // A camera makes one recording at a time, so the search ends with the first that began before the range.
     std::vector<Recording> found;
-    for (const auto& [time, path] : newestFirst) {
-        const auto recording = Recording::Probe(path);
-        if (recording && recording->end > ToMediaTime(start))
-            found.push_back(*recording);
-        if (recording && time <= ToMediaTime(start))
-            break;
+    const auto add = [&found](std::vector<Recording> more) {
+        found.insert(found.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    };
+    if (camera.State() == KWX::StreamOk && !camera.channel->recordings.empty())
+        add(FindInFolder(QString::fromStdString(camera.channel->recordings), start, end,
+                         [](const QString&) { return true; }));
+
+    if (const QString root = context.ClientRecordFolder(); !root.isEmpty()) {
+        const QString prefix = StemPrefix(camera.device->name, camera.channel->name);
+        // The library names the files with its own view of the channel's name; a device of one channel needs none.
+        const bool onlyChannel = camera.device->CountChannels(UnitType::Video) == 1;
+        const auto belongs = [&](const QString& name) {
+            return (onlyChannel || name.startsWith(prefix)) && name.endsWith(QLatin1String(Muxer::kExtension));
+        };
+        for (const QString& folder : ClientDayFolders(root, camera.device->id, start, end))
+            add(FindInFolder(folder, start, end, belongs));
     }
-    return {found.rbegin(), found.rend()};
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Recording& a, const Recording& b) { return a.start < b.start; });
+    return found;
 }
 
 qint64 ToMediaTime(quint64 seconds)

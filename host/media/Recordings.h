@@ -14,6 +14,8 @@ class DeviceManager;
 
 namespace host::media {
 
+class Context;
+
 /// The local start time as a recording's file name holds it.
 constexpr char kFileNameTime[] = "yyyyMMddhhmmss";
 
@@ -33,10 +35,11 @@ struct Recording
     qint64 end = 0;
 };
 
-/// The recordings in a camera's folder that reach into a range of seconds since 1970, oldest first. They are the
-/// video files that have their start time in their name. An offline camera has none.
-std::vector<Recording> FindRecordings(const DeviceManager& devices, const std::string& cameraId, quint64 start,
-                                      quint64 end);
+/// A camera's recordings that reach into a range of seconds since 1970, ordered by their start: the video files that
+/// have their start time in their name, in the camera's folder of recordings while the camera is online, and those
+/// that the client made of it in its record folder ("<...>_<yyyyMMdd>@<device id>" day folders, the files named as
+/// FileStem names them), whether the camera is online or not.
+std::vector<Recording> FindRecordings(const Context& context, const std::string& cameraId, quint64 start, quint64 end);
 
 /// Seconds since 1970 in microseconds; times beyond any recording are cut so that they cannot overflow.
 qint64 ToMediaTime(quint64 seconds);

@@ -132,6 +132,18 @@ int RenderComponent::ResumePort(int port)
     return With(m_context.ports, port, [](Port& target) { target.SetPaused(false); });
 }
 
+int RenderComponent::SetPlaySpeed(int port, double speed)
+{
+    if (!(speed >= KWX::kSlowestPlaySpeed && speed <= KWX::kFastestPlaySpeed))
+        return KWX::kFailed;
+    return With(m_context.ports, port, [=](Port& target) { target.SetSpeed(speed); });
+}
+
+int RenderComponent::StepFrame(int port)
+{
+    return With(m_context.ports, port, [](Port& target) { return target.Step(); });
+}
+
 int RenderComponent::SetRenderMsgCallback(KWX::RenderMsgCallback callback, void* user)
 {
     if (callback)

@@ -34,6 +34,8 @@ public:
     int CloseStream(int port) override { return FreePort(port); }
     int PausePort(int port) override;
     int ResumePort(int port) override;
+    int SetPlaySpeed(int port, double speed) override;
+    int StepFrame(int port) override;
 
     // Live video is always shown with the least delay, so there is nothing to tune.
     int SetStreamOpenMode(int port, long) override { return Acknowledge(port); }

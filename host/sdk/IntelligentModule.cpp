@@ -1,8 +1,15 @@
 #include "host/sdk/IntelligentModule.h"
 
+#include <QColor>
 #include <QDateTime>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+
+#include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <tuple>
 
 namespace host {
 namespace {
@@ -30,7 +37,79 @@ Page Slice(const Page& page, int first, int last)
     return Page(page.begin() + first, page.begin() + last);
 }
 
+// The picture paths of each kind of record.
+auto PathsOf(const JorvSdk::__MEDIAFILE_FACERECOGNITION_INFO*)
+{
+    using R = JorvSdk::__MEDIAFILE_FACERECOGNITION_INFO;
+    return std::make_tuple(&R::capturePath, &R::facePath);
+}
+auto PathsOf(const JorvSdk::__MEDIAFILE_FACE_DETECTION_INFO*)
+{
+    using R = JorvSdk::__MEDIAFILE_FACE_DETECTION_INFO;
+    return std::make_tuple(&R::scenePath, &R::facePath);
+}
+auto PathsOf(const JorvSdk::__STRUCT_MEDIAFILE_HUMAN_TRAIT_INFO*)
+{
+    using R = JorvSdk::__STRUCT_MEDIAFILE_HUMAN_TRAIT_INFO;
+    return std::make_tuple(&R::capturePath, &R::bodyPath);
+}
+auto PathsOf(const JorvSdk::__STRUCT_MEDIAFILE_TRAFFICCAR_INFO_EX*)
+{
+    return std::make_tuple(&JorvSdk::__STRUCT_MEDIAFILE_TRAFFICCAR_INFO_EX::scenePath);
+}
+auto PathsOf(const JorvSdk::__MEDIAFILE_IVS_EVENT_INFO*)
+{
+    return std::make_tuple(&JorvSdk::__MEDIAFILE_IVS_EVENT_INFO::picturePath);
+}
+
+template <class Record, class See>
+void ForEachPicture(Record& record, See see)
+{
+    std::apply([&](auto... path) { (see(record.*path), ...); }, PathsOf(static_cast<const Record*>(nullptr)));
+}
+
+/// Copies of the page's records that name no picture, as a device sends them when pictures are not wanted.
+template <class Page>
+Page WithoutPictures(const Page& page)
+{
+    Page bare;
+    bare.reserve(page.size());
+    for (const auto& record : page) {
+        auto copy = boost::make_shared<typename Page::value_type::element_type>(*record);
+        ForEachPicture(*copy, [](auto& path) { std::fill(std::begin(path), std::end(path), '\0'); });
+        bare.push_back(copy);
+    }
+    return bare;
+}
+
 } // namespace
+
+void IntelligentModule::SetPictureFolder(const QString& folder)
+{
+    QDir().mkpath(folder);
+    const std::lock_guard lock(m_mutex);
+    m_pictureFolder = folder;
+}
+
+template <class Record>
+void IntelligentModule::GivePictures(Record& record)
+{
+    if (m_pictureFolder.isEmpty())
+        return;
+    ForEachPicture(record, [this](auto& path) {
+        if (path[0] != '\0')
+            return;
+        const int number = ++m_pictures;
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(QColor::fromHsv(number * 37 % 360, 200, 220));
+        QPainter(&picture).drawText(picture.rect(), Qt::AlignCenter, QString::number(number));
+        const QString file = QString("%1/picture-%2.jpg").arg(m_pictureFolder).arg(number);
+        const QByteArray local = file.toLocal8Bit();
+        // A path that would not fit its field, or a picture that cannot be written, stays without one.
+        if (local.size() < static_cast<int>(sizeof path) && picture.save(file, "JPG"))
+            qstrncpy(path, local.constData(), sizeof path);
+    });
+}
 
 int IntelligentModule::Find::Total() const
 {
@@ -52,6 +131,10 @@ void IntelligentModule::AddRecords(qint64 deviceId, JorvSdk::FaceDetectionPage r
 {
     const std::lock_guard lock(m_mutex);
     auto& kept = m_others[deviceId].faceDetection;
+    for (const auto& record : records) {
+        if (record)
+            GivePictures(*record);
+    }
     kept.insert(kept.end(), records.begin(), records.end());
 }
 
@@ -59,6 +142,10 @@ void IntelligentModule::AddRecords(qint64 deviceId, JorvSdk::HumanTraitPage reco
 {
     const std::lock_guard lock(m_mutex);
     auto& kept = m_others[deviceId].humanDetection;
+    for (const auto& record : records) {
+        if (record)
+            GivePictures(*record);
+    }
     kept.insert(kept.end(), records.begin(), records.end());
 }
 
@@ -66,6 +153,10 @@ void IntelligentModule::AddRecords(qint64 deviceId, JorvSdk::TrafficCarPage reco
 {
     const std::lock_guard lock(m_mutex);
     auto& kept = m_others[deviceId].vehicleDetection;
+    for (const auto& record : records) {
+        if (record)
+            GivePictures(*record);
+    }
     kept.insert(kept.end(), records.begin(), records.end());
 }
 
@@ -73,6 +164,10 @@ void IntelligentModule::AddRecords(qint64 deviceId, JorvSdk::IvsEventPage record
 {
     const std::lock_guard lock(m_mutex);
     auto& kept = m_others[deviceId].ivsEvents;
+    for (const auto& record : records) {
+        if (record)
+            GivePictures(*record);
+    }
     kept.insert(kept.end(), records.begin(), records.end());
 }
 
@@ -138,6 +233,11 @@ void IntelligentModule::AddFaceRecords(qint64 deviceId, std::vector<FaceRecord> 
 {
     const std::lock_guard lock(m_mutex);
     auto& kept = m_faces[deviceId];
+    for (FaceRecord& record : records) {
+        GivePictures(record.info);
+        if (record.picturePath.empty() && !m_pictureFolder.isEmpty())
+            record.picturePath = record.info.facePath;
+    }
     kept.insert(kept.end(), records.begin(), records.end());
 }
 
@@ -232,6 +332,14 @@ int IntelligentModule::DoFindFaceFile(qint64 deviceId, int passThrough, qint64 f
             page->ivsEvents =
                 Slice(find.others.ivsEvents, std::min(first, static_cast<int>(find.others.ivsEvents.size())),
                       std::min(last, static_cast<int>(find.others.ivsEvents.size())));
+            if (!withPictures) {
+                page->faceDetection = WithoutPictures(page->faceDetection);
+                page->humanDetection = WithoutPictures(page->humanDetection);
+                page->vehicleDetection = WithoutPictures(page->vehicleDetection);
+                page->ivsEvents = WithoutPictures(page->ivsEvents);
+                for (JorvSdk::STRUCT_MEDIAFILE_FACERECOGNITION_INFO& face : *records)
+                    ForEachPicture(face, [](auto& path) { std::fill(std::begin(path), std::end(path), '\0'); });
+            }
             if (find.findType != JorvSdk::FindType::FaceRecognition)
                 page->count = last - first;
         }

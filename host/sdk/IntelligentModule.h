@@ -3,6 +3,8 @@
 #include "JorvSdk/IJORVSDKIntelligent.h"
 #include "host/sdk/SdkModule.h"
 
+#include <QString>
+
 #include <map>
 #include <mutex>
 #include <string>
@@ -37,6 +39,9 @@ public:
     void AddRecords(qint64 deviceId, JorvSdk::TrafficCarPage records);
     void AddRecords(qint64 deviceId, JorvSdk::IvsEventPage records);
     void SetFaceBehaviour(qint64 deviceId, const FaceBehaviour& behaviour);
+    /// Where the recorders keep their pictures. Records added afterwards get a picture file there, of content of its
+    /// own, for each picture path they leave empty. Pages asked for without pictures name none.
+    void SetPictureFolder(const QString& folder);
     /// The finds that were opened and not yet closed.
     int OpenFinds() const;
     /// The start indexes of the page requests so far, in order.
@@ -55,6 +60,10 @@ public:
                        int findType) override;
 
 private:
+    /// Gives each empty picture path of the record a new picture file; the caller holds m_mutex.
+    template <class Record>
+    void GivePictures(Record& record);
+
     struct Stored
     {
         JorvSdk::FaceDetectionPage faceDetection;
@@ -78,6 +87,8 @@ private:
     std::map<qint64, Stored> m_others;
     std::map<qint64, Find> m_finds;
     std::vector<int> m_pageStarts;
+    QString m_pictureFolder;
+    int m_pictures = 0;
     qint64 m_nextHandle = 100;
     int m_requests = 0;
 };

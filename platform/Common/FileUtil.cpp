@@ -85,6 +85,15 @@ bool CopyAtomically(const QString& source, const QString& target)
     });
 }
 
+void CopyFileUnlessPresent(const QString& source, const QString& target)
+{
+    const QString cleaned = QString(target).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (source == cleaned || !QFile::exists(source) || QFile::exists(cleaned))
+        return;
+    if (!QFile::copy(source, cleaned))
+        KALP_LOG(Warning, "copy file failed: %s-> %s", qUtf8Printable(source), qUtf8Printable(cleaned));
+}
+
 bool SetDamagedFileAside(const QString& path)
 {
     if (!FileExists(path))

@@ -25,6 +25,9 @@ enum class FileAccess
 [[nodiscard]] bool SaveAtomically(const QString& path, const QByteArray& content,
                                   FileAccess access = FileAccess::Usual);
 [[nodiscard]] bool CopyAtomically(const QString& source, const QString& target);
+/// Copies a file to a target (a "\\" in it taken as "/") unless the target is the source, the source is missing or the
+/// target exists already. A failed copy is logged.
+void CopyFileUnlessPresent(const QString& source, const QString& target);
 
 /// Renames a file that could not be understood to "<name>.damaged" (numbered if that is taken), so that the next save
 /// does not destroy it. True if the path is free afterwards; otherwise do not write to it.

@@ -14,6 +14,10 @@ constexpr int kRtpTalkSession = 80000000;
 constexpr int kNeutralColour = 64;
 constexpr int kMaxColour = 128;
 
+/// The play speeds that SetPlaySpeed takes.
+constexpr double kSlowestPlaySpeed = 1.0 / 8;
+constexpr double kFastestPlaySpeed = 8;
+
 /// The success of SetSplitMode, SetFirstIFrameCallback, GetFisheyeParams and MapFisheyePointToSource; they fail with 0.
 constexpr int kDone = 1;
 
@@ -65,6 +69,11 @@ public:
     virtual int CloseStream(int port) = 0;
     virtual int PausePort(int port) = 0;
     virtual int ResumePort(int port) = 0;
+    /// Plays a recording or a file at `speed` times its own pace, from 1/8 to 8; live video keeps its pace. Sound is
+    /// heard at the own pace only. The speed stays with the port for what it plays next.
+    virtual int SetPlaySpeed(int port, double speed) = 0;
+    /// Shows the next picture of a recording or a file and holds it there: a port that plays is paused first.
+    virtual int StepFrame(int port) = 0;
     virtual int SetStreamOpenMode(int port, long mode) = 0;
     virtual int SetDelayTime(int port, int delay, int threshold) = 0;
     virtual int SetPlayMethod(int port, int start, int slow, int fast, int failed) = 0;

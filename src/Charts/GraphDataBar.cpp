@@ -1,6 +1,7 @@
 #include "Charts/GraphDataBar.h"
 
 #include "Charts/private/Percent.h"
+#include "Charts/private/SkinColours.h"
 #include "UICommonMdl/CommonFun.h"
 #include "VeskGUI/VeskSkin.h"
 
@@ -99,10 +100,7 @@ constexpr int kLeftRowsAtLeast = 6;
 constexpr int kBothColumnsFull = 12;
 constexpr int kMostPercent = 100;
 
-bool IsLightSkin()
-{
-    return VeskGUI::GetSkinVersion() == QLatin1String("White");
-}
+using Charts::IsLightSkin;
 
 QString BarStyle()
 {
@@ -170,7 +168,8 @@ void GraphDataBar::CreateSingleBar(CustomGraphBar& bar)
     bar.pNameLabel->setFixedWidth(bar.param.iNameWidth);
     bar.pValueLabel = new QLabel();
     bar.pValueLabel->setFixedWidth(bar.param.iValueWidth);
-    bar.pValueLabel->setStyleSheet("color: #b1b6bc;");
+    // One fixed grey would vanish on the light skin's background.
+    bar.pValueLabel->setStyleSheet(QString("color: %1;").arg(Charts::MutedText().name()));
     bar.pLayout = new QHBoxLayout();
     if (bar.param.bShowIndex) {
         bar.pIndexLabel = new QLabel();

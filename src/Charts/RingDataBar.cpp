@@ -1,6 +1,7 @@
 #include "Charts/RingDataBar.h"
 
 #include "Charts/private/Percent.h"
+#include "Charts/private/SkinColours.h"
 #include "UICommonMdl/CommonFun.h"
 #include "VeskGUI/VeskSkin.h"
 
@@ -66,10 +67,7 @@ constexpr int kLeaderLabelRise = 35;
 constexpr int kLeaderLabelHeight = 40;
 constexpr int kSmallArcValue = 3;
 
-bool IsLightSkin()
-{
-    return VeskGUI::GetSkinVersion() == QLatin1String("White");
-}
+using Charts::IsLightSkin;
 
 QColor WithAlpha(QColor color, double alpha)
 {
@@ -228,7 +226,8 @@ void RingDataBar::drawArc(QPainter* painter, int radius, double angle)
 
 void RingDataBar::drawText(QPainter* painter)
 {
-    painter->setPen(m_iValue == 0 ? m_clrRing : m_clrText);
+    // An empty ring's "0%" is muted, yet never in the track's own colour, which would hide it.
+    painter->setPen(m_iValue == 0 ? Charts::MutedText() : m_clrText);
     QFont font;
     font.setBold(true);
     const int r = m_iRadius;

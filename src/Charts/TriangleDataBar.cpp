@@ -1,5 +1,7 @@
 #include "Charts/TriangleDataBar.h"
 
+#include "Charts/private/SkinColours.h"
+
 #include "UICommonMdl/CommonFun.h"
 #include "VeskGUI/VeskSkin.h"
 
@@ -59,10 +61,7 @@ constexpr int kMarkerRise = 4;
 constexpr int kValueRise = 10;
 constexpr int kValueShift = 2;
 
-bool IsLightSkin()
-{
-    return VeskGUI::GetSkinVersion() == QLatin1String("White");
-}
+using Charts::IsLightSkin;
 
 } // namespace
 

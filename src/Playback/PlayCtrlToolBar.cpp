@@ -1,6 +1,7 @@
 #include "Playback/PlayCtrlToolBar.h"
 
 #include "Common/ModuleManager.h"
+#include "Playback/PlaySpeed.h"
 #include "Playback/private/Ui_PlayCtrlToolBar.h"
 #include "SplitLayout/CustomSplit.h"
 #include "SplitLayout/QCustomSplitDlg.h"
@@ -24,23 +25,6 @@ namespace {
 
 const QRect kPopupOffset(60, 0, 213, 260);
 constexpr int kPopupMargin = 2;
-
-struct SpeedTip
-{
-    const char* label;
-    const char* tip;
-};
-
-// The half-speed tip keeps its trailing blank: translations are looked up by it.
-constexpr SpeedTip kSpeedTips[] = {
-    {"1X", QT_TRANSLATE_NOOP("PlayCtrlToolBar", "Normal playback speed")},
-    {"2X", QT_TRANSLATE_NOOP("PlayCtrlToolBar", "2 times normal playback speed")},
-    {"4X", QT_TRANSLATE_NOOP("PlayCtrlToolBar", "4 times normal playback speed")},
-    {"8X", QT_TRANSLATE_NOOP("PlayCtrlToolBar", "8 times normal playback speed")},
-    {"1/2X", QT_TRANSLATE_NOOP("PlayCtrlToolBar", "1/2 times normal playback speed ")},
-    {"1/4X", QT_TRANSLATE_NOOP("PlayCtrlToolBar", "1/4 times normal playback speed")},
-    {"1/8X", QT_TRANSLATE_NOOP("PlayCtrlToolBar", "1/8 times normal playback speed")},
-};
 
 enum FrameType
 {
@@ -138,10 +122,8 @@ void PlayCtrlToolBar::SetNextFrameEnabled(bool enabled)
 bool PlayCtrlToolBar::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ui->btnFastPlay && event->type() == QEvent::Enter && ui->btnFastPlay->toolTip().isEmpty()) {
-        const QString label = ui->btnFastPlay->text().trimmed();
-        const auto* entry = std::find_if(std::begin(kSpeedTips), std::end(kSpeedTips),
-                                         [&](const SpeedTip& tip) { return label == QLatin1String(tip.label); });
-        const QString tip = entry != std::end(kSpeedTips) ? tr(entry->tip) : QString();
+        const PlaySpeed::Rate* rate = PlaySpeed::FindLabel(ui->btnFastPlay->text().trimmed());
+        const QString tip = rate ? tr(rate->tip) : QString();
         QToolTip::showText(ui->btnFastPlay->mapToGlobal(QPoint(0, 0)), tip, ui->btnFastPlay);
     }
     return QFrame::eventFilter(watched, event);

@@ -7,8 +7,10 @@
 #include "JorvSdk/IJORVSDKRecord.h"
 #include "KWX/Render.h"
 #include "Playback/DeviceRecordSession.h"
+#include "Playback/PlaySpeed.h"
 #include "Playback/QDownloadSetting.h"
 #include "Playback/QPlaybackPlayerControl.h"
+#include "Playback/private/PictureFit.h"
 #include "Playback/private/RecordDownload.h"
 #include "ULVOLogic/IDeviceManager.h"
 #include "VeskGUI/VeskMessageBox.h"
@@ -49,17 +51,22 @@ ULVOLogic::IDeviceManager* DeviceManager(const CInterfaceSetManager* registry)
 QRecordPlayer::QRecordPlayer(QWidget* parent)
     : QWidget(parent)
     , m_downloadDialog(new QDownloadSetting(this))
-    , m_videoArea(new QWidget(this))
+    , m_screen(new QWidget(this))
+    , m_videoArea(new QWidget(m_screen))
     , m_progress(new QPlaybackPlayerControl(this))
     , m_download(std::make_unique<RecordDownload>())
 {
     setUpdatesEnabled(true);
     setAttribute(Qt::WA_Mapped);
     m_videoArea->setObjectName("videoArea");
+    m_screen->setObjectName("videoScreen");
+    m_screen->setAutoFillBackground(true);
+    m_screen->setPalette(QPalette(Qt::black, Qt::black));
+    m_screen->installEventFilter(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_videoArea, 1);
+    layout->addWidget(m_screen, 1);
     layout->addWidget(m_progress);
     m_downloadDialog->hide();
     m_downloadDialog->SetPlayerMode(0);
@@ -177,6 +184,7 @@ int QRecordPlayer::PlaybackDevRecord(QString cameraId, QDateTime start, QDateTim
     m_playing = true;
     m_paused = false;
     m_finished = false;
+    ApplySpeed();
     return 0;
 }
 
@@ -201,6 +209,7 @@ int QRecordPlayer::PlaybackLocalRecord(QString path)
     m_paused = false;
     m_finished = false;
     m_localPath = path;
+    ApplySpeed();
     return 0;
 }
 
@@ -223,6 +232,49 @@ int QRecordPlayer::StopPlayback()
     m_playing = false;
     m_paused = false;
     emit SignalPlayPause(true);
+    return 0;
+}
+
+int QRecordPlayer::SetPlaySpeed(double speed)
+{
+    if (!PlaySpeed::FindSpeed(speed))
+        return -1;
+    if (GetDownloadState()) {
+        ShowBusy();
+        return -1;
+    }
+    m_speed = speed;
+    if (m_playing)
+        ApplySpeed();
+    return 0;
+}
+
+void QRecordPlayer::ApplySpeed()
+{
+    if (m_render && m_playing && m_render->SetPlaySpeed(m_port, m_speed) != KWX::kOk)
+        KALP_LOG(Warning, "port %d cannot play at %g times its pace", m_port, m_speed);
+}
+
+QDateTime QRecordPlayer::GetPlayTime() const
+{
+    if (!m_playing || !m_render || m_source != DeviceRecord)
+        return {};
+    const qint64 shown = m_render->GetPlayTime(m_port);
+    return shown > 0 ? QDateTime::fromSecsSinceEpoch(shown) : QDateTime();
+}
+
+int QRecordPlayer::StepFrame()
+{
+    if (!m_playing || !m_render || m_finished)
+        return -1;
+    if (GetDownloadState()) {
+        ShowBusy();
+        return -1;
+    }
+    if (m_render->StepFrame(m_port) != KWX::kOk)
+        return -1;
+    if (!std::exchange(m_paused, true))
+        emit SignalPlayPause(true);
     return 0;
 }
 
@@ -255,6 +307,8 @@ int QRecordPlayer::PauseWndRecord(bool pause)
 
 bool QRecordPlayer::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_screen && event->type() == QEvent::Resize)
+        FitVideoArea();
     if (watched == m_videoArea && event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && m_playing && m_render) {
         if (GetDownloadState())
@@ -307,7 +361,18 @@ void QRecordPlayer::OnRefreshPlayRate()
     }
 }
 
-void QRecordPlayer::OnHandlePictureSize(int, int, int) {}
+void QRecordPlayer::OnHandlePictureSize(int port, int width, int height)
+{
+    if (port != m_port || width <= 0 || height <= 0)
+        return;
+    m_pictureSize = QSize(width, height);
+    FitVideoArea();
+}
+
+void QRecordPlayer::FitVideoArea()
+{
+    m_videoArea->setGeometry(PictureFit::Letterbox(m_screen->size(), m_pictureSize));
+}
 
 void QRecordPlayer::OnStopPlay()
 {
@@ -330,9 +395,17 @@ void QRecordPlayer::OnRenderDataOver(int port, int state)
 {
     if (state != KWX::RenderMsg::kPlayedToEnd || port != m_port || !m_playing)
         return;
-    // The end may come between two ticks; the last position is taken first, so that the finish is reported.
+    // The end may come between two ticks; the last position is taken first, so that the bar shows it.
     OnRefreshPlayRate();
+    if (port != m_port)
+        return; // Whoever heard of the finish has started the next playback.
     StopPlayback();
+    // The data may end before the range does, and then the position never reaches the end; a caller must still hear
+    // of the end, as it is no pause of the user's.
+    if (!std::exchange(m_finished, true)) {
+        m_progress->hide();
+        emit SignalPlayFinish(true);
+    }
 }
 
 void QRecordPlayer::OnControlPressed()

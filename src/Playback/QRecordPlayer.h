@@ -65,6 +65,15 @@ public:
     int PauseWndRecord(bool pause);
     /// 0; -1 without the render or the playback component.
     int StopPlayback();
+    /// 0 once what plays goes at `speed` times the recording's pace (the rates of the play tool bar, 1/8 to 8); the
+    /// speed stays for what plays next, and seeks. -1 for another rate, or while a download runs.
+    int SetPlaySpeed(double speed);
+    double GetPlaySpeed() const { return m_speed; }
+    /// The time of the device record's picture shown; invalid before its first picture and for a local file.
+    QDateTime GetPlayTime() const;
+    /// 0 once the next picture shows, held there (paused); -1 while nothing plays, after the end, or while a download
+    /// runs.
+    int StepFrame();
 
     /// Asks for the folder and starts the download of the device record last played.
     void OpenDownloadDlg();
@@ -94,11 +103,13 @@ public:
 
 signals:
     void SignalPictureSizeChanged(int port, int width, int height);
+    /// The user's pause and resume, and every stop. The end of the record comes as SignalPlayFinish as well.
     void SignalPlayPause(bool paused);
     void SignalStopPlay();
     void SignalRenderControlNotify(bool hold, int port);
     void SignalRenderDataOver(int port, int state);
     void SignalNoRecord();
+    /// Once for each playback that reaches the end of its record or its data, after the player has stopped there.
     void SignalPlayFinish(bool finished);
     void SignalDownloadProcess(int percent);
     void SignalControlStatus(bool enable);
@@ -133,8 +144,13 @@ private:
     void DownloadFailed(const QString& path, std::optional<int> id);
     QString ComponentChannel() const;
     void ShowBusy();
+    /// Gives the video area the picture's shape, centred on the black screen.
+    void FitVideoArea();
+    /// The speed chosen, on the port just opened.
+    void ApplySpeed();
 
     QDownloadSetting* m_downloadDialog;
+    QWidget* m_screen; ///< Black where the picture leaves room.
     QWidget* m_videoArea;
     QPlaybackPlayerControl* m_progress;
     KWX::IRenderComponent* m_render = nullptr;
@@ -145,6 +161,8 @@ private:
     bool m_playing = false;
     bool m_paused = false;
     bool m_finished = false;
+    double m_speed = 1;
+    QSize m_pictureSize; ///< Of the last picture shown; empty before any.
     int m_port = 0;
     int m_session = 0;
     /// `m_session` for the media threads, which tell its failures from those of a download.

@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QToolTip>
 
+#include <QHash>
+
 #include <cmath>
 
 using namespace Ambrel;
@@ -45,6 +47,35 @@ Charts::FrameGeometry Frame(int width, int height, int right, int slotCount)
     input.right = right;
     input.slotCount = slotCount;
     return Charts::MakeFrame(input);
+}
+
+/// The contrast, as the ratio of relative luminances, between the commonest colour in the area (its ground) and
+/// the colour there that stands out from it most (its text).
+double TextContrast(const QImage& picture, const QRect& area)
+{
+    const auto luminance = [](QRgb rgb) {
+        const auto channel = [](int value) {
+            const double c = value / 255.0;
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
+    };
+    QHash<QRgb, int> counts;
+    const QRect inside = area.intersected(picture.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[picture.pixel(x, y)];
+    QRgb ground = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(ground))
+            ground = it.key();
+    double most = 1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const double a = luminance(ground) + 0.05;
+        const double b = luminance(it.key()) + 0.05;
+        most = std::max(most, std::max(a, b) / std::min(a, b));
+    }
+    return most;
 }
 
 /// The tooltip that a move to `pos` shows; empty when it shows none.
@@ -351,5 +382,44 @@ TEST(Charts, EveryChartInBothSkins)
         round.setValue(64);
         round.show();
         Snapshot(round, "chart-round");
+    });
+}
+
+TEST(Charts, TextsOnThePageStayReadableInBothSkins)
+{
+    static constexpr double kReadable = 3.0;
+    ForEachSkin([] {
+        const QString skin = VeskGUI::GetSkinVersion();
+        QWidget page;
+        page.setAutoFillBackground(true);
+        page.resize(480, 600);
+        // The bar chart has no ground of its own: it stands on the page.
+        auto* bars = new QBarGraph(&page);
+        bars->resize(480, 300);
+        bars->setYRange(0, 40);
+        bars->setXTitles({"01", "02", "03"}, 3);
+        bars->setChartData({Line(QColor("#4285F4"), "alarms", {3, 8, 5})});
+        auto* ring = new RingDataBar(&page);
+        ring->setGeometry(0, 300, 237, 257);
+        ring->SetData(0, 10, true);
+        page.show();
+        const QImage picture = page.grab().toImage();
+        const QRect yLabels(0, 40, int(bars->getYTitleWidth()), 300 - 40 - int(bars->getXTitleHeight()));
+        EXPECT_GE(TextContrast(picture, yLabels), kReadable) << qPrintable(skin) << ": the Y labels";
+        const QRect centre(ring->x() + ring->width() / 2 - 30, ring->y() + ring->height() / 3 - 14, 60, 28);
+        EXPECT_GE(TextContrast(picture, centre), kReadable) << qPrintable(skin) << ": an empty ring's 0%";
+
+        GraphDataBar list;
+        list.resize(500, 200);
+        list.AddItems({{"Gate", {}, 1, 7, 3, false, 0, 60, 190, 120}}, LayoutType_OneColumn);
+        list.show();
+        QLabel* value = nullptr;
+        for (QLabel* label : list.findChildren<QLabel*>())
+            if (label->text() == "3/7(42%)")
+                value = label;
+        ASSERT_NE(value, nullptr);
+        const QImage rows = list.grab().toImage();
+        EXPECT_GE(TextContrast(rows, QRect(value->mapTo(&list, QPoint()), value->size())), kReadable)
+            << qPrintable(skin) << ": a row's count";
     });
 }

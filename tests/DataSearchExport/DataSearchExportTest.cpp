@@ -1,5 +1,5 @@
 #include "Openpyxl.h"
-#include "SearchTables.h"
+#include "support/SearchTables.h"
 
 #include "Common/Archiver.h"
 #include "Common/GlobalDataCenter.h"
@@ -10,6 +10,7 @@
 #include "ULVOModel/DataSearchDBManager.h"
 #include "support/Files.h"
 #include "support/HostFixture.h"
+#include "support/LogCapture.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -358,6 +359,28 @@ TEST_F(DataSearchExportTest, AFailedExportSaysSoAndLeavesTheTargetAsItWas)
 
     for (const char* name : {"unarchived.zip", "none.zip", "broken.zip", "empty.zip", "nulls.zip"})
         EXPECT_FALSE(QFileInfo::exists(Target(name))) << name;
+    EXPECT_EQ(Leftovers(), QStringList());
+}
+
+TEST_F(DataSearchExportTest, MoreStoredRecordsThanASheetHoldsAreRefusedBeforeAnyIsWritten)
+{
+    ASSERT_EQ(ULVOModel::DataSearchDBManager::GetInstance()->WriteDataSearchData({}, {Vehicle(1)}, {}, {}), 0);
+    const auto database =
+        Common::OpenSqlite(QString::fromStdString(Common::DataCenter().GetDatabaseDirPath() + "DataSearch.db"));
+    // The one stored row, seen as many times as a sheet has rows: one record more than it can take below its titles.
+    ASSERT_TRUE(Common::SqliteExecute(database.get(),
+                                      "ALTER TABLE vehicle RENAME TO vehicle_one;"
+                                      "CREATE VIEW vehicle AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                      "FROM n WHERE i < 1048576) SELECT v.* FROM n, vehicle_one v;"));
+    LogCapture log;
+    const bool exported = m_export.ExportVehicleExcelFile(Target("too-many.zip"), {}, {});
+    ASSERT_TRUE(Common::SqliteExecute(database.get(), "DROP VIEW vehicle; ALTER TABLE vehicle_one RENAME TO vehicle;"));
+
+    EXPECT_FALSE(exported);
+    EXPECT_EQ(log.Count("more than 1048575 records do not fit in one sheet"), 1);
+    EXPECT_EQ(log.Count("ExportExcelFile_QueryPage"), 0) << "no page was read";
+    EXPECT_TRUE(m_progress.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(Target("too-many.zip")));
     EXPECT_EQ(Leftovers(), QStringList());
 }
 

@@ -1,4 +1,4 @@
-#include "SearchTables.h"
+#include "support/SearchTables.h"
 #include "ULVOModel/DataSearchDBManager.h"
 #include "support/HostFixture.h"
 

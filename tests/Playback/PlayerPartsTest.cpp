@@ -1,6 +1,8 @@
 #include "KWX/NetTime.h"
+#include "Playback/PlaySpeed.h"
 #include "Playback/QDownloadSetting.h"
 #include "Playback/QPlaybackPlayerControl.h"
+#include "Playback/private/PictureFit.h"
 #include "Playback/private/RecordDownload.h"
 #include "System/qsystem.h"
 #include "support/Files.h"
@@ -29,6 +31,37 @@ KWX::RecordFileInfo File(const QDateTime& start, const QDateTime& end, quint32 s
     file.startTime = KWX::ToNetTime(start);
     file.endTime = KWX::ToNetTime(end);
     return file;
+}
+
+TEST(PictureFit, LetterboxKeepsTheShapeCentredAndFillsWithoutOne)
+{
+    struct Case
+    {
+        QSize area, picture;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {{320, 240}, {640, 480}, {0, 0, 320, 240}},   {{320, 240}, {320, 120}, {0, 60, 320, 120}},
+        {{960, 240}, {320, 120}, {160, 0, 640, 240}}, {{320, 241}, {160, 120}, {0, 0, 320, 240}},
+        {{320, 240}, {}, {0, 0, 320, 240}},           {{0, 0}, {160, 120}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PictureFit::Letterbox(c.area, c.picture), c.expected) << c.area.width() << "x" << c.area.height();
+}
+
+TEST(PlaySpeed, TheButtonCyclesFasterThenFromTheSlowest)
+{
+    QStringList labels;
+    double speed = 1;
+    for (int press = 0; press < 7; ++press) {
+        speed = PlaySpeed::Next(speed).speed;
+        labels << PlaySpeed::FindSpeed(speed)->label;
+    }
+    EXPECT_EQ(labels, QStringList({"2X", "4X", "8X", "1/8X", "1/4X", "1/2X", "1X"}));
+    EXPECT_STREQ(PlaySpeed::Next(3).label, "1X");
+    EXPECT_EQ(PlaySpeed::FindSpeed(3), nullptr);
+    EXPECT_EQ(PlaySpeed::FindLabel("1/2X")->speed, 0.5);
+    EXPECT_EQ(PlaySpeed::FindLabel("3X"), nullptr);
 }
 
 TEST(RecordEstimate, ScalesTheFilesToTheQueriedRange)

@@ -8,6 +8,8 @@
 #include "Playback/QRecordPlayer.h"
 #include "System/qsystem.h"
 #include "VeskGUI/VeskMessageBox.h"
+#include "host/media/Context.h"
+#include "host/media/Port.h"
 #include "host/media/RecordQueryModule.h"
 #include "rtsp/RtspServer.h"
 #include "support/Clips.h"
@@ -17,6 +19,7 @@
 #include "support/Wait.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -159,6 +162,91 @@ TEST_F(RecordPlayer, DeviceRecordPlaysPausesSeeksAndFinishesOnce)
     ASSERT_EQ(m_player->PlaybackDevRecord(camera, kStart, kStart.addSecs(1)), 0);
     EXPECT_TRUE(bar->isVisible());
     ASSERT_TRUE(WaitUntil([&] { return finished.size() == 2; }));
+}
+
+TEST_F(RecordPlayer, DataThatEndsBeforeTheRangeFinishesOnceAndIsNoPause)
+{
+    const QString camera = AddCamera("Gate");
+    AddRecording(m_host, camera, kStart, {Qt::red, 2});
+    QSignalSpy finished(m_player.get(), &QRecordPlayer::SignalPlayFinish);
+    ASSERT_EQ(m_player->PlaybackDevRecord(camera, kStart, kStart.addSecs(30)), 0);
+    ASSERT_TRUE(WaitUntil([&] { return finished.size() > 0; }));
+    EXPECT_EQ(finished.last()[0].toBool(), true);
+    QTest::qWait(200);
+    EXPECT_EQ(finished.size(), 1);
+    EXPECT_EQ(m_player->StepFrame(), -1) << "nothing plays after the end";
+
+    // A user's pause is no finish.
+    ASSERT_EQ(m_player->PlaybackDevRecord(camera, kStart, kStart.addSecs(30)), 0);
+    ASSERT_TRUE(Shows(*m_player, Qt::red));
+    EXPECT_EQ(m_player->PauseWndRecord(true), 0);
+    QTest::qWait(2500);
+    EXPECT_EQ(finished.size(), 1);
+}
+
+TEST_F(RecordPlayer, SpeedStaysForWhatPlaysNextAndAStepHoldsThePicture)
+{
+    const QString camera = AddCamera("Gate");
+    AddRecording(m_host, camera, kStart, {Qt::red, 6});
+    QSignalSpy finished(m_player.get(), &QRecordPlayer::SignalPlayFinish);
+    QSignalSpy paused(m_player.get(), &QRecordPlayer::SignalPlayPause);
+    EXPECT_EQ(m_player->StepFrame(), -1);
+    EXPECT_EQ(m_player->SetPlaySpeed(3), -1) << "not a rate of the speed button";
+    EXPECT_EQ(m_player->SetPlaySpeed(8), 0);
+    EXPECT_EQ(m_player->GetPlaySpeed(), 8);
+
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(m_player->PlaybackDevRecord(camera, kStart, kStart.addSecs(6)), 0);
+    ASSERT_TRUE(WaitUntil([&] { return finished.size() == 1; }));
+    EXPECT_LT(clock.elapsed(), 3000) << "six seconds at eight times their pace";
+
+    ASSERT_EQ(m_player->SetPlaySpeed(1), 0);
+    ASSERT_EQ(m_player->PlaybackDevRecord(camera, kStart, kStart.addSecs(6)), 0);
+    ASSERT_TRUE(Shows(*m_player, Qt::red));
+    paused.clear();
+    ASSERT_EQ(m_player->StepFrame(), 0);
+    ASSERT_EQ(paused.size(), 1);
+    EXPECT_EQ(paused.last()[0].toBool(), true);
+    const int port = m_host.Media().Context().ports.All().rbegin()->first;
+    const auto painted = [&] { return m_host.Media().Painted(port).frames; };
+    // A picture already on its way when the pause came may still be painted; a loaded machine delays it.
+    qint64 held = painted();
+    QElapsedTimer still;
+    still.start();
+    ASSERT_TRUE(WaitUntil([&] {
+        if (std::exchange(held, painted()) != held)
+            still.restart();
+        return still.elapsed() > 300;
+    }));
+    ASSERT_EQ(m_player->StepFrame(), 0);
+    EXPECT_TRUE(WaitUntil([&] { return painted() == held + 1; }));
+    EXPECT_EQ(paused.size(), 1) << "already paused";
+    QTest::qWait(200);
+    EXPECT_EQ(painted(), held + 1);
+    EXPECT_EQ(m_player->PauseWndRecord(false), 0);
+    EXPECT_TRUE(WaitUntil([&] { return painted() > held + 10; }));
+}
+
+TEST_F(RecordPlayer, PictureKeepsItsShapeWithBlackBarsAroundIt)
+{
+    const QString camera = AddCamera("Gate");
+    AddRecording(m_host, camera, kStart, {Qt::red, 3, {320, 120}});
+    ASSERT_EQ(m_player->PlaybackDevRecord(camera, kStart, kStart.addSecs(3)), 0);
+    QWidget* screen = m_player->findChild<QWidget*>("videoScreen");
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->size(), QSize(320, 240));
+    ASSERT_TRUE(WaitUntil([&] { return Video(*m_player)->geometry() == QRect(0, 60, 320, 120); }))
+        << "at " << Video(*m_player)->geometry().y();
+    const auto at = [&](QPoint point) { return screen->grab().toImage().pixelColor(point); };
+    EXPECT_TRUE(WaitUntil([&] { return LooksLike(at({160, 120}), Qt::red); }));
+    EXPECT_TRUE(LooksLike(at({160, 20}), Qt::black));
+    EXPECT_TRUE(LooksLike(at({160, 220}), Qt::black));
+
+    m_player->resize(640, 250);
+    EXPECT_TRUE(WaitUntil([&] { return Video(*m_player)->geometry() == QRect(0, 0, 640, 240); }));
+    m_player->resize(960, 250);
+    EXPECT_TRUE(WaitUntil([&] { return Video(*m_player)->geometry() == QRect(160, 0, 640, 240); }));
 }
 
 TEST_F(RecordPlayer, RequestsThatCannotPlayAreRefused)

@@ -28,6 +28,19 @@ TEST(Files, AFailedCopyKeepsTheTarget)
     EXPECT_FALSE(QFile::permissions(TempPath("copy")) & QFile::ReadOther);
 }
 
+TEST(Files, ACopyThatWouldReplaceAFileIsNotMade)
+{
+    WriteFile(TempPath("keep/source.jpg"), "picture");
+    WriteFile(TempPath("keep/taken.jpg"), "older");
+    CopyFileUnlessPresent(TempPath("keep/source.jpg"), TempPath("keep/taken.jpg"));
+    EXPECT_EQ(ReadFile(TempPath("keep/taken.jpg")), "older");
+    CopyFileUnlessPresent(TempPath("keep/missing.jpg"), TempPath("keep/none.jpg"));
+    EXPECT_FALSE(QFile::exists(TempPath("keep/none.jpg")));
+
+    CopyFileUnlessPresent(TempPath("keep/source.jpg"), TempPath("keep").replace('/', '\\') + "\\copy.jpg");
+    EXPECT_EQ(ReadFile(TempPath("keep/copy.jpg")), "picture");
+}
+
 TEST(Files, DamagedFilesAreSetAsideWithoutReplacingEachOther)
 {
     const QString path = TempPath("plan.xml");

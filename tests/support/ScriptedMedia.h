@@ -31,6 +31,8 @@ public:
     int CloseStream(int) override { return 0; }
     int PausePort(int) override { return 0; }
     int ResumePort(int) override { return 0; }
+    int SetPlaySpeed(int, double) override { return 0; }
+    int StepFrame(int) override { return 0; }
     int SetStreamOpenMode(int, long) override { return 0; }
     int SetDelayTime(int, int, int) override { return 0; }
     int SetPlayMethod(int, int, int, int, int) override { return 0; }

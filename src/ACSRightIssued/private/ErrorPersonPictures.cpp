@@ -64,11 +64,7 @@ void CopyPersonPicToTargetDir(const ULVOModel::_PERSON& person, const QString& t
 
 void CopyFileW(const QString& source, const QString& target)
 {
-    const QString cleaned = QString(target).replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (source == cleaned || !QFile::exists(source) || QFile::exists(cleaned))
-        return;
-    if (!QFile::copy(source, cleaned))
-        KALP_LOG(Warning, "copy file failed: %s-> %s", qUtf8Printable(source), qUtf8Printable(cleaned));
+    Common::CopyFileUnlessPresent(source, target);
 }
 
 } // namespace Ambrel::ErrorPersonPictures

@@ -125,6 +125,11 @@ void ExportJob::CopyPicture(const std::string& source)
 
 bool ExportJob::OpenWorkbook(int count)
 {
+    // Refused before anything is written, rather than after a sheet's worth of rows.
+    if (count > kLastSheetRow - kTitleRow) {
+        KALP_LOG(Error, "ExportExcelFile: more than %d records do not fit in one sheet", kLastSheetRow - kTitleRow);
+        return false;
+    }
     const QString namePart = m_workbookPath.mid(m_workbookPath.lastIndexOf('/'));
     if (m_workbookPath.isEmpty() || !m_workbook.OpenExcel(QFile::encodeName(m_workbookPath).toStdString(), true)) {
         KALP_LOG(Error, "ExportExcelFile_OpenExcel:%s, fail!", qUtf8Printable(namePart));

@@ -38,7 +38,7 @@ public:
     /// own. Missing, empty or unreadable sources are left out.
     void CopyPicture(const std::string& source);
 
-    /// Opens the workbook; false, logged, when it cannot. `count` is for the log.
+    /// Opens the workbook for `count` records; false, logged, when it cannot or they would not fit in its sheet.
     bool OpenWorkbook(int count);
     /// Row 1 in the header look, then the content look for the rows.
     void WriteTitles(const QStringList& titles);

@@ -376,6 +376,14 @@ int ExtractAttRecord::FinishSelection(const QString& noDeviceText, bool announce
         emit sgnExtractTextNotify(noDeviceText);
         return -1;
     }
+    if (m_pACSTreeModel) {
+        connect(m_pACSTreeModel, &ULVOModel::ACSTreeModelExpand::SignalStopSyncSubOfflineLog, this,
+                &ExtractAttRecord::OnStopSyncSubOfflineLog,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+        connect(m_pACSTreeModel, &ULVOModel::ACSTreeModelExpand::SignalSyncSubOfflineLogFinshed, this,
+                &ExtractAttRecord::OnSyncSubOfflineLogFinshed,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+    }
     if (announce)
         emit sgnExtractTextNotify(tr("Start to extract attendance records."));
     emit sgnStartDrawRecord();
@@ -390,8 +398,76 @@ void ExtractAttRecord::OnStartDrawRecord()
         for (const auto& entry : m_mapDeviceID)
             devices.push_back(entry.first);
     }
-    for (qint64 deviceId : devices)
+    for (qint64 deviceId : devices) {
+        // A central controller's sub-controllers first hand over the logs they kept offline, so that its query
+        // holds them too; the device starts when the tree model says they are in.
+        if (m_pACSTreeModel && DeviceTypeOf(deviceId) == DeviceType::AccessController &&
+            m_pACSTreeModel->DeviceIsInExpandList(deviceId)) {
+            SetSyncing(deviceId, true);
+            bool ok = false;
+            CentralControlSyncRecord(deviceId, ok);
+            if (ok)
+                continue;
+            SetSyncing(deviceId, false);
+        }
         DrawRecord(deviceId, true);
+    }
+}
+
+void ExtractAttRecord::SetSyncing(qint64 deviceId, bool syncing)
+{
+    const kalp::DMutexGuard lock(m_mutexDevice);
+    const auto found = m_mapDeviceID.find(deviceId);
+    if (found != m_mapDeviceID.end())
+        found->second.syncing = syncing;
+}
+
+void ExtractAttRecord::CentralControlSyncRecord(qint64 deviceId, bool& ok)
+{
+    const int result =
+        m_pACSTreeModel ? m_pACSTreeModel->SyncSubControlRecord(deviceId) : ULVOModel::ACSTreeModelExpand::kCannotSync;
+    ok = result == ULVOModel::ACSTreeModelExpand::kSyncStarted;
+    if (result != ULVOModel::ACSTreeModelExpand::kSyncRunning)
+        return;
+    // A sync that an earlier start asked for still moves logs: the device waits for its end, and keeps its span for
+    // the next run, as the sub-controllers that ended before this start went unheard.
+    ok = true;
+    const kalp::DMutexGuard lock(m_mutexDevice);
+    const auto found = m_mapDeviceID.find(deviceId);
+    if (found != m_mapDeviceID.end())
+        found->second.subSyncFailed = true;
+}
+
+void ExtractAttRecord::OnSyncSubOfflineLogFinshed(int64_t deviceId)
+{
+    {
+        const kalp::DMutexGuard lock(m_mutexDevice);
+        const auto found = m_mapDeviceID.find(deviceId);
+        // A sync that another caller asked for, or that outlived its extraction, starts nothing.
+        if (found == m_mapDeviceID.end() || !found->second.syncing)
+            return;
+        found->second.syncing = false;
+    }
+    DrawRecord(deviceId, false);
+}
+
+void ExtractAttRecord::OnStopSyncSubOfflineLog(int64_t deviceId, int subIndex, bool ok)
+{
+    {
+        const kalp::DMutexGuard lock(m_mutexDevice);
+        const auto found = m_mapDeviceID.find(deviceId);
+        if (found == m_mapDeviceID.end() || !found->second.syncing)
+            return;
+        if (!ok)
+            found->second.subSyncFailed = true;
+    }
+    ULVOLogic::DeviceInfo device;
+    const QString name = m_pDeviceManager && m_pDeviceManager->GetDeviceInfo(deviceId, device) == 0
+                             ? QString::fromStdString(device.name)
+                             : QString();
+    ULVOModel::AcsSubControlInfo sub;
+    if (m_pACSTreeModel && m_pACSTreeModel->GetSubControlInfo(deviceId, subIndex, sub) && !ok)
+        emit sgnExtractTextNotify(tr("%1-%2 sync offline log failed.").arg(name, sub.name));
 }
 
 void ExtractAttRecord::DrawRecord(qint64 deviceId, bool)
@@ -412,7 +488,9 @@ void ExtractAttRecord::DrawRecord(qint64 deviceId, bool)
     {
         const kalp::DMutexGuard lock(m_mutexDevice);
         DeviceExtractState& entry = m_mapDeviceID[deviceId];
+        const bool subSyncFailed = entry.subSyncFailed;
         entry = {};
+        entry.subSyncFailed = subSyncFailed;
         entry.recordType = m_eRecordType;
         entry.beginMs = m_llBeginTime;
         entry.endMs = m_llEndTime;
@@ -689,7 +767,7 @@ void ExtractAttRecord::OnStopDrawCardRec(int64_t deviceId)
                                   tr("Had extracted attendance rec %1").arg(entry.validRecords));
     if (!entry.failed) {
         for (const DeviceTimeWindow& window : m_vecDeviceWindow) {
-            if (window.deviceId == deviceId)
+            if (window.deviceId == deviceId && !entry.subSyncFailed)
                 m_pLogicModule->SetLastExtractTime(deviceId, window.end.toSecsSinceEpoch());
         }
     }
@@ -1054,8 +1132,7 @@ int ExtractAttRecord::DealWithFRMsg(JorvSdk::JORVSDKCBMessage* message)
         EndDevice(page->deviceId, entry, true);
         return 0;
     }
-    auto* records = new JorvSdk::STRUCT_MEDIAFILE_FACERECOGNITION_INFO[static_cast<size_t>(std::max(1, page->count))];
-    std::copy(page->faceRecognition, page->faceRecognition + page->count, records);
+    auto* records = m_facePages.Copy(page->faceRecognition, page->count);
     emit sgnDoFindRecognition(page->deviceId, page->findHandle, page->passThrough, page->count, records,
                               page->picturePaths, page->count < kFacePageSize);
     return 0;
@@ -1085,7 +1162,7 @@ void ExtractAttRecord::OnDoFindRecognition(int64_t deviceId, int64_t findHandle,
                                            JorvSdk::STRUCT_MEDIAFILE_FACERECOGNITION_INFO* records,
                                            const std::vector<std::string>& picturePaths, bool lastPage)
 {
-    const std::unique_ptr<JorvSdk::STRUCT_MEDIAFILE_FACERECOGNITION_INFO[]> owned(records);
+    const auto owned = m_facePages.Take(records);
     QVector<AttendanceCardRec_t> rows;
     for (int i = 0; i < count; ++i) {
         const JorvSdk::STRUCT_MEDIAFILE_FACERECOGNITION_INFO& face = records[i];

@@ -3,6 +3,7 @@
 #include "Common/Export.h"
 #include "System/Extraction/AttendanceCardRec.h"
 #include "System/Extraction/FindMetaTypes.h"
+#include "System/Extraction/private/FacePages.h"
 #include "System/IRecordExtractor.h"
 #include "ULVOLogic/AccessRecords.h"
 #include "ULVOLogic/Events.h"
@@ -93,7 +94,8 @@ signals:
     void SignalDrawCardRec(QVector<AttendanceCardRec_t> records);
     void SignalStopDrawCardRec(int64_t deviceId);
     void sgnFindRecognition(int64_t deviceId, int64_t findHandle, const int total);
-    /// One page of a face find; the slot owns `records`, an array of `count`.
+    /// One page of a face find; the slot owns `records`, an array of `count` (freed with the extractor should the
+    /// page still be queued then).
     void sgnDoFindRecognition(int64_t deviceId, int64_t findHandle, int passThrough, int count,
                               JorvSdk::STRUCT_MEDIAFILE_FACERECOGNITION_INFO* records,
                               const std::vector<std::string>& picturePaths, bool lastPage);
@@ -105,6 +107,9 @@ public slots:
     void OnDrawAccessRec(QVector<AttendanceCardRec_t> records);
     void OnDrawAttendaceRec(QVector<AttendanceCardRec_t> records);
     void OnStopDrawCardRec(int64_t deviceId);
+    /// The tree model has brought the device's sub-controller logs in: the device's own query starts.
+    void OnSyncSubOfflineLogFinshed(int64_t deviceId);
+    void OnStopSyncSubOfflineLog(int64_t deviceId, int subIndex, bool ok);
     void OnRefreshProgressBar(int step);
     void OnStartDrawRecord();
     void OnFindRecognition(int64_t deviceId, int64_t findHandle, int total);
@@ -133,6 +138,9 @@ private:
         bool ending = false;      ///< Its stop is queued; later reports change nothing.
         int nextStart = 0;        ///< Of the device's face find: each find pages from its own index.
         int findRequest = 0;      ///< The number of the request that opens its face find, once known.
+        bool syncing = false;     ///< Its sub-controllers' logs are being brought in; its query waits for them.
+        /// A sub-controller's logs did not come, so the span stays for the next run whatever this one brings.
+        bool subSyncFailed = false;
     };
 
     struct DeviceTimeWindow
@@ -155,6 +163,9 @@ private:
     bool WindowIsEmpty(unsigned begin, unsigned end);
     bool IsIntelligentDevice(qint64 deviceId) const;
     void DrawRecord(qint64 deviceId, bool flag);
+    /// Asks the tree model to bring in the offline logs of the device's sub-controllers; `ok` when it has begun.
+    void CentralControlSyncRecord(qint64 deviceId, bool& ok);
+    void SetSyncing(qint64 deviceId, bool syncing);
     int DealWithNotifyEvent(const ULVOLogic::ULVOLogicEvent* event);
     /// Queues the device's end once; the caller holds m_mutexDevice.
     void EndDevice(qint64 deviceId, DeviceExtractState& entry, bool failed);
@@ -205,7 +216,7 @@ private:
     /// The kind of each batch in the queue to OnDrawCardRec, in order, so that a batch keeps its own.
     std::deque<ExtractRecordType> m_batchKinds;
     QMutex m_mutexKinds;
-    bool m_bTreeConnected = false;
+    FacePages m_facePages;
 };
 
 } // namespace Ambrel

@@ -1,5 +1,6 @@
 #include "System/Extraction/ExtractDataSearchRecord.h"
 
+#include "Common/FileUtil.h"
 #include "Common/InterfaceSetManager.h"
 #include "Common/ModuleManager.h"
 #include "Common/Paths.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <memory>
@@ -364,8 +366,7 @@ int ExtractDataSearchRecord::DealWithFRMsg(JorvSdk::JORVSDKCBMessage* message)
     case JorvSdk::FindType::FaceRecognition:
         readable = readable && (count == 0 || page->faceRecognition);
         if (readable) {
-            auto* records = new JorvSdk::STRUCT_MEDIAFILE_FACERECOGNITION_INFO[static_cast<size_t>(std::max(1, count))];
-            std::copy(page->faceRecognition, page->faceRecognition + count, records);
+            auto* records = m_facePages.Copy(page->faceRecognition, count);
             emit sgnDoFindRecognition(key.deviceId, page->findHandle, page->passThrough, count, records,
                                       page->picturePaths, last, key.findType);
         }
@@ -487,7 +488,7 @@ void ExtractDataSearchRecord::OnDoFindRecognition(qint64 deviceId, qint64 findHa
                                                   JorvSdk::STRUCT_MEDIAFILE_FACERECOGNITION_INFO* records,
                                                   const std::vector<std::string>&, bool lastPage, int findType)
 {
-    const std::unique_ptr<JorvSdk::STRUCT_MEDIAFILE_FACERECOGNITION_INFO[]> owned(records);
+    const auto owned = m_facePages.Take(records);
     AMBREL_PAGE_PROLOGUE
     std::vector<ULVOModel::FaceFeatureData> faces;
     for (int i = 0; i < count; ++i, ++naming.pageIndex) {
@@ -547,11 +548,53 @@ void ExtractDataSearchRecord::OnDoFindIvsAlarm(qint64 deviceId, qint64 findHandl
 
 #undef AMBREL_PAGE_PROLOGUE
 
+namespace {
+
+/// Copies each picture of the rows from where the platform reported it to the row's local path, which the exports
+/// read. `pictures` pairs each reported-path member with its local-path member. Records of two kinds can have the
+/// same local name, so a name that is taken gives way to a free one.
+template <class Row, size_t N>
+void SavePictures(std::vector<Row>& rows, const std::pair<std::string Row::*, std::string Row::*> (&pictures)[N])
+{
+    for (Row& row : rows) {
+        for (const auto& [reported, local] : pictures) {
+            if ((row.*reported).empty() || (row.*local).empty())
+                continue;
+            QString target = QString::fromLocal8Bit((row.*local).c_str());
+            if (QFileInfo::exists(target)) {
+                const QFileInfo taken(target);
+                target = Common::FreeFilePath(taken.path() + "/" + taken.completeBaseName(), "." + taken.suffix());
+                row.*local = target.toLocal8Bit().toStdString();
+            }
+            Common::CopyFileUnlessPresent(QString::fromLocal8Bit((row.*reported).c_str()), target);
+        }
+    }
+}
+
+} // namespace
+
 void ExtractDataSearchRecord::OnDrawInsertDBRec(std::vector<ULVOModel::FaceFeatureData> faces,
                                                 std::vector<ULVOModel::BodyFeatureData> bodies,
                                                 std::vector<ULVOModel::tagVehicleData> vehicles,
                                                 std::vector<ULVOModel::tagBehaviorAnalysisData> behaviours)
 {
+    using Face = ULVOModel::FaceFeatureData;
+    using Body = ULVOModel::BodyFeatureData;
+    using Vehicle = ULVOModel::tagVehicleData;
+    using Behaviour = ULVOModel::tagBehaviorAnalysisData;
+    static const std::pair<std::string Face::*, std::string Face::*> kFacePictures[] = {
+        {&Face::strScenePicUrl, &Face::strScenePicPath}, {&Face::strFacePicUrl, &Face::strFacePicPath}};
+    static const std::pair<std::string Body::*, std::string Body::*> kBodyPictures[] = {
+        {&Body::strScenePicUrl, &Body::strScenePicPath}, {&Body::strBodyPicUrl, &Body::strBodyPicPath}};
+    static const std::pair<std::string Vehicle::*, std::string Vehicle::*> kVehiclePictures[] = {
+        {&Vehicle::strScenePicUrl, &Vehicle::strScenePicPath}};
+    static const std::pair<std::string Behaviour::*, std::string Behaviour::*> kBehaviourPictures[] = {
+        {&Behaviour::strPicUrl, &Behaviour::strPicPath}};
+    SavePictures(faces, kFacePictures);
+    SavePictures(bodies, kBodyPictures);
+    SavePictures(vehicles, kVehiclePictures);
+    SavePictures(behaviours, kBehaviourPictures);
+
     const int result =
         ULVOModel::DataSearchDBManager::GetInstance()->WriteDataSearchData(behaviours, vehicles, faces, bodies);
     const kalp::DMutexGuard lock(m_mutexFind);

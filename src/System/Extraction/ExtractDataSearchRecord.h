@@ -2,6 +2,7 @@
 
 #include "Common/Export.h"
 #include "System/Extraction/FindMetaTypes.h"
+#include "System/Extraction/private/FacePages.h"
 #include "ULVOLogic/Events.h"
 #include "ULVOModel/DataSearchRecords.h"
 #include "kalp/DMutex.h"
@@ -175,6 +176,7 @@ private:
     JorvSdk::IJORVSDKIntelligent* m_pIntelligent = nullptr;
     ULVOLogic::IDeviceManager* m_pDeviceManager = nullptr;
     kalp::DMutex m_mutexFind;
+    FacePages m_facePages;
     std::map<FindKey, FindState> m_mapFind;
     QDateTime m_dtBegin;
     QDateTime m_dtEnd;

@@ -4,10 +4,14 @@
 #include "PicAccessCtrl/QPicAccessCtrl.h"
 #include "PicAccessCtrl/RecordFolder.h"
 #include "System/qsystem.h"
+#include "host/media/Context.h"
+#include "host/media/MediaComponents.h"
 #include "host/media/Recordings.h"
 #include "support/Files.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -234,6 +238,25 @@ TEST_F(LocalRecording, WithoutTheRightsToRecordNothingIsRecorded)
     Manager().DelListener(&seen);
     EXPECT_TRUE(m_recorder.Recordings().isEmpty());
     EXPECT_TRUE(m_recorder.WaitingRecordings().isEmpty());
+}
+
+TEST_F(LocalRecording, ARecordTaskThatCannotStartReleasesItsStreamsPortAndWindow)
+{
+    // A file where the record folder should be: the task is created but cannot write.
+    const QString blocked = TempPath("A file for a record folder");
+    WriteFile(blocked, "not a folder");
+    QSystem::GetInstance()->m_SystemSetting.m_strRecordPath = blocked;
+    RecordYard(20);
+    const int windowsBefore = QApplication::topLevelWidgets().size();
+    FireMotion();
+    ASSERT_TRUE(WaitUntil([&] { return m_host.RecordPreparations().Requests().size() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return m_recorder.Recordings().isEmpty(); }));
+
+    EXPECT_TRUE(m_recorder.WaitingRecordings().isEmpty());
+    EXPECT_TRUE(m_host.Media().Context().sessions.All().empty());
+    EXPECT_TRUE(m_host.Media().Context().ports.All().empty());
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore);
+    EXPECT_TRUE(QFileInfo(blocked).isFile());
 }
 
 TEST(RecordFolderOfAlarms, NamesKeepTheirPercentSignsAndLoseTheirSlashes)

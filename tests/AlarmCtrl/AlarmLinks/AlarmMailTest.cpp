@@ -208,7 +208,8 @@ TEST_F(AlarmMailTest, DeadServerNeverHoldsTheWindow)
     ASSERT_TRUE(WaitUntil([&] { return !held.isEmpty() && m_mail.PendingAlarmCount() == 0; }));
     QTest::qWait(1000);
     beat.stop();
-    EXPECT_LT(longest, 50);
+    // A mail sent on this thread would hold it for the whole second; a loaded machine alone stalls it far less.
+    EXPECT_LT(longest, 500);
     EXPECT_EQ(SMTP_PendingCount(), 1);
 
     QElapsedTimer closing;

@@ -5,7 +5,9 @@
 
 #include <QSignalSpy>
 
+#include <atomic>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -82,6 +84,27 @@ protected:
     }
 
     host::AccessRecordStore& Store() { return m_host.Logic().AccessRecords(); }
+
+    /// An access controller whose sub-controllers keep their logs offline.
+    qint64 AddCentralController(std::vector<ULVOModel::AcsSubControlInfo> subControls)
+    {
+        const qint64 id = AddDevice("Hall", DeviceType::AccessController);
+        ULVOModel::AcsDeviceTraits traits;
+        traits.inExpandList = true;
+        traits.subControls = std::move(subControls);
+        m_host.AcsTree().SetTraits(id, traits);
+        return id;
+    }
+
+    /// Lets each sub-controller sync wait while `gate` is held; `asked` tells that one began.
+    void HoldSyncs(std::mutex& gate, std::atomic<bool>& asked)
+    {
+        m_host.AcsTree().SetSubControlLogSync([this, &gate, &asked](qint64 deviceId, int subIndex) {
+            asked = true;
+            const std::lock_guard wait(gate);
+            return Store().SyncSubControl(deviceId, subIndex);
+        });
+    }
 
     Ambrel::ExtractAttRecord m_extractor;
     QStringList m_texts;
@@ -230,6 +253,84 @@ TEST_F(ExtractAttRecordTest, FailedWriteCountsAsAFailedDevice)
     ASSERT_TRUE(WaitForEnd());
     EXPECT_EQ(Store().LastExtractTime(clock), 0);
     EXPECT_FALSE(m_texts.join("\n").contains("Had extracted"));
+}
+
+TEST_F(ExtractAttRecordTest, SubControllerLogsComeInBeforeTheirControllerIsReadAndAFailureKeepsTheGap)
+{
+    const qint64 hall = AddCentralController({{1, "Annex"}, {2, "Garage"}});
+    Store().AddRecords(hall, Swipes(hall, m_now.addSecs(-900), 4));
+    Store().AddSubControlRecords(hall, 1, Swipes(hall, m_now.addSecs(-2000), 3));
+    Store().AddSubControlRecords(hall, 2, Swipes(hall, m_now.addSecs(-3000), 2));
+    Store().SetSubControlReachable(hall, 2, false);
+    const qint64 before = m_now.addSecs(-4000).toSecsSinceEpoch();
+    Store().SetLastExtractTime(hall, before);
+
+    m_extractor.SetExtractRecordType(Ambrel::ExtractRecord_AccessControl);
+    QString begin = m_now.addDays(-1).toString(kFormat);
+    ASSERT_EQ(m_extractor.StartExtractRecordByDevID(begin, {hall}), 0);
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_EQ(Store().AccessRows().size(), 7u);
+    EXPECT_TRUE(m_texts.contains("Hall-Garage sync offline log failed.")) << m_texts.join('|').toStdString();
+    EXPECT_FALSE(m_texts.contains("Hall-Annex sync offline log failed."));
+    EXPECT_EQ(Store().LastExtractTime(hall), before) << "the garage's records still lie in the gap";
+
+    Store().SetSubControlReachable(hall, 2, true);
+    m_texts.clear();
+    ASSERT_EQ(m_extractor.StartExtractRecordByDevID(begin, {hall}), 0);
+    ASSERT_TRUE(WaitUntil([&] { return m_finishes == 2; }));
+    EXPECT_EQ(Store().AccessRows().size(), 9u);
+    EXPECT_FALSE(m_texts.join('|').contains("sync offline log failed"));
+    EXPECT_GE(Store().LastExtractTime(hall), m_now.toSecsSinceEpoch());
+}
+
+TEST_F(ExtractAttRecordTest, SyncThatEndsAfterAStopStartsNothing)
+{
+    AddCentralController({{1, "Annex"}});
+    std::mutex gate;
+    std::unique_lock held(gate);
+    std::atomic<bool> asked{false};
+    HoldSyncs(gate, asked);
+
+    ASSERT_EQ(Start(Ambrel::ExtractRecord_AccessControl, m_now.addDays(-1), m_now), 0);
+    ASSERT_TRUE(WaitUntil([&] { return asked.load(); }));
+    EXPECT_TRUE(m_extractor.ExtractRuning()) << "a device whose sub-controllers are syncing is still running";
+    EXPECT_EQ(m_host.Logic().QueriesStarted(), 0);
+    std::atomic<int> finished{0};
+    QObject::connect(&m_host.AcsTree(), &ULVOModel::ACSTreeModelExpand::SignalSyncSubOfflineLogFinshed,
+                     [&](int64_t) { ++finished; });
+    m_extractor.StopExtractRecord();
+    held.unlock();
+    ASSERT_TRUE(WaitUntil([&] { return finished == 1; }));
+    QTest::qWait(20); // lets the extractor's queued copy of the signal arrive
+    EXPECT_FALSE(m_extractor.ExtractRuning());
+    EXPECT_EQ(m_host.Logic().QueriesStarted(), 0);
+    m_host.AcsTree().SetSubControlLogSync(nullptr);
+}
+
+TEST_F(ExtractAttRecordTest, AStartDuringAnEarlierSyncWaitsForItAndKeepsTheSpan)
+{
+    const qint64 hall = AddCentralController({{1, "Annex"}});
+    Store().AddRecords(hall, Swipes(hall, m_now.addSecs(-900), 2));
+    Store().AddSubControlRecords(hall, 1, Swipes(hall, m_now.addSecs(-2000), 3));
+    const qint64 before = m_now.addSecs(-4000).toSecsSinceEpoch();
+    Store().SetLastExtractTime(hall, before);
+    std::mutex gate;
+    std::unique_lock held(gate);
+    std::atomic<bool> asked{false};
+    HoldSyncs(gate, asked);
+
+    m_extractor.SetExtractRecordType(Ambrel::ExtractRecord_AccessControl);
+    QString begin = m_now.addDays(-1).toString(kFormat);
+    ASSERT_EQ(m_extractor.StartExtractRecordByDevID(begin, {hall}), 0);
+    ASSERT_TRUE(WaitUntil([&] { return asked.load(); }));
+    ASSERT_EQ(m_extractor.StartExtractRecordByDevID(begin, {hall}), 0);
+    EXPECT_EQ(m_host.Logic().QueriesStarted(), 0) << "the controller is not read while its logs are moving";
+    held.unlock();
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_EQ(m_host.Logic().QueriesStarted(), 1);
+    EXPECT_EQ(Store().AccessRows().size(), 5u);
+    EXPECT_EQ(Store().LastExtractTime(hall), before);
+    m_host.AcsTree().SetSubControlLogSync(nullptr);
 }
 
 TEST_F(ExtractAttRecordTest, NewStartStopsTheRunningQueriesFirst)

@@ -1,9 +1,18 @@
 #include "System/Extraction/ExtractDataSearchRecord.h"
+#include "Common/Archiver.h"
+#include "Common/Paths.h"
+#include "DataSearchExport/DataSearchExport.h"
 #include "System/Extraction/ExtractAttRecord.h"
 #include "System/Extraction/private/IntelligentConversion.h"
 #include "ULVOModel/DataSearchDBManager.h"
+#include "support/Files.h"
 #include "support/HostFixture.h"
+#include "support/SearchTables.h"
 #include "support/Wait.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 
 #include <cstring>
 
@@ -22,6 +31,7 @@ class ExtractDataSearchRecordTest : public HostFixture
 protected:
     ExtractDataSearchRecordTest()
     {
+        ClearSearchTables();
         m_extractor.InitPtrInterfaceManager(nullptr);
         m_extractor.SetIsExtractPic(false);
         QObject::connect(&m_extractor, &Ambrel::ExtractDataSearchRecord::sgnExtractDataSearchTextNotify, &m_extractor,
@@ -195,6 +205,133 @@ TEST_F(ExtractDataSearchRecordTest, TwoRecordersInterleavedWithAnAttendanceRunSt
     EXPECT_EQ(rows.size(), 26u); // the attendance run read its own find, not the search's
     EXPECT_EQ(Intelligent().OpenFinds(), 0);
     EXPECT_EQ(m_finishes, 1);
+}
+
+TEST_F(ExtractDataSearchRecordTest, PicturesAreCopiedToTheRowsLocalPathsAndTheExportPacksThem)
+{
+    const qint64 recorder = AddDevice("Recorder", DeviceType::NetworkRecorder);
+    Intelligent().SetPictureFolder(TempPath("recorder-pictures"));
+    Intelligent().AddRecords(recorder, Records<__STRUCT_MEDIAFILE_TRAFFICCAR_INFO_EX>(3));
+    Intelligent().AddRecords(recorder, Records<__STRUCT_MEDIAFILE_HUMAN_TRAIT_INFO>(2));
+    auto gone = Records<__STRUCT_MEDIAFILE_TRAFFICCAR_INFO_EX>(1);
+    std::strcpy(gone.front()->scenePath, "/nowhere/scene.jpg");
+    Intelligent().AddRecords(recorder, gone);
+    m_extractor.SetIsExtractPic(true);
+
+    Start(Ambrel::DataSearchExtract_All, {recorder});
+    ASSERT_TRUE(WaitUntil([&] { return m_finishes > 0; }));
+    QTest::qWait(50);
+
+    auto* db = ULVOModel::DataSearchDBManager::GetInstance();
+    ULVOModel::QueryVehicleDataParam vehicles;
+    vehicles.vecChannels = {{std::to_string(recorder), "0"}};
+    vehicles.nPageSize = 100;
+    std::vector<ULVOModel::tagVehicleData> cars;
+    int total = 0;
+    ASSERT_EQ(db->QueryVehicleData(vehicles, cars, total), 0);
+    ASSERT_EQ(cars.size(), 4u);
+    int copied = 0;
+    for (const auto& car : cars) {
+        ASSERT_FALSE(car.strScenePicPath.empty());
+        EXPECT_NE(car.strScenePicPath, car.strScenePicUrl);
+        if (car.strScenePicUrl == "/nowhere/scene.jpg") {
+            EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(car.strScenePicPath)));
+            continue;
+        }
+        const QByteArray reported = ReadFile(QString::fromStdString(car.strScenePicUrl));
+        ASSERT_FALSE(reported.isEmpty());
+        EXPECT_EQ(ReadFile(QString::fromStdString(car.strScenePicPath)), reported);
+        ++copied;
+    }
+    EXPECT_EQ(copied, 3);
+    ULVOModel::tagBodyFeatureSearchCondition people;
+    people.vecChannels = vehicles.vecChannels;
+    std::vector<ULVOModel::BodyFeatureData> bodies;
+    ASSERT_EQ(db->QueryBodyFeatureData(people, bodies, total), 0);
+    ASSERT_EQ(bodies.size(), 2u);
+    for (const auto& body : bodies) {
+        EXPECT_EQ(ReadFile(QString::fromStdString(body.strScenePicPath)),
+                  ReadFile(QString::fromStdString(body.strScenePicUrl)));
+        EXPECT_EQ(ReadFile(QString::fromStdString(body.strBodyPicPath)),
+                  ReadFile(QString::fromStdString(body.strBodyPicUrl)));
+        EXPECT_TRUE(QFileInfo(QString::fromStdString(body.strBodyPicPath)).isFile());
+    }
+
+    Ambrel::DataSearchExport exporter;
+    const QString archive = TempPath("vehicles.zip");
+    ASSERT_TRUE(exporter.ExportVehicleExcelFile(archive, vehicles, {}));
+    const QString unpacked = TempPath("vehicles");
+    ASSERT_TRUE(Archiver().Extract(archive, unpacked));
+    QDirIterator found(unpacked, {"*.jpg"}, QDir::Files, QDirIterator::Subdirectories);
+    int packed = 0;
+    for (; found.hasNext(); found.next())
+        ++packed;
+    EXPECT_EQ(packed, 3);
+    QFile::remove(archive);
+    QDir(unpacked).removeRecursively();
+}
+
+TEST_F(ExtractDataSearchRecordTest, WithoutPicturesNothingIsCopied)
+{
+    const qint64 recorder = AddDevice("Recorder", DeviceType::NetworkRecorder);
+    Intelligent().SetPictureFolder(TempPath("recorder-pictures"));
+    Intelligent().AddRecords(recorder, Records<__MEDIAFILE_IVS_EVENT_INFO>(2));
+    const QDir copies(QGetPictureDirPath() + "DataSearchPic");
+    const QStringList before = copies.entryList(QDir::Files);
+    Start(Ambrel::DataSearchExtract_All, {recorder});
+    ASSERT_TRUE(WaitUntil([&] { return m_finishes > 0; }));
+    QTest::qWait(50);
+    ULVOModel::BehaviorAnalysisParam events;
+    events.vecChannels = {{std::to_string(recorder), "0"}};
+    std::vector<ULVOModel::tagBehaviorAnalysisData> rows;
+    int total = 0;
+    ASSERT_EQ(ULVOModel::DataSearchDBManager::GetInstance()->QueryBehaviorAnalysisData(events, rows, total), 0);
+    ASSERT_EQ(rows.size(), 2u);
+    for (const auto& row : rows) {
+        EXPECT_EQ(row.strPicPath, "");
+        EXPECT_EQ(row.strPicUrl, "");
+    }
+    EXPECT_EQ(copies.entryList(QDir::Files), before);
+}
+
+// The leak it guards against shows under the address sanitizer, which fails the run at exit.
+TEST_F(ExtractDataSearchRecordTest, ExtractorsGoneWithAFacePageStillQueuedFreeIt)
+{
+    host::Device device{"Recorder", DeviceType::NetworkRecorder};
+    device.faceRecognition = true;
+    const qint64 recorder = m_host.Devices().Add(device);
+    m_host.Devices().Flush();
+    std::vector<host::IntelligentModule::FaceRecord> faces(25);
+    for (auto& face : faces) {
+        face.info.time = At(m_now.addSecs(-60));
+        face.info.valid = 1;
+    }
+    Intelligent().AddFaceRecords(recorder, faces);
+    QString begin = m_now.addDays(-1).toString("yyyy-MM-dd hh:mm:ss");
+    QString end = m_now.toString("yyyy-MM-dd hh:mm:ss");
+
+    const auto holdTheFirstPage = [&] {
+        const size_t asked = Intelligent().PageStarts().size();
+        // Stops as soon as the page is asked for, before its answer can be taken from the queue.
+        EXPECT_TRUE(WaitUntil([&] { return Intelligent().PageStarts().size() > asked; }));
+        Intelligent().Flush();
+    };
+    {
+        auto search = std::make_unique<Ambrel::ExtractDataSearchRecord>();
+        search->InitPtrInterfaceManager(nullptr);
+        search->SetIsExtractPic(false);
+        search->SetExtractRecordType(Ambrel::DataSearchExtract_Face);
+        search->StartExtractRecordByDevID(begin, end, QVector<qint64>{recorder});
+        holdTheFirstPage();
+    }
+    {
+        auto attendance = std::make_unique<Ambrel::ExtractAttRecord>();
+        attendance->InitPtrInterfaceManager(nullptr);
+        ASSERT_EQ(attendance->StartExtractRecordByDevID(begin, end, std::vector<qint64>{recorder}), 0);
+        holdTheFirstPage();
+    }
+    QTest::qWait(20);
+    EXPECT_EQ(Intelligent().OpenFinds(), 0);
 }
 
 TEST(IntelligentConversionTest, AttributesFollowTheirTables)

@@ -7,7 +7,13 @@
 #include "AlarmCtrl/AlarmViews/QMiniDevRecordPlayer.h"
 #include "AlarmCtrl/AlarmViews/private/Ui_QAlarmEventPlayer.h"
 #include "AlarmCtrl/Intake/AlarmEventManager.h"
+#include "AlarmCtrl/Log/AlarmEventDBManager.h"
+#include "AlarmCtrl/Log/AlarmQueryCondition.h"
 #include "Cameras.h"
+#include "Common/AlarmEventHandleInfo.h"
+#include "RealPlayCtrl/Controls/QRealPlayCtrl.h"
+#include "RealPlayCtrl/Engine/Play_Wnd_Info.h"
+#include "ViewerWindow.h"
 #include "support/Clips.h"
 #include "support/HostFixture.h"
 #include "support/Skins.h"
@@ -15,6 +21,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -36,6 +43,15 @@ TEST_F(AlarmPanelTest, AReportedAlarmIsARowWhoseReplayOpensTheAlarmPlayer)
     QAlarmEventModel* model = panel.Display()->GetModel();
     ASSERT_TRUE(WaitUntil([&] { return model->rowCount() == 1; }));
     EXPECT_EQ(model->index(0, QAlarmEventModel::ColDeviceName).data().toString(), "Gate");
+    // At a wide window the spare width is the remark's; the buttons' column keeps its own.
+    const int operationWidth = panel.View()->columnWidth(QAlarmEventModel::ColOperation);
+    const int remarkWidth = panel.View()->columnWidth(QAlarmEventModel::ColHandleRemark);
+    panel.resize(2400, 240);
+    EXPECT_TRUE(WaitUntil([&] {
+        return panel.View()->columnWidth(QAlarmEventModel::ColHandleRemark) >= remarkWidth + 400;
+    })) << remarkWidth
+        << " " << panel.View()->columnWidth(QAlarmEventModel::ColHandleRemark);
+    EXPECT_EQ(panel.View()->columnWidth(QAlarmEventModel::ColOperation), operationWidth);
 
     QWidget* operation = panel.View()->indexWidget(model->index(0, QAlarmEventModel::ColOperation));
     ASSERT_NE(operation, nullptr);
@@ -80,6 +96,77 @@ TEST_F(AlarmPanelTest, AnAlarmBringsThePopupOverTheWindowAndItsConfirmationIsLis
                    cells << model->index(0, c).data().toString();
                return QString("%1 rows: %2").arg(model->rowCount()).arg(cells.join(" | ")).toStdString();
            }();
+}
+
+TEST_F(AlarmPanelTest, ThePopupsVideosPlayOnWhileAnotherTabIsChosen)
+{
+    const QString gate = AddCamera("Gate", MakeClip({Qt::red, 30}));
+    const QString yard = AddCamera("Yard", MakeClip({Qt::green, 30}));
+    viewer::ViewerWindow window;
+    window.resize(1400, 900);
+    auto* live = new QWidget;
+    auto* playback = new QWidget;
+    window.AddPage(live, "Live");
+    window.AddPage(playback, "Playback");
+    auto* panel = new viewer::AlarmPanel;
+    window.AddBottomPanel(panel, "Alarms");
+    ASSERT_TRUE(panel->Listen(m_host.Sdk(), m_host.Devices(), {gate, yard}));
+    window.show();
+
+    viewer::ReportMotion(m_host, gate);
+    AlarmLinkVideo* popup = AlarmEventManager::Instance()->GetLinkVideo();
+    ASSERT_TRUE(WaitUntil([&] { return popup->isVisible(); }));
+    auto* cells = popup->findChild<QRealPlayCtrl*>();
+    ASSERT_NE(cells, nullptr);
+    const auto playing = [&](int cell) {
+        Play_Wnd_Info record;
+        return cells->GetWndInfoByIndex(cell, &record) == 0 && record.nPlayState == PlayState::Playing;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return playing(0) && playing(1); }));
+
+    window.ShowPage(playback);
+    QTest::qWait(1500);
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_TRUE(playing(0));
+    EXPECT_TRUE(playing(1));
+}
+
+TEST_F(AlarmPanelTest, ARestartedPanelListsTodaysLoggedAlarmsWithTheirHandling)
+{
+    const QString gate = AddCamera("Gate", MakeClip());
+    const QString yard = AddCamera("Yard", MakeClip({Qt::green}));
+    {
+        viewer::AlarmPanel panel;
+        ASSERT_TRUE(panel.Listen(m_host.Sdk(), m_host.Devices(), {gate, yard}));
+        viewer::ReportMotion(m_host, gate);
+        QAlarmEventModel* model = panel.Display()->GetModel();
+        ASSERT_TRUE(WaitUntil([&] { return model->rowCount() == 1; }));
+        ASSERT_TRUE(model->setData(model->index(0, QAlarmEventModel::ColHandleRemark), "Gate checked", Qt::EditRole));
+        // A second later, so that the two are told apart by their time.
+        QTest::qWait(1100);
+        viewer::ReportMotion(m_host, yard);
+        ASSERT_TRUE(WaitUntil([&] { return model->rowCount() == 2; }));
+        QList<AlarmEventHandleInfo> handled;
+        ASSERT_TRUE(WaitUntil([&] {
+            AlarmQueryCondition condition;
+            condition.strDeviceList = "(" + gate.section('$', 0, 0).toStdString() + ")";
+            condition.nEndTime = QDateTime::currentSecsSinceEpoch();
+            handled.clear();
+            AlarmEventManager::Instance()->GetEventDBManager()->QueryAlarmCurDayDate(condition, HandleState::Handled,
+                                                                                     handled, 0, 10, -1);
+            return handled.size() == 1;
+        })) << "the handling reached the log";
+    }
+
+    viewer::AlarmPanel again;
+    ASSERT_TRUE(again.Listen(m_host.Sdk(), m_host.Devices(), {gate, yard}));
+    QAlarmEventModel* model = again.Display()->GetModel();
+    ASSERT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(model->index(0, QAlarmEventModel::ColDeviceName).data().toString(), "Yard") << "newest first";
+    EXPECT_EQ(model->index(1, QAlarmEventModel::ColDeviceName).data().toString(), "Gate");
+    EXPECT_TRUE(model->index(1, QAlarmEventModel::ColHandleRemark).data().toString().contains("Gate checked"));
+    EXPECT_EQ(model->GetHandledCount(), 1);
+    EXPECT_EQ(model->GetUnHandledCount(), 1);
 }
 
 TEST_F(AlarmPanelTest, DevicesAndCamerasThatGoOfflineAreAlarms)

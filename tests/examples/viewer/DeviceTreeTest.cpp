@@ -12,6 +12,16 @@
 
 using ViewerDeviceTree = HostFixture;
 
+/// Shows the page with four cells; its tree's model, null if the tree has none or the grid cannot split.
+const ULVOModel::GroupTreeModel* ShowTree(viewer::LivePage& page)
+{
+    page.resize(900, 600);
+    page.show();
+    if (!page.Split(4))
+        return nullptr;
+    return qobject_cast<const ULVOModel::GroupTreeModel*>(page.DeviceTree()->model());
+}
+
 TEST(ViewerOptions, UserNamesTheCamerasThatTheAccountMayWatch)
 {
     const auto limited = std::get<viewer::Options>(viewer::ParseOptions({"--user", "guard:2, 4"}));
@@ -28,11 +38,7 @@ TEST_F(ViewerDeviceTree, ALimitedUserSeesAndOpensOnlyPermittedCameras)
     m_host.Devices().Flush();
     ASSERT_TRUE(viewer::LogInWatcher(m_host, "guard", cameras, {2}));
     viewer::LivePage page(m_host.Modules());
-    page.resize(900, 600);
-    page.show();
-    ASSERT_TRUE(page.Split(4));
-
-    const auto* model = qobject_cast<const ULVOModel::GroupTreeModel*>(page.DeviceTree()->model());
+    const ULVOModel::GroupTreeModel* model = ShowTree(page);
     ASSERT_NE(model, nullptr);
     std::vector<qint64> shown;
     for (const QString& camera : cameras) {
@@ -48,4 +54,21 @@ TEST_F(ViewerDeviceTree, ALimitedUserSeesAndOpensOnlyPermittedCameras)
     Play_Wnd_Info record;
     ASSERT_EQ(page.Control()->GetWndInfoByIndex(0, &record), 0);
     EXPECT_EQ(QString::fromStdString(record.strCameraID), cameras.at(1));
+}
+
+TEST_F(ViewerDeviceTree, ADoorInTheTreeOpensNoVideo)
+{
+    viewer::AddCameras(m_host.Devices(), {});
+    const qint64 doors = viewer::AddDoorController(m_host.Devices(), "Door controller", 2);
+    m_host.Devices().Flush();
+    viewer::LivePage page(m_host.Modules());
+    const ULVOModel::GroupTreeModel* model = ShowTree(page);
+    ASSERT_NE(model, nullptr);
+    const QStandardItem* controller = model->DeviceItem(doors);
+    ASSERT_NE(controller, nullptr);
+    ASSERT_GT(controller->rowCount(), 0);
+
+    emit page.DeviceTree()->SignalDblClicked(controller->child(0)->index());
+    Play_Wnd_Info record;
+    EXPECT_TRUE(page.Control()->GetWndInfoByIndex(0, &record) != 0 || record.strCameraID.empty());
 }

@@ -1,6 +1,7 @@
 #include "LivePage.h"
 #include "Cameras.h"
 #include "Common/ModuleManager.h"
+#include "PicAccessCtrl/RecordFolder.h"
 #include "RealPlayCtrl/Controls/QRealPlayCtrl.h"
 #include "RealPlayCtrl/Engine/Play_Wnd_Info.h"
 #include "RealPlayCtrl/SimpleLive/QRealPlay.h"
@@ -12,6 +13,9 @@
 #include "ULVOComponent/SplitToolBar.h"
 #include "ULVOModel/GroupTreeModel.h"
 #include "UserMgrCtrl/GroupTreeWithChannelRight.h"
+#include "host/media/Context.h"
+#include "rtsp/RtspServer.h"
+#include "support/Clips.h"
 #include "support/Files.h"
 #include "support/HostFixture.h"
 #include "support/Wait.h"
@@ -304,6 +308,33 @@ TEST_F(LivePageButtons, TheCellButtonsCaptureAndRecordTheirCamera)
     EXPECT_GT(QFileInfo(FilesUnder(m_records).first()).size(), 0);
 }
 
+TEST_F(LivePageButtons, InstantReplayPlaysWhatTheCellHasJustRecorded)
+{
+    // As the viewer tells its host at start.
+    m_host.Media().Context().SetClientRecordFolder(RecordFolder::Root(m_records));
+    ASSERT_TRUE(m_page.Split(4));
+    m_page.Open(viewer::AddCameras(m_host.Devices(), {}).mid(0, 1));
+    QRealPlayCtrl* control = m_page.Control();
+    const auto record = [&] {
+        Play_Wnd_Info cell;
+        control->GetWndInfoByIndex(0, &cell);
+        return cell;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return record().nPlayState == PlayState::Playing; }));
+    const int live = m_page.PortOf(0);
+    Press(0, CellButton::LocalRecord);
+    const qint64 start = m_host.Media().Painted(live).frames;
+    ASSERT_TRUE(WaitUntil([&] { return m_host.Media().Painted(live).frames > start + 50; }));
+    Press(0, CellButton::LocalRecord);
+    ASSERT_TRUE(WaitUntil([&] { return !FilesUnder(m_records).filter(".mkv").isEmpty(); }));
+
+    Press(0, CellButton::InstantReplay);
+    ASSERT_TRUE(WaitUntil([&] { return record().nInstantReplay == 1; })) << "the recording was not found";
+    const int replay = record().nPort;
+    EXPECT_NE(replay, live);
+    EXPECT_TRUE(WaitUntil([&] { return m_host.Media().Painted(replay).frames > 10; }));
+}
+
 TEST_F(LivePageButtons, APageTakenDownWhileRecordingEndsItsRecordingAndLetsGoOfItsCapture)
 {
     auto* page = new viewer::LivePage(m_host.Modules());
@@ -324,6 +355,61 @@ TEST_F(LivePageButtons, APageTakenDownWhileRecordingEndsItsRecordingAndLetsGoOfI
     EXPECT_EQ(m_host.Media().Painted(port).frames, 0);
     ASSERT_TRUE(WaitUntil([&] { return !FilesUnder(m_records).isEmpty(); }));
     EXPECT_GT(QFileInfo(FilesUnder(m_records).first()).size(), 0);
+}
+
+} // namespace
+
+namespace {
+
+class LivePageRtsp : public HostFixture
+{
+protected:
+    LivePageRtsp()
+    {
+        m_page.resize(800, 600);
+        m_page.show();
+    }
+
+    Play_Wnd_Info Record(int cell) const
+    {
+        Play_Wnd_Info record;
+        m_page.Control()->GetWndInfoByIndex(cell, &record);
+        return record;
+    }
+
+    bool Shows(int cell, const QColor& colour) const
+    {
+        const QImage picture = m_grid->GetPlayCtrlVideoWidgetByID(cell)->grab().toImage();
+        return LooksLike(picture.pixelColor(picture.rect().center()), colour);
+    }
+
+    viewer::LivePage m_page{m_host.Modules()};
+    QVideoPlayDlg* m_grid = m_page.findChild<QVideoPlayDlg*>();
+};
+
+TEST_F(LivePageRtsp, ACellWhoseServerDiesSaysSoAndPlaysAgainWhenItReturns)
+{
+    RtspServer server("h264", MakeClip({Qt::green, 60}));
+    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(m_page.Split(4));
+    ASSERT_TRUE(m_page.OpenInCell(0, AddCamera("Door", server.Address())));
+    ASSERT_TRUE(WaitUntil([&] { return Record(0).nPlayState == PlayState::Playing; }));
+    const int port = m_page.PortOf(0);
+    ASSERT_TRUE(WaitUntil([&] { return Shows(0, Qt::green); }));
+    EXPECT_TRUE(m_grid->GetOutPutWndText(0).isEmpty()) << qPrintable(m_grid->GetOutPutWndText(0));
+
+    server.Kill();
+    // The picture goes, rather than standing still as if the scene were quiet, and the cell says what it waits for.
+    EXPECT_TRUE(WaitUntil([&] { return m_grid->GetOutPutWndText(0) == "Video requesting..."; }))
+        << qPrintable(m_grid->GetOutPutWndText(0));
+    EXPECT_TRUE(WaitUntil([&] { return !Shows(0, Qt::green); }));
+    EXPECT_EQ(m_page.PortOf(0), port) << "the cell keeps its camera";
+
+    ASSERT_TRUE(server.Start());
+    EXPECT_TRUE(WaitUntil([&] { return Shows(0, Qt::green); }));
+    const qint64 frames = m_host.Media().Painted(m_page.PortOf(0)).frames;
+    EXPECT_TRUE(WaitUntil([&] { return m_host.Media().Painted(m_page.PortOf(0)).frames > frames + 10; }));
+    EXPECT_EQ(Record(0).nPlayState, PlayState::Playing);
 }
 
 } // namespace

@@ -63,3 +63,26 @@ TEST_F(MapPageTest, TheCamerasArePointsThatPlayOnAClickAndFlashOnAnAlarm)
         Snapshot(shown, "viewer-map");
     });
 }
+
+TEST_F(MapPageTest, TheDoorsArePointsThatOpenFromTheMap)
+{
+    const qint64 controller = viewer::AddDoorController(m_host.Devices(), "Door controller", 2);
+    viewer::MapPage page(m_host.Devices(), m_cameras, {{controller, 0}, {controller, 1}});
+    page.resize(1000, 680);
+    page.show();
+    Ambrel::EmapRealView& real = *page.View()->realView();
+    ASSERT_TRUE(WaitUntil([&] { return real.points().size() == m_cameras.size() + 2; }));
+    Ambrel::graphicsItems* door = nullptr;
+    for (Ambrel::graphicsItems* point : real.points())
+        if (point->pointType() == Ambrel::PointType::Door && point->channelNo() == 1)
+            door = point;
+    ASSERT_NE(door, nullptr);
+    EXPECT_EQ(door->name(), "Door 2");
+    EXPECT_FALSE(door->isDoorOpen());
+
+    door->controlDoor(true);
+    EXPECT_TRUE(m_host.Doors().IsDoorOpen(controller, 1));
+    EXPECT_TRUE(WaitUntil([&] { return door->isDoorOpen(); })) << "the pin follows the controller's answer";
+    for (int index = 0; index < m_cameras.size(); ++index)
+        EXPECT_NE(viewer::MapPage::PlaceOf(index, m_cameras.size()), viewer::MapPage::PlaceOfDoor(0));
+}

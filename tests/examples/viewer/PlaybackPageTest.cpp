@@ -88,6 +88,10 @@ TEST_F(PlaybackPageTest, TheDaysRecordingsAreOnTheTimeLineAndAClickPlaysFromTher
         ASSERT_TRUE(WaitUntil([&] { return arrived.count() == 1; }));
         EXPECT_TRUE(page.PlayFrom(morning.addSecs(1)));
         EXPECT_TRUE(PageShows(page, Qt::red));
+        // The picture keeps its 4:3 shape on the wider screen.
+        QWidget* video = page.findChild<QWidget*>("videoArea");
+        EXPECT_TRUE(WaitUntil([&] { return qAbs(video->width() * 3 - video->height() * 4) <= 4; }))
+            << video->width() << "x" << video->height();
         Snapshot(page, "playback-page");
     });
 }
@@ -121,4 +125,36 @@ TEST_F(PlaybackPageTest, TheToolBarPausesAloudAndTheListFollowsNewRecordings)
     ASSERT_TRUE(date);
     date->setDate(QDate::currentDate().addDays(-1));
     EXPECT_TRUE(WaitUntil([&] { return shown.count() >= 3 && m_page.Recordings().isEmpty(); }));
+}
+
+TEST_F(PlaybackPageTest, TheNextRecordingPlaysAtTheEndAndTheBarStepsAndChangesSpeed)
+{
+    const QString gate = AddCamera("Gate");
+    const QDateTime morning(QDate::currentDate(), QTime(8, 0));
+    AddRecording(m_host, gate, morning, {Qt::red, 2});
+    AddRecording(m_host, gate, morning.addSecs(600), {Qt::blue, 3});
+    QSignalSpy shown(&m_page, &viewer::PlaybackPage::sgnRecordingsShown);
+    m_page.SetCameras({gate}, {"Gate"});
+    ASSERT_TRUE(WaitUntil([&] { return shown.count() == 1; }));
+
+    auto* speed = m_page.ToolBar()->findChild<QAbstractButton*>("btnFastPlay");
+    auto* step = m_page.ToolBar()->findChild<QAbstractButton*>("btnNextFrame");
+    ASSERT_TRUE(speed && step);
+    EXPECT_TRUE(speed->isVisible() && step->isVisible());
+    speed->click();
+    EXPECT_EQ(speed->text(), "2X");
+
+    ASSERT_TRUE(m_page.PlayFrom(morning));
+    EXPECT_EQ(m_page.PlayPosition(), morning);
+    EXPECT_TRUE(Shows(Qt::red));
+    EXPECT_TRUE(WaitUntil([&] { return m_page.Playing() == 1; })) << qPrintable(m_page.Hint());
+    EXPECT_TRUE(WaitUntil([&] { return m_page.PlayPosition() > morning.addSecs(600); }))
+        << "the time line follows what plays";
+    EXPECT_TRUE(Shows(Qt::blue));
+    step->click();
+    EXPECT_TRUE(m_page.Hint().startsWith("Paused on a single picture")) << qPrintable(m_page.Hint());
+    m_page.Pause(false);
+    EXPECT_TRUE(WaitUntil([&] { return m_page.Hint() == "The last recording of the day has ended."; }))
+        << qPrintable(m_page.Hint());
+    EXPECT_EQ(m_page.Playing(), -1);
 }

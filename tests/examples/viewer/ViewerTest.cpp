@@ -282,4 +282,24 @@ TEST_F(Viewer, TheNextStartRestoresTheLayoutAndItsCellsOnX11)
     EXPECT_EQ(again->cameras, left->cameras);
 }
 
+TEST_F(Viewer, SourcesNewOnTheCommandLinePlayInTheRestoredLayoutOnX11)
+{
+    ASSERT_EQ(Run({"--seconds", "2"}), 0) << m_errors.toStdString();
+    // The cameras left in the cells are gone; the new ones take free cells of the layout kept.
+    ASSERT_EQ(Run({"--seconds", "3", "Gate=" + MakeClip({Qt::red, 4}), "Yard=" + MakeClip({Qt::green, 4})}), 0)
+        << m_errors.toStdString();
+    ExpectMovingPictures(2);
+    const auto kept = viewer::LayoutMemory::Load(m_data + "/ConfUser/ViewerLayout.dat");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->layout->count, 4);
+    EXPECT_EQ(kept->cameras.values(), QStringList({"Gate", "Yard"}));
+
+    // Five cameras do not fit the four cells: the layout that holds them all is taken.
+    QStringList five;
+    for (int index = 0; index < 5; ++index)
+        five << MakeClip({Qt::blue, 4});
+    ASSERT_EQ(Run(QStringList{"--seconds", "3"} + five), 0) << m_errors.toStdString();
+    ExpectMovingPictures(5);
+}
+
 } // namespace

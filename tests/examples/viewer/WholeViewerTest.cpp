@@ -118,11 +118,20 @@ TEST(WholeViewer, SixteenCamerasMoveAndAnAlarmRaisesThePopupTheListAndTheMapThen
         EXPECT_EQ(model->index(0, QAlarmEventModel::ColDeviceName).data().toString(), names[kAlarmedCamera]);
         window.ShowPage(map);
         Ambrel::EmapRealView& plan = *map->View()->realView();
-        ASSERT_EQ(plan.points().size(), kCameras);
-        EXPECT_TRUE(WaitUntil([&] { return plan.points()[kAlarmedCamera]->isAlarming(); })) << "the map does not flash";
+        // Each camera is a point on the plan, beside the doors of the simulated controller.
+        const auto pointOf = [&](const QString& name) -> Ambrel::graphicsItems* {
+            for (Ambrel::graphicsItems* point : plan.points())
+                if (point->name() == name)
+                    return point;
+            return nullptr;
+        };
+        for (const QString& name : names)
+            ASSERT_NE(pointOf(name), nullptr) << name.toStdString();
+        Ambrel::graphicsItems* alarmed = pointOf(names[kAlarmedCamera]);
+        EXPECT_TRUE(WaitUntil([&] { return alarmed->isAlarming(); })) << "the map does not flash";
         EXPECT_TRUE(map->isVisible());
-        for (int camera = 0; camera < kCameras; ++camera)
-            EXPECT_EQ(plan.points()[camera]->isAlarming(), camera == kAlarmedCamera) << "camera " << camera;
+        for (const Ambrel::graphicsItems* point : plan.points())
+            EXPECT_EQ(point->isAlarming(), point == alarmed) << point->name().toStdString();
 
         // The window closed as the user closes it ends the program's loop; then the streams end one by one.
         bool closed = false;

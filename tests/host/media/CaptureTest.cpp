@@ -3,6 +3,9 @@
 #include "host/media/CaptureComponent.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <future>
 
@@ -123,6 +126,30 @@ TEST_F(MediaCapture, AlarmRecordingPlaysEvenBeforeItIsFinished)
     EXPECT_EQ(m_record.StopLocalRecord(id), KWX::kOk);
     EXPECT_EQ(Probe(path), "h264,320,240");
     EXPECT_TRUE(ReadFile(path + ".marks").contains("1700000000"));
+}
+
+TEST_F(MediaCapture, ABurstOfAlarmMarksIsSavedWholeByTheStopRatherThanOnceForEachMark)
+{
+    Request(AddCamera("Gate", MakeClip()), m_record.GetRecordSink());
+    const int id = m_record.CreateAlarmRecord(m_session, "", 1, 5, 1700000000, "door", qPrintable(TempPath("burst")),
+                                              "Gate", "Cam", nullptr, 1);
+    ASSERT_EQ(m_record.StartLocalRecord(id, true), KWX::kOk);
+    const QString marks = QString::fromStdString(m_record.GetLocalRecordFile(id)) + ".marks";
+    constexpr int kBurst = 500;
+    for (int i = 1; i <= kBurst; ++i)
+        EXPECT_EQ(m_record.AddAlarmMark(id, 3, "7$1$0$0", 1700000000 + i), KWX::kOk);
+    EXPECT_LT(QJsonDocument::fromJson(ReadFile(marks)).array().size(), kBurst + 1);
+
+    // A recording without a picture is removed with its marks.
+    const QString video = QString::fromStdString(m_record.GetLocalRecordFile(id));
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo(video).size() > 0; }));
+    EXPECT_EQ(m_record.StopLocalRecord(id), KWX::kOk);
+    const QJsonArray saved = QJsonDocument::fromJson(ReadFile(marks)).array();
+    ASSERT_EQ(saved.size(), kBurst + 1);
+    EXPECT_EQ(saved.first().toObject().value("source").toString(), "door");
+    for (int i = 1; i <= kBurst; ++i)
+        ASSERT_EQ(saved[i].toObject().value("time").toInt(), 1700000000 + i) << i;
+    EXPECT_EQ(saved.last().toObject().value("type").toInt(), 3);
 }
 
 TEST_F(MediaCapture, RecordingsThatFailSaySo)

@@ -2,6 +2,11 @@
 #include "KWX/NetTime.h"
 #include "KWX/Query.h"
 #include "MediaFixture.h"
+#include "host/media/Context.h"
+#include "host/media/Muxer.h"
+#include "host/media/Recordings.h"
+
+#include <QElapsedTimer>
 
 namespace {
 
@@ -68,6 +73,118 @@ TEST_F(MediaPlayback, QueryFindsWhatReachesIntoTheRange)
     EXPECT_TRUE(m_reports.Await("files", 0));
     EXPECT_FALSE(m_modules.pQueryModule->IsQueryBusy());
     EXPECT_LT(PlayBack(3, 100), 0);
+}
+
+TEST_F(MediaPlayback, TheClientsOwnRecordingsOfTheCameraAreServedFromItsDayFolders)
+{
+    const QString root = TempPath("client");
+    m_host.Media().Context().SetClientRecordFolder(root);
+    const qint64 device = m_camera.section('$', 0, 0).toLongLong();
+    const auto clip = [&](const QString& folder, int second, const Clip& what) {
+        const QString name = "Gate_Gate_main_" + kStart.addSecs(second).toString(host::media::kFileNameTime);
+        return MakeClip(what, root + '/' + folder + '/' + name + host::media::Muxer::kExtension);
+    };
+    const QString day = kStart.toString("yyyyMMdd");
+    // A local recording (the device's day folder) and an alarm recording (the channel's).
+    clip(QString("Gate_%1@%2").arg(day).arg(device), 200, {Qt::green, 2});
+    clip(QString("Gate_Gate_%1@%2").arg(day).arg(device), 300, {Qt::yellow, 2});
+    // Neither another device's nor another day's, nor what is no recording.
+    clip(QString("Gate_%1@%2").arg(day).arg(device + 1), 250, {Qt::cyan, 2});
+    clip(QString("Gate_%1@%2").arg(kStart.addDays(3).toString("yyyyMMdd")).arg(device), 260, {Qt::cyan, 2});
+    WriteFile(root + QString("/Gate_%1@%2/Gate_Gate_main_%3.jpg")
+                         .arg(day)
+                         .arg(device)
+                         .arg(kStart.addSecs(270).toString(host::media::kFileNameTime)),
+              "picture");
+
+    KWX::QueryRecMsg request;
+    qstrcpy(request.cameraId, qPrintable(m_camera));
+    request.startTime = At(150);
+    request.endTime = At(400);
+    request.subscriber = this;
+    m_modules.pQueryModule->QueryRecordKiv(&request, 1);
+    ASSERT_TRUE(m_reports.Await("files", 2));
+    EXPECT_EQ(m_reports.Count("found", 200, 202) + m_reports.Count("found", 300, 302), 2);
+
+    // The same for the record module and the playback, and with the camera offline.
+    host::Device offline = *m_host.Devices().Find(device);
+    offline.online = false;
+    m_host.Devices().Add(offline);
+    const auto found = host::media::FindRecordings(m_host.Media().Context(), m_camera.toStdString(), At(0), At(400));
+    ASSERT_EQ(found.size(), 2u) << "the device's own are out of reach";
+    Bind(PlayBack(301, 302));
+    EXPECT_TRUE(Shows(Qt::yellow));
+
+    // A device of several channels keeps their recordings in one day folder; the names tell them apart.
+    host::Device recorder{"NVR"};
+    recorder.AddChannels(UnitType::Video, 2);
+    const qint64 nvr = m_host.Devices().Add(recorder);
+    const QString folder = root + QString("/NVR_%1@%2/").arg(day).arg(nvr);
+    for (const auto& [channel, second] : {std::pair{"Channel 1", 10}, {"Channel 2", 20}})
+        MakeClip({Qt::green, 1}, folder + QString("NVR_%1_main_").arg(channel) +
+                                     kStart.addSecs(second).toString(host::media::kFileNameTime) +
+                                     host::media::Muxer::kExtension);
+    const auto first =
+        host::media::FindRecordings(m_host.Media().Context(), CameraId(nvr, 0).toStdString(), At(0), At(100));
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].start / host::media::kSecond, At(10));
+}
+
+TEST_F(MediaPlayback, OverlappingRecordingsPlayEachMomentOnce)
+{
+    // Two recordings of one moment, as a cell's and the alarm linkage's are.
+    const QString root = TempPath("client");
+    m_host.Media().Context().SetClientRecordFolder(root);
+    const QString name = "Gate_Gate_main_" + kStart.addSecs(1).toString(host::media::kFileNameTime);
+    MakeClip({Qt::green, 4}, root +
+                                 QString("/Gate_%1@%2/").arg(kStart.toString("yyyyMMdd"), m_camera.section('$', 0, 0)) +
+                                 name + host::media::Muxer::kExtension);
+    Bind(PlayBack(0, 5));
+    ASSERT_TRUE(Shows(Qt::red));
+    qint64 last = 0;
+    bool backwards = false;
+    ASSERT_TRUE(WaitUntil([&] {
+        const qint64 now = m_render.GetPlayTime(m_port);
+        backwards = backwards || now < last;
+        last = std::max(last, now);
+        return m_reports.Count("over", m_port, 1) > 0;
+    }));
+    EXPECT_FALSE(backwards);
+    EXPECT_TRUE(Shows(Qt::green)) << "the later one goes on where the first ended";
+    EXPECT_EQ(m_render.GetPlayTime(m_port), At(4));
+}
+
+TEST_F(MediaPlayback, SpeedChangesThePaceAndAStepShowsOnePictureMore)
+{
+    AddRecording(m_host, m_camera, kStart.addSecs(10), {Qt::green, 4});
+    Bind(PlayBack(10, 14));
+    EXPECT_EQ(m_render.SetPlaySpeed(m_port, 0.1), KWX::kFailed);
+    EXPECT_EQ(m_render.SetPlaySpeed(m_port, 16), KWX::kFailed);
+    EXPECT_EQ(m_render.SetPlaySpeed(m_port + 100, 2), KWX::kFailed);
+    ASSERT_EQ(m_render.SetPlaySpeed(m_port, 8), KWX::kOk);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(m_reports.Await("over", m_port, 1));
+    EXPECT_LT(clock.elapsed(), 2000) << "four seconds at eight times their pace";
+
+    // A step holds the picture after the one shown.
+    m_render.FreePort(m_port);
+    Bind(PlayBack(10, 14));
+    ASSERT_TRUE(PaintsMore(1));
+    ASSERT_EQ(m_render.PausePort(m_port), KWX::kOk);
+    const auto painted = [&] { return m_host.Media().Painted(m_port).frames; };
+    qint64 held = painted();
+    ASSERT_TRUE(WaitUntil([&] { return std::exchange(held, painted()) == painted(); }));
+    const qint64 time = m_render.GetPlayTime(m_port);
+    for (int step = 1; step <= 3; ++step) {
+        ASSERT_EQ(m_render.StepFrame(m_port), KWX::kOk);
+        ASSERT_TRUE(WaitUntil([&] { return painted() == held + step; }));
+    }
+    QTest::qWait(200);
+    EXPECT_EQ(painted(), held + 3) << "still held";
+    EXPECT_LE(m_render.GetPlayTime(m_port) - time, 1);
+    m_render.ResumePort(m_port);
+    EXPECT_TRUE(m_reports.Await("over", m_port, 1));
 }
 
 TEST_F(MediaPlayback, PlaysFromTheStartOverTheGapToTheEnd)

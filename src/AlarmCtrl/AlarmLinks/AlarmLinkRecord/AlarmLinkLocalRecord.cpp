@@ -281,9 +281,8 @@ bool AlarmLinkLocalRecord::Extend(const QString& cameraId, int streamType, const
             if (record.strLinkDevID != cameraId || record.StreamType != streamType)
                 continue;
             record.tStartTime = now;
-            if (record.listMark.size() < kMaxMarks) {
-                record.listMark.append({event.typeInfo.AlarmType, event.strSdkChannelID, event.nAlarmTime});
-            } else if (!m_bMarksDropped) {
+            if (!record.listMark.Add(event.typeInfo.AlarmType, event.strSdkChannelID, event.nAlarmTime) &&
+                !m_bMarksDropped) {
                 m_bMarksDropped = true;
                 KALP_LOG(Warning, "AlarmLinkLocalRecord: %s keeps its first %d marks", qUtf8Printable(cameraId),
                          kMaxMarks);
@@ -464,9 +463,11 @@ int AlarmLinkLocalRecord::CloseRecord(const AlarmRecordInfo& rec)
         return -1;
     ReleasePictureOf(rec.iSession);
     if (rec.iRecordId != 0) {
-        for (const AlarmRecordMark& mark : rec.listMark)
+        for (int i = 0; i < rec.listMark.size(); ++i) {
+            const AlarmRecordMark mark = rec.listMark.at(i);
             records->AddAlarmMark(rec.iRecordId, mark.alarmType, mark.strSource.toUtf8().constData(),
                                   quint32(mark.nAlarmTime));
+        }
         records->StopLocalRecord(rec.iRecordId);
         const std::optional<Ambrel::ChannelId> camera = CameraOf(rec.strLinkDevID);
         if (g_ModuleManager.pDeviceManager && camera)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AlarmCtrl/AlarmLinks/AlarmLinkRecord/AlarmRecordMarks.h"
 #include "Common/AlarmEvent.h"
 #include "Common/AlarmEventListener.h"
 #include "Common/Export.h"
@@ -16,21 +17,13 @@ class AlarmSchemeManager;
 class QTimer;
 class QWidget;
 
-/// A later alarm of a recording, kept as the mark it becomes rather than as the whole alarm.
-struct AlarmRecordMark
-{
-    int alarmType = -1;
-    QString strSource; ///< The alarm's channel id text.
-    qint64 nAlarmTime = 0;
-};
-
 /// One alarm recording of one camera and stream type.
 struct AlarmRecordInfo
 {
     /// The alarm that started the recording; it names the record task.
     QList<AlarmEvent> listEvent;
     /// The alarms that asked for the recording since, in arrival order.
-    QList<AlarmRecordMark> listMark;
+    AlarmRecordMarks listMark;
     QString strLinkDevID;
     int iSession = -1; ///< The record stream's session; -1 before it is requested.
     int iRecordId = 0; ///< The record task; 0 while there is none.
@@ -70,8 +63,7 @@ public:
     /// Opening a recording asks for two streams and a render port, which takes a GUI thread some 10 ms; one a tick
     /// keeps it responsive under a burst, and still opens 50 a second.
     static constexpr int kMostOpensPerTick = 1;
-    /// The marks one recording keeps; later alarms still extend it.
-    static constexpr int kMaxMarks = 4096;
+    static constexpr int kMaxMarks = AlarmRecordMarks::kMaxMarks;
 
     explicit AlarmLinkLocalRecord(QObject* parent = nullptr);
     ~AlarmLinkLocalRecord() override;

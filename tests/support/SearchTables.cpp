@@ -1,4 +1,4 @@
-#include "SearchTables.h"
+#include "support/SearchTables.h"
 
 #include "Common/GlobalDataCenter.h"
 #include "Common/Sqlite.h"

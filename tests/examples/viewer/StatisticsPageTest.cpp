@@ -1,0 +1,61 @@
+#include "StatisticsPage.h"
+#include "AlarmCtrl/AlarmViews/AlarmEventDisplay.h"
+#include "AlarmCtrl/AlarmViews/QAlarmEventModel.h"
+#include "AlarmPanel.h"
+#include "Cameras.h"
+#include "Charts/RingDataBar.h"
+#include "support/HostFixture.h"
+#include "support/Skins.h"
+#include "support/Wait.h"
+
+#include <QLabel>
+
+namespace {
+
+using StatisticsPageTest = HostFixture;
+
+/// The count under the ring of handled alarms, "handled/all".
+QString HandledText(const viewer::StatisticsPage& page)
+{
+    for (const QLabel* label : page.findChild<Ambrel::RingDataBar*>()->findChildren<QLabel*>())
+        if (label->text().contains('/'))
+            return label->text();
+    return {};
+}
+
+TEST_F(StatisticsPageTest, AnAlarmConfirmedInThePanelCountsAsHandled)
+{
+    const QString gate = AddCamera("Gate");
+    const QString yard = AddCamera("Yard");
+    viewer::AlarmPanel panel;
+    ASSERT_TRUE(panel.Listen(m_host.Sdk(), m_host.Devices(), {gate, yard}));
+    viewer::ReportMotion(m_host, gate);
+    viewer::ReportMotion(m_host, yard);
+    QAlarmEventModel* model = panel.Display()->GetModel();
+    ASSERT_TRUE(WaitUntil([&] { return model->rowCount() == 2; }));
+
+    viewer::StatisticsPage page;
+    page.SetDevices({gate.section('$', 0, 0).toLongLong(), yard.section('$', 0, 0).toLongLong()});
+    page.resize(1200, 700);
+    page.show();
+    EXPECT_TRUE(WaitUntil([&] {
+        page.Refresh();
+        return HandledText(page) == "0/2";
+    })) << qPrintable(HandledText(page));
+
+    // A remark typed into the row handles it, as a guard does.
+    ASSERT_TRUE(model->setData(model->index(0, QAlarmEventModel::ColHandleRemark), "Checked", Qt::EditRole));
+    EXPECT_TRUE(WaitUntil([&] {
+        page.Refresh();
+        return HandledText(page) == "1/2";
+    })) << qPrintable(HandledText(page));
+    ForEachSkin([&] {
+        viewer::StatisticsPage shown;
+        shown.SetDevices({gate.section('$', 0, 0).toLongLong(), yard.section('$', 0, 0).toLongLong()});
+        shown.resize(1200, 700);
+        shown.show();
+        Snapshot(shown, "viewer-statistics");
+    });
+}
+
+} // namespace
