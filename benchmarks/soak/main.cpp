@@ -1,24 +1,40 @@
-// A long run of the viewer's live page: 16 RTSP cameras that drop and return, a layout that shrinks and grows back,
-// and alarms that arrive, every minute alike. It compares the memory, threads and descriptors at the end of the first
-// minute with those at the end of the last, and fails if any has grown by more than 5 %. usage: bench_soak [MINUTES],
-// 10 by default
+// A long run of the whole viewer: 16 RTSP cameras on the live page that drop and return, a layout that shrinks and
+// grows back, alarms that pop up their linked cameras and flash the map, which is shown for a while, and the usage
+// report programme posting to a loopback server, every minute alike. It compares the memory, threads and descriptors
+// at the end of the first minute with those at the end of the last, and fails if any has grown by more than 5 %.
+// usage: bench_soak [MINUTES], 10 by default
 
 #include "AlarmPanel.h"
 #include "Cameras.h"
 #include "HostDuties.h"
 #include "LivePage.h"
-#include "ViewerWindow.h"
+#include "MapPage.h"
+#include "ViewerPages.h"
+
+#include "AlarmCtrl/AlarmViews/AlarmEventDisplay.h"
+#include "AlarmCtrl/AlarmViews/QAlarmEventModel.h"
+#include "Common/Paths.h"
+#include "Emap/EmapPoint.h"
+#include "Emap/EmapRealView.h"
+#include "Emap/QEmapView.h"
+#include "Encryption/Aes.h"
+#include "NetworkManager/HttpClient/ServerCluster.h"
+#include "UserExperience/DataManager/UserExperienceDBParser.h"
+#include "UserExperience/UserExperienceCtrl.h"
 #include "rtsp/RtspServer.h"
 #include "support/Clips.h"
+#include "support/HttpTestServer.h"
 #include "support/ProcessFigures.h"
 #include "support/Sandbox.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <malloc.h>
 #include <memory>
@@ -38,15 +54,22 @@ enum Second
     kDropFirst = 10,
     kReturnFirst = 15,
     kShrink = 25,
+    kEarlierNotes = 30,
     kGrow = 35,
     kDropSecond = 40,
     kReturnSecond = 45,
+    kShowMap = 48,
+    kShowLive = 56,
     kSample = 59,
 };
 
 /// A camera reports motion every few seconds, one camera after the other.
 constexpr int kAlarmEverySeconds = 5;
 constexpr int kMostAlarmWaitMs = 2000;
+
+/// Notes of the day before, as a client that was closed overnight has: the programme posts them a page at a time.
+constexpr int kEarlierNotesPerMinute = 250;
+constexpr char kRecordPath[] = "/QUAB/rest/vorlaneplus/record/platformuse/add";
 
 struct Usage
 {
@@ -64,6 +87,51 @@ Usage Measure()
     const struct mallinfo2 heap = mallinfo2();
     return {ResidentKb(), qint64((heap.uordblks + heap.hblkhd) / 1024), entries("/proc/self/task"),
             entries("/proc/self/fd")};
+}
+
+/// The usage report programme, told to report to the loopback server.
+void PointProgrammeAt(const HttpTestServer& server)
+{
+    const QByteArray key(32, 'k');
+    Ambrel::SetDeploymentKey(Ambrel::DeploymentKey::ServerCluster, key);
+    Ambrel::SetDeploymentKey(Ambrel::DeploymentKey::UsageReport, key);
+    HttpServerClusterInfo cluster;
+    cluster.servers = {{"test", QString("127.0.0.1:%1").arg(server.Port())}};
+    cluster.currServer = 0;
+    if (!WriteHttpServerClusterInfoToXml(cluster, QGetSystemConfDirPath() + "UpgradeServerCluster.xml"))
+        qFatal("The report server cannot be written down");
+    UserExperienceCtrl::GetInstance()->EnableExperienceReport(true);
+}
+
+void StoreEarlierNotes(UserExperienceDBParser& store, int minute)
+{
+    QVector<OperateNoteInfo> notes(kEarlierNotesPerMinute);
+    const QString day = QDate::currentDate().addDays(-1).toString("yyyy-MM-dd");
+    for (int i = 0; i < notes.size(); ++i) {
+        notes[i].szUserName = "guard";
+        notes[i].nModuleType = i % 8;
+        notes[i].szOperateTime = day + QString(" %1:%2:%3:000")
+                                           .arg(minute / 60 % 24, 2, 10, QChar('0'))
+                                           .arg(minute % 60, 2, 10, QChar('0'))
+                                           .arg(i % 60, 2, 10, QChar('0'));
+    }
+    store.InsertOperateNotes(notes);
+}
+
+/// The motion alarms in the panel's list, on every page; the cameras that drop are listed too, as offline alarms.
+int MotionAlarmsListed(viewer::AlarmPanel& panel)
+{
+    QAlarmEventModel& model = *panel.Display()->GetModel();
+    const QString motion = QObject::tr("Motion Detection");
+    const int shown = model.GetCurPage();
+    int count = 0;
+    for (int page = 0; page * model.GetRowsPerPage() < panel.AlarmCount(); ++page) {
+        model.SetCurPage(page);
+        for (int row = 0; row < model.rowCount(); ++row)
+            count += model.index(row, QAlarmEventModel::ColEventType).data().toString().startsWith(motion);
+    }
+    model.SetCurPage(shown);
+    return count;
 }
 
 double Growth(qint64 first, qint64 last)
@@ -100,14 +168,19 @@ int main(int argc, char** argv)
         }
     }
 
+    HttpTestServer reports;
+    reports.Serve(kRecordPath, HttpReply{});
+    PointProgrammeAt(reports);
+    UserExperienceDBParser earlier;
+    int result = 0;
     {
-        viewer::ViewerWindow window;
-        auto* live = new viewer::LivePage(host.Modules());
-        window.AddPage(live, "Live");
-        auto* alarms = new viewer::AlarmPanel;
-        window.AddBottomPanel(alarms, "Alarms");
-        if (!alarms->Listen(host.Sdk(), host.Devices(), cameras))
-            qFatal("The alarm intake did not start");
+        const auto pages = viewer::ViewerPages::Make(host, cameras, error);
+        if (!pages)
+            qFatal("%s", qUtf8Printable(error));
+        viewer::ViewerWindow& window = pages->window;
+        viewer::LivePage* live = pages->live;
+        viewer::AlarmPanel* alarms = pages->alarms;
+        Ambrel::EmapRealView& plan = *pages->map->View()->realView();
         window.ShowFilled();
         const auto showLayout = [&](int windows) {
             live->CloseAll();
@@ -120,11 +193,14 @@ int main(int argc, char** argv)
         int elapsed = 0;
         int dropped = 0;
         int alarmsSent = 0;
+        int flashesSeen = 0;
+        int posts = 0;
         QTimer clock;
         clock.callOnTimeout([&] {
             const int minute = elapsed / 60;
             if (elapsed % kAlarmEverySeconds == 0)
                 viewer::ReportMotion(host, cameras.at(alarmsSent++ % cameras.size()));
+            UserExperienceCtrl::GetInstance()->WriteOperateLog(0, 1, "soak");
             switch (++elapsed % 60) {
             case kDropFirst:
             case kDropSecond:
@@ -138,10 +214,25 @@ int main(int argc, char** argv)
             case kShrink:
                 showLayout(kSmallLayout);
                 break;
+            case kEarlierNotes:
+                StoreEarlierNotes(earlier, minute);
+                break;
+            case kShowMap:
+                window.ShowPage(pages->map);
+                break;
+            case kShowLive:
+                flashesSeen +=
+                    int(std::count_if(plan.points().cbegin(), plan.points().cend(),
+                                      [](const Ambrel::graphicsItems* point) { return point->isAlarming(); }));
+                window.ShowPage(live);
+                break;
             case kGrow:
                 showLayout(kFullLayout);
                 break;
             case kSample:
+                // The test server keeps what it was sent; only the count is wanted.
+                posts += int(reports.Requests().size());
+                reports.ClearRequests();
                 samples.push_back(Measure());
                 if (minute == minutes - 1)
                     QCoreApplication::quit();
@@ -161,9 +252,10 @@ int main(int argc, char** argv)
         host.Sdk().Alarm().Flush();
         QElapsedTimer waiting;
         waiting.start();
-        while (alarms->AlarmCount() < alarmsSent && waiting.elapsed() < kMostAlarmWaitMs)
+        while (MotionAlarmsListed(*alarms) < alarmsSent && waiting.elapsed() < kMostAlarmWaitMs)
             QCoreApplication::processEvents(QEventLoop::AllEvents, kMostAlarmWaitMs);
-        const int alarmsShown = alarms->AlarmCount();
+        const int alarmsShown = MotionAlarmsListed(*alarms);
+        const int othersShown = alarms->AlarmCount() - alarmsShown;
 
         const Usage& first = samples.front();
         const Usage& last = samples.back();
@@ -181,10 +273,13 @@ int main(int argc, char** argv)
                     last.descriptors);
         const bool steady = std::all_of(std::begin(growth), std::end(growth),
                                         [](double percent) { return percent <= kMostGrowthPercent; });
-        std::printf("alarms_sent=%d\nalarms_shown=%d\n", alarmsSent, alarmsShown);
+        std::printf("alarms_sent=%d\nalarms_shown=%d\noffline_alarms_shown=%d\n", alarmsSent, alarmsShown, othersShown);
+        std::printf("map_flashes_seen=%d\n", flashesSeen);
+        std::printf("experience_notes_stored=%d\nexperience_posts=%d\n", kEarlierNotesPerMinute * minutes, posts);
         std::printf("steady=%d\n", steady);
-        if (!steady || painting != kFullLayout || alarmsShown != alarmsSent)
-            return 1;
+        if (!steady || painting != kFullLayout || alarmsShown != alarmsSent || flashesSeen == 0 || posts == 0)
+            result = 1;
     }
-    return 0;
+    UserExperienceCtrl::DelInstance();
+    return result;
 }

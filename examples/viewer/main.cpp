@@ -1,19 +1,12 @@
-#include "AccessPage.h"
-#include "AlarmPanel.h"
 #include "Cameras.h"
 #include "HostDuties.h"
 #include "LayoutMemory.h"
 #include "LivePage.h"
-#include "MapPage.h"
 #include "Options.h"
 #include "PlainWords.h"
-#include "PlaybackPage.h"
-#include "SearchPage.h"
-#include "StatisticsPage.h"
 #include "StopSignals.h"
-#include "ViewerWindow.h"
+#include "ViewerPages.h"
 
-#include "Common/ChannelId.h"
 #include "SplitLayout/SplitInfo.h"
 #include "System/qsystem.h"
 #include "UICommonMdl/Skin.h"
@@ -39,7 +32,6 @@ enum ExitCode
 };
 
 constexpr std::chrono::seconds kAlarmDelay(1);
-constexpr int kDoorCount = 2;
 
 int Fail(const QString& reason, int code)
 {
@@ -138,40 +130,16 @@ int Run(const viewer::Options& options, viewer::HostDuties& duties)
     if (windowCount == 0)
         return Fail(QStringLiteral("no layout holds %1 cameras").arg(cameras.size()), kExitBadOptions);
 
-    viewer::ViewerWindow window;
-    auto* live = new viewer::LivePage(host.Modules());
-    window.AddPage(live, QCoreApplication::translate("Viewer", "Live"));
-    auto* playback = new viewer::PlaybackPage(host.Modules().pJorvSdk);
-    window.AddPage(playback, QCoreApplication::translate("Viewer", "Playback"));
-    playback->SetCameras(cameras, viewer::CameraNames(host.Devices(), cameras));
-    // A simulated door controller, so that doors can be opened from the map and persons issued from their tab.
-    const viewer::AccessPage::Controller doors{
-        viewer::AddDoorController(host.Devices(), QCoreApplication::translate("Viewer", "Door controller"), kDoorCount),
-        QCoreApplication::translate("Viewer", "Door controller"), kDoorCount};
-    std::vector<viewer::MapPage::Door> mapDoors;
-    for (int door = 0; door < doors.doorCount; ++door)
-        mapDoors.emplace_back(doors.deviceId, door);
-    window.AddPage(new viewer::MapPage(host.Devices(), cameras, mapDoors),
-                   QCoreApplication::translate("Viewer", "Map"));
-    auto* statistics = new viewer::StatisticsPage;
-    QList<qint64> devices;
-    for (const QString& camera : cameras)
-        if (const auto id = Ambrel::ChannelId::ParseLenient(camera); id && !devices.contains(id->deviceId))
-            devices << id->deviceId;
-    statistics->SetDevices(devices);
-    window.AddPage(statistics, QCoreApplication::translate("Viewer", "Statistics"));
-    auto* search = new viewer::SearchPage;
-    window.AddPage(search, QCoreApplication::translate("Viewer", "Search"));
+    QString error;
+    const std::unique_ptr<viewer::ViewerPages> pages = viewer::ViewerPages::Make(host, cameras, error);
+    if (!pages)
+        return Fail(error, kExitFailure);
+    viewer::ViewerWindow& window = pages->window;
+    viewer::LivePage* live = pages->live;
     // A picture cut out of a capture is searched for on the Search tab.
     QObject::connect(&duties.Messages(), &viewer::WindowMessages::sgnSearchByPicture, &window,
-                     [&window, search] { window.ShowPage(search); });
-    window.AddPage(new viewer::AccessPage(&host.Sdk().AccessControl(), host.Modules().pKIVService36, doors),
-                   QCoreApplication::translate("Viewer", "Access"));
+                     [&window, search = pages->search] { window.ShowPage(search); });
     AddHelpMenu(window);
-    auto* alarms = new viewer::AlarmPanel;
-    window.AddBottomPanel(alarms, QCoreApplication::translate("Viewer", "Alarms"));
-    if (!alarms->Listen(host.Sdk(), host.Devices(), cameras))
-        return Fail("the alarm intake cannot start", kExitFailure);
     if (!live->Split(windowCount))
         return Fail(QStringLiteral("no layout has %1 windows; try --help").arg(windowCount), kExitBadOptions);
 

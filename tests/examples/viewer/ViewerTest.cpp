@@ -155,10 +155,19 @@ TEST_F(Viewer, PlaysEachSourceInItsOwnCellOfAWindowThatFillsTheScreenOnX11)
     EXPECT_NEAR(where[0]->x(), where[2]->x(), rowGap / 4);
 }
 
-TEST_F(Viewer, AReportedAlarmReachesTheAlarmLogWhileEveryCellPlaysOnX11)
+TEST_F(Viewer, AReportedAlarmReachesTheAlarmLogWhileSixteenCellsPlayOnX11)
 {
-    ASSERT_EQ(Run({"--seconds", QString::number(kRunSeconds), "--alarm"}), 0) << m_errors.toStdString();
-    ExpectMovingPictures(4);
+    constexpr int kCells = 16;
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
+    QStringList sources;
+    for (int cell = 0; cell < kCells; ++cell)
+        sources << MakeClip({colours[cell % std::size(colours)], 2});
+    ASSERT_EQ(
+        Run(QStringList{"--split", QString::number(kCells), "--seconds", QString::number(kRunSeconds), "--alarm"} +
+            sources),
+        0)
+        << m_errors.toStdString();
+    ExpectMovingPictures(kCells);
     EXPECT_TRUE(Log().contains("reported motion, alarm")) << "the alarm was not sent";
 
     const Common::SqliteConnection log = Common::OpenSqlite(m_data + "/Database/adm_log_alarm.db");

@@ -1,0 +1,64 @@
+#include "ViewerPages.h"
+
+#include "AccessPage.h"
+#include "AlarmPanel.h"
+#include "Cameras.h"
+#include "LivePage.h"
+#include "MapPage.h"
+#include "PlaybackPage.h"
+#include "SearchPage.h"
+#include "StatisticsPage.h"
+
+#include "Common/ChannelId.h"
+#include "host/Host.h"
+
+#include <QCoreApplication>
+
+namespace viewer {
+
+namespace {
+
+constexpr int kDoorCount = 2;
+
+} // namespace
+
+std::unique_ptr<ViewerPages> ViewerPages::Make(host::Host& host, const QStringList& cameras, QString& error)
+{
+    auto pages = std::make_unique<ViewerPages>();
+    ViewerWindow& window = pages->window;
+    // The alarm intake starts afresh with no listeners, so it starts before the map listens for alarms to flash.
+    pages->alarms = new AlarmPanel;
+    window.AddBottomPanel(pages->alarms, QCoreApplication::translate("Viewer", "Alarms"));
+    if (!pages->alarms->Listen(host.Sdk(), host.Devices(), cameras)) {
+        error = QStringLiteral("the alarm intake cannot start");
+        return nullptr;
+    }
+
+    pages->live = new LivePage(host.Modules());
+    window.AddPage(pages->live, QCoreApplication::translate("Viewer", "Live"));
+    pages->playback = new PlaybackPage(host.Modules().pJorvSdk);
+    window.AddPage(pages->playback, QCoreApplication::translate("Viewer", "Playback"));
+    pages->playback->SetCameras(cameras, CameraNames(host.Devices(), cameras));
+    // A simulated door controller, so that doors can be opened from the map and persons issued from their tab.
+    const QString doorName = QCoreApplication::translate("Viewer", "Door controller");
+    const AccessPage::Controller doors{AddDoorController(host.Devices(), doorName, kDoorCount), doorName, kDoorCount};
+    std::vector<MapPage::Door> mapDoors;
+    for (int door = 0; door < doors.doorCount; ++door)
+        mapDoors.emplace_back(doors.deviceId, door);
+    pages->map = new MapPage(host.Devices(), cameras, mapDoors);
+    window.AddPage(pages->map, QCoreApplication::translate("Viewer", "Map"));
+    pages->statistics = new StatisticsPage;
+    QList<qint64> devices;
+    for (const QString& camera : cameras)
+        if (const auto id = Ambrel::ChannelId::ParseLenient(camera); id && !devices.contains(id->deviceId))
+            devices << id->deviceId;
+    pages->statistics->SetDevices(devices);
+    window.AddPage(pages->statistics, QCoreApplication::translate("Viewer", "Statistics"));
+    pages->search = new SearchPage;
+    window.AddPage(pages->search, QCoreApplication::translate("Viewer", "Search"));
+    pages->access = new AccessPage(&host.Sdk().AccessControl(), host.Modules().pKIVService36, doors);
+    window.AddPage(pages->access, QCoreApplication::translate("Viewer", "Access"));
+    return pages;
+}
+
+} // namespace viewer
