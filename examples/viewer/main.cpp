@@ -4,6 +4,7 @@
 #include "LivePage.h"
 #include "Options.h"
 #include "PlainWords.h"
+#include "SearchPage.h"
 #include "StopSignals.h"
 #include "ViewerPages.h"
 
