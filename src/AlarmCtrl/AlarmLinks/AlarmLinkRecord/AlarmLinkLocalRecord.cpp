@@ -203,7 +203,8 @@ void AlarmLinkLocalRecord::OnDealWithEventOccur(const AlarmEvent_t& event)
         return;
     const QString recordPath = QSystem::GetInstance()->m_SystemSetting.m_strRecordPath;
     KALP_LOG(Trace, "strRecPath:[%s]", qUtf8Printable(recordPath));
-    if (!recordPath.isEmpty()) {
+    // Finding the disk reads the whole mount table, so it is done only for a log that will show it.
+    if (!recordPath.isEmpty() && kalp::DPrintLog::instance()->IsEnabled(kalp::LogTrace)) {
         const std::string disk = QCommon::GetFileNameDisk(recordPath.toUtf8().constData());
         KALP_LOG(Trace, "strDir:[%s], iFreeSpace:[%ld]", disk.c_str(),
                  static_cast<long>(QCommon::GetRemainDiskFreeSpace(disk)));
