@@ -1,6 +1,7 @@
 #include "UserMgrCtrl/UserRoleCommon.h"
 
 #include "Common/CurrentLogin.h"
+#include "Common/TextUtil.h"
 #include "Common/qcommon.h"
 #include "System/qsystem.h"
 #include "UserMgrCtrl/CheckPCValue.h"
@@ -107,7 +108,8 @@ int UserRoleCommon::LogInUser()
 
 QString UserRoleCommon::LogInUserName()
 {
-    return QString::fromUtf8(Ambrel::CurrentLogin().userName);
+    // A login module may fill the field to its end without a terminating zero.
+    return QString::fromUtf8(Common::FieldBytes(Ambrel::CurrentLogin().userName));
 }
 
 bool UserRoleCommon::IsFirstStart()
