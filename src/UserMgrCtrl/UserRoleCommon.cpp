@@ -108,8 +108,7 @@ int UserRoleCommon::LogInUser()
 
 QString UserRoleCommon::LogInUserName()
 {
-    // A login module may fill the field to its end without a terminating zero.
-    return QString::fromUtf8(Common::FieldBytes(Ambrel::CurrentLogin().userName));
+    return Ambrel::CurrentUserName();
 }
 
 bool UserRoleCommon::IsFirstStart()
