@@ -130,6 +130,25 @@ protected:
         return static_cast<ULVOModel::GroupTreeModel*>(editor.form().treeCtrl->model())->ChannelItem(id);
     }
 
+    /// Answers the two questions of Edit map as a user would, while the result lives: `name` and the picture that
+    /// `offered` holds at the time, then OK.
+    static std::unique_ptr<QTimer> AnswerEditMap(const QString& name, const QString& offered)
+    {
+        auto answer = std::make_unique<QTimer>();
+        answer->callOnTimeout([name, &offered] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* dialog = qobject_cast<AddNewMapDLG*>(modal)) {
+                dialog->form().lineEdit->setText(name);
+                dialog->form().lineEdit_2->setText(offered);
+                emit dialog->SignalOkButtonClicked();
+            } else if (auto* box = qobject_cast<VeskGUI::VeskMessageBox*>(modal)) {
+                box->GetButton(VeskGUI::VeskCustomDialog::Ok)->click();
+            }
+        });
+        answer->start(10);
+        return answer;
+    }
+
     qint64 ChannelIdOf(qint64 device, int unitType, int number)
     {
         const auto found = m_host.Devices().Find(device)->FindChannel(unitType, number);
@@ -357,20 +376,8 @@ TEST_F(MapEditor, ANewPictureEmptiesTheMapOnlyOnceItIsStored)
     QtEmapEditDLG editor(m_map, &m_frame);
     const QString oldPicture = Folder() + editor.background();
 
-    // Answers the two questions of the editor as a user would: the new name and picture, then OK.
     QString offered = newPicture;
-    QTimer answer;
-    answer.callOnTimeout([&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* dialog = qobject_cast<AddNewMapDLG*>(modal)) {
-            dialog->form().lineEdit->setText("Renamed");
-            dialog->form().lineEdit_2->setText(offered);
-            emit dialog->SignalOkButtonClicked();
-        } else if (auto* box = qobject_cast<VeskGUI::VeskMessageBox*>(modal)) {
-            box->GetButton(VeskGUI::VeskCustomDialog::Ok)->click();
-        }
-    });
-    answer.start(10);
+    const auto answer = AnswerEditMap("Renamed", offered);
 
     // A picture that cannot be read is refused by the dialog, which the user then leaves: nothing changes.
     offered = Sandbox::Folder() + "/missing.png";
@@ -398,4 +405,42 @@ TEST_F(MapEditor, ANewPictureEmptiesTheMapOnlyOnceItIsStored)
     EXPECT_EQ(QString::fromStdString(record.imageFile), editor.background());
     EXPECT_NE(m_host.Devices().GetEmapInfo(hall, record), 0) << "its areas went with the old picture";
     EXPECT_EQ(DocumentOf(DocumentPath(m_map)).background, editor.background());
+}
+
+TEST_F(MapEditor, ANewPictureWhoseDocumentCannotBeWrittenLeavesTheOldPicture)
+{
+    const qint64 hall = MakeMap("Hall", {}, m_map);
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    const QString newPicture = Sandbox::Folder() + "/new plan.png";
+    ASSERT_TRUE(picture.save(newPicture));
+    QtEmapEditDLG editor(m_map, &m_frame);
+    const QString oldPicture = Folder() + editor.background();
+    const QByteArray oldBytes = Read(oldPicture);
+    ASSERT_FALSE(oldBytes.isEmpty());
+    ULVOLogic::EmapInfo before;
+    ASSERT_EQ(m_host.Devices().GetEmapInfo(m_map, before), 0);
+    const QString document = DocumentPath(m_map);
+    ASSERT_TRUE(QFile::remove(document) && QDir().mkdir(document)) << "a folder where the document would be";
+    const QStringList files = QDir(Folder()).entryList(QDir::Files);
+
+    QSignalSpy notices(VeskGUI::VeskSingleton<VeskGUI::VeskMessageNotify>::Instance(),
+                       &VeskGUI::VeskMessageNotify::SignalNotified);
+    const auto answer = AnswerEditMap("Renamed", newPicture);
+    QMetaObject::invokeMethod(&editor, "onResetEmap");
+
+    EXPECT_EQ(Read(oldPicture), oldBytes);
+    EXPECT_EQ(QDir(Folder()).entryList(QDir::Files), files) << "nothing is left aside";
+    EXPECT_TRUE(QFileInfo(document).isDir());
+    ULVOLogic::EmapInfo after;
+    ASSERT_EQ(m_host.Devices().GetEmapInfo(m_map, after), 0);
+    EXPECT_EQ(after.name, before.name);
+    EXPECT_EQ(after.imageFile, before.imageFile);
+    EXPECT_EQ(m_host.Devices().GetEmapInfo(hall, after), 0) << "its areas stay";
+    EXPECT_EQ(editor.mapName(), "Ground floor");
+    EXPECT_EQ(Folder() + editor.background(), oldPicture);
+    EXPECT_EQ(editor.form().graphicsView->points().size(), 1);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(notices.isEmpty());
+    EXPECT_EQ(notices.last()[2].toString(), "Failed to save the map");
 }
