@@ -25,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
@@ -443,4 +444,35 @@ TEST_F(MapEditor, ANewPictureWhoseDocumentCannotBeWrittenLeavesTheOldPicture)
     QCoreApplication::processEvents();
     ASSERT_FALSE(notices.isEmpty());
     EXPECT_EQ(notices.last()[2].toString(), "Failed to save the map");
+}
+
+TEST_F(MapEditor, ADragPreviewGoesWithItsViewOrItsSceneInEitherOrder)
+{
+    QtEmapEditDLG editor(m_map, &m_frame);
+    auto* tree = static_cast<ULVOModel::GroupTreeModel*>(editor.form().treeCtrl->model());
+    std::unique_ptr<QMimeData> mime(tree->mimeData({DeviceNode(editor, m_camera)->index()}));
+    for (bool sceneFirst : {true, false}) {
+        SCOPED_TRACE(sceneFirst ? "scene first" : "view first");
+        auto* scene = new EMapScene;
+        scene->setBackground(QPixmap(300, 300));
+        auto* view = new EmapEditView;
+        view->setScene(scene);
+        view->resize(300, 300);
+        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, mime.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(view->viewport(), &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        const QPointer<PointItem> preview = view->dragPreview();
+        ASSERT_TRUE(preview);
+        if (sceneFirst) {
+            delete scene;
+            EXPECT_TRUE(preview.isNull());
+            EXPECT_EQ(view->dragPreview(), nullptr);
+            delete view;
+        } else {
+            delete view;
+            EXPECT_TRUE(preview.isNull());
+            EXPECT_TRUE(scene->items().isEmpty());
+            delete scene;
+        }
+    }
 }
