@@ -33,14 +33,16 @@ protected:
     viewer::AlarmPanel m_alarms;
 };
 
-/// Right-clicks the cell as a user would and chooses the entry of its menu that has the text, if there is one.
-/// Returns the texts of the menu's entries.
-QStringList ChooseInMenu(viewer::LivePage& page, int cell, const QString& text)
+/// Right-clicks the cell as a user would, at a place given in parts of its size (on the map of a cell, one without
+/// points), and chooses the entry of its menu that has the text, if there is one. Returns the texts of the menu's
+/// entries.
+QStringList ChooseInMenu(viewer::LivePage& page, int cell, const QString& text, QPointF place = {0.5, 0.5})
 {
     QWidget* video = page.Control()->GetVideoPlayDlg()->GetPlayCtrlVideoWidgetByID(cell);
-    QWidget* under = video->childAt(video->rect().center());
+    const QPoint inCell(int(video->width() * place.x()), int(video->height() * place.y()));
+    QWidget* under = video->childAt(inCell);
     QWidget* target = under ? under : video;
-    const QPoint at = target->mapFrom(video, video->rect().center());
+    const QPoint at = target->mapFrom(video, inCell);
     QStringList texts;
     QTimer choose;
     choose.callOnTimeout([&] {
@@ -128,7 +130,8 @@ TEST_F(MapPageTest, TheDoorsArePointsThatOpenFromTheMap)
 
 TEST_F(MapPageTest, ACellShowsTheMapFromItsMenuOnX11)
 {
-    const viewer::MapPage mapPage(m_host.Devices(), m_cameras);
+    const qint64 controller = viewer::AddDoorController(m_host.Devices(), "Door controller", 2);
+    const viewer::MapPage mapPage(m_host.Devices(), m_cameras, {{controller, 0}, {controller, 1}});
     ForEachSkin([&] {
         viewer::LivePage live(m_host.Modules());
         live.resize(1200, 800);
@@ -153,13 +156,15 @@ TEST_F(MapPageTest, ACellShowsTheMapFromItsMenuOnX11)
         EXPECT_EQ(view->parentWidget(), cell);
         EXPECT_EQ(view->getMapId(), viewer::MapPage::kMapId);
         ASSERT_TRUE(WaitUntil([&] { return view->isVisible() && view->size() == cell->size(); }));
-        EXPECT_EQ(view->realView()->points().size(), m_cameras.size());
+        EXPECT_EQ(view->realView()->points().size(), m_cameras.size() + 2);
         QTest::qWait(200);
         Snapshot(*cell, "viewer-map-cell");
 
         // The cell's menu is now the map's: its strip, its wall, and no second map.
-        const QStringList entries = ChooseInMenu(live, 1, "Open All Channels");
+        // In the room at the lower right, where no point is.
+        const QStringList entries = ChooseInMenu(live, 1, "Open All Channels", {0.85, 0.75});
         EXPECT_TRUE(entries.contains("TV Wall"));
+        EXPECT_TRUE(entries.contains("Open All Door"));
         EXPECT_FALSE(entries.contains("Show Map"));
         EXPECT_FALSE(entries.contains("Capture"));
         EXPECT_TRUE(WaitUntil([&] { return view->taskViewOpened(); }));
