@@ -88,8 +88,9 @@ AccessPage::AccessPage(JorvSdk::IJORVSDKAccessControl* rights, KWX::IAccessContr
     layout->addWidget(m_persons, 1);
     m_status->setObjectName("AccessStatus");
     layout->addWidget(m_status);
-    if (!m_rights || !m_doors)
-        m_status->setText(tr("This host has no access-control service."));
+    // An empty list says what fills it.
+    m_status->setText(m_rights && m_doors ? tr("Nobody is issued yet: type a name and press Issue.")
+                                          : tr("This host has no access-control service."));
 
     connect(m_issue, &QPushButton::clicked, this, [this] {
         // The form is cleared for the next person once this one is on its way.

@@ -35,6 +35,7 @@ constexpr int kMotionDetection = 3;
 constexpr int kDeviceOffline = 28;
 constexpr int kCameraOffline = 30;
 constexpr int kMostHeight = 240; ///< A few rows, so that the cameras keep the window.
+constexpr int kTitleIndent = 4;  ///< How far in the style writes the title of the dock around the panel.
 
 struct ColumnWidth
 {
@@ -100,7 +101,8 @@ AlarmPanel::AlarmPanel(QWidget* parent)
         button->setMinimumWidth(button->sizeHint().width() + 16);
 
     auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(0, 0, 0, 0);
+    // The count lines up under the dock's title rather than against the window's edge.
+    bar->setContentsMargins(kTitleIndent, 0, 0, 0);
     bar->addWidget(m_unhandled);
     bar->addStretch();
     bar->addWidget(m_previous);

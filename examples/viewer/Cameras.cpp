@@ -122,12 +122,20 @@ QString CameraName(const QString& source)
     return QFileInfo(source).completeBaseName();
 }
 
+QStringList AllowedCameras(const QStringList& cameraIds, const QList<int>& allowed)
+{
+    QStringList cameras;
+    for (int number = 1; number <= cameraIds.size(); ++number)
+        if (allowed.contains(number))
+            cameras << cameraIds.at(number - 1);
+    return cameras;
+}
+
 bool LogInWatcher(host::Host& host, const QString& name, const QStringList& cameraIds, const QList<int>& allowed)
 {
     host::Rights rights{MenuRight::Live, {}, 0};
-    for (int number : allowed)
-        if (number >= 1 && number <= cameraIds.size())
-            rights.channels[cameraIds.at(number - 1).toStdString()] = ChannelRight::Live;
+    for (const QString& camera : AllowedCameras(cameraIds, allowed))
+        rights.channels[camera.toStdString()] = ChannelRight::Live;
     const std::string account = name.toStdString();
     const int role = host.Users().AddRole(account + " (watcher)", rights);
     return role != ULVOLogic::IUserManager::kUnknownId &&

@@ -37,4 +37,7 @@ QString CameraName(const QString& source);
 /// of `cameraIds`). False when the account cannot be made.
 bool LogInWatcher(host::Host& host, const QString& name, const QStringList& cameraIds, const QList<int>& allowed);
 
+/// The cameras of `cameraIds` that `allowed` numbers (from 1), in the order of `cameraIds`.
+QStringList AllowedCameras(const QStringList& cameraIds, const QList<int>& allowed);
+
 } // namespace viewer

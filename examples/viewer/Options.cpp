@@ -189,7 +189,7 @@ QString Usage()
         "                     shows in the alarm panel and is written into the alarm log\n"
         "  --user NAME[:N,...]  log in NAME, whose role may watch only cameras N,... (by default the first),\n"
         "                     counted from 1 in the order of the sources, in place of the administrator;\n"
-        "                     the device tree beside the grid shows only those cameras\n"
+        "                     the cells and the device tree beside the grid show only those cameras\n"
         "  --no-consent       do not ask for consent to the usage-report programme at the start (a run\n"
         "                     with --seconds does not ask either)\n"
         "  --help             print this and exit\n"

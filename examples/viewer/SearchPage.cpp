@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -54,7 +55,10 @@ SearchPage::SearchPage(QWidget* parent)
     m_status->setObjectName("SearchStatus");
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_table->setHorizontalHeaderLabels({tr("Time"), tr("Channel"), tr("Plate"), tr("Picture")});
-    m_table->horizontalHeader()->setStretchLastSection(true);
+    // Sized to their contents, but the picture's name takes the rest: a header that stops half way looks broken.
+    for (int column = 0; column < PictureColumn; ++column)
+        m_table->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    m_table->horizontalHeader()->setSectionResizeMode(PictureColumn, QHeaderView::Stretch);
     m_table->verticalHeader()->setVisible(false);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -107,7 +111,6 @@ void SearchPage::Refresh()
         for (int column = 0; column < ColumnCount; ++column)
             m_table->setItem(row, column, new QTableWidgetItem(texts[column]));
     }
-    m_table->resizeColumnsToContents();
     if (!read)
         m_summary->setText(tr("The stored records cannot be read."));
     else if (m_total == 0)
@@ -129,14 +132,20 @@ QString SearchPage::Status() const
     return m_status->text().isEmpty() ? m_summary->text() : m_status->text();
 }
 
+QString SearchPage::SuggestedTarget(const QDateTime& now)
+{
+    // A missing folder would send the dialog to the working folder, which is the program's own.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    return QDir(folder).filePath(QString("vehicles-%1.zip").arg(now.toString("yyyyMMdd-hhmmss")));
+}
+
 void SearchPage::ChooseTarget()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString suggested =
-        folder + "/" + QString("vehicles-%1.zip").arg(QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss"));
-    const QString target =
-        QFileDialog::getSaveFileName(this, tr("Export the vehicle records"), suggested, tr("Archives (*.zip *.7z)"),
-                                     nullptr, QFileDialog::DontConfirmOverwrite);
+    const QString target = QFileDialog::getSaveFileName(
+        this, tr("Export the vehicle records"), SuggestedTarget(QDateTime::currentDateTime()),
+        tr("Archives (*.zip *.7z)"), nullptr, QFileDialog::DontConfirmOverwrite);
     if (!target.isEmpty())
         StartExport(target);
 }

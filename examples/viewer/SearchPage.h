@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class QDateTime;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -31,6 +32,9 @@ public:
     /// Exports every stored vehicle record to the archive at the path; false while an export runs.
     bool StartExport(const QString& target);
     bool IsExporting() const { return m_thread != nullptr; }
+
+    /// Where the export dialog proposes the archive: the user's documents folder, or the home folder without one.
+    static QString SuggestedTarget(const QDateTime& now);
 
     int ListedCount() const;
     /// What the page last said of the records or of an export.

@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLocale>
 
 #include <algorithm>
 #include <map>
@@ -147,7 +148,10 @@ void StatisticsPage::Refresh()
     }
     m_perType->AddItems(rows, Ambrel::LayoutType_OneColumn);
     m_handled->SetData(handled, int(alarms.size()), true);
-    m_summary->setText(tr("%n alarm(s) since %1", nullptr, int(alarms.size())).arg(first.toString("dd.MM hh:00")));
+    // The day as the Playback tab writes it, and one alarm in the singular.
+    const QString since = QLocale().toString(first, QStringLiteral("d MMM hh:00"));
+    m_summary->setText(alarms.size() == 1 ? tr("1 alarm since %1").arg(since)
+                                          : tr("%1 alarms since %2").arg(alarms.size()).arg(since));
 }
 
 } // namespace viewer

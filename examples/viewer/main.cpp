@@ -124,12 +124,14 @@ int Run(const viewer::Options& options, viewer::HostDuties& duties)
     const QStringList cameras = viewer::AddCameras(host.Devices(), options.sources, options.recordings, options.names);
     if (!options.user.isEmpty() && !viewer::LogInWatcher(host, options.user, cameras, options.userCameras))
         return Fail(QStringLiteral("cannot log in %1").arg(options.user), kExitBadOptions);
+    // The cells play what whoever is logged in may watch; the others would only say that they may not.
+    const QStringList watched = options.user.isEmpty() ? cameras : viewer::AllowedCameras(cameras, options.userCameras);
     const WndSplitInfo* layouts = host.Modules().pSplitInfo;
     const int windowCount =
-        options.windowCount.value_or(layouts ? viewer::LivePage::FittingWindowCount(*layouts, cameras.size()) : 0);
+        options.windowCount.value_or(layouts ? viewer::LivePage::FittingWindowCount(*layouts, watched.size()) : 0);
 
     if (windowCount == 0)
-        return Fail(QStringLiteral("no layout holds %1 cameras").arg(cameras.size()), kExitBadOptions);
+        return Fail(QStringLiteral("no layout holds %1 cameras").arg(watched.size()), kExitBadOptions);
 
     QString error;
     const std::unique_ptr<viewer::ViewerPages> pages = viewer::ViewerPages::Make(host, cameras, error);
@@ -158,9 +160,9 @@ int Run(const viewer::Options& options, viewer::HostDuties& duties)
     // The cells as they were left, unless the command line asks for a layout of its own.
     const std::optional<viewer::LayoutMemory> memory =
         options.windowCount ? std::nullopt : viewer::LayoutMemory::Load();
-    if (!memory || !RestoreCells(*live, *memory, cameras, names)) {
+    if (!memory || !RestoreCells(*live, *memory, watched, viewer::CameraNames(host.Devices(), watched))) {
         live->Split(windowCount);
-        live->Open(cameras);
+        live->Open(watched);
     }
     // Asked from inside the event loop, so that a stop signal ends the questions with the rest. A run that stops
     // by itself is a test or a benchmark: nobody is there to answer.

@@ -68,6 +68,11 @@ MapShowVideoWidget::MapShowVideoWidget(const QList<QByteArray>& cameras, QWidget
     , m_prev(new PixmapButtonEx(this))
     , m_next(new PixmapButtonEx(this))
 {
+    // Its buttons are drawn for a bar over video: on the bare map they would be light on light.
+    setAutoFillBackground(true);
+    QPalette bar = palette();
+    bar.setColor(QPalette::Window, UICommonMdl::Skin::Color("video_bar"));
+    setPalette(bar);
     m_control->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_close->load(UICommonMdl::CommonFun::GetSkinPath("Ambrel", "toolbar_close.png"), 4);
     m_close->setFixedSize(kCloseSize);

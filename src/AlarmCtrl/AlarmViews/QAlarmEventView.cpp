@@ -141,14 +141,18 @@ void QAlarmEventView::UpdateBtns(int rows)
         // A reset of the model takes the cells away; they are made again.
         if (!cells.operation || indexWidget(operation) != cells.operation) {
             cells.operation = indexWidget(operation);
+            cells.playButton = cells.operation ? cells.operation->findChild<QPushButton*>(kPlayButton) : nullptr;
             cells.pictureButton = cells.operation ? cells.operation->findChild<QPushButton*>(kPictureButton) : nullptr;
         }
         if (cells.operation) {
-            show(cells.operation, occurring);
+            // The buttons, not the cell: the view shows every cell in sight again whenever it lays them out.
+            if (cells.playButton)
+                show(cells.playButton, occurring);
             if (cells.pictureButton)
-                show(cells.pictureButton, picture);
+                show(cells.pictureButton, occurring && picture);
         } else if (occurring) {
             cells.operation = BuildOperationCell(picture);
+            cells.playButton = cells.operation->findChild<QPushButton*>(kPlayButton);
             cells.pictureButton = cells.operation->findChild<QPushButton*>(kPictureButton);
             setIndexWidget(operation, cells.operation);
         }

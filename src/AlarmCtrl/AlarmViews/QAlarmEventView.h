@@ -61,6 +61,7 @@ private:
         QPointer<QWidget> status;
         QPushButton* statusButton = nullptr;
         QPointer<QWidget> operation;
+        QPushButton* playButton = nullptr;
         QPushButton* pictureButton = nullptr;
     };
 

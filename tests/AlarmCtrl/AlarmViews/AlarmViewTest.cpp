@@ -71,6 +71,22 @@ TEST_F(AlarmView, OnlyOccurringRowsGetPlayButtons)
     EXPECT_EQ(m_model.GetHandledEvent(player[0][0].toModelIndex().row())->nUniqueID, IdAt(1));
 }
 
+TEST_F(AlarmView, ADisappearanceOnTopOfAnOccurrenceShowsNoPlayButtonAfterTheViewLaysOutAgain)
+{
+    m_model.AddRows({Alarm(0, AlarmState::Occurring)}, {});
+    ASSERT_NE(Button(0, 10, "btnPlay"), nullptr);
+    // The cells keep their page places: the occurrence's cell now stands in the disappearance's row.
+    m_model.AddRows({Alarm(1, AlarmState::Disappearing)}, {});
+    ASSERT_NE(Button(1, 10, "btnPlay"), nullptr);
+    // The view shows every cell in sight whenever it lays its cells out again, as on a resize.
+    m_view.resize(1100, 500);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    const QPushButton* onTop = Button(0, 10, "btnPlay");
+    EXPECT_TRUE(!onTop || !onTop->isVisibleTo(&m_view)) << "the disappearance has nothing to play";
+    EXPECT_TRUE(Button(1, 10, "btnPlay")->isVisibleTo(&m_view));
+}
+
 TEST_F(AlarmView, CheckAllMarksThePageAndAnEmptyPageStaysUnchecked)
 {
     CheckAll()->click();

@@ -75,10 +75,18 @@ TEST_F(LogDatabase, OldLogMigratesAndConfirmingOneAlarmHandlesOnlyThatOne)
     ASSERT_EQ(middle.dtAlarmTime, time);
 
     // Quit at once: the confirmation is written on the way out, not lost.
-    EXPECT_EQ(Log().ConfirmAlarmEvent(Handling(middle.nUniqueID, time)), 0);
+    const AlarmEventHandleInfo handling = Handling(middle.nUniqueID, time);
+    EXPECT_EQ(Log().ConfirmAlarmEvent(handling), 0);
     Close();
     Open();
     EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE HANDLE_STAT = 2 AND HANDLE_USER = 'admin'"), 1);
+    // Read back with its handling whole, the time included, as a list that a restart fills shows it.
+    QList<AlarmEventHandleInfo> handledRows;
+    ASSERT_EQ(Log().QueryAlarmCurDayDate(Day(time), HandleState::Handled, handledRows, 0, 10, -1), 0);
+    ASSERT_EQ(handledRows.size(), 1);
+    EXPECT_EQ(handledRows[0].strHandleUser, "admin");
+    EXPECT_EQ(handledRows[0].dtHandleDate.toString(AlarmEvent::kTimeFormat),
+              handling.dtHandleDate.toString(AlarmEvent::kTimeFormat));
     int handled = -1, open = -1;
     EXPECT_EQ(Log().QueryAlarmDateNum(Day(time), HandleState::Handled, handled, -1), 0);
     EXPECT_EQ(Log().QueryAlarmDateNum(Day(time), HandleState::NotHandled, open, 3), 0);

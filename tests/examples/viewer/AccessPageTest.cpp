@@ -31,6 +31,8 @@ TEST_F(AccessPageTest, APersonTypedInIsIssuedToTheControllerWithEveryDoor)
     viewer::AccessPage page(&m_host.Sdk().AccessControl(), m_host.Modules().pKIVService36, m_controller);
     page.resize(900, 500);
     page.show();
+    EXPECT_EQ(page.Status(), "Nobody is issued yet: type a name and press Issue.")
+        << "the empty list says what fills it";
     page.findChild<QLineEdit*>("PersonName")->setText("  Ann Lee ");
     auto* card = page.findChild<QLineEdit*>("PersonCard");
     card->setText("40021");

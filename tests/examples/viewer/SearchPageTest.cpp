@@ -8,10 +8,13 @@
 #include "support/Skins.h"
 #include "support/Wait.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QProgressBar>
 #include <QSignalSpy>
+#include <QTableWidget>
 
 namespace {
 
@@ -83,6 +86,16 @@ TEST_F(SearchPageTest, TheListedRecordsAreExportedWithProgressAndThePageSaysWher
     EXPECT_TRUE(page.Status().contains("failed")) << qPrintable(page.Status());
 }
 
+TEST_F(SearchPageTest, TheExportIsProposedInTheDocumentsFolderOrElseAtHomeNeverInTheProgramsFolder)
+{
+    const QDateTime at(QDate(2026, 12, 29), QTime(6, 8, 52));
+    const QString documents = QDir::home().filePath("Documents");
+    QDir(documents).removeRecursively();
+    EXPECT_EQ(viewer::SearchPage::SuggestedTarget(at), QDir::home().filePath("vehicles-20261229-060852.zip"));
+    ASSERT_TRUE(QDir().mkpath(documents));
+    EXPECT_EQ(viewer::SearchPage::SuggestedTarget(at), documents + "/vehicles-20261229-060852.zip");
+}
+
 TEST_F(SearchPageTest, ThePageLooksRightInBothSkins)
 {
     Store(12);
@@ -95,6 +108,10 @@ TEST_F(SearchPageTest, ThePageLooksRightInBothSkins)
         ASSERT_TRUE(page.StartExport(TempPath(QString("search-skins/%1.zip").arg(++s_shots))));
         ASSERT_TRUE(WaitUntil([&] { return ended.count() == 1; }));
         Snapshot(page, "search-page");
+        const auto* table = page.findChild<QTableWidget*>();
+        ASSERT_TRUE(table);
+        EXPECT_EQ(table->horizontalHeader()->length(), table->viewport()->width())
+            << "the header runs across the whole table";
     });
 
     viewer::SearchPage empty;

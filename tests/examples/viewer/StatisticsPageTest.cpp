@@ -42,6 +42,8 @@ TEST_F(StatisticsPageTest, AnAlarmConfirmedInThePanelCountsAsHandled)
         page.Refresh();
         return HandledText(page) == "0/2";
     })) << qPrintable(HandledText(page));
+    const QString summary = page.findChild<QLabel*>("StatisticsSummary")->text();
+    EXPECT_TRUE(summary.startsWith("2 alarms since ")) << qPrintable(summary);
 
     // A remark typed into the row handles it, as a guard does.
     ASSERT_TRUE(model->setData(model->index(0, QAlarmEventModel::ColHandleRemark), "Checked", Qt::EditRole));

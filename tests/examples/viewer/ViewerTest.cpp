@@ -122,6 +122,13 @@ TEST_F(Viewer, PlaysFourGeneratedCamerasInEveryCellAndExitsCleanlyOnX11)
     EXPECT_EQ(Log().count("Stop Play"), 4);
 }
 
+TEST_F(Viewer, AGuardsCellsPlayOnlyTheCamerasTheGuardMayWatchOnX11)
+{
+    ASSERT_EQ(Run({"--user", "guard:2,4", "--seconds", QString::number(kRunSeconds)}), 0) << m_errors.toStdString();
+    // Cameras 1 and 3 would only have said that the guard may not watch them.
+    ExpectMovingPictures(2);
+}
+
 TEST_F(Viewer, PlaysEachSourceInItsOwnCellOfAWindowThatFillsTheScreenOnX11)
 {
     const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};

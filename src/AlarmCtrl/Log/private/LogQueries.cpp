@@ -14,8 +14,9 @@
 namespace Ambrel::AlarmLog::Queries {
 namespace {
 
+// The handling's time last: a handled alarm listed again after a restart shows when it was handled.
 constexpr char kRecordColumns[] = "DEVICE_CODE, CHANNEL_SEQ, ALARM_TYPE, ALARM_STAT, ALARM_DATE, HANDLE_USER, "
-                                  "HANDLE_MESSAGE, HANDLE_STAT, PIC_PATH, REMARK, UNIQUE_ID";
+                                  "HANDLE_MESSAGE, HANDLE_STAT, PIC_PATH, REMARK, UNIQUE_ID, HANDLE_DATE";
 // Equal times keep one order, so that pages neither repeat nor skip rows.
 constexpr char kNewestFirst[] = " ORDER BY ALARM_DATE DESC, ID DESC";
 constexpr int kLastCount = 10;
@@ -67,6 +68,8 @@ AlarmEventHandleInfo ReadRecord(const Common::SqliteStatement& row)
     record.strPicPath = row.Text(8);
     CopyText(record.szRemark, row.Blob(9));
     record.nUniqueID = row.Int(10);
+    if (const QString handled = row.Text(11); !handled.isEmpty())
+        record.dtHandleDate = QDateTime::fromString(handled, AlarmEvent::kTimeFormat);
     return record;
 }
 
