@@ -314,24 +314,38 @@ TEST(RoundProgress, TheTextFollowsTheFormatAndTheRangeKeepsItsOrder)
 TEST(Charts, EveryChartInBothSkins)
 {
     ForEachSkin([] {
-        QWidget dark;
-        dark.setStyleSheet("background: #2e3236;");
-        dark.resize(480, 300);
-        auto* bars = new QBarGraph(&dark);
+        const bool light = VeskGUI::GetSkinVersion() == QLatin1String("White");
+        // The axis bars and the bands are the user's colours; here they follow the skin.
+        const QColor axes = light ? QColor(40, 40, 40) : QColor("#505864");
+        // The bar chart has no ground of its own and draws its texts in the skin's colours: it stands on a page of
+        // the skin, as on the viewer's statistics page.
+        QWidget page;
+        page.setAutoFillBackground(true);
+        page.resize(480, 300);
+        auto* bars = new QBarGraph(&page);
         bars->resize(480, 300);
         bars->setXTitles({"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"}, 7);
         bars->setYRange(0, 40);
         bars->setXLabel("day");
         bars->setYLabel("alarms");
-        bars->setBackground({{true, true, 5, 6, QColor(70, 80, 90)}});
+        bars->setXYColor(axes);
+        bars->setBackground({{true, true, 5, 6, light ? QColor("#DCE3EC") : QColor(70, 80, 90)}});
         bars->setChartData({Line(QColor("#4285F4"), "motion", {12, 18, 25, 9, 30, 14, 6}),
                             Line(QColor("#F55827"), "door", {5, NAN, 8, 11, 3, 7, 2})});
-        dark.show();
-        Snapshot(dark, "chart-bars");
+        page.show();
+        const QImage barsShot = Snapshot(page, "chart-bars");
+        // The picture's ground must be one its texts can be read on.
+        const int yStrip = int(bars->getYTitleWidth());
+        EXPECT_GE(TextContrast(barsShot, QRect(0, 40, yStrip, 300 - 40 - int(bars->getXTitleHeight()))), 3.0)
+            << "the Y labels";
+        EXPECT_GE(TextContrast(barsShot, QRect(yStrip, 300 - int(bars->getXTitleHeight()), 480 - yStrip - 50,
+                                               int(bars->getXTitleHeight()))),
+                  3.0)
+            << "the X labels";
 
-        const bool light = VeskGUI::GetSkinVersion() == QLatin1String("White");
         QLineChart line;
         line.resize(480, 300);
+        line.setXYColor(axes);
         line.setAxisTextColor(QColor("#909399"));
         line.setTopTextColor(light ? Qt::black : Qt::white);
         line.setBackgroundColor(light ? QColor("#FFFFFF") : QColor(58, 62, 67));
