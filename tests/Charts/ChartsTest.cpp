@@ -346,7 +346,9 @@ TEST(Charts, EveryChartInBothSkins)
         EXPECT_GE(TextContrast(barsShot, QRect(0, 40, yStrip, 300 - 40 - xStrip)), kReadable) << "the Y labels";
         EXPECT_GE(TextContrast(barsShot, QRect(yStrip, 300 - xStrip, 480 - yStrip - 50, xStrip)), kReadable)
             << "the X labels";
-        EXPECT_GE(TextContrast(barsShot, QRect(480 - 100, 0, 100, 40)), kReadable) << "the legend";
+        const int row = bars->fontMetrics().height() + 5;
+        const int names = bars->fontMetrics().horizontalAdvance("motion") + 6;
+        EXPECT_GE(TextContrast(barsShot, QRect(480 - names, 0, names, 2 * row)), kReadable) << "the legend's names";
 
         const QColor axes = light ? QColor(40, 40, 40) : QColor("#505864");
         QLineChart line;
