@@ -9,12 +9,12 @@
 #include "Charts/RingDataBar.h"
 #include "Common/AlarmEventHandleInfo.h"
 #include "JorvSdk/ADSAlarmInfo.h"
-#include "VeskGUI/VeskSkin.h"
 
 #include <QDateTime>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <map>
@@ -26,6 +26,10 @@ constexpr int kHours = 24;
 constexpr int kHourSeconds = 3600;
 constexpr int kRefreshMs = 10000;
 constexpr int kMostTypes = 12;
+// The dark skin's chart ground, and an axis grey that shows on it.
+constexpr QColor kChartGround(0x2e, 0x32, 0x36);
+constexpr QColor kChartAxes(0x69, 0x71, 0x7d);
+constexpr int kPanelMargin = 6;
 
 } // namespace
 
@@ -37,11 +41,18 @@ StatisticsPage::StatisticsPage(QWidget* parent)
     , m_summary(new QLabel(this))
 {
     setObjectName("StatisticsPage");
-    // The bar chart stands on the page, in the skin's text colours; its axes' own dark grey would vanish on the dark
-    // page.
+    // The bar chart draws near-white texts and no ground of its own, so it stands on a dark panel in either skin.
+    auto* hourPanel = new QWidget(this);
+    hourPanel->setObjectName("AlarmsPerHourPanel");
+    hourPanel->setAutoFillBackground(true);
+    QPalette ground = hourPanel->palette();
+    ground.setColor(QPalette::Window, kChartGround);
+    hourPanel->setPalette(ground);
+    auto* hourLayout = new QVBoxLayout(hourPanel);
+    hourLayout->setContentsMargins(kPanelMargin, kPanelMargin, kPanelMargin, kPanelMargin);
+    hourLayout->addWidget(m_perHour);
     m_perHour->setObjectName("AlarmsPerHour");
-    if (VeskGUI::GetSkinVersion() != QLatin1String("White"))
-        m_perHour->setXYColor(QColor("#69717D"));
+    m_perHour->setXYColor(kChartAxes);
     m_perHour->setYLabel(tr("alarms"));
     m_perHour->setXLabel(tr("hour"));
     m_perHour->setTopRightVisable(false);
@@ -53,7 +64,7 @@ StatisticsPage::StatisticsPage(QWidget* parent)
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(m_summary, 0, 0, 1, 2);
-    layout->addWidget(m_perHour, 1, 0, 1, 2);
+    layout->addWidget(hourPanel, 1, 0, 1, 2);
     layout->addWidget(m_perType, 2, 0);
     layout->addWidget(m_handled, 2, 1);
     layout->setRowStretch(1, 1);

@@ -1,7 +1,6 @@
 #include "Charts/GraphDataBar.h"
 
 #include "Charts/private/Percent.h"
-#include "Charts/private/SkinColours.h"
 #include "UICommonMdl/CommonFun.h"
 #include "UICommonMdl/Skin.h"
 
@@ -166,8 +165,7 @@ void GraphDataBar::CreateSingleBar(CustomGraphBar& bar)
     bar.pNameLabel->setFixedWidth(bar.param.iNameWidth);
     bar.pValueLabel = new QLabel();
     bar.pValueLabel->setFixedWidth(bar.param.iValueWidth);
-    // One fixed grey would vanish on the light skin's background.
-    bar.pValueLabel->setStyleSheet(QString("color: %1;").arg(Charts::MutedText().name()));
+    bar.pValueLabel->setStyleSheet("color: #b1b6bc;");
     bar.pLayout = new QHBoxLayout();
     if (bar.param.bShowIndex) {
         bar.pIndexLabel = new QLabel();

@@ -1,8 +1,6 @@
 #include "Charts/QBarGraph.h"
 
 #include "Charts/private/ChartFrame.h"
-#include "Charts/private/SkinColours.h"
-#include "UICommonMdl/Skin.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,7 +12,8 @@
 namespace Ambrel {
 namespace {
 
-constexpr QColor kDarkLegendText(255, 255, 255, 150);
+constexpr QColor kScreenText(238, 238, 238, 255);
+constexpr QColor kScreenLegendText(255, 255, 255, 150);
 constexpr QColor kImageText(40, 40, 40, 255);
 constexpr double kBarGap = 1.3;
 constexpr int kScreenLabelOffset = 40;
@@ -67,8 +66,7 @@ QBarGraph::Bars QBarGraph::BarLayout(const Charts::FrameGeometry& geometry, bool
 void QBarGraph::Paint(QPainter& painter, const Charts::FrameGeometry& g, const QRegion* region, bool image)
 {
     Charts::FramePainter frame(painter, g, region);
-    // Straight on the page, so in the skin's text colours; an image has a white ground of its own.
-    painter.setPen(image ? kImageText : Charts::ScreenText());
+    painter.setPen(image ? kImageText : kScreenText);
     frame.XLabels(image ? kImageLabelOffset : kScreenLabelOffset, !image, m_autoXTitles, m_xTitles);
     frame.YLabels();
     frame.Axes(m_xyColor);
@@ -103,11 +101,8 @@ void QBarGraph::Paint(QPainter& painter, const Charts::FrameGeometry& g, const Q
     if (!legend.visible || !frame.Needs(legend.area))
         return;
     painter.setRenderHint(QPainter::Antialiasing, true);
-    frame.LegendRows(legend, m_chartData,
-                     image                          ? kImageText
-                     : UICommonMdl::Skin::IsLight() ? Charts::MutedText()
-                                                    : kDarkLegendText,
-                     kLegendMarkerPen, legend.rowHeight / 2 - 1);
+    frame.LegendRows(legend, m_chartData, image ? kImageText : kScreenLegendText, kLegendMarkerPen,
+                     legend.rowHeight / 2 - 1);
 }
 
 void QBarGraph::paintEvent(QPaintEvent* event)

@@ -1,7 +1,6 @@
 #include "Charts/RingDataBar.h"
 
 #include "Charts/private/Percent.h"
-#include "Charts/private/SkinColours.h"
 #include "UICommonMdl/CommonFun.h"
 #include "UICommonMdl/Skin.h"
 
@@ -224,8 +223,7 @@ void RingDataBar::drawArc(QPainter* painter, int radius, double angle)
 
 void RingDataBar::drawText(QPainter* painter)
 {
-    // An empty ring's "0%" is muted, yet never in the track's own colour, which would hide it.
-    painter->setPen(m_iValue == 0 ? Charts::MutedText() : m_clrText);
+    painter->setPen(m_iValue == 0 ? m_clrRing : m_clrText);
     QFont font;
     font.setBold(true);
     const int r = m_iRadius;

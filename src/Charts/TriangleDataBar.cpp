@@ -1,7 +1,5 @@
 #include "Charts/TriangleDataBar.h"
 
-#include "Charts/private/SkinColours.h"
-
 #include "UICommonMdl/CommonFun.h"
 #include "UICommonMdl/Skin.h"
 #include "VeskGUI/VeskSkin.h"

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 using Ambrel::CustomItemViewWidget;
 
@@ -151,14 +152,16 @@ TEST(CardItem, PicturesFallBackToTheDefaultAndTheirLoadStatusTellsWhichCame)
     card.LoadPicPath({{TempPath("missing.png"), 42, 42, false, {}}, {TempPath("present.png"), 22, 22, false, {}}},
                      TempPath("default.png"), false);
     std::vector<QPixmap> pictures;
-    card.GetPicPixmap(pictures);
-    ASSERT_EQ(pictures.size(), 2u);
-    EXPECT_FALSE(pictures[0].isNull());
+    ASSERT_TRUE(WaitUntil([&] {
+        card.GetPicPixmap(pictures);
+        return pictures.size() == 2 && !pictures[0].isNull() && !pictures[1].isNull();
+    }));
+    EXPECT_EQ(pictures[0].size(), QSize(40, 40));
     EXPECT_EQ(pictures[1].size(), QSize(20, 20));
     EXPECT_FALSE(card.GetPictureLoadStatus());
 
     card.LoadPicPath({{QString(), 42, 42, false, {}}}, TempPath("default.png"), false);
-    EXPECT_TRUE(card.GetPictureLoadStatus());
+    QTRY_VERIFY(card.GetPictureLoadStatus());
 
     // A button whose state has no picture shows none rather than reading past its pictures.
     CustomItemBtn odd;
@@ -168,6 +171,87 @@ TEST(CardItem, PicturesFallBackToTheDefaultAndTheirLoadStatusTellsWhichCame)
     card.GetOperateBtnItem(buttons);
     ASSERT_EQ(buttons.size(), 1u);
     EXPECT_TRUE(buttons.begin()->first->pixmap().isNull());
+}
+
+TEST(CardGrid, APictureFileIsDecodedAwayFromTheCallAndShownWhenItComes)
+{
+    QImage red(300, 150, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(TempPath("red.png")));
+    CustomItemViewWidget grid;
+    grid.resize(420, 300);
+    grid.InitLayout(0, 120, 80, true, true);
+    grid.SetLimitNum(3);
+    QObject::connect(&grid, &CustomItemViewWidget::SignalDrawDataItem, [&](QPainter* painter, QGraphicsItem* item) {
+        std::vector<QPixmap> pictures;
+        grid.GetPicPixmap(item, pictures);
+        painter->fillRect(QRect(0, 0, 120, 80), Qt::black);
+        if (!pictures.empty() && !pictures.front().isNull())
+            painter->drawPixmap(1, 1, pictures.front());
+    });
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.AddVariantItem(QVariant(1), {{TempPath("red.png"), 120, 62, false, {}}}, {}, QString(), 0, 1, false);
+    QGraphicsItem* card = grid.GetGraphicsItem();
+    std::vector<QPixmap> pictures;
+    grid.GetPicPixmap(card, pictures);
+    // The call returns before the file is decoded: the picture comes through the event loop.
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_TRUE(pictures.front().isNull());
+    EXPECT_FALSE(grid.GetPictureLoadStatus(card));
+
+    QTRY_VERIFY(grid.GetPictureLoadStatus(card));
+    grid.GetPicPixmap(card, pictures);
+    // Scaled into the box less its frame, keeping the shape: only the small copy is kept.
+    EXPECT_EQ(pictures.front().size(), QSize(118, 59));
+    const QPoint inside =
+        grid.findChild<CustomDataView*>("wgtDataView")->mapFromScene(card->scenePos() + QPointF(60, 30));
+    QTRY_COMPARE(Viewport(grid)->grab().toImage().pixelColor(inside), QColor(Qt::red));
+}
+
+TEST(CardGrid, ACardGoneBeforeItsPicturesComeIsLeftAlone)
+{
+    // Large enough that its decoding is still going on when the cards go.
+    QImage large(4000, 3000, QImage::Format_RGB32);
+    large.fill(Qt::darkGreen);
+    ASSERT_TRUE(large.save(TempPath("large.png")));
+    QImage small(30, 20, QImage::Format_RGB32);
+    small.fill(Qt::blue);
+    ASSERT_TRUE(small.save(TempPath("small.png")));
+    {
+        CustomItemViewWidget grid;
+        grid.InitLayout(0, 120, 80, true, true);
+        grid.SetMaxItemNum(4);
+        for (int i = 0; i < 8; ++i) {
+            const QString copy = TempPath(QString("large%1.png").arg(i));
+            QFile::copy(TempPath("large.png"), copy);
+            // The limit drops the first four as the last four come, the list is cleared below.
+            grid.AddVariantItem(QVariant(i), {{copy, 120, 80, false, {}}}, {}, QString(), 0, i, true);
+        }
+        grid.ReLayout();
+        Flush();
+        EXPECT_TRUE(grid.GetGraphicsItems().isEmpty());
+        for (int i = 0; i < 8; ++i)
+            EXPECT_FALSE(QFile::exists(TempPath(QString("large%1.png").arg(i)))) << i;
+
+        // A second load replaces the first, whichever finishes first.
+        grid.AddVariantItem(QVariant(9), {{TempPath("large.png"), 120, 80, false, {}}}, {}, QString(), 0, 9, false);
+        QGraphicsItem* card = grid.GetGraphicsItem();
+        grid.LoadPicPath(card, {{TempPath("small.png"), 120, 80, false, {}}}, QString());
+        QTRY_VERIFY(grid.GetPictureLoadStatus(card));
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        std::vector<QPixmap> pictures;
+        grid.GetPicPixmap(card, pictures);
+        ASSERT_EQ(pictures.size(), 1u);
+        EXPECT_EQ(pictures.front().toImage().pixelColor(0, 0), QColor(Qt::blue));
+
+        // The widget itself goes while a card's picture is on its way.
+        grid.AddVariantItem(QVariant(10), {{TempPath("large.png"), 120, 80, false, {}}}, {}, QString(), 0, 10, false);
+    }
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    Flush();
 }
 
 TEST(CardGrid, OldCardsGoWithTheirTemporaryFilesAndClicksReachTheUser)

@@ -3,6 +3,7 @@
 #include "AlarmCtrl/AlarmViews/QAlarmEventModel.h"
 #include "AlarmPanel.h"
 #include "Cameras.h"
+#include "Charts/QBarGraph.h"
 #include "Charts/RingDataBar.h"
 #include "support/HostFixture.h"
 #include "support/Skins.h"
@@ -57,6 +58,29 @@ TEST_F(StatisticsPageTest, AnAlarmConfirmedInThePanelCountsAsHandled)
         shown.resize(1200, 700);
         shown.show();
         Snapshot(shown, "viewer-statistics");
+    });
+}
+
+TEST_F(StatisticsPageTest, TheHourChartsNearWhiteTextsStandOnADarkPanelInBothSkins)
+{
+    // The least contrast of normal text.
+    static constexpr double kReadable = 4.5;
+    ForEachSkin([] {
+        viewer::StatisticsPage page;
+        page.resize(1200, 700);
+        page.show();
+        const QImage shown = page.grab().toImage();
+        const auto* panel = page.findChild<QWidget*>("AlarmsPerHourPanel");
+        auto* chart = page.findChild<Ambrel::QBarGraph*>("AlarmsPerHour");
+        ASSERT_TRUE(panel && chart);
+        EXPECT_EQ(shown.pixelColor(panel->mapTo(&page, QPoint(1, 1))), QColor("#2e3236"));
+        const QPoint at = chart->mapTo(&page, QPoint());
+        const int yStrip = int(chart->getYTitleWidth());
+        const int xStrip = int(chart->getXTitleHeight());
+        const QRect yLabels(at + QPoint(0, 40), QSize(yStrip, chart->height() - 40 - xStrip));
+        const QRect xLabels(at + QPoint(yStrip, chart->height() - xStrip), QSize(chart->width() - yStrip - 50, xStrip));
+        EXPECT_GE(TextContrast(shown, yLabels), kReadable) << "the Y labels";
+        EXPECT_GE(TextContrast(shown, xLabels), kReadable) << "the X labels";
     });
 }
 
