@@ -11,6 +11,7 @@
 #include "AlarmCtrl/Schemes/AlarmSchemeManager.h"
 #include "System/qsystem.h"
 #include "host/Host.h"
+#include "host/common/Allocator.h"
 #include "support/Files.h"
 #include "support/ProcessFigures.h"
 #include "support/Sandbox.h"
@@ -195,6 +196,8 @@ void Album(double seconds)
 
 int main(int argc, char** argv)
 {
+    // As a host does before its threads start, so that memory is measured as a host would see it.
+    host::KeepFewAllocatorArenas();
     const Sandbox sandbox;
     const QApplication application(argc, argv);
     host::Host host;

@@ -7,6 +7,7 @@
 #include "System/qsystem.h"
 #include "ULVOModel/DataSearchDBManager.h"
 #include "host/Host.h"
+#include "host/common/Allocator.h"
 #include "support/ProcessFigures.h"
 #include "support/Sandbox.h"
 
@@ -76,6 +77,8 @@ double Export(const QString& target)
 
 int main(int argc, char** argv)
 {
+    // As a host does before its threads start, so that memory is measured as a host would see it.
+    host::KeepFewAllocatorArenas();
     const Sandbox sandbox;
     const QApplication application(argc, argv);
     host::Host host;

@@ -21,6 +21,7 @@
 #include "Smtp/Smtp.h"
 #include "System/qsystem.h"
 #include "host/Host.h"
+#include "host/common/Allocator.h"
 #include "support/ProcessFigures.h"
 #include "support/Sandbox.h"
 
@@ -275,6 +276,8 @@ struct OpenCounter
 
 int main(int argc, char** argv)
 {
+    // As a host does before its threads start, so that memory is measured as a host would see it.
+    host::KeepFewAllocatorArenas();
     Sandbox sandbox;
     QApplication application(argc, argv);
     const double seconds = argc > 1 ? std::atof(argv[1]) : 60;
@@ -360,13 +363,17 @@ int main(int argc, char** argv)
     QElapsedTimer clock;
     clock.start();
     qint64 memoryAtQuarter = 0;
+    qint64 heapAtQuarter = 0;
     while (clock.elapsed() < seconds * 1000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, kProbeMs);
-        if (memoryAtQuarter == 0 && clock.elapsed() > seconds * 250)
+        if (memoryAtQuarter == 0 && clock.elapsed() > seconds * 250) {
             memoryAtQuarter = ResidentKb();
+            heapAtQuarter = HeapInUseKb();
+        }
         mostWaitingRequests = std::max(mostWaitingRequests, accessPopup->WaitingRequests());
     }
     const qint64 memoryAtEnd = ResidentKb();
+    const qint64 heapAtEnd = HeapInUseKb();
     stop = true;
     for (std::thread& sender : senders)
         sender.join();
@@ -402,6 +409,7 @@ int main(int argc, char** argv)
     figures.Set("last_alarm_after_stop_ms", std::max<qint64>(0, delivered.lastUs - stopped) / 1000.0);
     figures.Set("gui_max_stall_ms", maxStall);
     figures.Set("memory_growth_kib", double(memoryAtEnd - memoryAtQuarter));
+    figures.Set("heap_growth_kib", double(heapAtEnd - heapAtQuarter));
     figures.Set("popup_refreshes", opens.refreshes);
     figures.Set("most_opens_of_a_camera_per_refresh", opens.most);
     figures.Set("idle_linkage_timer_ticks", counter.ticks);

@@ -36,7 +36,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <malloc.h>
 #include <memory>
 #include <vector>
 
@@ -84,9 +83,7 @@ Usage Measure()
     const auto entries = [](const char* folder) {
         return qint64(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size());
     };
-    const struct mallinfo2 heap = mallinfo2();
-    return {ResidentKb(), qint64((heap.uordblks + heap.hblkhd) / 1024), entries("/proc/self/task"),
-            entries("/proc/self/fd")};
+    return {ResidentKb(), HeapInUseKb(), entries("/proc/self/task"), entries("/proc/self/fd")};
 }
 
 /// The usage report programme, told to report to the loopback server.

@@ -1,6 +1,6 @@
 #include "HostDuties.h"
 
-#include "Allocator.h"
+#include "host/common/Allocator.h"
 
 #include "Common/ClientLogCtrl.h"
 #include "Common/DebugLog.h"
@@ -56,7 +56,7 @@ void FillModuleTables()
 
 std::unique_ptr<HostDuties> HostDuties::Start(const QString& dataFolder, QString& error)
 {
-    KeepFewAllocatorArenas();
+    host::KeepFewAllocatorArenas();
     // Without a folder of its own the client uses the user's data folder, which must be writable all the same.
     const std::string root =
         dataFolder.isEmpty() ? Common::DataCenter().GetCurrentDirPath() : QDir::cleanPath(dataFolder).toStdString();
@@ -83,7 +83,7 @@ std::unique_ptr<HostDuties> HostDuties::Start(const QString& dataFolder, QString
         RecordFolder::Root(QSystem::GetInstance()->Snapshot().system.m_strRecordPath));
     if (!duties->m_emapTable->init())
         KALP_LOG(Warning, "The table of channels on maps cannot be opened");
-    QObject::connect(&duties->m_trim, &QTimer::timeout, &ReturnFreedMemory);
+    QObject::connect(&duties->m_trim, &QTimer::timeout, &host::ReturnFreedMemory);
     duties->m_trim.start(kTrimInterval);
     return duties;
 }

@@ -19,8 +19,10 @@
 #include "kalp/Log.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QDrag>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QStandardItem>
@@ -35,6 +37,7 @@ namespace {
 constexpr int kDefaultProvider = 0;
 constexpr int kTreeWidth = 200;
 constexpr int kSelectedCell = -1;
+constexpr char kMapEntryAdded[] = "viewerMapEntry";
 
 } // namespace
 
@@ -165,6 +168,41 @@ tagSplitInfo LivePage::Layout() const
     return layout;
 }
 
+void LivePage::OfferMap(qint64 mapId)
+{
+    // The cells' menu is the simple live page's own; the map joins it as each menu comes up.
+    if (m_mapId == kNoMap)
+        m_play->installEventFilter(this);
+    m_mapId = mapId;
+}
+
+bool LivePage::ShowMap(int cell)
+{
+    if (m_mapId == kNoMap)
+        return false;
+    const int result = m_ctrl->OpenEmap(m_mapId, cell, false);
+    if (result != 0) {
+        KALP_LOG(Warning, "Cell %d cannot show map %lld: %d", cell, m_mapId, result);
+        return false;
+    }
+    // The cell no longer shows the camera it was asked for.
+    m_openedAt.erase(cell);
+    return true;
+}
+
+void LivePage::AddMapEntry(QMenu& menu)
+{
+    Play_Wnd_Info record;
+    if (m_ctrl->GetSelectedWndInfo(&record) != 0 || record.nPlayState == PlayState::Emap)
+        return;
+    menu.addSeparator();
+    QAction* entry = menu.addAction(tr("Show Map"));
+    // After the menu is gone, so that the cell changes outside its event loop.
+    const int cell = record.nWndIndex;
+    connect(
+        entry, &QAction::triggered, this, [this, cell] { ShowMap(cell); }, Qt::QueuedConnection);
+}
+
 std::map<int, QString> LivePage::CamerasByCell() const
 {
     std::map<int, QString> cameras;
@@ -190,6 +228,15 @@ QString LivePage::CameraOf(const QModelIndex& index) const
 
 bool LivePage::eventFilter(QObject* watched, QEvent* event)
 {
+    // A menu is polished as it pops up, before it says that it is about to show: in time to add the map to it.
+    if (watched == m_play && event->type() == QEvent::ChildPolished) {
+        auto* menu = qobject_cast<QMenu*>(static_cast<QChildEvent*>(event)->child());
+        if (menu && !menu->property(kMapEntryAdded).toBool()) {
+            menu->setProperty(kMapEntryAdded, true);
+            connect(menu, &QMenu::aboutToShow, this, [this, menu] { AddMapEntry(*menu); });
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     const bool press = event->type() == QEvent::MouseButtonPress;
     if (watched != m_tree->viewport() || !(press || event->type() == QEvent::MouseMove))
         return QWidget::eventFilter(watched, event);

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+class QMenu;
 class QPicAccessCtrl;
 class QRealPlay;
 class QRealPlayCtrl;
@@ -52,6 +53,10 @@ public:
     bool ApplyLayout(const tagSplitInfo& layout);
     /// The grid's layout now.
     tagSplitInfo Layout() const;
+    /// Lets each cell's right-click menu offer to show the map in the cell.
+    void OfferMap(qint64 mapId);
+    /// Shows the map in the cell in place of what it had; false if the cell cannot show it.
+    bool ShowMap(int cell);
     /// The camera of each cell whose video was asked for, by cell.
     std::map<int, QString> CamerasByCell() const;
 
@@ -67,12 +72,14 @@ public:
     Ambrel::GroupTreeWithChannelRight* DeviceTree() const { return m_tree; }
 
 protected:
-    /// Starts the drag of a channel of the tree.
+    /// Starts the drag of a channel of the tree, and adds the map to the cells' menu.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     /// The camera of a channel item of the tree; empty for any other item.
     QString CameraOf(const QModelIndex& index) const;
+    /// Adds the map's entry to a menu of the selected cell as it comes up.
+    void AddMapEntry(QMenu& menu);
 
     QSplitControl* m_splits = nullptr;
     Ambrel::GroupTreeWithChannelRight* m_tree = nullptr;
@@ -81,6 +88,8 @@ private:
     QRealPlay* m_play = nullptr;
     std::map<int, Time> m_openedAt;
     QPoint m_pressedAt;
+    static constexpr qint64 kNoMap = -1;
+    qint64 m_mapId = kNoMap;
 };
 
 } // namespace viewer

@@ -80,10 +80,13 @@ QPointF MapPage::PlaceOf(int camera, int cameraCount)
 
 QPointF MapPage::PlaceOfDoor(int door)
 {
-    // The corridor's two ends, then along its upper and lower walls beside them.
-    constexpr double kInset = 100;
-    const double x = door % 2 == 0 ? kInset : kPlan.width() - kInset;
-    const double y = 540.0 - (door / 2) * 60.0;
+    // In the corridor where the walls between the rooms meet it, the middle ones first, left to right: as far as can
+    // be from the cameras, which hang in the rooms' middles, so that no names cover one another where the plan is
+    // drawn small, as in a live cell.
+    const int walls = kColumns - 1;
+    const int wall = (door + 1) % walls + 1;
+    const double x = double(wall) * kPlan.width() / kColumns;
+    const double y = (kCorridorTop + kCorridorBottom) / 2.0 - 40.0 * (door / walls);
     return {x, y};
 }
 

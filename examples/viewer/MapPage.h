@@ -42,7 +42,7 @@ public:
     Ambrel::QEmapView* View() const { return m_view; }
     /// Where the camera's point lies on the plan, in its pixels.
     static QPointF PlaceOf(int camera, int cameraCount);
-    /// Where the door's point lies: at the corridor's ends, clear of every camera.
+    /// Where the door's point lies: in the corridor between two rooms, clear of the cameras while the rooms hold them.
     static QPointF PlaceOfDoor(int door);
 
 private:

@@ -47,6 +47,7 @@ std::unique_ptr<ViewerPages> ViewerPages::Make(host::Host& host, const QStringLi
         mapDoors.emplace_back(doors.deviceId, door);
     pages->map = new MapPage(host.Devices(), cameras, mapDoors);
     window.AddPage(pages->map, QCoreApplication::translate("Viewer", "Map"));
+    pages->live->OfferMap(MapPage::kMapId);
     pages->statistics = new StatisticsPage;
     QList<qint64> devices;
     for (const QString& camera : cameras)

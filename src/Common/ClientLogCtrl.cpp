@@ -93,7 +93,7 @@ void ClientLogCtrl::WriteClientOperateLog(KWX::clientlog_decrinfo_e kind, int de
         return;
 
     KWX::ClientLogInfo record;
-    Put(record.userName, Ambrel::CurrentLogin().userName);
+    Put(record.userName, Ambrel::UserNameOf(Ambrel::CurrentLogin()).toStdString());
     record.time = kalp::DTime::GetTime() / 1000;
     record.category = KWX::ClientLogInfo::kOperationCategory;
     Put(record.categoryName, tr("Operate Log").toStdString());

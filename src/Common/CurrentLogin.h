@@ -1,7 +1,10 @@
 #pragma once
 
 #include "Common/ModuleManager.h"
+#include "Common/TextUtil.h"
 #include "KWX/IClientInitComponent.h"
+
+#include <QString>
 
 namespace Ambrel {
 
@@ -12,6 +15,18 @@ inline KWX::Login_Info CurrentLogin()
     if (const auto* module = g_ModuleManager.pLoginModule)
         module->GetLoginInfo(&login);
     return login;
+}
+
+/// The name of whoever is logged in, read within its field: a login module may fill it to its end without a
+/// terminating zero. Empty if nobody is.
+inline QByteArray UserNameOf(const KWX::Login_Info& login)
+{
+    return Common::FieldBytes(login.userName);
+}
+
+inline QString CurrentUserName()
+{
+    return QString::fromUtf8(UserNameOf(CurrentLogin()));
 }
 
 } // namespace Ambrel

@@ -562,7 +562,8 @@ void QtEmapEditDLG::onResetEmap()
             VeskGUI::VeskCustomDialog::Ok | VeskGUI::VeskCustomDialog::Other) != VeskGUI::VeskCustomDialog::Ok)
         return;
     // The new picture takes the old one's name (and so its format) when that file can go; else the first free
-    // ".png" name. It is stored aside first, so a failure leaves the map, its record and its old picture as they were.
+    // ".png" name. It is stored aside first, and the old one steps aside for it only until the document is written,
+    // so a failure leaves the map, its record and its old picture as they were.
     const QString folder = EmapFiles::Folder();
     if (!QDir().mkpath(folder))
         return;
@@ -580,18 +581,25 @@ void QtEmapEditDLG::onResetEmap()
     fresh.background = pictureName;
     const QString document = CreateEMapFilePath(QString::fromStdString(map->mapFile));
     map = EmapFiles::FindMap(m_mapId);
-    if (!map || document.isEmpty() ||
-        Store()->ModifyEmap(m_mapId, Utf8(dialog.getMapName()), map->mapFile, Utf8(pictureName)) != 0 ||
-        (replaceOld && !Common::CopyAtomically(folder + staged, oldPicture)) ||
-        !Common::SaveAtomically(document, EmapFiles::WriteMapDocument(fresh))) {
+    const bool recordChanged =
+        map && !document.isEmpty() &&
+        Store()->ModifyEmap(m_mapId, Utf8(dialog.getMapName()), map->mapFile, Utf8(pictureName)) == 0;
+    const QString kept =
+        replaceOld ? folder + EmapFiles::FirstFreeName(folder, "Image_", EmapFiles::PictureExtension(oldName)) : "";
+    const bool oldKept = recordChanged && replaceOld && QFile::rename(oldPicture, kept);
+    const bool saved = recordChanged && (!replaceOld || (oldKept && QFile::rename(folder + staged, oldPicture))) &&
+                       Common::SaveAtomically(document, EmapFiles::WriteMapDocument(fresh));
+    if (!saved) {
+        if (oldKept && !(Common::RemoveFile(oldPicture) && QFile::rename(kept, oldPicture)))
+            KALP_LOG(Error, "The old map picture is kept as %s", qUtf8Printable(kept));
         Common::RemoveFile(folder + staged);
-        if (map)
+        if (recordChanged)
             Store()->ModifyEmap(m_mapId, map->name, map->mapFile, map->imageFile);
         Notify(tr("Failed to save the map"));
         return;
     }
     if (replaceOld)
-        Common::RemoveFile(folder + staged);
+        Common::RemoveFile(kept);
     else if (!oldPicture.isEmpty() && oldPicture != folder + pictureName)
         Common::RemoveFile(oldPicture);
     m_name = dialog.getMapName();

@@ -1,5 +1,6 @@
 #include "PicAccessCtrl/QPicAccessCtrl.h"
 
+#include "Common/CurrentLogin.h"
 #include "Common/FileUtil.h"
 #include "Common/FontFit.h"
 #include "Common/ModuleManager.h"
@@ -394,7 +395,7 @@ int QPicAccessCtrl::CapPicture(KWX::PicCapRetInfo* result)
     m_capture.captureTime = m_bUseGivenTime ? m_givenTime : QDateTime::currentDateTime();
     KWX::Login_Info login;
     if (GetClientInfo(&login) == 0)
-        m_capture.operatorName = QString::fromUtf8(login.userName);
+        m_capture.operatorName = QString::fromUtf8(Ambrel::UserNameOf(login));
 
     if (m_bDialogMode) {
         ShowDlg();
@@ -556,7 +557,7 @@ int QPicAccessCtrl::ShowDlg()
             KWX::Login_Info login;
             operatorName.clear();
             if (g_ModuleManager.pLoginModule && g_ModuleManager.pLoginModule->GetLoginInfo(&login) >= 0)
-                operatorName = QString::fromUtf8(login.userName);
+                operatorName = QString::fromUtf8(Ambrel::UserNameOf(login));
         }
         m_ui->m_editOperatorName->setText(FitText(m_ui->m_editOperatorName, operatorName));
         m_ui->m_editOperatorName->setToolTip(operatorName);

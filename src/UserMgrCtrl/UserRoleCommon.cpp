@@ -1,6 +1,7 @@
 #include "UserMgrCtrl/UserRoleCommon.h"
 
 #include "Common/CurrentLogin.h"
+#include "Common/TextUtil.h"
 #include "Common/qcommon.h"
 #include "System/qsystem.h"
 #include "UserMgrCtrl/CheckPCValue.h"
@@ -107,7 +108,7 @@ int UserRoleCommon::LogInUser()
 
 QString UserRoleCommon::LogInUserName()
 {
-    return QString::fromUtf8(Ambrel::CurrentLogin().userName);
+    return Ambrel::CurrentUserName();
 }
 
 bool UserRoleCommon::IsFirstStart()

@@ -1,5 +1,13 @@
 #include "RightsFixture.h"
 
+#include "ACSRightIssued/private/ErrorPersonPictures.h"
+#include "Common/Paths.h"
+#include "JorvSdk/IJORVSDKAccessControl.h"
+#include "ULVOModel/ACSUserDataManager.h"
+#include "support/Files.h"
+
+#include <QDir>
+
 namespace {
 
 DownloadPersonResult Result(quint32 person, qint64 device, int code, unsigned long task,
@@ -215,4 +223,47 @@ TEST_F(RightsFixture, SmartLockResultsAreKeptPerSerialNumber)
     rows.nextRow();
     EXPECT_TRUE(rows.eof());
     EXPECT_EQ(refreshes, 2);
+}
+
+TEST_F(RightsFixture, AnErrorPictureIsCopiedOnlyFromThePersonFolderAndOnlyIntoTheTarget)
+{
+    const QString pictures = QGetPictureDirPath() + "/PersonPic/";
+    WriteFile(pictures + "ann.jpg", "jpeg Ann");
+    WriteFile(QGetPictureDirPath() + "/outside.jpg", "not a person's");
+    const QString absolute = TempPath("absolute.jpg");
+    WriteFile(absolute, "not a person's");
+    const QString target = TempPath("errors");
+    const QString beside = TempPath({});
+    const QStringList besideBefore = QDir(beside).entryList(QDir::Files);
+
+    const struct
+    {
+        QString picture;
+        QString name;
+        QStringList copied;
+    } cases[] = {
+        {"../outside.jpg", "Eve", {}},
+        {"sub/../../outside.jpg", "Eve", {}},
+        {absolute, "Eve", {}},
+        {"..|ann.jpg", "Eve", {}},
+        {"missing.jpg", "Eve", {}},
+        {"ann.jpg|part", "Ann", {"P1_Ann_Send face data failure.jpg"}},
+        // The name is the person's own text: it cannot lead the copy out of the target either.
+        {"ann.jpg", "../../Ann", {"P1_.._.._Ann_Send face data failure.jpg"}},
+    };
+    for (const auto& c : cases) {
+        QDir(target).removeRecursively();
+        ULVOModel::_PERSON person;
+        person.strUserId = "P1";
+        person.strName = c.name;
+        person.strPicture = c.picture;
+        person.nFailureCode = JorvSdk::IJORVSDKAccessControl::kFaceFailed;
+        Ambrel::ErrorPersonPictures::CopyPersonPicToTargetDir(person, target);
+        const QStringList copied = QDir(target).entryList(QDir::Files);
+        EXPECT_EQ(copied.size(), c.copied.size()) << c.picture.toStdString();
+        for (const QString& name : c.copied)
+            EXPECT_EQ(ReadFile(target + "/" + name), "jpeg Ann")
+                << c.picture.toStdString() << " " << name.toStdString();
+        EXPECT_EQ(QDir(beside).entryList(QDir::Files), besideBefore) << c.picture.toStdString();
+    }
 }

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 
+#include <mutex>
 #include <numeric>
 #include <thread>
 
@@ -379,4 +380,63 @@ TEST_F(RightsFixture, AnEngineFirstAskedForOnADeviceThreadStillIssues)
     ASSERT_TRUE(Engine().RightDataDownPersonChange(81, ULVOModel::RightUser_Add));
     EXPECT_TRUE(WaitForTask());
     EXPECT_EQ(StoredMask(controller, 81), "00100000");
+}
+
+TEST_F(RightsFixture, APersonThatAControllerRefusesFailsOnlyOnThatControllerAndInTheTask)
+{
+    const qint64 gate = AddController("Gate");
+    const qint64 hall = AddController("Hall");
+    AddDoorGroup(kGroup, 1);
+    AddDoor(kGroup, gate, 0);
+    AddDoor(kGroup, hall, 1);
+    AddPerson(91, "Ann");
+    AddPerson(92, "Bob");
+    AddPerson(93, "Cy");
+    for (quint32 person : {91u, 92u, 93u})
+        AddMember(kGroup, person);
+    Controllers().FailPerson(gate, 92, 7);
+    Controllers().FailPerson(hall, 91, 45);
+    std::mutex mutex;
+    std::map<std::pair<quint32, qint64>, int> results;
+    QObject listener;
+    QObject::connect(
+        &Access::Issued(), &Ambrel::ACSRightIssued::SignalPersonDownResult, &listener,
+        [&](const DownloadPersonResult& result) {
+            const std::lock_guard lock(mutex);
+            results[{result.personCode, result.deviceId}] = result.resultCode;
+        },
+        Qt::DirectConnection);
+
+    EXPECT_TRUE(Engine().RightDataDownDoorGroup({kGroup, 1}));
+    EXPECT_FALSE(WaitForTask());
+
+    // A code the downloader does not know comes back as its send failure, 8.
+    const std::map<std::pair<quint32, qint64>, int> expected = {{{91, gate}, 0}, {{92, gate}, 7}, {{93, gate}, 0},
+                                                                {{91, hall}, 8}, {{92, hall}, 0}, {{93, hall}, 0}};
+    {
+        const std::lock_guard lock(mutex);
+        EXPECT_EQ(results, expected);
+    }
+    EXPECT_EQ(StoredMask(gate, 92), "absent");
+    EXPECT_EQ(StoredMask(hall, 91), "absent");
+    EXPECT_EQ(StoredMask(hall, 92), "01000000");
+    // Only what the controllers took is remembered as theirs.
+    auto rows = Access::DeviceDb().execQuery(
+        "SELECT DeviceID, UserCode FROM ACS_DEVICE_PERSION WHERE MsgType = 0 ORDER BY UserCode, DeviceID");
+    std::vector<std::pair<qint64, int>> held;
+    for (; !rows.eof(); rows.nextRow())
+        held.emplace_back(rows.getInt64Field(0), rows.getIntField(1));
+    EXPECT_EQ(held, (std::vector<std::pair<qint64, int>>{{gate, 91}, {hall, 92}, {gate, 93}, {hall, 93}}));
+
+    std::vector<Ambrel::AcsDownRightTask> exceptions;
+    Engine().QueryExceptionTask({}, exceptions);
+    ASSERT_EQ(exceptions.size(), 1u);
+    EXPECT_EQ(exceptions[0].TaskObjectType, Ambrel::AcsTaskObject_DoorGroup);
+    EXPECT_EQ(exceptions[0].TaskObjectID, kGroup);
+    const QString failures = exceptions[0].FailDescribe;
+    EXPECT_TRUE(failures.contains("Gate:Send password data failure(Bob)\r\n")) << failures.toStdString();
+    EXPECT_TRUE(failures.contains("Hall:Send data failure(Ann)\r\n")) << failures.toStdString();
+    EXPECT_EQ(failures.count("\r\n"), 2);
+    // Cy reached both devices and stays; the others' additions are taken back, to be sent again.
+    EXPECT_EQ(Column("SELECT UserID FROM ACS_DOOR_GROUP_USER WHERE OperatorType = 0"), QStringList{"93"});
 }

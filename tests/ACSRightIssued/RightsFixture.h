@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ACSRightIssued/ACSRightIssued.h"
 #include "ACSRightIssued/RightManagerAnalyse.h"
 #include "ULVOLogic/IACSScheduleService.h"
 #include "support/HostFixture.h"
@@ -17,6 +18,8 @@ struct RightManagerAnalyseTestAccess
     static RightManagerAnalyse& Engine() { return *RightManagerAnalyse::GetInstance(); }
     static ACSSQLite3DB& Db() { return Engine().m_db; }
     static ACSSQLite3DB& DeviceDb() { return Engine().m_deviceDb; }
+    /// The downloader that the engine hands its runs to, which reports each person's result on a pool thread.
+    static ACSRightIssued& Issued() { return *Engine().m_issued; }
     static std::vector<AcsDownDeviceUser>& Users() { return Engine().m_users; }
     static std::vector<AcsDownDevice>& Devices() { return Engine().m_devices; }
     static QString PendingSql() { return Engine().m_pendingSql; }

@@ -249,3 +249,33 @@ TEST_F(RightsFixture, RulesAreHandedToTheLogicModuleInItsForm)
     EXPECT_FALSE(lock.enable);
     EXPECT_EQ(lock.timeSection, -1);
 }
+
+TEST_F(RightsFixture, TheBlockListNamesOnlyPersonsWithABlockListCard)
+{
+    Exec("DELETE FROM ACS_CARD");
+    EXPECT_FALSE(Engine().checkUserInBlackList("P1")) << "an empty store";
+
+    // Listed through a card of the person store, or through the owner row that the rights store keeps.
+    ULVOModel::_PERSON carded;
+    carded.strCode = "C1";
+    carded.strUserId = "P1";
+    carded.strCardNo = "B1";
+    carded.nCardType = ULVOModel::kBlocklistCard;
+    ASSERT_NE(m_host.Persons().AddPerson(carded), 0u);
+    ULVOModel::_PERSON owner;
+    owner.nCode = 2;
+    owner.strUserId = "P2";
+    owner.strCardNo = "B2";
+    owner.nCardType = ULVOModel::kBlocklistCard;
+    ASSERT_TRUE(m_host.Persons().AddOwner(owner));
+    AddPerson(3, "Ordinary card"); // user id P3, card type 0
+
+    const struct
+    {
+        const char* id;
+        bool listed;
+    } cases[] = {{"P1", true},   {"P2", true}, {"P3", false},    {"P9", false},           {"P", false},
+                 {"P10", false}, {"", false},  {nullptr, false}, {"P1' OR '1'='1", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Engine().checkUserInBlackList(c.id), c.listed) << (c.id ? c.id : "null");
+}

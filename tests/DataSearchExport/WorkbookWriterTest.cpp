@@ -1,6 +1,7 @@
 #include "DataSearchExport/CXlntExcelAPI.h"
 #include "Openpyxl.h"
 #include "support/Files.h"
+#include "support/LogCapture.h"
 
 #include <QDir>
 #include <QFile>
@@ -195,4 +196,35 @@ print("ok")
     EXPECT_EQ(text, "kept");
     EXPECT_EQ(reader.GetRowCout(), 1);
     EXPECT_EQ(reader.GetColumnCout(), 1);
+}
+
+TEST(WorkbookWriter, PastTheLinksASheetCanHoldPicturesAreNamedAsTextAndTheNextSheetLinksAgain)
+{
+    constexpr int kMostLinks = 65530;
+    const std::string path = TempPath("links.xlsx").toStdString();
+    const LogCapture log;
+    CXlntExcelAPI writer;
+    ASSERT_TRUE(writer.OpenExcel(path, true));
+    for (int row = 1; row <= kMostLinks + 2; ++row) {
+        const std::string name = std::to_string(row) + ".jpg";
+        writer.SetCellHyperlinkValue(row, 1, name, name);
+    }
+    writer.AddSheet();
+    writer.SetCellHyperlinkValue(1, 1, "next.jpg", "next.jpg");
+    ASSERT_TRUE(writer.Save());
+
+    EXPECT_EQ(log.Count("links; the further pictures are named as text"), 1);
+    const QString facts = ReadWithOpenpyxl(QString::fromStdString(path), R"py(
+import re, sys, zipfile
+book = zipfile.ZipFile(sys.argv[1])
+for sheet in ("sheet1", "sheet2"):
+    refs = re.findall(r'<hyperlink ref="([A-Z]+[0-9]+)"', book.read("xl/worksheets/%s.xml" % sheet).decode())
+    print(len(refs), refs[-1])
+)py");
+    EXPECT_EQ(facts, "65530 A65530\n1 A1");
+    CXlntExcelAPI reader;
+    ASSERT_TRUE(reader.OpenExcel(path, false));
+    std::string text;
+    ASSERT_TRUE(reader.GetCellValue(kMostLinks + 2, 1, text));
+    EXPECT_EQ(text, "65532.jpg");
 }

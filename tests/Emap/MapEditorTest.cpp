@@ -25,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
@@ -128,6 +129,25 @@ protected:
     static QStandardItem* ChannelNode(QtEmapEditDLG& editor, qint64 id)
     {
         return static_cast<ULVOModel::GroupTreeModel*>(editor.form().treeCtrl->model())->ChannelItem(id);
+    }
+
+    /// Answers the two questions of Edit map as a user would, while the result lives: `name` and the picture that
+    /// `offered` holds at the time, then OK.
+    static std::unique_ptr<QTimer> AnswerEditMap(const QString& name, const QString& offered)
+    {
+        auto answer = std::make_unique<QTimer>();
+        answer->callOnTimeout([name, &offered] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* dialog = qobject_cast<AddNewMapDLG*>(modal)) {
+                dialog->form().lineEdit->setText(name);
+                dialog->form().lineEdit_2->setText(offered);
+                emit dialog->SignalOkButtonClicked();
+            } else if (auto* box = qobject_cast<VeskGUI::VeskMessageBox*>(modal)) {
+                box->GetButton(VeskGUI::VeskCustomDialog::Ok)->click();
+            }
+        });
+        answer->start(10);
+        return answer;
     }
 
     qint64 ChannelIdOf(qint64 device, int unitType, int number)
@@ -357,20 +377,8 @@ TEST_F(MapEditor, ANewPictureEmptiesTheMapOnlyOnceItIsStored)
     QtEmapEditDLG editor(m_map, &m_frame);
     const QString oldPicture = Folder() + editor.background();
 
-    // Answers the two questions of the editor as a user would: the new name and picture, then OK.
     QString offered = newPicture;
-    QTimer answer;
-    answer.callOnTimeout([&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* dialog = qobject_cast<AddNewMapDLG*>(modal)) {
-            dialog->form().lineEdit->setText("Renamed");
-            dialog->form().lineEdit_2->setText(offered);
-            emit dialog->SignalOkButtonClicked();
-        } else if (auto* box = qobject_cast<VeskGUI::VeskMessageBox*>(modal)) {
-            box->GetButton(VeskGUI::VeskCustomDialog::Ok)->click();
-        }
-    });
-    answer.start(10);
+    const auto answer = AnswerEditMap("Renamed", offered);
 
     // A picture that cannot be read is refused by the dialog, which the user then leaves: nothing changes.
     offered = Sandbox::Folder() + "/missing.png";
@@ -398,4 +406,73 @@ TEST_F(MapEditor, ANewPictureEmptiesTheMapOnlyOnceItIsStored)
     EXPECT_EQ(QString::fromStdString(record.imageFile), editor.background());
     EXPECT_NE(m_host.Devices().GetEmapInfo(hall, record), 0) << "its areas went with the old picture";
     EXPECT_EQ(DocumentOf(DocumentPath(m_map)).background, editor.background());
+}
+
+TEST_F(MapEditor, ANewPictureWhoseDocumentCannotBeWrittenLeavesTheOldPicture)
+{
+    const qint64 hall = MakeMap("Hall", {}, m_map);
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    const QString newPicture = Sandbox::Folder() + "/new plan.png";
+    ASSERT_TRUE(picture.save(newPicture));
+    QtEmapEditDLG editor(m_map, &m_frame);
+    const QString oldPicture = Folder() + editor.background();
+    const QByteArray oldBytes = Read(oldPicture);
+    ASSERT_FALSE(oldBytes.isEmpty());
+    ULVOLogic::EmapInfo before;
+    ASSERT_EQ(m_host.Devices().GetEmapInfo(m_map, before), 0);
+    const QString document = DocumentPath(m_map);
+    ASSERT_TRUE(QFile::remove(document) && QDir().mkdir(document)) << "a folder where the document would be";
+    const QStringList files = QDir(Folder()).entryList(QDir::Files);
+
+    QSignalSpy notices(VeskGUI::VeskSingleton<VeskGUI::VeskMessageNotify>::Instance(),
+                       &VeskGUI::VeskMessageNotify::SignalNotified);
+    const auto answer = AnswerEditMap("Renamed", newPicture);
+    QMetaObject::invokeMethod(&editor, "onResetEmap");
+
+    EXPECT_EQ(Read(oldPicture), oldBytes);
+    EXPECT_EQ(QDir(Folder()).entryList(QDir::Files), files) << "nothing is left aside";
+    EXPECT_TRUE(QFileInfo(document).isDir());
+    ULVOLogic::EmapInfo after;
+    ASSERT_EQ(m_host.Devices().GetEmapInfo(m_map, after), 0);
+    EXPECT_EQ(after.name, before.name);
+    EXPECT_EQ(after.imageFile, before.imageFile);
+    EXPECT_EQ(m_host.Devices().GetEmapInfo(hall, after), 0) << "its areas stay";
+    EXPECT_EQ(editor.mapName(), "Ground floor");
+    EXPECT_EQ(Folder() + editor.background(), oldPicture);
+    EXPECT_EQ(editor.form().graphicsView->points().size(), 1);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(notices.isEmpty());
+    EXPECT_EQ(notices.last()[2].toString(), "Failed to save the map");
+}
+
+TEST_F(MapEditor, ADragPreviewGoesWithItsViewOrItsSceneInEitherOrder)
+{
+    QtEmapEditDLG editor(m_map, &m_frame);
+    auto* tree = static_cast<ULVOModel::GroupTreeModel*>(editor.form().treeCtrl->model());
+    std::unique_ptr<QMimeData> mime(tree->mimeData({DeviceNode(editor, m_camera)->index()}));
+    for (bool sceneFirst : {true, false}) {
+        SCOPED_TRACE(sceneFirst ? "scene first" : "view first");
+        auto* scene = new EMapScene;
+        scene->setBackground(QPixmap(300, 300));
+        auto* view = new EmapEditView;
+        view->setScene(scene);
+        view->resize(300, 300);
+        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, mime.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(view->viewport(), &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        const QPointer<PointItem> preview = view->dragPreview();
+        ASSERT_TRUE(preview);
+        if (sceneFirst) {
+            delete scene;
+            EXPECT_TRUE(preview.isNull());
+            EXPECT_EQ(view->dragPreview(), nullptr);
+            delete view;
+        } else {
+            delete view;
+            EXPECT_TRUE(preview.isNull());
+            EXPECT_TRUE(scene->items().isEmpty());
+            delete scene;
+        }
+    }
 }

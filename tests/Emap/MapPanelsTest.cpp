@@ -95,6 +95,29 @@ TEST_F(MapPanels, TheStripScrollsOneCameraAtATimeAndHighlightsTheFocusedOne)
     EXPECT_FALSE(first->isHighLight());
 }
 
+TEST_F(MapPanels, AStripWithoutASelectedCellNamesNoCameraAndHighlightsNone)
+{
+    MapOfCameras(5);
+    QWidget frame;
+    frame.resize(800, 600);
+    MapShowVideoWidget strip(m_cameras, &frame);
+    strip.OnNextPage();
+    ASSERT_EQ(strip.firstIndex(), 1) << "so that cell -1 would come out as a camera";
+    QVideoWindow& grid = *strip.control()->GetVideoPlayDlg()->GetVideoWindow();
+    QSignalSpy highlights(&strip, &MapShowVideoWidget::highLight);
+
+    // The selected cell given up, the grid has none.
+    grid.SetSelectRangeEnable(grid.GetSelWndIndex(), false);
+    ASSERT_EQ(grid.GetSelWndIndex(), -1);
+    EXPECT_TRUE(strip.currentCameraId().isEmpty());
+    EXPECT_TRUE(highlights.isEmpty());
+
+    grid.SetSelectRangeEnable(2, true);
+    ASSERT_EQ(highlights.size(), 1);
+    EXPECT_EQ(highlights[0][0].toByteArray(), m_cameras[3]);
+    EXPECT_EQ(strip.currentCameraId(), m_cameras[3]);
+}
+
 TEST_F(MapPanels, OneCameraMakesANarrowStripWhoseCellReopensWhenItsDeviceReturns)
 {
     const qint64 map = MapOfCameras(1);

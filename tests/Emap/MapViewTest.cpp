@@ -374,6 +374,10 @@ TEST_F(MapView, ClicksOpenAndClosePopupsAndTheCurrentCameraFollows)
     EXPECT_TRUE(real.cameraIds().empty());
     ASSERT_FALSE(current.isEmpty());
     EXPECT_EQ(current.last()[0].value<std::string>(), "");
+    // The signal follows changes of the camera list; clearing an empty one is none.
+    current.clear();
+    real.clearItems();
+    EXPECT_TRUE(current.isEmpty());
 }
 
 TEST_F(MapView, APopupFollowsTheCursorOnlyOnceItIsDragged)

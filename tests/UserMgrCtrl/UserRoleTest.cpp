@@ -1,8 +1,11 @@
+#include "Common/ModuleManager.h"
 #include "Common/qcommon.h"
 #include "System/qsystem.h"
 #include "UserMgrCtrl/UserRoleCommon.h"
 #include "support/Files.h"
 #include "support/HostFixture.h"
+
+#include <cstring>
 
 using UserRole = HostFixture;
 
@@ -97,4 +100,24 @@ TEST(UserRoleWithoutHost, CopyWritesNothingWithoutRoom)
     EXPECT_STREQ(buffer, "###");
     UserRoleCommon::CopyQStringToCharArray("abcd", buffer, 3);
     EXPECT_STREQ(buffer, "ab");
+}
+
+TEST(UserRoleWithoutHost, ANameThatFillsItsWholeFieldIsReadWithinIt)
+{
+    // A login module that fills the name to the field's end, with no terminating zero, and more text behind it.
+    struct FullName : KWX::IClientInitComponent
+    {
+        int GetLoginInfo(KWX::Login_Info* info) const override
+        {
+            info->userId = 3;
+            std::memset(info->userName, 'n', sizeof info->userName);
+            std::memcpy(info->userName + sizeof info->userName - 2, "\xC3\xAB", 2); // ë, in the last two bytes
+            return 0;
+        }
+    } login;
+    KWX::IClientInitComponent* before = g_ModuleManager.pLoginModule;
+    g_ModuleManager.pLoginModule = &login;
+    const QString name = UserRoleCommon::LogInUserName();
+    g_ModuleManager.pLoginModule = before;
+    EXPECT_EQ(name, QString(214, 'n') + QStringLiteral("\u00EB"));
 }

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <malloc.h>
+
 namespace {
 
 /// A "Field:   123 kB" line of the process status; 0 if there is none.
@@ -27,4 +29,10 @@ qint64 ResidentKb()
 qint64 PeakResidentKb()
 {
     return StatusKb("VmHWM");
+}
+
+qint64 HeapInUseKb()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return qint64((heap.uordblks + heap.hblkhd) / 1024);
 }

@@ -54,7 +54,8 @@ void CopyPersonPicToTargetDir(const ULVOModel::_PERSON& person, const QString& t
         source = QCommon::PatchPath(QGetAbsolutePath(QString()) + QStringLiteral("/PersonPic/"), picture);
     if (!QFile::exists(source))
         return;
-    if (QCommon::MakeSureDirectoryExist(targetDir.toLocal8Bit().constData()) != 0)
+    // The folder itself, also when it is given without a closing separator.
+    if (QCommon::MakeSureDirectoryExist(QCommon::PatchPath(targetDir, {}).toUtf8().constData()) != 0)
         return;
     const QString name =
         QStringLiteral("%1_%2_%3.jpg")

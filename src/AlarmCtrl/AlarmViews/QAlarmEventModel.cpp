@@ -73,7 +73,7 @@ AlarmEventHandleInfo FreshRow(const AlarmEvent& event)
 
 QAlarmEventModel::QAlarmEventModel(QObject* parent)
     : QAbstractTableModel(parent)
-    , m_strUserName(QString::fromUtf8(Ambrel::CurrentLogin().userName))
+    , m_strUserName(Ambrel::CurrentUserName())
     , m_nTimerId(startTimer(kBatchMs, Qt::CoarseTimer))
 {}
 
@@ -240,7 +240,7 @@ bool QAlarmEventModel::Handle(int pageRow, const std::function<QString(const QSt
         return false;
     const QDateTime now = QDateTime::currentDateTime();
     // Whoever is logged in now handles it, not whoever was when the list was made.
-    const QString user = QString::fromUtf8(Ambrel::CurrentLogin().userName);
+    const QString user = Ambrel::CurrentUserName();
     row.dtHandleDate = now;
     row.nHandleStat = HandleState::Handled;
     row.strHandleUser = user.isEmpty() ? m_strUserName : user;

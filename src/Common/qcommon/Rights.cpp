@@ -18,10 +18,11 @@ std::optional<User> LoggedInUser()
 {
     const auto* users = g_ModuleManager.pUserManager;
     const KWX::Login_Info login = Ambrel::CurrentLogin();
-    if (!users || !login.userName[0])
+    const QByteArray name = Ambrel::UserNameOf(login);
+    if (!users || name.isEmpty())
         return std::nullopt;
 
-    const int id = users->GetUserId(login.userName);
+    const int id = users->GetUserId(name.constData());
     ULVOUserInfo_t::Base account;
     if (users->GetUserBase(id, account) != 0)
         return std::nullopt;

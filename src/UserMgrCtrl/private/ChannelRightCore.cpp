@@ -7,8 +7,6 @@
 #include "ULVOLogic/IDeviceManager.h"
 #include "ULVOLogic/IUserManager.h"
 
-#include <cstring>
-
 namespace Ambrel {
 
 ChannelRightCore::ChannelRightCore(std::unique_ptr<IChannelRightValidator> validator,
@@ -49,7 +47,7 @@ constexpr int kRefreshDelayMs = 200;
 
 bool ChannelRightCore::AdministratorLoggedIn()
 {
-    return std::strcmp(CurrentLogin().userName, ULVOLogic::IUserManager::kAdministrator) == 0;
+    return UserNameOf(CurrentLogin()) == ULVOLogic::IUserManager::kAdministrator;
 }
 
 ULVOLogic::IDeviceManager* ChannelRightCore::DeviceManager()

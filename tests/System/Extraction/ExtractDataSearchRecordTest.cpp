@@ -1,12 +1,15 @@
 #include "System/Extraction/ExtractDataSearchRecord.h"
 #include "Common/Archiver.h"
+#include "Common/GlobalDataCenter.h"
 #include "Common/Paths.h"
+#include "Common/Sqlite.h"
 #include "DataSearchExport/DataSearchExport.h"
 #include "System/Extraction/ExtractAttRecord.h"
 #include "System/Extraction/private/IntelligentConversion.h"
 #include "ULVOModel/DataSearchDBManager.h"
 #include "support/Files.h"
 #include "support/HostFixture.h"
+#include "support/LogCapture.h"
 #include "support/SearchTables.h"
 #include "support/Wait.h"
 
@@ -25,6 +28,26 @@ FindTime At(const QDateTime& when)
     return {when.date().year(), when.date().month(),  when.date().day(),
             when.time().hour(), when.time().minute(), when.time().second()};
 }
+
+/// While it lives, the search database refuses to store a vehicle with this plate, as a full or damaged one would:
+/// the statement fails inside the batch's transaction.
+class RefusedPlate
+{
+public:
+    explicit RefusedPlate(const char* plate)
+        : m_database(
+              Common::OpenSqlite(QString::fromStdString(Common::DataCenter().GetDatabaseDirPath() + "DataSearch.db")))
+    {
+        EXPECT_TRUE(Common::SqliteExecute(
+            m_database.get(), QByteArray("CREATE TRIGGER refuse BEFORE INSERT ON vehicle WHEN NEW.plate = '") + plate +
+                                  "' BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    }
+    ~RefusedPlate() { Common::SqliteExecute(m_database.get(), "DROP TRIGGER IF EXISTS refuse;"); }
+    Q_DISABLE_COPY(RefusedPlate)
+
+private:
+    Common::SqliteConnection m_database;
+};
 
 class ExtractDataSearchRecordTest : public HostFixture
 {
@@ -332,6 +355,65 @@ TEST_F(ExtractDataSearchRecordTest, ExtractorsGoneWithAFacePageStillQueuedFreeIt
     }
     QTest::qWait(20);
     EXPECT_EQ(Intelligent().OpenFinds(), 0);
+}
+
+TEST_F(ExtractDataSearchRecordTest, AFailedWriteStoresNoneOfItsPageAndIsLoggedNotCalledExtracted)
+{
+    const qint64 recorder = AddDevice("Recorder", DeviceType::NetworkRecorder);
+    auto cars = Records<__STRUCT_MEDIAFILE_TRAFFICCAR_INFO_EX>(5);
+    for (size_t i = 0; i < cars.size(); ++i)
+        std::strcpy(cars[i]->plateNumber, i == 3 ? "REFUSED" : "KEPT");
+    Intelligent().AddRecords(recorder, cars);
+    Intelligent().AddRecords(recorder, Records<__MEDIAFILE_IVS_EVENT_INFO>(3));
+    const int before[] = {Stored(0), Stored(3)};
+    const LogCapture log;
+    const RefusedPlate refused("REFUSED");
+
+    Start(Ambrel::DataSearchExtract_All, {recorder});
+    ASSERT_TRUE(WaitUntil([&] { return m_finishes > 0; }));
+    QTest::qWait(50);
+    EXPECT_EQ(m_finishes, 1);
+    // The three cars before the refused one went in the same transaction, and are taken back with it.
+    EXPECT_EQ(Stored(0) - before[0], 0);
+    EXPECT_EQ(Stored(3) - before[1], 3);
+    EXPECT_EQ(log.Count("Writing the search records of device " + QByteArray::number(recorder) + " failed"), 1);
+    const QStringList texts = Texts();
+    EXPECT_FALSE(texts.join('|').contains("vehicle detection")) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains("Recorder:\nHad extracted line crossing and intrusion rec 3"));
+    EXPECT_EQ(Intelligent().OpenFinds(), 0);
+}
+
+TEST_F(ExtractDataSearchRecordTest, AnUnreadableWindowIsRefusedBeforeAnyDeviceIsAsked)
+{
+    const qint64 recorder = AddDevice("Recorder", DeviceType::NetworkRecorder);
+    Intelligent().AddRecords(recorder, Records<__STRUCT_MEDIAFILE_TRAFFICCAR_INFO_EX>(2));
+    const QString from = m_now.addDays(-1).toString("yyyy-MM-dd hh:mm:ss");
+    const QString to = m_now.toString("yyyy-MM-dd hh:mm:ss");
+    const int before = Stored(0);
+    m_extractor.SetExtractRecordType(Ambrel::DataSearchExtract_Vehicle);
+    const struct
+    {
+        QString begin;
+        QString end;
+    } windows[] = {{"", to},
+                   {from, ""},
+                   {"yesterday", to},
+                   {from, "2026-13-01 00:00:00"},
+                   {"2026-02-30 10:00:00", to},
+                   {m_now.addDays(-1).toString("yyyy-MM-dd hh:mm"), to},
+                   {m_now.addDays(-1).toString(Qt::ISODate), to}};
+    for (auto window : windows)
+        EXPECT_EQ(m_extractor.StartExtractRecordByDevID(window.begin, window.end, QVector<qint64>{recorder}), -1);
+    QTest::qWait(50);
+    EXPECT_TRUE(Texts().isEmpty()) << Texts().join('|').toStdString();
+    EXPECT_TRUE(Intelligent().PageStarts().empty());
+    EXPECT_EQ(m_finishes, 0);
+    EXPECT_EQ(Stored(0), before);
+
+    // The same device with a readable window.
+    Start(Ambrel::DataSearchExtract_Vehicle, {recorder});
+    ASSERT_TRUE(WaitUntil([&] { return m_finishes == 1; }));
+    EXPECT_EQ(Stored(0) - before, 2);
 }
 
 TEST(IntelligentConversionTest, AttributesFollowTheirTables)

@@ -5,11 +5,18 @@
 #include "Emap/EmapRealView.h"
 #include "Emap/QEmapView.h"
 #include "Emap/RealPlayFormap.h"
+#include "LivePage.h"
 #include "RealPlayCtrl/Controls/QRealPlayCtrl.h"
 #include "RealPlayCtrl/Engine/Play_Wnd_Info.h"
+#include "RealPlayCtrl/VideoWindow/QVideoPlayDlg.h"
 #include "support/HostFixture.h"
 #include "support/Skins.h"
 #include "support/Wait.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTimer>
 
 namespace {
 
@@ -25,6 +32,40 @@ protected:
     const QStringList m_cameras;
     viewer::AlarmPanel m_alarms;
 };
+
+/// Right-clicks the cell as a user would, at a place given in parts of its size (on the map of a cell, one without
+/// points), and chooses the entry of its menu that has the text, if there is one. Returns the texts of the menu's
+/// entries.
+QStringList ChooseInMenu(viewer::LivePage& page, int cell, const QString& text, QPointF place = {0.5, 0.5})
+{
+    QWidget* video = page.Control()->GetVideoPlayDlg()->GetPlayCtrlVideoWidgetByID(cell);
+    const QPoint inCell(int(video->width() * place.x()), int(video->height() * place.y()));
+    QWidget* under = video->childAt(inCell);
+    QWidget* target = under ? under : video;
+    const QPoint at = target->mapFrom(video, inCell);
+    QStringList texts;
+    QTimer choose;
+    choose.callOnTimeout([&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible())
+            return;
+        choose.stop();
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator())
+                texts << action->text();
+            if (action->text() == text)
+                menu->setActiveAction(action);
+        }
+        if (menu->activeAction())
+            QTest::keyClick(menu, Qt::Key_Return);
+        else
+            menu->close();
+    });
+    choose.start(10);
+    QTest::mouseClick(target, Qt::RightButton, {}, at);
+    EXPECT_TRUE(WaitUntil([&] { return !choose.isActive(); })) << "no menu came up";
+    return texts;
+}
 
 } // namespace
 
@@ -85,4 +126,50 @@ TEST_F(MapPageTest, TheDoorsArePointsThatOpenFromTheMap)
     EXPECT_TRUE(WaitUntil([&] { return door->isDoorOpen(); })) << "the pin follows the controller's answer";
     for (int index = 0; index < m_cameras.size(); ++index)
         EXPECT_NE(viewer::MapPage::PlaceOf(index, m_cameras.size()), viewer::MapPage::PlaceOfDoor(0));
+}
+
+TEST_F(MapPageTest, ACellShowsTheMapFromItsMenuOnX11)
+{
+    const qint64 controller = viewer::AddDoorController(m_host.Devices(), "Door controller", 2);
+    const viewer::MapPage mapPage(m_host.Devices(), m_cameras, {{controller, 0}, {controller, 1}});
+    ForEachSkin([&] {
+        viewer::LivePage live(m_host.Modules());
+        live.resize(1200, 800);
+        live.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&live));
+        ASSERT_TRUE(live.Split(4));
+        ASSERT_TRUE(live.OpenInCell(1, m_cameras[0]));
+        live.OfferMap(viewer::MapPage::kMapId);
+        const auto record = [&](int cell) {
+            Play_Wnd_Info stored;
+            live.Control()->GetWndInfoByIndex(cell, &stored);
+            return stored;
+        };
+
+        // A playing cell gives its camera up for the map.
+        EXPECT_TRUE(ChooseInMenu(live, 1, "Show Map").contains("Show Map"));
+        ASSERT_TRUE(WaitUntil([&] { return record(1).nPlayState == PlayState::Emap; }));
+        EXPECT_EQ(live.CamerasByCell().count(1), 0u);
+        auto* view = qobject_cast<Ambrel::QEmapView*>(record(1).pEmapView.data());
+        ASSERT_TRUE(view) << "the map view of the start-up factory";
+        QWidget* cell = live.Control()->GetVideoPlayDlg()->GetPlayCtrlVideoWidgetByID(1);
+        EXPECT_EQ(view->parentWidget(), cell);
+        EXPECT_EQ(view->getMapId(), viewer::MapPage::kMapId);
+        ASSERT_TRUE(WaitUntil([&] { return view->isVisible() && view->size() == cell->size(); }));
+        EXPECT_EQ(view->realView()->points().size(), m_cameras.size() + 2);
+        QTest::qWait(200);
+        Snapshot(*cell, "viewer-map-cell");
+
+        // The cell's menu is now the map's: its strip, its wall, and no second map.
+        // In the room at the lower right, where no point is.
+        const QStringList entries = ChooseInMenu(live, 1, "Open All Channels", {0.85, 0.75});
+        EXPECT_TRUE(entries.contains("TV Wall"));
+        EXPECT_TRUE(entries.contains("Open All Door"));
+        EXPECT_FALSE(entries.contains("Show Map"));
+        EXPECT_FALSE(entries.contains("Capture"));
+        EXPECT_TRUE(WaitUntil([&] { return view->taskViewOpened(); }));
+        QTest::qWait(200);
+        Snapshot(*cell, "viewer-map-cell-strip");
+        view->onCloseTaskView();
+    });
 }

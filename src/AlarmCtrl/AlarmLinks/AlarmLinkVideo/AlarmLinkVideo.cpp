@@ -636,9 +636,8 @@ void AlarmLinkVideo::OnConfirmBtn()
         button->setChecked(false);
         return;
     }
-    const AlarmEventHandleInfo record =
-        AlarmConfirmation::Build(m_curEvent, m_pUi->edtConfirm->text(),
-                                 QString::fromUtf8(Ambrel::CurrentLogin().userName), QDateTime::currentDateTime());
+    const AlarmEventHandleInfo record = AlarmConfirmation::Build(
+        m_curEvent, m_pUi->edtConfirm->text(), Ambrel::CurrentUserName(), QDateTime::currentDateTime());
     AlarmEventDBManager* log = m_spEventManager->GetEventDBManager();
     if (!log) {
         KALP_LOG(Error, "AlarmLinkVideo::OnConfirmBtn no alarm log for alarm %d", m_curEvent.nUniqueID);

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace viewer {
+namespace host {
 
 /// Keeps the process from growing while streams start and end: call it before the host's threads start.
 void KeepFewAllocatorArenas();
@@ -8,4 +8,4 @@ void KeepFewAllocatorArenas();
 /// Gives the memory that the allocator holds free back to the system. Any thread; costs a few milliseconds.
 void ReturnFreedMemory();
 
-} // namespace viewer
+} // namespace host

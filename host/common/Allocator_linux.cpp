@@ -1,8 +1,8 @@
-#include "Allocator.h"
+#include "host/common/Allocator.h"
 
 #include <malloc.h>
 
-namespace viewer {
+namespace host {
 
 namespace {
 
@@ -23,4 +23,4 @@ void ReturnFreedMemory()
     malloc_trim(0);
 }
 
-} // namespace viewer
+} // namespace host
