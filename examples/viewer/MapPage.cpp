@@ -1,5 +1,6 @@
 #include "MapPage.h"
 
+#include "Common/ChannelId.h"
 #include "Common/GlobalDataCenter.h"
 #include "Emap/EmapPoint.h"
 #include "Emap/QEmapView.h"
@@ -151,8 +152,8 @@ void MapPage::Generate(host::DeviceManager& devices, const QStringList& cameraId
         const bool upper = at.y() < kPlan.height() / 2.0;
         writer.writeStartElement("Channel");
         writer.writeAttribute("type", "0");
-        writer.writeAttribute("dev", cameraIds[index].section('$', 0, 0));
-        writer.writeAttribute("channel", cameraIds[index].section('$', 3, 3));
+        writer.writeAttribute("dev", Ambrel::ChannelId::DeviceText(cameraIds[index]).toString());
+        writer.writeAttribute("channel", Ambrel::ChannelId::ChannelText(cameraIds[index]).toString());
         writer.writeAttribute("chtype", "1");
         writer.writeAttribute("x", QString::number(at.x(), 'f', 2));
         writer.writeAttribute("y", QString::number(at.y(), 'f', 2));

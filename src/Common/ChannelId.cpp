@@ -91,8 +91,15 @@ std::optional<ChannelId> ChannelId::ParseFourFields(QStringView text)
 
 std::optional<ChannelId> ChannelId::ReadFourFields(QStringView text)
 {
+    if (FieldCount(text) != kFieldCount)
+        return std::nullopt;
+    return ReadFourOrMoreFields(text);
+}
+
+std::optional<ChannelId> ChannelId::ReadFourOrMoreFields(QStringView text)
+{
     const auto fields = Fields(text);
-    if (fields.size() != kFieldCount)
+    if (fields.size() < kFieldCount)
         return std::nullopt;
     const auto read = [&](int field) { return Number(fields[field]).value_or(0); };
     return ChannelId{read(kDeviceField), static_cast<int>(read(kUnitTypeField)),
@@ -110,10 +117,23 @@ std::optional<ChannelId> ChannelId::ScanSdkText(const char* text)
     return ChannelId{device, unitType, unitIndex, channel};
 }
 
+std::optional<qint64> ChannelId::ScanSdkDevice(const char* text)
+{
+    long long device = 0;
+    if (!text || std::sscanf(text, "%lld", &device) != 1)
+        return std::nullopt;
+    return device;
+}
+
 QStringView ChannelId::DeviceText(QStringView text)
 {
     const qsizetype at = text.indexOf(kFieldSeparator);
     return at < 0 ? text : text.left(at);
+}
+
+QStringView ChannelId::ChannelText(QStringView text)
+{
+    return Field(text, kChannelField);
 }
 
 std::optional<qint64> ChannelId::DeviceOf(QStringView text)
@@ -124,6 +144,12 @@ std::optional<qint64> ChannelId::DeviceOf(QStringView text)
 int ChannelId::FieldCount(QStringView text)
 {
     return static_cast<int>(text.count(kFieldSeparator)) + 1;
+}
+
+QStringView ChannelId::Field(QStringView text, int index)
+{
+    const auto fields = Fields(text);
+    return index >= 0 && index < fields.size() ? fields[index] : QStringView();
 }
 
 std::optional<int> ChannelId::ChannelNumber() const

@@ -32,16 +32,27 @@ struct AMBREL_EXPORT ChannelId
     /// Exactly four fields, whatever they hold: a field that is not a whole number reads as 0. How the alarm log and
     /// the schemes read the texts they stored themselves.
     static std::optional<ChannelId> ReadFourFields(QStringView text);
+    /// Four fields or more, whatever they hold: a field that is not a whole number reads as 0, and those after the
+    /// fourth are not read. How the map and the default alarm list read the ids they are handed.
+    static std::optional<ChannelId> ReadFourOrMoreFields(QStringView text);
     /// As the SDK's texts are scanned, "%lld$%d$%d$%d": C number rules (leading blanks and a sign allowed), and
     /// anything may follow the channel's digits.
     static std::optional<ChannelId> ScanSdkText(const char* text);
+    /// The device field alone, scanned by the same rules, whatever follows it; nothing when it does not start with a
+    /// number.
+    static std::optional<qint64> ScanSdkDevice(const char* text);
 
     /// The first field, whatever follows it (the whole text when it has no "$").
     static QStringView DeviceText(QStringView text);
+    /// The fourth field as it stands; empty when the text has fewer.
+    static QStringView ChannelText(QStringView text);
     /// The first field read as a whole number; nothing when it is not one.
     static std::optional<qint64> DeviceOf(QStringView text);
     /// How many "$" fields the text has; 1 for a text without "$", the empty one included.
     static int FieldCount(QStringView text);
+    /// The field at `index` (from 0) as it stands; empty past the last. A record that carries an id in its first four
+    /// fields keeps its own values after them.
+    static QStringView Field(QStringView text, int index);
 
     /// The channel as an int, as most callers keep it; nothing when it does not fit.
     std::optional<int> ChannelNumber() const;

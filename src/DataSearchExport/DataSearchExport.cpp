@@ -1,5 +1,6 @@
 #include "DataSearchExport/DataSearchExport.h"
 
+#include "Common/ChannelId.h"
 #include "DataSearch/DictionaryInfo.h"
 #include "DataSearchExport/private/DictionaryText.h"
 #include "DataSearchExport/private/ExportJob.h"
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <type_traits>
 
@@ -132,10 +132,9 @@ int DecimalChannel(const std::string& text)
 /// text does not reach stays 0, so "12" is channel 0 of device 12 and "12abc" device 12 as well.
 std::pair<qint64, int> DeviceAndChannel(const std::string& channelId)
 {
-    long long device = 0;
-    int channel = 0;
-    std::sscanf(channelId.c_str(), "%lld$%*d$%*d$%d", &device, &channel);
-    return {qint64(device), channel};
+    if (const auto id = ChannelId::ScanSdkText(channelId.c_str()))
+        return {id->deviceId, id->ChannelNumber().value_or(0)};
+    return {ChannelId::ScanSdkDevice(channelId.c_str()).value_or(0), 0};
 }
 
 using DictionaryLookup = int (DataSearch::CDictionaryInfo::*)(qint64, DataSearch::DictionaryInfo&) const;

@@ -1,5 +1,6 @@
 #include "Emap/EmapRealView.h"
 
+#include "Common/ChannelId.h"
 #include "Common/ModuleManager.h"
 #include "Emap/EmapMarker.h"
 #include "Emap/EmapPoint.h"
@@ -18,7 +19,6 @@ namespace Ambrel {
 namespace {
 
 constexpr int kFound = 0;
-constexpr int kDoorFields = 4;
 constexpr int kCells = 64;
 
 } // namespace
@@ -242,14 +242,14 @@ void EmapRealView::selectOwnerCell()
 
 void EmapRealView::onSetDoorStatus(QString DevName, bool bOpenDoor)
 {
-    const QStringList fields = DevName.split('$');
+    const auto id = ChannelId::ReadFourOrMoreFields(DevName);
     ULVOLogic::IDeviceManager* devices = g_ModuleManager.pDeviceManager;
-    if (fields.size() < kDoorFields || !devices)
+    if (!id || !devices)
         return;
     ULVOLogic::ChannelInfo record;
-    if (devices->GetChannelInfo(fields[3].toLongLong(), record) != kFound)
+    if (devices->GetChannelInfo(id->channel, record) != kFound)
         return;
-    for (graphicsItems* point : pointsOfDevice(fields[0].toLongLong()))
+    for (graphicsItems* point : pointsOfDevice(id->deviceId))
         if (point->getPointType() == PointType::Door && point->getChannel() == record.number)
             point->setDoorOpen(bOpenDoor);
 }

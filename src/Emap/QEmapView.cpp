@@ -3,6 +3,7 @@
 #include "AlarmCtrl/Intake/AlarmEventManager.h"
 #include "AlarmCtrl/Schemes/AlarmSchemeManager.h"
 #include "Common/AlarmEvent.h"
+#include "Common/ChannelId.h"
 #include "Common/ModuleManager.h"
 #include "Common/qcommon.h"
 #include "Emap/EmapMarker.h"
@@ -25,7 +26,8 @@
 namespace Ambrel {
 namespace {
 
-constexpr int kChannelFields = 4;
+/// A saved state of this many fields or more holds the centre of the view.
+constexpr int kStateWithCentre = 4;
 constexpr int kDoorQuery = 4;
 constexpr int kExemptFromDeviceCheck = 10;
 constexpr int kDoorOpened = 0;
@@ -196,7 +198,7 @@ void QEmapView::loadMap(const QString& state)
         m_real->setTransform(QTransform::fromScale(scale, scale));
         m_fitPending = false;
     }
-    if (parts.size() >= kChannelFields)
+    if (parts.size() >= kStateWithCentre)
         m_real->centerOn(parts[2].toDouble(), parts[3].toDouble());
 }
 
@@ -411,11 +413,10 @@ int QEmapView::HandleAlarmNotify(const AlarmEvent_t& event)
         return -1;
     if (!notify.bEmapTwinkle)
         return 0;
-    const QStringList parts = event.strSdkChannelID.split('$');
-    const qint64 deviceId = parts[0].toLongLong();
+    const qint64 deviceId = ChannelId::DeviceOf(event.strSdkChannelID).value_or(0);
     int channel = 0;
-    if (parts.size() == kChannelFields) {
-        channel = parts[3].toInt();
+    if (const auto id = ChannelId::ReadFourFields(event.strSdkChannelID)) {
+        channel = id->ChannelNumber().value_or(0);
     } else if (event.typeInfo.AlarmType != kExemptFromDeviceCheck) {
         IDeviceManager* devices = g_ModuleManager.pDeviceManager;
         if (!devices || devices->GetDeviceType(deviceId) != DeviceType::Camera)
@@ -461,11 +462,11 @@ void QEmapView::onDeviceStatusChanged(qint64 deviceId, bool online)
 
 void QEmapView::onHighLight(QByteArray cameraId)
 {
-    const QStringList parts = QString::fromUtf8(cameraId).split('$');
-    if (parts.size() < kChannelFields)
+    const auto id = ChannelId::ReadFourOrMoreFields(QString::fromUtf8(cameraId));
+    if (!id)
         return;
-    const qint64 deviceId = parts[0].toLongLong();
-    const int channel = parts[3].toInt();
+    const qint64 deviceId = id->deviceId;
+    const int channel = id->ChannelNumber().value_or(0);
     graphicsItems* found = nullptr;
     for (graphicsItems* point : m_real->pointsOfDevice(deviceId)) {
         if (point->getPointType() < 0 || point->getPointType() >= PointType::FirstNonCamera)

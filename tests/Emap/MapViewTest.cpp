@@ -223,6 +223,65 @@ TEST_F(MapView, ABlinkingSchemeFlashesOnlyTheAlarmsPoint)
     EXPECT_EQ(view.HandleAlarmNotify(m_event), -1);
 }
 
+TEST_F(MapView, AnAlarmsSdkTextNamesItsChannelOnlyWithFourFields)
+{
+    QEmapView view(&m_frame);
+    view.loadMap(m_map);
+    const EmapRealView& real = *view.realView();
+    graphicsItems* input = PointAt(real, m_inputs, PointType::AlarmInput);
+    ASSERT_TRUE(input);
+    const QString in = QString::number(m_inputs);
+    const QString doors = QString::number(m_doors);
+    const struct
+    {
+        QString sdkText;
+        int result;
+        bool flashes;
+    } cases[] = {
+        {in + "$3$0$2", 0, true},
+        {in + "$x$y$2", 0, true},
+        {in + "$3$0$x", 0, false},       // channel 0
+        {in + "$3$0$2$9", 0, false},     // channel 0 of a camera
+        {in, 0, false},                  // the same
+        {"x$3$0$2", 0, false},           // device 0, which has no points
+        {doors + "$3$0$2$9", -1, false}, // not a camera
+        {QString(), -1, false},
+    };
+    for (const auto& c : cases) {
+        Flash(AlarmTypeInfo::kAlarmInput, in + "$3$0$2", c.sdkText, true);
+        EXPECT_EQ(view.HandleAlarmNotify(m_event), c.result) << c.sdkText.toStdString();
+        EXPECT_EQ(input->isAlarming(), c.flashes) << c.sdkText.toStdString();
+        input->stopAlarm();
+    }
+}
+
+TEST_F(MapView, AnIdHighlightsTheCameraPointOfItsChannel)
+{
+    QEmapView view(&m_frame);
+    view.loadMap(m_map);
+    const EmapRealView& real = *view.realView();
+    graphicsItems* gate = PointAt(real, m_camera, PointType::Camera);
+    ASSERT_TRUE(gate);
+    const QString camera = QString::number(m_camera);
+    // A text of fewer than four fields leaves the highlight as it was.
+    const std::pair<QString, graphicsItems*> cases[] = {
+        {camera + "$1$0$0", gate},
+        {camera + "$1$0$5", nullptr},
+        {camera + "$1$0", nullptr},
+        {camera + "$1$0$x", gate},
+        {"", gate},
+        {camera + "$1$0$0$7", gate},
+        {"x$1$0$0", nullptr},
+        {camera + "$x$y$0", gate},
+        {QString::number(m_doors) + "$1$0$0", nullptr},
+    };
+    for (const auto& [text, expected] : cases) {
+        view.onHighLight(text.toUtf8());
+        EXPECT_EQ(real.highLighted(), expected) << text.toStdString();
+        EXPECT_EQ(gate->isHighLight(), expected == gate) << text.toStdString();
+    }
+}
+
 TEST_F(MapView, DoorsShowTheirAnswersAndOpenAllAsksOnlyClosedOnes)
 {
     QEmapView view(&m_frame);
@@ -397,6 +456,10 @@ TEST_F(MapView, ADoorTextSetsOnlyTheDoorPointsOfItsChannel)
             {QString("%1$7$0$%2").arg(device).arg(wide), true, true},       // the whole id is looked up
             {QString("%1$7$0$%2").arg(device + 1).arg(wide), false, true},  // another device's points stay
             {QString("%1$7$0$%2").arg(device).arg(wide), false, false},
+            {QString("%1$7$0$%2$9").arg(device).arg(wide), true, true}, // fields after the fourth are not read
+            {QString("x$7$0$%1").arg(wide), false, true},               // device 0
+            {QString("%1$7$0$x").arg(device), false, true},             // channel 0, which is none
+            {QString(), false, true},
         };
         for (const auto& c : cases) {
             view.onSetDoorStatus(c.text, c.open);

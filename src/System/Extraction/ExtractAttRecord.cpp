@@ -1,5 +1,6 @@
 #include "System/Extraction/ExtractAttRecord.h"
 
+#include "Common/ChannelId.h"
 #include "Common/InterfaceSetManager.h"
 #include "Common/ModuleManager.h"
 #include "Common/Paths.h"
@@ -1016,7 +1017,7 @@ void ExtractAttRecord::OnDrawAccessRec(QVector<AttendanceCardRec_t> records)
 
         const QString validCard = AccessConversion::ValidCardNo(record.strCardNo);
         row.cardNo = Local8(validCard);
-        row.channelId = QString("%1$1$0$%2").arg(record.llDeviceID).arg(record.nDoor).toStdString();
+        row.channelId = ChannelId::Video(record.llDeviceID, record.nDoor).ToText().toStdString();
         row.pictureName = Local8(record.strPicName);
 
         const quint32 personId = FindPerson(validCard, record.strUserID);

@@ -1,4 +1,5 @@
 #include "AlarmCtrl/Schemes/AlarmSchemeDatabaseParser.h"
+#include "AlarmCtrl/Schemes/private/DefaultAlarmList.h"
 #include "Common/ModuleManager.h"
 #include "SchemeFixture.h"
 #include "UICommonMdl/IniFile.h"
@@ -245,6 +246,28 @@ TEST_F(SchemeStorage, RemovingADeviceLeavesThoseWithSimilarIds)
     EXPECT_EQ(Manager().RemoveByDevId(12), 1);
     EXPECT_EQ(OpenList(), "112$1$0$12$3$41;7$1");
     EXPECT_EQ(ListingAfterRestart(), "112$1$0$12:3=20");
+}
+
+TEST(DefaultAlarmEntries, AreReadAsSixFieldsWithUnsigned32BitIds)
+{
+    using Ambrel::DefaultAlarmList::Entry;
+    const std::pair<const char*, std::optional<Entry>> cases[] = {
+        {"12$0$0$1001$3$41", Entry{12, 1001, 3}},
+        {"12$x$y$1001$3$41", Entry{12, 1001, 3}},
+        {" 12$0$0$+1001$3$ 41", Entry{12, 1001, 3}},
+        {"x$0$0$1001$3$41", Entry{0, 1001, 3}},
+        {"12$0$0$x$y$41", Entry{12, 0, 0}},
+        {"-12$0$0$-1001$3$41", Entry{0, 0, 3}},
+        {"4294967295$0$0$4294967296$3$41", Entry{4294967295LL, 0, 3}},
+        {"12$0$0$1001$3$40", std::nullopt},
+        {"12$0$0$1001$3$41.0", std::nullopt},
+        {"12$0$0$1001$3$41$", std::nullopt},
+        {"12$0$0$1001$41", std::nullopt},
+        {"12$0$0$1001", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(Ambrel::DefaultAlarmList::ReadEntry(text), expected) << text;
 }
 
 TEST_F(SchemeStorage, ClosingTheDefaultAlarmsRemovesTheirSchemesAndEntries)

@@ -175,6 +175,18 @@ TEST_F(TaskPlanStore, AListenerSeesTheChangeAndMayRemoveItself)
     EXPECT_EQ(second.calls, 1);
 }
 
+TEST_F(TaskPlanStore, AListenerRegisteredFromACallbackIsCalledInTheSamePass)
+{
+    m_store->LoadFile(m_file.c_str());
+    CountingListener first, late;
+    late.onCall = [&] { EXPECT_EQ(m_store->GetTaskCount(), 1); };
+    first.onCall = [&] { m_store->AddListener(&late); };
+    m_store->AddListener(&first);
+    ASSERT_EQ(m_store->AppendTaskPlan(Plan("P")), Success);
+    EXPECT_EQ(first.calls, 1);
+    EXPECT_EQ(late.calls, 1);
+}
+
 TEST_F(TaskPlanStore, TheFileHasItsDocumentedShape)
 {
     m_store->LoadFile(m_file.c_str());

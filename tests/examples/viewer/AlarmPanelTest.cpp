@@ -204,6 +204,20 @@ TEST_F(AlarmPanelTest, DevicesAndCamerasThatGoOfflineAreAlarms)
     for (int row = 0; row < model->rowCount(); ++row)
         cameraRows += model->index(row, QAlarmEventModel::ColEventType).data().toString().startsWith("IPC Offline");
     EXPECT_EQ(cameraRows, 1) << "each change once";
+
+    // Coming back online ends the alarm: a row of its own on top, which shows the end and has nothing to handle.
+    m_host.Sdk().Alarm().ReportCameraConnection(cameras[2].toStdString(), true);
+    EXPECT_TRUE(WaitUntil([&] { return listed("IPC Offline/Disappear", "Camera 3"); })) << rows();
+    EXPECT_EQ(model->index(0, QAlarmEventModel::ColEventType).data().toString(), "IPC Offline/Disappear") << rows();
+    EXPECT_EQ(model->index(0, QAlarmEventModel::ColEventType).data(QAlarmEventModel::StateRole).toInt(),
+              AlarmState::Disappearing);
+    EXPECT_TRUE(listed("IPC Offline/Occur", "Camera 3")) << "the beginning stays listed: " << rows();
+    m_host.Sdk().Alarm().Flush();
+    m_host.AlarmLog().Flush();
+    cameraRows = 0;
+    for (int row = 0; row < model->rowCount(); ++row)
+        cameraRows += model->index(row, QAlarmEventModel::ColEventType).data().toString().startsWith("IPC Offline");
+    EXPECT_EQ(cameraRows, 2) << rows();
 }
 
 } // namespace
