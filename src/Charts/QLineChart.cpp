@@ -161,8 +161,12 @@ void QLineChart::DrawLine(QPainter& painter, const Charts::FrameGeometry& g, int
     if (g.xStep < 1.0) {
         // More points than pixel columns: the repaint costs the width of the chart, not the length of the data.
         const Decimated& reduced = DecimatedLine(g, index, lineWidth);
+        // Whole-pixel rectangles look the same without antialiasing, which would send each through the rasteriser.
+        const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::Antialiasing, false);
         for (const QRect& span : reduced.spans)
             painter.fillRect(span, line.color);
+        painter.setRenderHint(QPainter::Antialiasing, antialiased);
         pen.setWidth(dotWidth);
         painter.setPen(pen);
         for (const QPoint& dot : reduced.dots)
