@@ -26,10 +26,12 @@ struct AlarmTypeInfo
         , AlarmType(alarmType)
     {}
 
-    /// Only source and type count, so two keys can select the same scheme and still be unequal.
+    /// Only source and type count, so two keys can select the same scheme and still be unequal. The sources are
+    /// compared once, where a tuple compares them twice whenever they differ in the wrong direction or are equal.
     bool operator<(const AlarmTypeInfo& other) const
     {
-        return std::tie(strEventSource, AlarmType) < std::tie(other.strEventSource, other.AlarmType);
+        const int sources = strEventSource.compare(other.strEventSource);
+        return sources != 0 ? sources < 0 : AlarmType < other.AlarmType;
     }
 
     bool operator==(const AlarmTypeInfo& other) const
