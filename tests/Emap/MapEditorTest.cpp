@@ -99,6 +99,15 @@ protected:
     }
     ~MapEditor() override { g_ModuleManager.pDeviceToEmapInfoManager = nullptr; }
 
+    /// A picture for the map, outside the map folder, as a user picks one; empty if it could not be written.
+    static QString NewPicture()
+    {
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        const QString path = Sandbox::Folder() + "/new plan.png";
+        return picture.save(path) ? path : QString();
+    }
+
     QString DocumentPath(qint64 mapId)
     {
         ULVOLogic::EmapInfo map;
@@ -370,10 +379,8 @@ TEST_F(MapEditor, CancelDropsUnsavedEditsAndAlarmHostsStayOutOfTheTree)
 TEST_F(MapEditor, ANewPictureEmptiesTheMapOnlyOnceItIsStored)
 {
     const qint64 hall = MakeMap("Hall", {}, m_map);
-    QImage picture(64, 48, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    const QString newPicture = Sandbox::Folder() + "/new plan.png";
-    ASSERT_TRUE(picture.save(newPicture));
+    const QString newPicture = NewPicture();
+    ASSERT_FALSE(newPicture.isEmpty());
     QtEmapEditDLG editor(m_map, &m_frame);
     const QString oldPicture = Folder() + editor.background();
 
@@ -411,10 +418,8 @@ TEST_F(MapEditor, ANewPictureEmptiesTheMapOnlyOnceItIsStored)
 TEST_F(MapEditor, ANewPictureWhoseDocumentCannotBeWrittenLeavesTheOldPicture)
 {
     const qint64 hall = MakeMap("Hall", {}, m_map);
-    QImage picture(64, 48, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    const QString newPicture = Sandbox::Folder() + "/new plan.png";
-    ASSERT_TRUE(picture.save(newPicture));
+    const QString newPicture = NewPicture();
+    ASSERT_FALSE(newPicture.isEmpty());
     QtEmapEditDLG editor(m_map, &m_frame);
     const QString oldPicture = Folder() + editor.background();
     const QByteArray oldBytes = Read(oldPicture);
