@@ -175,16 +175,16 @@ void RightManagerAnalyse::StartTimers()
 
 void RightManagerAnalyse::StartTimeRunRightDown()
 {
-    KALP_LOG(Trace, "CurrentThreadID:%d", static_cast<int>(reinterpret_cast<quintptr>(QThread::currentThreadId())));
+    KALP_LOG(Info, "CurrentThreadID:%d", static_cast<int>(reinterpret_cast<quintptr>(QThread::currentThreadId())));
     if (!m_issueTimer)
         m_issueTimer = new QTimer;
     if (!m_personDateTimer)
         m_personDateTimer = new QTimer;
     if (!m_issueThread)
         m_issueThread = new QThread(this);
+    m_issueTimer->moveToThread(m_issueThread);
     m_issueTimer->stop();
     m_issueTimer->setInterval(kTickMs);
-    m_issueTimer->moveToThread(m_issueThread);
     connect(m_issueTimer, &QTimer::timeout, this, &RightManagerAnalyse::OnRightDownTimerRun, Qt::DirectConnection);
     connect(m_issueThread, &QThread::started, m_issueTimer, qOverload<>(&QTimer::start));
     connect(m_issueThread, &QThread::finished, m_issueTimer, &QTimer::stop, Qt::DirectConnection);
@@ -270,7 +270,20 @@ bool RightManagerAnalyse::GetChangeUser(const std::vector<unsigned long>& userId
 
 bool RightManagerAnalyse::GetChangeUserFromDoorGroup(unsigned long doorGroupId, bool onlyChanged)
 {
-    return GetChangeUserFromDoorGroup(std::vector<unsigned long>{doorGroupId}, onlyChanged);
+    const kalp::DMutexGuard lock(m_dbMutex);
+    m_users.clear();
+    const QString changed = onlyChanged ? QStringLiteral(" AND U.OperatorType <> 0") : QString();
+    const QString changedDoor = onlyChanged ? QStringLiteral(" AND D.OperatorType <> 0") : QString();
+    // Only the group's own rows: a member's other groups on the same devices are not this issue's.
+    return GetChangeUserBySql(
+        PersonQueries::Select(
+            QStringLiteral(
+                "EXISTS (SELECT 1 FROM ACS_DOOR_GROUP_USER U WHERE U.DoorGroupID = %1 AND A.UserID = U.UserID%2) "
+                "AND EXISTS (SELECT 1 FROM ACS_DOOR_GROUP_DOOR D WHERE D.DoorGroupID = C.DoorGroupID%3 AND "
+                "EXISTS (SELECT 1 FROM ACS_DOOR_GROUP_DOOR GD WHERE GD.DoorGroupID = %1 AND GD.DoorGroupID = "
+                "C.DoorGroupID AND GD.DeviceID = D.DeviceID))")
+                .arg(QString::number(doorGroupId), changed, changedDoor)),
+        ULVOModel::RightUser_Modify);
 }
 
 bool RightManagerAnalyse::GetChangeUserFromDoorGroup(const std::vector<unsigned long>& doorGroupIds, bool onlyChanged)
@@ -498,7 +511,7 @@ void RightManagerAnalyse::GetDoorGroupByPersonIDFromDB(std::vector<unsigned long
 
 // ---- Device gathering ----------------------------------------------------------------------------------------
 
-bool RightManagerAnalyse::SetUpDevice(qint64 deviceId, int mode, bool readRecordNumbers, bool withCapabilityNumbers,
+bool RightManagerAnalyse::SetUpDevice(qint64 deviceId, int mode, bool readRecordNumbers, DeviceForm form,
                                       AcsDownDevice& device)
 {
     const ULVOLogic::IDeviceManager* manager = g_ModuleManager.pDeviceManager;
@@ -508,7 +521,8 @@ bool RightManagerAnalyse::SetUpDevice(qint64 deviceId, int mode, bool readRecord
     const int type = manager->GetDeviceType(deviceId);
     device = AcsDownDevice();
     device.DeviceID = deviceId;
-    device.strDeviceName = QString::fromStdString(info.name);
+    if (form == DeviceForm::Listed)
+        device.strDeviceName = QString::fromStdString(info.name);
     device.nFaceKind = mode;
     ULVOModel::AcsDeviceTraits traits;
     if (const ULVOModel::ACSTreeModelExpand* tree = g_ModuleManager.pACSTreeModelExpand)
@@ -523,7 +537,7 @@ bool RightManagerAnalyse::SetUpDevice(qint64 deviceId, int mode, bool readRecord
         device.nFaceKind = 5;
     device.bFirstChip = traits.firstChipBsc;
     device.capabilities = traits.capabilities;
-    if (withCapabilityNumbers)
+    if (form == DeviceForm::Gathered)
         device.capabilityNumbers = traits.capabilityNumbers;
     if (IsRecordNumberDevice(type) && readRecordNumbers && manager->IsDeviceOnline(deviceId))
         GetPersonRecNo(deviceId, device);
@@ -556,7 +570,7 @@ bool RightManagerAnalyse::GetAllDevice(int mode)
     std::map<qint64, AcsDownDevice> records;
     for (const qint64 id : ids) {
         AcsDownDevice device;
-        if (SetUpDevice(id, mode, true, true, device))
+        if (SetUpDevice(id, mode, true, DeviceForm::Gathered, device))
             records.emplace(id, std::move(device));
     }
     QMap<qint64, AcsDownDevice*> map;
@@ -577,7 +591,7 @@ bool RightManagerAnalyse::GetChangeDevice(const std::vector<qint64>& changedDevi
     std::map<qint64, AcsDownDevice> records;
     for (const qint64 id : ids) {
         AcsDownDevice device;
-        if (wanted.count(id) && SetUpDevice(id, 0, true, false, device))
+        if (wanted.count(id) && SetUpDevice(id, 0, true, DeviceForm::Changed, device))
             records.emplace(id, std::move(device));
     }
     QMap<qint64, AcsDownDevice*> map;
@@ -654,7 +668,7 @@ bool RightManagerAnalyse::GetAllDevice(unsigned long doorGroupId, int mode)
     std::map<qint64, AcsDownDevice> records;
     for (const qint64 id : ids) {
         AcsDownDevice device;
-        if (SetUpDevice(id, mode, true, true, device)) {
+        if (SetUpDevice(id, mode, true, DeviceForm::Gathered, device)) {
             FillSchedules(device);
             records.emplace(id, std::move(device));
         }
@@ -676,7 +690,7 @@ bool RightManagerAnalyse::GetDevices(std::vector<AcsDownDevice>& out, std::vecto
 {
     for (const qint64 id : deviceIds) {
         AcsDownDevice device;
-        if (!SetUpDevice(id, mode, readRecordNumbers, false, device))
+        if (!SetUpDevice(id, mode, readRecordNumbers, DeviceForm::Listed, device))
             continue;
         FillSchedules(device);
         const kalp::DMutexGuard lock(m_dbMutex);
@@ -1790,26 +1804,11 @@ bool RightManagerAnalyse::DownHolidayTimeZoneInfo(const ULVOLogic::AcsPlanTemple
     return ok;
 }
 
-bool RightManagerAnalyse::RightDataDownHolidayFromDB(const ULVOLogic::AcsPlanTempletInfo_t& templ,
-                                                     unsigned long deviceId, unsigned long door)
+bool RightManagerAnalyse::RightDataDownHolidayFromDB(unsigned long taskId)
 {
-    struct Request
-    {
-        const ULVOLogic::AcsPlanTempletInfo_t* templ;
-        unsigned long deviceId;
-        unsigned long door;
-    } request{&templ, deviceId, door};
-    struct Runner
-    {
-        RightManagerAnalyse* engine;
-        bool Run(Request& request)
-        {
-            return engine->DownHolidayTimeZoneInfo(*request.templ, request.deviceId, request.door);
-        }
-    } runner{this};
     bool result = false;
     VeskGUI::VeskSingleton<VeskGUI::VeskWaitDialogWatcher>::Instance()->RunWithWaitDialog(
-        &runner, &Runner::Run, request, nullptr, m_parentWindow, &result);
+        this, &RightManagerAnalyse::TaskIsFinished, taskId, nullptr, m_parentWindow, &result);
     return result;
 }
 
@@ -1833,12 +1832,7 @@ RightManagerAnalyseResult_e RightManagerAnalyse::SaveExceptionTask(const AcsDown
     if (!ExceptionStore::IsStoredObject(task.TaskObjectType))
         return RightManagerAnalyse_Success;
     const kalp::DMutexGuard lock(m_dbMutex);
-    // Stored ids come from the table, so that they stay unique across restarts.
-    const bool saved = ExceptionStore(m_db).Save(task, [this] {
-        const unsigned long id = GetMaxValue(QStringLiteral("ACS_RIGHT_DOWN_EXCEPTION_TASK"), QStringLiteral("TaskID"));
-        SetMaxValue(QStringLiteral("ACS_RIGHT_DOWN_EXCEPTION_TASK"), 1);
-        return id;
-    });
+    const bool saved = ExceptionStore(m_db).Save(task);
     emit SignalRefreshException(task.TaskObjectType);
     return saved ? RightManagerAnalyse_Success : RightManagerAnalyse_Failed;
 }

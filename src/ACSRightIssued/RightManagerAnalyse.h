@@ -69,9 +69,8 @@ public:
     bool RightDataDownVisitorChange(unsigned long personCode, ULVOModel::RightUserOperatorType_e kind);
     /// Queues the issue of a door group's members, behind a wait dialog on the parent window.
     bool RightDataDownDoorGroup(const ACSRightDownInfo& info);
-    /// Issues a time template's holidays and holiday time zone to the devices that use it; returns when done.
-    bool RightDataDownHolidayFromDB(const ULVOLogic::AcsPlanTempletInfo_t& templ, unsigned long deviceId,
-                                    unsigned long door);
+    /// Waits behind a wait dialog on the parent window until the holiday task has ended; true when it succeeded.
+    bool RightDataDownHolidayFromDB(unsigned long taskId);
     /// Stops the download of a running task; its final report still comes.
     void CancelDownTask(unsigned long taskId);
 
@@ -192,8 +191,15 @@ private:
     void correctDeviceDoorGroupID(std::vector<AcsDownDevice>& devices, const std::vector<AcsDownDeviceUser>& users);
     void AddTaskID(std::vector<AcsDownDevice>& devices, std::vector<AcsDownDeviceUser>& users, int taskId);
     void AddTaskID(std::vector<AcsDownDevice>& devices, int taskId);
-    bool SetUpDevice(qint64 deviceId, int mode, bool readRecordNumbers, bool withCapabilityNumbers,
-                     AcsDownDevice& device);
+    /// Which gathering builds a record: only a listed device carries its name, only a gathered one the capability
+    /// numbers.
+    enum class DeviceForm
+    {
+        Listed,
+        Gathered,
+        Changed,
+    };
+    bool SetUpDevice(qint64 deviceId, int mode, bool readRecordNumbers, DeviceForm form, AcsDownDevice& device);
     void FillSchedules(AcsDownDevice& device);
     void FillLiveGroupMasks(std::vector<AcsDownDevice>& devices);
     /// Applies every door row to the record that `recordOf` gives for its device and group (none: skipped).

@@ -62,6 +62,36 @@ TEST_F(RightsFixture, CollectionsFindTheRowsTheirChangeConcerns)
     EXPECT_TRUE(Access::Users().empty());
 }
 
+TEST_F(RightsFixture, OneGroupCollectsOnlyItsOwnRowsWhereGroupsShareADevice)
+{
+    const qint64 device = AddController("A");
+    AddDoorGroup(1, 0);
+    AddDoorGroup(2, 0);
+    AddDoor(1, device, 0, 0);
+    AddDoor(2, device, 1, 0);
+    AddMember(1, 10, 1);
+    AddMember(2, 10, 1);
+    const auto groups = [] {
+        std::vector<unsigned long> ids;
+        for (const auto& user : Access::Users())
+            ids.push_back(user.DoorGroupID);
+        return ids;
+    };
+
+    ASSERT_TRUE(Access::GetChangeUserFromDoorGroup(1, false));
+    EXPECT_EQ(groups(), std::vector<unsigned long>{1});
+    // The list form takes every group of the members that has a door on the listed groups' devices.
+    ASSERT_TRUE(Access::GetChangeUserFromDoorGroups({1}, false));
+    EXPECT_EQ(groups(), (std::vector<unsigned long>{1, 2}));
+
+    // Only changed: nothing while the group has no changed door.
+    ASSERT_TRUE(Access::GetChangeUserFromDoorGroup(1, true));
+    EXPECT_TRUE(Access::Users().empty());
+    Exec("UPDATE ACS_DOOR_GROUP_DOOR SET OperatorType = 2 WHERE DoorGroupID = 1");
+    ASSERT_TRUE(Access::GetChangeUserFromDoorGroup(1, true));
+    EXPECT_EQ(groups(), std::vector<unsigned long>{1});
+}
+
 TEST_F(RightsFixture, ARejectedPersonQueryReportsFailureAndIssuesNothing)
 {
     EXPECT_FALSE(Access::GetChangeUserBySql("SELECT nothing FROM nowhere", ULVOModel::RightUser_Modify));
@@ -134,6 +164,13 @@ TEST_F(RightsFixture, DoorMasksHoldEachGroupsDoorsOnEachDevice)
     EXPECT_EQ(devices[0].weekTimeZones.at(255), "0255");
     EXPECT_EQ(devices[0].strDeviceName, "A");
     EXPECT_TRUE(devices[1].doorMasks.empty());
+    // Only a listed device carries its name; the gathered ones leave it empty.
+    for (const bool oneGroup : {false, true}) {
+        ASSERT_TRUE(oneGroup ? Access::GetAllDevice(1) : Access::GetAllDevice());
+        ASSERT_EQ(Access::Devices().size(), 2u);
+        for (const auto& gathered : Access::Devices())
+            EXPECT_TRUE(gathered.strDeviceName.isEmpty()) << oneGroup;
+    }
 
     ASSERT_TRUE(Access::GetChangeDevice({}));
     EXPECT_TRUE(Access::Devices().empty());

@@ -5,10 +5,12 @@
 
 #include "Common/Paths.h"
 #include "support/Files.h"
+#include "support/LogCapture.h"
 #include "support/Wait.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <mutex>
 #include <numeric>
@@ -172,7 +174,7 @@ TEST_F(RightsFixture, AHolidayTemplateOnThreeDevicesSendsSixTasks)
     }
     const int before = m_host.Logic().ReloadCount();
 
-    EXPECT_TRUE(Engine().RightDataDownHolidayFromDB(templ, static_cast<unsigned long>(devices[0]), 0));
+    EXPECT_TRUE(Access::HolidayTemplate(templ, static_cast<unsigned long>(devices[0])));
 
     ASSERT_TRUE(WaitUntil([&] { return m_finished.size() == 6; }));
     EXPECT_EQ(std::count(m_finished.begin(), m_finished.end(), true), 6);
@@ -439,4 +441,31 @@ TEST_F(RightsFixture, APersonThatAControllerRefusesFailsOnlyOnThatControllerAndI
     EXPECT_EQ(failures.count("\r\n"), 2);
     // Cy reached both devices and stays; the others' additions are taken back, to be sent again.
     EXPECT_EQ(Column("SELECT UserID FROM ACS_DOOR_GROUP_USER WHERE OperatorType = 0"), QStringList{"93"});
+}
+
+TEST_F(RightsFixture, AHolidayTaskIsAwaitedBehindTheWaitDialog)
+{
+    for (const QString& failure : {QString(), QStringLiteral("Lock:Send data failure")}) {
+        Ambrel::AcsChangePersonInfo change;
+        const unsigned long task = Access::RegisterTask(change);
+        // The task ends while the dialog waits, as the last device's report would end it.
+        QTimer::singleShot(50, &m_context, [&] { Engine().SlotDownloadProgress(0, int(task), 1, 1, failure, 0); });
+        EXPECT_EQ(Engine().RightDataDownHolidayFromDB(task), failure.isEmpty()) << failure.toStdString();
+        EXPECT_EQ(Access::Tasks().count(task), 0u);
+    }
+}
+
+TEST_F(RightsFixture, TheEngineTellsWhichThreadStartsItsTimersAsInformation)
+{
+    Ambrel::RightManagerAnalyse::UnInstance();
+    kalp::DPrintLog::instance()->SetLevel(kalp::LogTrace);
+    QStringList lines;
+    {
+        const LogCapture log;
+        Engine();
+        lines = QString::fromUtf8(ReadFile(TempPath("captured.log"))).split('\n').filter("CurrentThreadID:");
+    }
+    kalp::DPrintLog::instance()->SetLevel(kalp::LogInfo);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].contains(" INFO  [")) << lines[0].toStdString();
 }

@@ -40,6 +40,10 @@ struct RightManagerAnalyseTestAccess
     {
         return Engine().GetChangeUserFromDoorGroup(group, onlyChanged);
     }
+    static bool GetChangeUserFromDoorGroups(const std::vector<unsigned long>& groups, bool onlyChanged)
+    {
+        return Engine().GetChangeUserFromDoorGroup(groups, onlyChanged);
+    }
     static bool GetDeviceAllUser(qint64 device) { return Engine().GetDeviceAllUser(device); }
     static bool GetChangeUserByDeviceAndPersonInfo(const std::vector<unsigned long>& devices,
                                                    const std::vector<unsigned long>& users)

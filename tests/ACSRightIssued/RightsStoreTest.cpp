@@ -128,21 +128,20 @@ TEST_F(RightsFixture, AnExceptionRowIsStoredRefreshedAndRemovedByItsObject)
     task.TaskObjectName = "O'Neil";
     task.FailType = 2;
     task.TaskExtendInfo = "9";
+    task.TaskID = 57;
     ASSERT_EQ(Access::SaveException(task), Ambrel::RightManagerAnalyse_Success);
     task.TaskExtendInfo = "9,10";
     task.TaskObjectName.clear();
+    task.TaskID = 58;
     ASSERT_EQ(Access::SaveException(task), Ambrel::RightManagerAnalyse_Success);
     EXPECT_EQ(Column("SELECT TaskObjectName || '#' || TaskExtendInfo FROM ACS_RIGHT_DOWN_EXCEPTION_TASK"),
               QStringList{"O'Neil#9,10"});
 
-    // Stored ids keep counting from the table, across engines.
-    const QStringList firstId = Column("SELECT TaskID FROM ACS_RIGHT_DOWN_EXCEPTION_TASK");
-    Ambrel::RightManagerAnalyse::UnInstance();
+    // A new row is stored under its task's id; a refresh keeps the id the row was stored with.
     task.TaskObjectID = 10;
+    task.TaskID = 3;
     ASSERT_EQ(Access::SaveException(task), Ambrel::RightManagerAnalyse_Success);
-    const QStringList ids = Column("SELECT TaskID FROM ACS_RIGHT_DOWN_EXCEPTION_TASK ORDER BY KeyID");
-    ASSERT_EQ(ids.size(), 2);
-    EXPECT_GT(ids[1].toUInt(), firstId.value(0).toUInt());
+    EXPECT_EQ(Column("SELECT TaskID FROM ACS_RIGHT_DOWN_EXCEPTION_TASK ORDER BY KeyID"), QStringList({"57", "3"}));
 
     Ambrel::AcsDownRightTask read;
     read.TaskObjectID = 5;

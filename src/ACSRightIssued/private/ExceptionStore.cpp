@@ -65,7 +65,7 @@ void ExceptionStore::ReadAll(const char* sql, std::vector<AcsDownRightTask>& tas
     }
 }
 
-bool ExceptionStore::Save(const AcsDownRightTask& task, const std::function<unsigned long()>& nextStoredId)
+bool ExceptionStore::Save(const AcsDownRightTask& task)
 {
     const qint64 objectId = task.TaskObjectID;
     const int objectType = task.TaskObjectType;
@@ -85,12 +85,11 @@ bool ExceptionStore::Save(const AcsDownRightTask& task, const std::function<unsi
         existing.finalize();
         const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         if (!found) {
-            const unsigned long storedId = nextStoredId();
             failed = m_db.execDML(
                 "INSERT INTO ACS_RIGHT_DOWN_EXCEPTION_TASK(TaskID, TaskType, TaskObjectID, TaskObjectExtID, "
                 "TaskObjectName, TaskObjectType, TaskObjectOperType, TaskObjectState, TaskStartTime, TaskProgress, "
                 "FailType, FailDescribe, TaskExtendInfo) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 2, ?, ?)",
-                static_cast<qint64>(storedId), static_cast<int>(task.TaskType), objectId, task.TaskObjectExtID,
+                static_cast<qint64>(task.TaskID), static_cast<int>(task.TaskType), objectId, task.TaskObjectExtID,
                 task.TaskObjectName, objectType, task.TaskObjectOperType, task.TaskObjectState, now, task.FailDescribe,
                 task.TaskExtendInfo);
         } else if (task.TaskObjectName.isEmpty()) {

@@ -2,7 +2,6 @@
 
 #include "ACSRightIssued/AcsRightTypes.h"
 
-#include <functional>
 #include <vector>
 
 namespace Ambrel {
@@ -29,9 +28,9 @@ public:
     /// The first row into `task` (task and object id 0 first); false when there is none.
     bool ReadOne(const char* sql, AcsDownRightTask& task);
     void ReadAll(const char* sql, std::vector<AcsDownRightTask>& tasks);
-    /// A succeeded task removes its object's row; a failed one adds it, with the id that `nextStoredId` gives, or
-    /// refreshes it. False when the statement failed.
-    bool Save(const AcsDownRightTask& task, const std::function<unsigned long()>& nextStoredId);
+    /// A succeeded task removes its object's row; a failed one adds it under the task's id, or refreshes it. False
+    /// when the statement failed.
+    bool Save(const AcsDownRightTask& task);
     /// Accepts the pending marks of the door groups: changes and removals return to 0, additions go. False when any
     /// of the statements failed; all of them run.
     bool AcceptDoorGroupMarks(bool several, const QString& ids);
