@@ -266,4 +266,20 @@ TEST_F(RightsFixture, AnErrorPictureIsCopiedOnlyFromThePersonFolderAndOnlyIntoTh
                 << c.picture.toStdString() << " " << name.toStdString();
         EXPECT_EQ(QDir(beside).entryList(QDir::Files), besideBefore) << c.picture.toStdString();
     }
+
+    // A name of 300 bytes is cut at a character so that the copy's name fits in 255, its reason kept whole.
+    QDir(target).removeRecursively();
+    ULVOModel::_PERSON longName;
+    longName.strUserId = "P1";
+    longName.strName = QString(150, QChar(0x00E9));
+    longName.strPicture = "ann.jpg";
+    longName.nFailureCode = JorvSdk::IJORVSDKAccessControl::kFaceFailed;
+    Ambrel::ErrorPersonPictures::CopyPersonPicToTargetDir(longName, target);
+    const QStringList copied = QDir(target).entryList(QDir::Files);
+    ASSERT_EQ(copied.size(), 1);
+    EXPECT_LE(copied[0].toUtf8().size(), 255);
+    EXPECT_TRUE(copied[0].startsWith("P1_" + QString(10, QChar(0x00E9)))) << copied[0].toStdString();
+    EXPECT_TRUE(copied[0].endsWith(QChar(0x00E9) + QStringLiteral("_Send face data failure.jpg")))
+        << copied[0].toStdString();
+    EXPECT_EQ(ReadFile(target + "/" + copied[0]), "jpeg Ann");
 }
