@@ -187,7 +187,7 @@ TEST_F(RightsFixture, AHolidayTemplateOnThreeDevicesSendsSixTasks)
         ASSERT_EQ(Controllers().TimeZones(devices[index]).size(), 1u);
         EXPECT_EQ(Controllers().TimeZones(devices[index])[0].id, 4u);
     }
-    EXPECT_TRUE(Access::Tasks().empty());
+    EXPECT_TRUE(Access::TaskIds().empty());
 }
 
 TEST_F(RightsFixture, AHolidayTemplateIsRefusedForADoorStationBeforeTheTemplateIsTouched)
@@ -236,8 +236,8 @@ TEST_F(RightsFixture, ClearFirstWipesTheDeviceAndReportsBothClears)
     std::vector<DownloadPersonResult> results;
     QObject::connect(&issued, &Ambrel::ACSRightIssued::SignalPersonDownResult, &m_context,
                      [&](const DownloadPersonResult& result) { results.push_back(result); });
-    ASSERT_TRUE(Access::GetAllDevice(kGroup));
-    ASSERT_TRUE(Access::GetChangeUserFromDoorGroup(kGroup, false));
+    ASSERT_TRUE(Access::Gathering().GetAllDevice(kGroup, 0));
+    ASSERT_TRUE(Access::Changes().GetChangeUserFromDoorGroup(kGroup, false));
     auto devices = Access::Devices();
     ASSERT_EQ(devices.size(), 1u);
     devices[0].bClearFirst = true;
@@ -267,8 +267,8 @@ TEST_F(RightsFixture, ACancelledRunEndsOnceAsFailedAndCommitsNothing)
     std::iota(persons.begin(), persons.end(), 1ul);
     ASSERT_TRUE(Engine().RightDataDownPersonChange(persons, ULVOModel::RightUser_Add));
     ASSERT_TRUE(WaitUntil([&] { return !Controllers().Persons(device).empty(); }));
-    ASSERT_EQ(Access::Tasks().size(), 1u);
-    Engine().CancelDownTask(Access::Tasks().begin()->first);
+    ASSERT_EQ(Access::TaskIds().size(), 1u);
+    Engine().CancelDownTask(Access::TaskIds().front());
 
     EXPECT_FALSE(WaitForTask());
     EXPECT_LT(Controllers().Persons(device).size(), 200u);
@@ -451,7 +451,7 @@ TEST_F(RightsFixture, AHolidayTaskIsAwaitedBehindTheWaitDialog)
         // The task ends while the dialog waits, as the last device's report would end it.
         QTimer::singleShot(50, &m_context, [&] { Engine().SlotDownloadProgress(0, int(task), 1, 1, failure, 0); });
         EXPECT_EQ(Engine().RightDataDownHolidayFromDB(task), failure.isEmpty()) << failure.toStdString();
-        EXPECT_EQ(Access::Tasks().count(task), 0u);
+        EXPECT_EQ(Access::Task(task), nullptr);
     }
 }
 
