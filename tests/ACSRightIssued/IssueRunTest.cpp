@@ -448,8 +448,8 @@ TEST_F(RightsFixture, AHolidayTaskIsAwaitedBehindTheWaitDialog)
     for (const QString& failure : {QString(), QStringLiteral("Lock:Send data failure")}) {
         Ambrel::AcsChangePersonInfo change;
         const unsigned long task = Access::RegisterTask(change);
-        // The task ends while the dialog waits, as the last device's report would end it.
-        QTimer::singleShot(50, &m_context, [&] { Engine().SlotDownloadProgress(0, int(task), 1, 1, failure, 0); });
+        // The task ends while the dialog waits (the timer fires in its event loop), as the last device's report would.
+        QTimer::singleShot(0, &m_context, [&] { Engine().SlotDownloadProgress(0, int(task), 1, 1, failure, 0); });
         EXPECT_EQ(Engine().RightDataDownHolidayFromDB(task), failure.isEmpty()) << failure.toStdString();
         EXPECT_EQ(Access::Task(task), nullptr);
     }
