@@ -12,11 +12,10 @@
 #include <QPointer>
 
 #include <atomic>
-#include <condition_variable>
-#include <deque>
-#include <functional>
+#include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -37,13 +36,20 @@ struct _AcsReaderInfo;
 namespace Ambrel {
 
 class ACSRightIssued;
-class AfterIssueCleanup;
+class ChangeCollector;
+class DeviceGathering;
+class ResultRecorder;
+class TableKeys;
+class TaskQueue;
+struct IssueItem;
+struct PersonChange;
 
 /// The access-control rights engine: turns changed persons, door groups and holidays into download tasks per device,
 /// runs them one at a time on its issue thread against the device pool, and brings the rights tables in line with
 /// the results. It belongs to the GUI thread, which runs its exception timer, even when another thread asks for it
-/// first. Its database work is serialised by
-/// one re-entrant lock, which also guards the running tasks and the results of the present run.
+/// first. Its database work is serialised by one re-entrant lock, which also guards the running tasks and the results
+/// of the present run. The engine runs the entry points, timers and exception tasks itself and hands the rest to its
+/// pieces: the change collection, the device gathering, the task queue and the result recorder.
 class AMBREL_EXPORT RightManagerAnalyse : public QObject
 {
     Q_OBJECT
@@ -69,9 +75,8 @@ public:
     bool RightDataDownVisitorChange(unsigned long personCode, ULVOModel::RightUserOperatorType_e kind);
     /// Queues the issue of a door group's members, behind a wait dialog on the parent window.
     bool RightDataDownDoorGroup(const ACSRightDownInfo& info);
-    /// Issues a time template's holidays and holiday time zone to the devices that use it; returns when done.
-    bool RightDataDownHolidayFromDB(const ULVOLogic::AcsPlanTempletInfo_t& templ, unsigned long deviceId,
-                                    unsigned long door);
+    /// Waits behind a wait dialog on the parent window until the holiday task has ended; true when it succeeded.
+    bool RightDataDownHolidayFromDB(unsigned long taskId);
     /// Stops the download of a running task; its final report still comes.
     void CancelDownTask(unsigned long taskId);
 
@@ -85,9 +90,6 @@ public:
     void OnAddPersonDownResult(const DownloadPersonResult& result, unsigned long taskId);
     void OnUpdatePersonDownResult(const DownloadPersonResult& result, unsigned long taskId);
     void OnDelPersonDownResult(const DownloadPersonResult& result, unsigned long taskId);
-    /// An add or an update: a success is stored by `store`, anything else is a failure of the task.
-    void OnWritePersonDownResult(const DownloadPersonResult& result, unsigned long taskId,
-                                 void (RightManagerAnalyse::*store)(const DownloadPersonResult&));
 
     bool GetPersonRecNo(const qint64& deviceId, AcsDownDevice& device);
     int GetTimeZoneNumberInDevice(unsigned long timeZoneId, unsigned long deviceId);
@@ -137,17 +139,6 @@ private slots:
 
 private:
     friend struct RightManagerAnalyseTestAccess;
-    friend class AfterIssueCleanup;
-
-    /// A task ready to download, with the devices and person rows it carries.
-    struct QueuedRun
-    {
-        quint32 taskId = 0;
-        unsigned long doorGroupId = 0;
-        bool exceptionRun = false;
-        std::vector<AcsDownDevice> devices;
-        std::vector<AcsDownDeviceUser> users;
-    };
 
     RightManagerAnalyse();
     void InitDataBase();
@@ -157,50 +148,19 @@ private:
     void StartTimeRunException();
     void LoadExceptionRunPlan();
 
-    // Change collection.
-    bool GetChangeUser();
-    bool GetChangeUser(unsigned long userId, ULVOModel::RightUserOperatorType_e kind);
-    bool GetChangeUser(const std::vector<unsigned long>& userIds, ULVOModel::RightUserOperatorType_e kind);
-    bool GetChangeUserFromDoorGroup(unsigned long doorGroupId, bool onlyChanged);
-    bool GetChangeUserFromDoorGroup(const std::vector<unsigned long>& doorGroupIds, bool onlyChanged);
-    bool GetDeviceAllUser(qint64 deviceId);
-    bool GetChangeUserByDeviceAndPersonInfo(const std::vector<unsigned long>& deviceIds,
-                                            const std::vector<unsigned long>& userIds);
-    bool GetChangeUserByPersonAndDoorGroupInfo(const std::vector<unsigned long>& userIds, unsigned long doorGroupId);
-    bool GetChangeUserByDeviceAndDoorGroupInfo(const std::vector<qint64>& deviceIds, unsigned long doorGroupId);
-    bool GetChangeUserByDeviceAndFirstCardInfo(const std::vector<qint64>& deviceIds, unsigned long firstEnterId);
-    bool GetChangeUserByDeviceAndAntiPassUserInfo(const std::vector<qint64>& deviceIds, unsigned long antiPassId);
-    /// The members of a rule (its id in `membership`'s %1) whose door group has a door on a listed device.
-    bool CollectRuleMembersOnDevices(unsigned long ruleId, const std::vector<qint64>& deviceIds,
-                                     const QString& membership);
-    bool GetChangeUserBySql(QString sql, ULVOModel::RightUserOperatorType_e kind);
-    bool QueryValue(const QString& sql, QString& first, QString& second);
-    bool NotifyQueryPersonFinsh();
+    // Issue runs: gather the devices, collect the rows, queue one task.
+    /// Collects the persons' rows into a run; true without a run when no row concerns them.
+    bool CollectPersons(const std::vector<unsigned long>& personCodes, ULVOModel::RightUserOperatorType_e kind);
+    bool GetDoorGroupRigthDownData(ACSRightDownInfo& info);
+    bool QueuePersonRun(const PersonChange& change, bool exceptionRun);
+    bool QueueDoorGroupRun(const AcsDoorGroup& group, bool exceptionRun);
+    /// Runs the collected rows as one task: queued when devices are concerned, else cleaned up as done. Without a
+    /// group the run is named after its first device's.
+    bool QueueRun(const IssueItem& item, std::optional<unsigned long> doorGroupId, bool exceptionRun);
+    bool QueuePrepared(quint32 taskId, unsigned long doorGroupId, bool exceptionRun);
+    void FinishWithoutDownload(AcsDownRightTask task, bool exceptionRun);
 
-    // Device gathering.
-    bool GetAllDevice(int mode);
-    bool GetAllDevice(unsigned long doorGroupId, int mode);
-    bool GetDevices(std::vector<AcsDownDevice>& out, std::vector<qint64> deviceIds, int mode, bool readRecordNumbers);
-    bool GetDevice(std::vector<AcsDownDevice>& out, qint64 deviceId, int mode, bool readRecordNumbers);
-    bool GetChangeDevice(const std::vector<qint64>& changedDeviceIds);
-    bool GetDeviceRightInfo(const QMap<qint64, AcsDownDevice*>* devices);
-    void GetDeviceFromDoorGroup(std::vector<AcsDownDevice>& devices, const std::vector<unsigned long>& doorGroupIds);
-    void ResetDownDeviceClearStatus(std::vector<AcsDownDevice>& devices, bool clear);
-    void GeAntiPassBackUserDoorID(const AcsAntiPassBack* rule, int doorCount, char* doorFlags);
-    void filterDevice(std::vector<AcsDownDevice>& devices, const std::vector<AcsDownDeviceUser>& users,
-                      qint64 deviceId);
-    void correctDeviceDoorGroupID(std::vector<AcsDownDevice>& devices, const std::vector<AcsDownDeviceUser>& users);
-    void AddTaskID(std::vector<AcsDownDevice>& devices, std::vector<AcsDownDeviceUser>& users, int taskId);
-    void AddTaskID(std::vector<AcsDownDevice>& devices, int taskId);
-    bool SetUpDevice(qint64 deviceId, int mode, bool readRecordNumbers, bool withCapabilityNumbers,
-                     AcsDownDevice& device);
-    void FillSchedules(AcsDownDevice& device);
-    void FillLiveGroupMasks(std::vector<AcsDownDevice>& devices);
-    /// Applies every door row to the record that `recordOf` gives for its device and group (none: skipped).
-    void ReadDoorRows(const std::function<AcsDownDevice*(qint64, unsigned long)>& recordOf);
-    void AppendGathered(const std::vector<const AcsDownDevice*>& devices);
-
-    // Tasks.
+    // Tasks. `item` and `object` are the address of the issued record, read as `type` says.
     unsigned long AddDownRightDataTask(qint64 item, AcsRightDownType_e type);
     void GetDownRightDataTask(qint64 object, AcsRightDownType_e type, AcsDownRightTask& task);
     void CloseTask(int taskId);
@@ -208,15 +168,6 @@ private:
     void CloseUnstartedTask(quint32 taskId);
     void GetListIDData(const char* sql, QList<unsigned long>& ids);
     RightManagerAnalyseResult_e QueryTimeZoneFromDB(const char* sql, std::list<AcsTimeZone>& zones);
-    void TranAntiPassBackToLogicInfo(const AcsAntiPassBack& rule, ULVOLogic::tagRepeatEnterRoute& out);
-    void TranABLockRouteToLogicInfo(const AcsMultiDoorLock& rule, ULVOLogic::tagABLockRoute& out);
-    void ULVOLogicPeriod2KWXperiod(const ULVOLogic::AcsTimeZonePeriod& from, AcsTimeZonePeriod& to);
-    bool GetDoorGroupRigthDownData(ACSRightDownInfo& info);
-    /// Runs the prepared collection as one task: queued when devices are concerned, else cleaned up as done.
-    bool QueuePersonRun(const AcsChangePersonInfo& change, bool exceptionRun);
-    bool QueueDoorGroupRun(const AcsDoorGroup& group, bool exceptionRun);
-    bool QueuePrepared(quint32 taskId, unsigned long doorGroupId, bool exceptionRun);
-    void FinishWithoutDownload(AcsDownRightTask task, bool exceptionRun);
 
     // Holidays.
     bool DownHolidayInfo(std::list<AcsHolidayGroup>* groups, unsigned long deviceId, unsigned int deviceNumber,
@@ -225,34 +176,18 @@ private:
                                  unsigned long door);
     int DeleteUnUserDeviceTimeZoneAndHoliday() { return 0; }
 
-    // Keys.
-    unsigned long GetMaxValue(QString table, QString column);
-    void SetMaxValue(QString table, int count);
-    unsigned long GetMinNoUseValue(QString table, QString column);
-
     // Results.
-    void InsertPersonInfoRefDevice(const DownloadPersonResult& result);
-    void UpdatePersonInfoRefDevice(const DownloadPersonResult& result);
-    void DeletePersonInfoRefDevice(const DownloadPersonResult& result);
-    void SetPersonDownFailureResult(const DownloadPersonResult& result, unsigned long taskId);
-    void UpdateSmartLockDevicePersonRight(const DownloadPersonResult& result, int status, const QString& errorInfo);
-    void NoteSuccess(const DownloadPersonResult& result);
+    /// An add or an update: a success is stored, anything else is a failure of the task.
+    void OnWritePersonDownResult(const DownloadPersonResult& result, unsigned long taskId, bool update);
     void OnPersonDownResult(const DownloadPersonResult& result);
-    void FlushDeviceRows();
-
-    // Clean-up after a task.
-    void ProcessDBDataAfterEndWork(AcsDownRightTask& task, bool success);
-
-    // Failed-person pictures.
+    /// Gathers the pictures of the run's refused faces and opens their folder.
     void CopyErrorPersonPicAndShow();
-    void CopyPersonPicToTargetDir(const ULVOModel::_PERSON& person, const QString& targetDir);
-    void CopyFileW(const QString& source, const QString& target);
 
     // Exception tasks.
     bool GetExceptionTaskBySql(const char* sql, AcsDownRightTask& task);
     bool GetExceptionTaskBySql(const char* sql, std::vector<AcsDownRightTask>& tasks);
     RightManagerAnalyseResult_e SaveExceptionTask(const AcsDownRightTask& task);
-    bool ProcessDoorGroupDataBeforeCancelException(bool several, const QString& ids);
+    bool ProcessDoorGroupDataBeforeCancelException(bool several, const std::vector<unsigned long>& groups);
     bool RetryExceptionTasks(const std::vector<AcsDownRightTask>& tasks, bool wait);
 
     // Configuration rows.
@@ -261,33 +196,22 @@ private:
 
     ULVOModel::ACSUserDataManager* Persons() const;
 
+    // The pieces below share these two connections and the lock.
     ACSSQLite3DB m_db;       ///< the shared rights database
     ACSSQLite3DB m_deviceDb; ///< ACSRightDeviceDbFile.db
     mutable kalp::DMutex m_dbMutex;
-    std::vector<AcsDownDevice> m_devices;
-    std::vector<AcsDownDeviceUser> m_users;
-    QString m_pendingSql;
-    int m_pendingKind = ULVOModel::RightUser_Modify;
-    std::map<quint32, AcsDownRightTask> m_tasks;
-    quint32 m_taskCounter = 1;
+    std::unique_ptr<ChangeCollector> m_changes;
+    std::unique_ptr<DeviceGathering> m_gathering;
+    std::unique_ptr<TaskQueue> m_tasks;
+    std::unique_ptr<ResultRecorder> m_results;
+    std::unique_ptr<TableKeys> m_keys;
     std::atomic<int> m_currentTaskId = 0; ///< the task that the holiday issue registered last
-    std::map<QString, unsigned long> m_keyCache;
-    std::map<quint32, std::map<qint64, int>> m_personResults;
-    std::set<qint64> m_resultDevices;
-    std::vector<DownloadPersonResult> m_pendingDeviceRows;
     std::vector<AcsDoorGroup> m_doorGroups;
-    std::deque<QueuedRun> m_queue;
-    std::map<quint32, bool> m_exceptionTasks; ///< the running tasks that retry stored exceptions
     std::atomic<bool> m_stopping = false;
-    bool m_gathering = false;
-    bool m_exceptionRun = false;
-    bool m_startFailed = false;
-    bool m_busy = false;
+    bool m_exceptionRun = false; ///< set while stored exceptions are retried
     bool m_exceptionRunEnabled = false;
     QDateTime m_nextExceptionRun;
     QTime m_exceptionRunTime;
-    std::mutex m_finishMutex;
-    std::condition_variable m_finished;
     QTimer* m_exceptionTimer = nullptr;
     QTimer* m_issueTimer = nullptr;
     QTimer* m_personDateTimer = nullptr;

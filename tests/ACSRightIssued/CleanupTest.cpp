@@ -10,21 +10,6 @@
 
 namespace {
 
-DownloadPersonResult Result(quint32 person, qint64 device, int code, unsigned long task,
-                            DownloadPersonResult::Operation operation = DownloadPersonResult::Add)
-{
-    DownloadPersonResult result;
-    result.doorGroupId = 7;
-    result.deviceId = device;
-    result.personCode = person;
-    result.resultCode = code;
-    result.doorRight = 1;
-    result.recordNumber = 40 + static_cast<int>(person);
-    result.taskId = static_cast<quint32>(task);
-    result.operation = operation;
-    return result;
-}
-
 Ambrel::AcsDownRightTask GroupTask(unsigned long group, int kind = 2)
 {
     Ambrel::AcsDownRightTask task;
@@ -84,15 +69,15 @@ TEST_F(RightsFixture, AFailedGroupTaskKeepsTheRemovalsAndAdditionsThatDidNotReac
 
     // Person 1 was heard of from one device only; 2 failed on one; 3's removal reached both; 4's only one; 5 was
     // added on both.
-    Access::Result(Result(1, 100, 0, task));
-    Access::Result(Result(5, 100, 0, task));
-    Access::Result(Result(5, 200, 0, task));
-    Access::Result(Result(2, 100, 0, task));
-    Access::Result(Result(2, 200, 6, task));
-    Access::Result(Result(3, 100, 0, task, DownloadPersonResult::Delete));
-    Access::Result(Result(3, 200, 0, task, DownloadPersonResult::Delete));
-    Access::Result(Result(4, 100, 0, task, DownloadPersonResult::Delete));
-    EXPECT_EQ(Access::Tasks().at(task).FailDescribe, "200:()\r\n");
+    Access::Result(PersonResult(1, 100, 0, task));
+    Access::Result(PersonResult(5, 100, 0, task));
+    Access::Result(PersonResult(5, 200, 0, task));
+    Access::Result(PersonResult(2, 100, 0, task));
+    Access::Result(PersonResult(2, 200, 6, task));
+    Access::Result(PersonResult(3, 100, 0, task, DownloadPersonResult::Delete));
+    Access::Result(PersonResult(3, 200, 0, task, DownloadPersonResult::Delete));
+    Access::Result(PersonResult(4, 100, 0, task, DownloadPersonResult::Delete));
+    EXPECT_EQ(Access::Task(task)->FailDescribe, "200:()\r\n");
     auto failed = GroupTask(7);
     Access::CleanUp(failed, false);
     EXPECT_EQ(failed.FailType, 2);
@@ -152,79 +137,6 @@ TEST_F(RightsFixture, ARulesTaskCommitsOnlyThatRulesMembers)
               QStringList({"6:0", "7:1"}));
 }
 
-TEST_F(RightsFixture, ResultsKeepTheDevicesPersonRecordsAndTheirRecordNumbers)
-{
-    const qint64 device = 5000000001LL; // beyond 32 bits
-    Ambrel::AcsChangePersonInfo change;
-    const unsigned long task = Access::RegisterTask(change);
-    Access::Result(Result(1, device, 0, task));
-    Access::Result(Result(1, device, 1, task));
-    Access::Result(Result(2, device, 0, task));
-    // Added again, and an update of a row the table lost: both keep the record number.
-    Access::Result(Result(2, device, 0, task));
-    auto update = Result(3, device, 0, task, DownloadPersonResult::Update);
-    Access::Result(update);
-    Access::Result(Result(2, device, 0, task));
-    Access::Flush();
-    auto rows = Access::DeviceDb().execQuery("SELECT COUNT(*) FROM ACS_DEVICE_PERSION WHERE DeviceID = ?", device);
-    EXPECT_EQ(rows.getIntField(0), 4);
-    rows.finalize();
-    Ambrel::AcsDownDevice record;
-    Engine().GetPersonRecNo(device, record);
-    EXPECT_EQ(record.personRecNo.at(1), "41|41|1");
-    EXPECT_EQ(record.personRecNo.at(2), "42|-1|1");
-    EXPECT_EQ(record.personRecNo.at(3), "43|-1|1");
-    EXPECT_EQ(Access::ResultDevices().count(device), 1u);
-
-    // A whole-device clear of faces removes every face row and nothing else.
-    auto clear = Result(0, device, 3, task, DownloadPersonResult::Delete);
-    Access::Result(clear);
-    auto faces = Access::DeviceDb().execQuery("SELECT COUNT(*) FROM ACS_DEVICE_PERSION WHERE MsgType = 1");
-    EXPECT_EQ(faces.getIntField(0), 0);
-    faces.finalize();
-    // A failed deletion deletes nothing; a later success keeps the failure.
-    Access::Result(Result(2, device, 5, task, DownloadPersonResult::Delete));
-    Access::Result(Result(2, device, 0, task, DownloadPersonResult::Delete));
-    EXPECT_EQ(Access::PersonResults().at(2).at(device), 5);
-}
-
-TEST_F(RightsFixture, EveryFailureCodeAddsALineEvenForAnUnknownDevice)
-{
-    const qint64 known = AddController("Known");
-    AddPerson(1, "Ann");
-    Ambrel::AcsChangePersonInfo change;
-    const unsigned long task = Access::RegisterTask(change);
-    Access::Result(Result(1, known, 6, task));
-    Access::Result(Result(1, 777, 40, task));
-    Access::Result(Result(1, known, 11, task, DownloadPersonResult::Update));
-    Access::Result(Result(1, known, 3, 9999)); // no such task: nothing
-    EXPECT_EQ(Access::Tasks().at(task).FailDescribe,
-              "Known:(Ann)\r\n777:Send data failure(Ann)\r\nKnown:face photo id invalid(Ann)\r\n");
-    EXPECT_EQ(Access::PersonResults().at(1).at(777), 40);
-}
-
-TEST_F(RightsFixture, SmartLockResultsAreKeptPerSerialNumber)
-{
-    Ambrel::AcsChangePersonInfo change;
-    const unsigned long task = Access::RegisterTask(change);
-    int refreshes = 0;
-    QObject::connect(
-        &Engine(), &Ambrel::RightManagerAnalyse::SignalRefreshSmartLockPersonInfo, &m_context, [&] { ++refreshes; },
-        Qt::DirectConnection);
-    auto result = Result(1, 9, 0, task);
-    result.serialNumber = "SN'1";
-    Access::Result(result);
-    result.resultCode = 7;
-    Access::Result(result);
-    auto rows = Access::DeviceDb().execQuery("SELECT SN, Status FROM SMARTLOCK_DEVICE_PERSION");
-    ASSERT_FALSE(rows.eof());
-    EXPECT_EQ(rows.getStringField(0), "SN'1");
-    EXPECT_EQ(rows.getIntField(1), 2);
-    rows.nextRow();
-    EXPECT_TRUE(rows.eof());
-    EXPECT_EQ(refreshes, 2);
-}
-
 TEST_F(RightsFixture, AnErrorPictureIsCopiedOnlyFromThePersonFolderAndOnlyIntoTheTarget)
 {
     const QString pictures = QGetPictureDirPath() + "/PersonPic/";
@@ -266,4 +178,20 @@ TEST_F(RightsFixture, AnErrorPictureIsCopiedOnlyFromThePersonFolderAndOnlyIntoTh
                 << c.picture.toStdString() << " " << name.toStdString();
         EXPECT_EQ(QDir(beside).entryList(QDir::Files), besideBefore) << c.picture.toStdString();
     }
+
+    // A name of 300 bytes is cut at a character so that the copy's name fits in 255, its reason kept whole.
+    QDir(target).removeRecursively();
+    ULVOModel::_PERSON longName;
+    longName.strUserId = "P1";
+    longName.strName = QString(150, QChar(0x00E9));
+    longName.strPicture = "ann.jpg";
+    longName.nFailureCode = JorvSdk::IJORVSDKAccessControl::kFaceFailed;
+    Ambrel::ErrorPersonPictures::CopyPersonPicToTargetDir(longName, target);
+    const QStringList copied = QDir(target).entryList(QDir::Files);
+    ASSERT_EQ(copied.size(), 1);
+    EXPECT_LE(copied[0].toUtf8().size(), 255);
+    EXPECT_TRUE(copied[0].startsWith("P1_" + QString(10, QChar(0x00E9)))) << copied[0].toStdString();
+    EXPECT_TRUE(copied[0].endsWith(QChar(0x00E9) + QStringLiteral("_Send face data failure.jpg")))
+        << copied[0].toStdString();
+    EXPECT_EQ(ReadFile(target + "/" + copied[0]), "jpeg Ann");
 }

@@ -5,10 +5,12 @@
 
 #include "Common/Paths.h"
 #include "support/Files.h"
+#include "support/LogCapture.h"
 #include "support/Wait.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <mutex>
 #include <numeric>
@@ -172,7 +174,7 @@ TEST_F(RightsFixture, AHolidayTemplateOnThreeDevicesSendsSixTasks)
     }
     const int before = m_host.Logic().ReloadCount();
 
-    EXPECT_TRUE(Engine().RightDataDownHolidayFromDB(templ, static_cast<unsigned long>(devices[0]), 0));
+    EXPECT_TRUE(Access::HolidayTemplate(templ, static_cast<unsigned long>(devices[0])));
 
     ASSERT_TRUE(WaitUntil([&] { return m_finished.size() == 6; }));
     EXPECT_EQ(std::count(m_finished.begin(), m_finished.end(), true), 6);
@@ -185,7 +187,7 @@ TEST_F(RightsFixture, AHolidayTemplateOnThreeDevicesSendsSixTasks)
         ASSERT_EQ(Controllers().TimeZones(devices[index]).size(), 1u);
         EXPECT_EQ(Controllers().TimeZones(devices[index])[0].id, 4u);
     }
-    EXPECT_TRUE(Access::Tasks().empty());
+    EXPECT_TRUE(Access::TaskIds().empty());
 }
 
 TEST_F(RightsFixture, AHolidayTemplateIsRefusedForADoorStationBeforeTheTemplateIsTouched)
@@ -234,8 +236,8 @@ TEST_F(RightsFixture, ClearFirstWipesTheDeviceAndReportsBothClears)
     std::vector<DownloadPersonResult> results;
     QObject::connect(&issued, &Ambrel::ACSRightIssued::SignalPersonDownResult, &m_context,
                      [&](const DownloadPersonResult& result) { results.push_back(result); });
-    ASSERT_TRUE(Access::GetAllDevice(kGroup));
-    ASSERT_TRUE(Access::GetChangeUserFromDoorGroup(kGroup, false));
+    ASSERT_TRUE(Access::Gathering().GetAllDevice(kGroup, 0));
+    ASSERT_TRUE(Access::Changes().GetChangeUserFromDoorGroup(kGroup, false));
     auto devices = Access::Devices();
     ASSERT_EQ(devices.size(), 1u);
     devices[0].bClearFirst = true;
@@ -265,8 +267,8 @@ TEST_F(RightsFixture, ACancelledRunEndsOnceAsFailedAndCommitsNothing)
     std::iota(persons.begin(), persons.end(), 1ul);
     ASSERT_TRUE(Engine().RightDataDownPersonChange(persons, ULVOModel::RightUser_Add));
     ASSERT_TRUE(WaitUntil([&] { return !Controllers().Persons(device).empty(); }));
-    ASSERT_EQ(Access::Tasks().size(), 1u);
-    Engine().CancelDownTask(Access::Tasks().begin()->first);
+    ASSERT_EQ(Access::TaskIds().size(), 1u);
+    Engine().CancelDownTask(Access::TaskIds().front());
 
     EXPECT_FALSE(WaitForTask());
     EXPECT_LT(Controllers().Persons(device).size(), 200u);
@@ -439,4 +441,31 @@ TEST_F(RightsFixture, APersonThatAControllerRefusesFailsOnlyOnThatControllerAndI
     EXPECT_EQ(failures.count("\r\n"), 2);
     // Cy reached both devices and stays; the others' additions are taken back, to be sent again.
     EXPECT_EQ(Column("SELECT UserID FROM ACS_DOOR_GROUP_USER WHERE OperatorType = 0"), QStringList{"93"});
+}
+
+TEST_F(RightsFixture, AHolidayTaskIsAwaitedBehindTheWaitDialog)
+{
+    for (const QString& failure : {QString(), QStringLiteral("Lock:Send data failure")}) {
+        Ambrel::AcsChangePersonInfo change;
+        const unsigned long task = Access::RegisterTask(change);
+        // The task ends while the dialog waits (the timer fires in its event loop), as the last device's report would.
+        QTimer::singleShot(0, &m_context, [&] { Engine().SlotDownloadProgress(0, int(task), 1, 1, failure, 0); });
+        EXPECT_EQ(Engine().RightDataDownHolidayFromDB(task), failure.isEmpty()) << failure.toStdString();
+        EXPECT_EQ(Access::Task(task), nullptr);
+    }
+}
+
+TEST_F(RightsFixture, TheEngineTellsWhichThreadStartsItsTimersAsInformation)
+{
+    Ambrel::RightManagerAnalyse::UnInstance();
+    kalp::DPrintLog::instance()->SetLevel(kalp::LogTrace);
+    QStringList lines;
+    {
+        const LogCapture log;
+        Engine();
+        lines = QString::fromUtf8(ReadFile(TempPath("captured.log"))).split('\n').filter("CurrentThreadID:");
+    }
+    kalp::DPrintLog::instance()->SetLevel(kalp::LogInfo);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].contains(" INFO  [")) << lines[0].toStdString();
 }

@@ -7,6 +7,21 @@
 #include <QDesktopServices>
 #include <QDir>
 
+DownloadPersonResult PersonResult(quint32 person, qint64 device, int code, unsigned long task,
+                                  DownloadPersonResult::Operation operation)
+{
+    DownloadPersonResult result;
+    result.doorGroupId = 7;
+    result.deviceId = device;
+    result.personCode = person;
+    result.resultCode = code;
+    result.doorRight = 1;
+    result.recordNumber = 40 + static_cast<int>(person);
+    result.taskId = static_cast<quint32>(task);
+    result.operation = operation;
+    return result;
+}
+
 UrlCatcher::UrlCatcher()
 {
     QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open");

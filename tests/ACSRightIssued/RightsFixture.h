@@ -2,6 +2,11 @@
 
 #include "ACSRightIssued/ACSRightIssued.h"
 #include "ACSRightIssued/RightManagerAnalyse.h"
+#include "ACSRightIssued/private/ChangeCollector.h"
+#include "ACSRightIssued/private/DeviceGathering.h"
+#include "ACSRightIssued/private/ResultRecorder.h"
+#include "ACSRightIssued/private/TableKeys.h"
+#include "ACSRightIssued/private/TaskQueue.h"
 #include "ULVOLogic/IACSScheduleService.h"
 #include "support/HostFixture.h"
 
@@ -12,7 +17,7 @@
 
 namespace Ambrel {
 
-/// Reaches the engine's inner operations, which a host cannot call, for the tests of each step.
+/// Reaches the engine's inner operations and pieces, which a host cannot call, for the tests of each step.
 struct RightManagerAnalyseTestAccess
 {
     static RightManagerAnalyse& Engine() { return *RightManagerAnalyse::GetInstance(); }
@@ -20,78 +25,25 @@ struct RightManagerAnalyseTestAccess
     static ACSSQLite3DB& DeviceDb() { return Engine().m_deviceDb; }
     /// The downloader that the engine hands its runs to, which reports each person's result on a pool thread.
     static ACSRightIssued& Issued() { return *Engine().m_issued; }
-    static std::vector<AcsDownDeviceUser>& Users() { return Engine().m_users; }
-    static std::vector<AcsDownDevice>& Devices() { return Engine().m_devices; }
-    static QString PendingSql() { return Engine().m_pendingSql; }
-    static auto& Tasks() { return Engine().m_tasks; }
-    static auto& PersonResults() { return Engine().m_personResults; }
-    static auto& ResultDevices() { return Engine().m_resultDevices; }
-    static void SetExceptionRun(bool on) { Engine().m_exceptionRun = on; }
-    static void SetGathering(bool on) { Engine().m_gathering = on; }
+    static ChangeCollector& Changes() { return *Engine().m_changes; }
+    static DeviceGathering& Gathering() { return *Engine().m_gathering; }
+    static TaskQueue& Queue() { return *Engine().m_tasks; }
+    static ResultRecorder& Recorder() { return *Engine().m_results; }
+    static TableKeys& Keys() { return *Engine().m_keys; }
+    static std::vector<AcsDownDeviceUser>& Users() { return Changes().Users(); }
+    static std::vector<AcsDownDevice>& Devices() { return Gathering().Devices(); }
+    static QString PendingSql() { return Changes().PendingSql(); }
+    static std::vector<quint32> TaskIds() { return Queue().RunningIds(); }
+    static const AcsDownRightTask* Task(unsigned long id) { return Queue().Find(static_cast<quint32>(id)); }
+    static const auto& PersonResults() { return Recorder().Results(); }
+    static const auto& ResultDevices() { return Recorder().ResultDevices(); }
     static QThread* IssueTimerThread() { return Engine().m_issueTimer->thread(); }
     static QThread* IssueThread() { return Engine().m_issueThread; }
 
-    static bool GetChangeUser() { return Engine().GetChangeUser(); }
-    static bool GetChangeUser(const std::vector<unsigned long>& ids, ULVOModel::RightUserOperatorType_e kind)
-    {
-        return Engine().GetChangeUser(ids, kind);
-    }
-    static bool GetChangeUserFromDoorGroup(unsigned long group, bool onlyChanged)
-    {
-        return Engine().GetChangeUserFromDoorGroup(group, onlyChanged);
-    }
-    static bool GetDeviceAllUser(qint64 device) { return Engine().GetDeviceAllUser(device); }
-    static bool GetChangeUserByDeviceAndPersonInfo(const std::vector<unsigned long>& devices,
-                                                   const std::vector<unsigned long>& users)
-    {
-        return Engine().GetChangeUserByDeviceAndPersonInfo(devices, users);
-    }
-    static bool GetChangeUserByDeviceAndFirstCardInfo(const std::vector<qint64>& devices, unsigned long rule)
-    {
-        return Engine().GetChangeUserByDeviceAndFirstCardInfo(devices, rule);
-    }
     static bool GetChangeUserBySql(const QString& sql, ULVOModel::RightUserOperatorType_e kind)
     {
-        return Engine().GetChangeUserBySql(sql, kind);
-    }
-    static bool GetAllDevice(unsigned long group) { return Engine().GetAllDevice(group, 0); }
-    static bool GetAllDevice() { return Engine().GetAllDevice(0); }
-    static bool GetDevices(std::vector<AcsDownDevice>& out, const std::vector<qint64>& ids)
-    {
-        return Engine().GetDevices(out, ids, 0, true);
-    }
-    static bool GetChangeDevice(const std::vector<qint64>& ids) { return Engine().GetChangeDevice(ids); }
-    static void FilterDevice(std::vector<AcsDownDevice>& devices, const std::vector<AcsDownDeviceUser>& users,
-                             qint64 device)
-    {
-        Engine().filterDevice(devices, users, device);
-    }
-    static void GetDeviceFromDoorGroup(std::vector<AcsDownDevice>& devices, const std::vector<unsigned long>& ids)
-    {
-        Engine().GetDeviceFromDoorGroup(devices, ids);
-    }
-    static void AntiPassDoors(const AcsAntiPassBack& rule, int count, char* flags)
-    {
-        Engine().GeAntiPassBackUserDoorID(&rule, count, flags);
-    }
-
-    static void ToLogic(const AcsAntiPassBack& rule, ULVOLogic::tagRepeatEnterRoute& out)
-    {
-        Engine().TranAntiPassBackToLogicInfo(rule, out);
-    }
-    static void ToLogic(const AcsMultiDoorLock& rule, ULVOLogic::tagABLockRoute& out)
-    {
-        Engine().TranABLockRouteToLogicInfo(rule, out);
-    }
-
-    static unsigned long GetMaxValue(const QString& table, const QString& column)
-    {
-        return Engine().GetMaxValue(table, column);
-    }
-    static void SetMaxValue(const QString& table, int count) { Engine().SetMaxValue(table, count); }
-    static unsigned long GetMinNoUseValue(const QString& table, const QString& column)
-    {
-        return Engine().GetMinNoUseValue(table, column);
+        const kalp::DMutexGuard lock(Engine().m_dbMutex);
+        return Changes().GetChangeUserBySql(sql, kind);
     }
 
     static bool ReadConfig(AcsRightConfigInfo& info, AcsRightConfigureType_e type)
@@ -108,9 +60,9 @@ struct RightManagerAnalyseTestAccess
     {
         return Engine().GetExceptionTaskBySql(sql, task);
     }
-    static bool CancelDoorGroupMarks(bool several, const QString& ids)
+    static bool CancelDoorGroupMarks(const std::vector<unsigned long>& groups)
     {
-        return Engine().ProcessDoorGroupDataBeforeCancelException(several, ids);
+        return Engine().ProcessDoorGroupDataBeforeCancelException(groups.size() >= 2, groups);
     }
 
     static AcsDownRightTask NewTask(qint64 object, AcsRightDownType_e type)
@@ -119,9 +71,11 @@ struct RightManagerAnalyseTestAccess
         Engine().GetDownRightDataTask(object, type, task);
         return task;
     }
-    static void CleanUp(AcsDownRightTask& task, bool success) { Engine().ProcessDBDataAfterEndWork(task, success); }
+    static void CleanUp(AcsDownRightTask& task, bool success)
+    {
+        Recorder().ProcessDBDataAfterEndWork(task, success, Engine().m_exceptionRun);
+    }
     static void Result(const DownloadPersonResult& result) { Engine().OnPersonDownResult(result); }
-    static void Flush() { Engine().FlushDeviceRows(); }
     static unsigned long RegisterTask(AcsChangePersonInfo& change)
     {
         return Engine().AddDownRightDataTask(reinterpret_cast<qint64>(&change), AcsRightDown_Person);
@@ -137,6 +91,10 @@ struct RightManagerAnalyseTestAccess
 };
 
 } // namespace Ambrel
+
+/// A person's result as a download reports it, for door group 7 and record number 40 + the person's code.
+DownloadPersonResult PersonResult(quint32 person, qint64 device, int code, unsigned long task,
+                                  DownloadPersonResult::Operation operation = DownloadPersonResult::Add);
 
 /// Takes the place of the desktop's file browser: notes each folder that is opened.
 class UrlCatcher : public QObject

@@ -35,44 +35,6 @@ TEST(ACSSQLite3DB, AClosedConnectionThrowsAndARejectedStatementReadsAsNoRow)
     EXPECT_FALSE(rows.failed());
 }
 
-TEST_F(RightsFixture, KeysComeFromTheTablesLargestAndNeverRepeat)
-{
-    Exec("INSERT INTO ACS_DOOR_GROUP(DoorGroupID) VALUES(3), (10)");
-    EXPECT_EQ(Access::GetMaxValue("ACS_DOOR_GROUP", "DoorGroupID"), 11u);
-    Access::SetMaxValue(" ACS_DOOR_GROUP ", 1);
-    EXPECT_EQ(Access::GetMaxValue("  ACS_DOOR_GROUP", "DoorGroupID "), 13u);
-
-    // A raise before any question starts from what the table holds, not from nothing.
-    Exec("INSERT INTO ACS_FIRSTENTER(KeyID) VALUES(40)");
-    Access::SetMaxValue("ACS_FIRSTENTER", 1);
-    EXPECT_EQ(Access::GetMaxValue("ACS_FIRSTENTER", "KeyID"), 42u);
-
-    // A rejected question reads as an empty table but caches nothing, so a later one still finds the largest key.
-    Exec("INSERT INTO ACS_TIME(TimeID) VALUES(7)");
-    EXPECT_EQ(Access::GetMaxValue("ACS_TIME", "NoSuchColumn"), 1u);
-    EXPECT_EQ(Access::GetMaxValue("ACS_TIME", "TimeID"), 8u);
-    EXPECT_EQ(Access::GetMaxValue("ACS_DOOR_GROUP; DROP TABLE ACS_TIME", "KeyID"), 1u);
-    EXPECT_EQ(Access::GetMaxValue("ACS_TIME", "TimeID"), 9u);
-    EXPECT_EQ(Engine().GetTableKeyValue(Ambrel::RightTable_DoorGroup), 13u);
-    EXPECT_EQ(Engine().GetTableKeyValue(static_cast<Ambrel::RightManagerTableName_e>(42)), 0u);
-}
-
-TEST_F(RightsFixture, AHolidayKeyPrefersTheOneBelowTheSmallest)
-{
-    struct Case
-    {
-        const char* rows;
-        unsigned long expected;
-    };
-    for (const Case& test :
-         {Case{"(5),(6),(7),(8),(9)", 4}, Case{"(1),(2),(9)", 10}, Case{"(0),(3)", 4}, Case{"", 1}}) {
-        Exec("DELETE FROM ACS_HOLIDAY");
-        if (*test.rows)
-            Exec(QStringLiteral("INSERT INTO ACS_HOLIDAY(HolidayID) VALUES %1").arg(test.rows));
-        EXPECT_EQ(Access::GetMinNoUseValue("ACS_HOLIDAY", "HolidayID"), test.expected) << test.rows;
-    }
-}
-
 TEST_F(RightsFixture, ConfigurationRowsAreOnePerTypeAndKeepTheirTexts)
 {
     Ambrel::AcsRightConfigInfo untouched;
@@ -128,21 +90,20 @@ TEST_F(RightsFixture, AnExceptionRowIsStoredRefreshedAndRemovedByItsObject)
     task.TaskObjectName = "O'Neil";
     task.FailType = 2;
     task.TaskExtendInfo = "9";
+    task.TaskID = 57;
     ASSERT_EQ(Access::SaveException(task), Ambrel::RightManagerAnalyse_Success);
     task.TaskExtendInfo = "9,10";
     task.TaskObjectName.clear();
+    task.TaskID = 58;
     ASSERT_EQ(Access::SaveException(task), Ambrel::RightManagerAnalyse_Success);
     EXPECT_EQ(Column("SELECT TaskObjectName || '#' || TaskExtendInfo FROM ACS_RIGHT_DOWN_EXCEPTION_TASK"),
               QStringList{"O'Neil#9,10"});
 
-    // Stored ids keep counting from the table, across engines.
-    const QStringList firstId = Column("SELECT TaskID FROM ACS_RIGHT_DOWN_EXCEPTION_TASK");
-    Ambrel::RightManagerAnalyse::UnInstance();
+    // A new row is stored under its task's id; a refresh keeps the id the row was stored with.
     task.TaskObjectID = 10;
+    task.TaskID = 3;
     ASSERT_EQ(Access::SaveException(task), Ambrel::RightManagerAnalyse_Success);
-    const QStringList ids = Column("SELECT TaskID FROM ACS_RIGHT_DOWN_EXCEPTION_TASK ORDER BY KeyID");
-    ASSERT_EQ(ids.size(), 2);
-    EXPECT_GT(ids[1].toUInt(), firstId.value(0).toUInt());
+    EXPECT_EQ(Column("SELECT TaskID FROM ACS_RIGHT_DOWN_EXCEPTION_TASK ORDER BY KeyID"), QStringList({"57", "3"}));
 
     Ambrel::AcsDownRightTask read;
     read.TaskObjectID = 5;
@@ -163,91 +124,12 @@ TEST_F(RightsFixture, CancellingGroupExceptionsUsesOneConditionForEveryStatement
         AddDoor(group, 1, 0, 1);
         AddDoor(group, 1, 1, 2);
     }
-    EXPECT_TRUE(Access::CancelDoorGroupMarks(true, "4,7"));
-    EXPECT_TRUE(Access::CancelDoorGroupMarks(false, "9"));
+    EXPECT_TRUE(Access::CancelDoorGroupMarks({4, 7}));
+    EXPECT_TRUE(Access::CancelDoorGroupMarks({9}));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM ACS_DOOR_GROUP_USER WHERE OperatorType <> 0"), 0);
     EXPECT_EQ(Column("SELECT UserID FROM ACS_DOOR_GROUP_USER"), QStringList({"2", "2", "2"}));
     EXPECT_EQ(Column("SELECT DoorID FROM ACS_DOOR_GROUP_DOOR"), QStringList({"1", "1", "1"}));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM ACS_DOOR_GROUP WHERE OperatorType = 0"), 3);
-}
-
-TEST_F(RightsFixture, TaskRecordsCountAndCapTheirFailureLines)
-{
-    Ambrel::AcsDoorGroup group;
-    group.DoorGroupID = 5;
-    group.strName = "Lab";
-    const auto first = Access::NewTask(reinterpret_cast<qint64>(&group), Ambrel::AcsRightDown_DoorGroup);
-    const auto second = Access::NewTask(0, Ambrel::AcsRightDown_Holiday);
-    EXPECT_EQ(first.TaskID, 1u);
-    EXPECT_EQ(first.TaskObjectType, Ambrel::AcsTaskObject_DoorGroup);
-    EXPECT_EQ(first.TaskObjectName, "Lab");
-    EXPECT_EQ(second.TaskID, 2u);
-    EXPECT_EQ(second.TaskObjectID, 0u);
-    EXPECT_EQ(second.TaskObjectType, Ambrel::AcsTaskObject_Holiday);
-
-    AddPerson(3, "Cy");
-    AddPerson(9, "Ida");
-    Ambrel::AcsChangePersonInfo batch;
-    batch.PersonCode = 3;
-    batch.strIDs = "3,9";
-    batch.nOperatorType = ULVOModel::RightUser_Modify;
-    const auto batchTask = Access::NewTask(reinterpret_cast<qint64>(&batch), Ambrel::AcsRightDown_PersonBatch);
-    EXPECT_TRUE(batchTask.bSeveralPersons);
-    EXPECT_EQ(batchTask.TaskObjectName, "Ida");
-    EXPECT_EQ(batchTask.personIdsByOperator.at(2), (QList<quint32>{3, 9}));
-    EXPECT_EQ(batchTask.TaskExtendInfo, "3,9");
-    EXPECT_EQ(batchTask.TaskObjectID, 3u);
-    EXPECT_EQ(batchTask.TaskObjectOperType, ULVOModel::RightUser_Modify);
-
-    // A batch of one sets only what kind of object it is.
-    Ambrel::AcsChangePersonInfo single = batch;
-    single.strIDs = "9";
-    const auto singleTask = Access::NewTask(reinterpret_cast<qint64>(&single), Ambrel::AcsRightDown_PersonBatch);
-    EXPECT_FALSE(singleTask.bSeveralPersons);
-    EXPECT_EQ(singleTask.TaskObjectType, Ambrel::AcsTaskObject_Person);
-    EXPECT_EQ(singleTask.TaskObjectID, 0u);
-    EXPECT_EQ(singleTask.TaskObjectOperType, 0);
-    EXPECT_TRUE(singleTask.TaskObjectName.isEmpty());
-
-    Ambrel::AcsDownRightTask task;
-    task.AppendFailureInfo({});
-    for (int line = 1; line <= 105; ++line)
-        task.AppendFailureInfo(QString::number(line));
-    const QStringList lines = task.FailDescribe.split("\r\n", Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 101);
-    EXPECT_EQ(lines[99], "100");
-    EXPECT_EQ(lines[100], "......");
-}
-
-TEST_F(RightsFixture, RulesAreHandedToTheLogicModuleInItsForm)
-{
-    const qint64 device = AddController("A");
-    m_host.Logic().SetWeekTimeZones(device, {{6, 3, 0}});
-    Ambrel::AcsAntiPassBack antiPass;
-    antiPass.routes = {{1, 2}, {4}};
-    antiPass.bEnable = true;
-    antiPass.TimeZoneID = 6;
-    antiPass.DeviceID = device;
-    antiPass.strName = "Lobby";
-    ULVOLogic::tagRepeatEnterRoute route;
-    Access::ToLogic(antiPass, route);
-    ASSERT_EQ(route.routes.size(), 2u);
-    EXPECT_EQ(route.routes[0].doors, (std::vector<std::string>{"1", "2"}));
-    EXPECT_EQ(route.routes[1].doorCount, 1);
-    EXPECT_TRUE(route.enable);
-    EXPECT_EQ(route.timeSection, 2);
-    EXPECT_EQ(route.name, "Lobby");
-
-    Ambrel::AcsMultiDoorLock interlock;
-    interlock.queues = {{1, 3}};
-    interlock.nEnable = 1;
-    interlock.OperatorType = Ambrel::OperatorRight_Delete;
-    interlock.TimeZoneID = 255;
-    ULVOLogic::tagABLockRoute lock;
-    Access::ToLogic(interlock, lock);
-    EXPECT_EQ(lock.routes.at(0).doors, (std::vector<int>{1, 3}));
-    EXPECT_FALSE(lock.enable);
-    EXPECT_EQ(lock.timeSection, -1);
 }
 
 TEST_F(RightsFixture, TheBlockListNamesOnlyPersonsWithABlockListCard)

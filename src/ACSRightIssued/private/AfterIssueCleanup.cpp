@@ -1,45 +1,40 @@
 #include "ACSRightIssued/private/AfterIssueCleanup.h"
 
+#include "ACSRightIssued/ACSSQLite3Helper.h"
 #include "ACSRightIssued/RightManagerAnalyse.h"
 #include "ACSRightIssued/private/PersonQueries.h"
+#include "Common/ModuleManager.h"
+#include "ULVOModel/ACSUserDataManager.h"
 
 namespace Ambrel {
 
 namespace {
 
-std::vector<quint32> Codes(const QString& ids)
+ULVOModel::ACSUserDataManager* Persons()
 {
-    std::vector<quint32> codes;
-    for (const unsigned long id : PersonQueries::ParseIds(ids))
-        codes.push_back(static_cast<quint32>(id));
-    return codes;
+    return g_ModuleManager.pACSUserDataManager;
 }
 
 } // namespace
 
 int AfterIssueCleanup::Exec(const QString& sql)
 {
-    return m_engine.m_db.execDML(sql.toUtf8().constData());
-}
-
-void RightManagerAnalyse::ProcessDBDataAfterEndWork(AcsDownRightTask& task, bool success)
-{
-    AfterIssueCleanup(*this).Run(task, success);
+    return m_db.execDML(sql.toUtf8().constData());
 }
 
 void AfterIssueCleanup::Run(AcsDownRightTask& task, bool success)
 {
     task.FailType = success ? 1 : 2;
-    const auto handle = [&](int kind, bool batch, const QString& ids) {
+    const auto handle = [&](int kind, const Ids& ids) {
         switch (task.TaskObjectType) {
         case AcsTaskObject_Person:
-            ProcessPersonAfterEndWork(success, kind, batch, ids);
+            ProcessPersonAfterEndWork(success, kind, ids);
             break;
         case AcsTaskObject_DoorGroup:
-            ProcessDoorGroupAfterEndWork(success, kind, batch, ids);
+            ProcessDoorGroupAfterEndWork(success, kind, ids);
             break;
         case AcsTaskObject_UserRight:
-            ProcessUserRightAfterEndWork(success, batch, ids);
+            ProcessUserRightAfterEndWork(success, ids);
             break;
         case AcsTaskObject_FirstEnter:
             ProcessFirstEnterAfterEndWork(success, ids);
@@ -52,16 +47,12 @@ void AfterIssueCleanup::Run(AcsDownRightTask& task, bool success)
         }
     };
     if (!task.bSeveralPersons) {
-        handle(task.TaskObjectOperType, false, QString::number(task.TaskObjectID));
+        handle(task.TaskObjectOperType, {task.TaskObjectID});
         return;
     }
     for (const auto& [kind, ids] : task.personIdsByOperator) {
-        if (ids.isEmpty())
-            continue;
-        QStringList parts;
-        for (const quint32 id : ids)
-            parts << QString::number(id);
-        handle(kind, true, parts.join(QLatin1Char(',')));
+        if (!ids.isEmpty())
+            handle(kind, Ids(ids.begin(), ids.end()));
     }
 }
 
@@ -74,30 +65,28 @@ void AfterIssueCleanup::FirstEnterOrphans()
         "F.DoorUniqueID)"));
 }
 
-void AfterIssueCleanup::ProcessPersonAfterEndWork(bool success, int kind, bool batch, const QString& ids)
+void AfterIssueCleanup::ProcessPersonAfterEndWork(bool success, int kind, const Ids& codes)
 {
-    Q_UNUSED(batch)
     if (success) {
         FirstEnterOrphans();
-        const QString list = PersonQueries::NumericIdList(ids);
-        const std::vector<quint32> codes = Codes(ids);
+        const QString list = PersonQueries::IdList(codes);
         if (kind == ULVOModel::RightUser_Delete) {
             Exec(QStringLiteral("DELETE FROM ACS_DOOR_GROUP_USER WHERE UserID IN (%1)").arg(list));
             Exec(QStringLiteral("DELETE FROM ACS_FIRSTENTER_USER WHERE UserID IN (%1)").arg(list));
             m_engine.DeleteMultiCardUserGroupToUser(std::vector<unsigned long>(codes.begin(), codes.end()));
-            if (m_engine.m_exceptionRun && !codes.empty() && m_engine.Persons()) {
-                m_engine.Persons()->DeletePersonInfoInDB(codes);
-                m_engine.Persons()->DeletePersonID(codes);
+            if (m_results.exceptionRun && !codes.empty() && Persons()) {
+                Persons()->DeletePersonInfoInDB(codes);
+                Persons()->DeletePersonID(codes);
             }
         }
         const bool stateChange = kind == ULVOModel::RightUser_LossCard || kind == ULVOModel::RightUser_Freeze ||
                                  kind == ULVOModel::RightUser_Unfreeze;
-        if (stateChange && m_engine.m_exceptionRun && m_engine.Persons()) {
+        if (stateChange && m_results.exceptionRun && Persons()) {
             for (const quint32 code : codes) {
                 ULVOModel::_PERSON person;
-                if (m_engine.Persons()->GetPersonByID(code, person, true) && person.nCode == code) {
+                if (Persons()->GetPersonByID(code, person, true) && person.nCode == code) {
                     person.nState = kind == ULVOModel::RightUser_Freeze ? 1 : 0;
-                    m_engine.Persons()->UpdatePersonInfoToDB(code, person, false);
+                    Persons()->UpdatePersonInfoToDB(code, person, false);
                 }
             }
         }
@@ -106,19 +95,18 @@ void AfterIssueCleanup::ProcessPersonAfterEndWork(bool success, int kind, bool b
         emit m_engine.SignalRefreshPerson();
 }
 
-void AfterIssueCleanup::ProcessDoorGroupAfterEndWork(bool success, int kind, bool batch, const QString& ids)
+void AfterIssueCleanup::ProcessDoorGroupAfterEndWork(bool success, int kind, const Ids& groups)
 {
     if (!success) {
-        DoorGroupsAfterFailure(batch, ids);
+        DoorGroupsAfterFailure(groups);
         return;
     }
-    const QString list = PersonQueries::NumericIdList(ids);
-    const std::vector<unsigned long> groups = PersonQueries::ParseIds(ids);
-    for (const unsigned long group : groups) {
+    const QString list = PersonQueries::IdList(groups);
+    for (const quint32 group : groups) {
         std::vector<qint64> removed;
         m_engine.QueryDelDevIDFromGroup(group, removed);
-        if (!removed.empty() && m_engine.Persons())
-            m_engine.Persons()->RemovePersonDownStatusToDBEx(static_cast<quint32>(group), removed);
+        if (!removed.empty() && Persons())
+            Persons()->RemovePersonDownStatusToDBEx(static_cast<quint32>(group), removed);
     }
     Exec(
         QStringLiteral("UPDATE ACS_DOOR_GROUP_USER SET OperatorType = 0, SyncDeviceOK = 1 WHERE DoorGroupID IN(%1) AND "
@@ -134,23 +122,22 @@ void AfterIssueCleanup::ProcessDoorGroupAfterEndWork(bool success, int kind, boo
     FirstEnterOrphans();
     if (kind == OperatorRight_Delete) {
         m_engine.InitDoorGroup();
-        for (const unsigned long group : groups) {
-            if (m_engine.Persons())
-                m_engine.Persons()->RemovePersonDownStatusToDBExByGroup(static_cast<quint32>(group));
+        for (const quint32 group : groups) {
+            if (Persons())
+                Persons()->RemovePersonDownStatusToDBExByGroup(static_cast<quint32>(group));
         }
     }
-    if (m_engine.m_exceptionRun)
+    if (m_results.exceptionRun)
         emit m_engine.SignalRefreshDoorGroup();
     emit m_engine.SignalRefreshPerson();
 }
 
-void AfterIssueCleanup::DoorGroupsAfterFailure(bool batch, const QString& ids)
+void AfterIssueCleanup::DoorGroupsAfterFailure(const Ids& groups)
 {
-    Q_UNUSED(batch)
-    const size_t deviceCount = m_engine.m_resultDevices.size();
+    const size_t deviceCount = m_results.devices.size();
     std::vector<unsigned long> succeeded;
     std::vector<unsigned long> failed;
-    for (const auto& [person, devices] : m_engine.m_personResults) {
+    for (const auto& [person, devices] : m_results.persons) {
         // A person not heard of from every device did not reach them all.
         const bool complete = devices.size() >= deviceCount;
         const bool anyFailure =
@@ -159,17 +146,17 @@ void AfterIssueCleanup::DoorGroupsAfterFailure(bool batch, const QString& ids)
     }
     if (succeeded.empty() && failed.empty())
         return;
-    const QString list = PersonQueries::NumericIdList(ids);
+    const QString list = PersonQueries::IdList(groups);
     const QString done = PersonQueries::IdList(succeeded);
     std::set<qint64> commit;
-    for (const unsigned long group : PersonQueries::ParseIds(ids)) {
+    for (const quint32 group : groups) {
         std::vector<qint64> devices;
         m_engine.QueryDevIDFromGroup(group, devices);
         commit.insert(devices.begin(), devices.end());
     }
     std::map<quint32, std::vector<ULVOModel::PersonDownStatusInfo>> statuses;
-    if (m_engine.Persons())
-        m_engine.Persons()->GetAllPersonDownStatusFromDBEx(statuses);
+    if (Persons())
+        Persons()->GetAllPersonDownStatusFromDBEx(statuses);
     for (const auto& [person, records] : statuses) {
         for (const auto& record : records)
             commit.erase(record.deviceId);
@@ -194,17 +181,16 @@ void AfterIssueCleanup::DoorGroupsAfterFailure(bool batch, const QString& ids)
                 .arg(device));
     }
     Exec(QStringLiteral("DELETE FROM ACS_DOOR_GROUP_USER WHERE DoorGroupID IN(%1) AND OperatorType = 1;").arg(list));
-    if (m_engine.m_exceptionRun)
+    if (m_results.exceptionRun)
         emit m_engine.SignalRefreshDoorGroup();
     emit m_engine.SignalRefreshPerson();
 }
 
-void AfterIssueCleanup::ProcessUserRightAfterEndWork(bool success, bool batch, const QString& ids)
+void AfterIssueCleanup::ProcessUserRightAfterEndWork(bool success, const Ids& ids)
 {
-    Q_UNUSED(batch)
     if (!success)
         return;
-    const QString list = PersonQueries::NumericIdList(ids);
+    const QString list = PersonQueries::IdList(ids);
     Exec(QStringLiteral("UPDATE ACS_DOOR_GROUP_USER SET OperatorType = 0, SyncDeviceOK = 1 WHERE UserID IN(%1) AND "
                         "OperatorType <> 0 AND OperatorType <> 3;")
              .arg(list));
@@ -212,10 +198,10 @@ void AfterIssueCleanup::ProcessUserRightAfterEndWork(bool success, bool batch, c
     FirstEnterOrphans();
 }
 
-void AfterIssueCleanup::RuleMembers(const char* table, const char* ruleColumn, bool success, const QString& ids)
+void AfterIssueCleanup::RuleMembers(const char* table, const char* ruleColumn, bool success, const Ids& ids)
 {
     // Only the rows of this task's rules: another rule's pending rows wait for their own issue.
-    const QString rules = QStringLiteral("%1 IN(%2)").arg(QLatin1String(ruleColumn), PersonQueries::NumericIdList(ids));
+    const QString rules = QStringLiteral("%1 IN(%2)").arg(QLatin1String(ruleColumn), PersonQueries::IdList(ids));
     if (success) {
         Exec(QStringLiteral("UPDATE %1 SET OperatorType = 0, SyncDeviceOK = 1 WHERE OperatorType <> 0 AND OperatorType "
                             "<> 3 AND %2;")

@@ -57,10 +57,10 @@ void CopyPersonPicToTargetDir(const ULVOModel::_PERSON& person, const QString& t
     // The folder itself, also when it is given without a closing separator.
     if (QCommon::MakeSureDirectoryExist(QCommon::PatchPath(targetDir, {}).toUtf8().constData()) != 0)
         return;
-    const QString name =
-        QStringLiteral("%1_%2_%3.jpg")
-            .arg(person.strUserId, person.strName, FailureReason(person.nFailureCode, ReasonUse::PictureName));
-    CopyFileW(source, QCommon::PatchPath(targetDir, Common::CleanFileName(name)));
+    // "<id>_<name>_<reason>.jpg", the person's texts shortened so that a long name cannot make the copy fail.
+    const QString ending = QStringLiteral("_%1.jpg").arg(
+        Common::CleanFileName(FailureReason(person.nFailureCode, ReasonUse::PictureName)));
+    CopyFileW(source, QCommon::PatchPath(targetDir, Common::JoinNamesToFit(person.strUserId, person.strName, ending)));
 }
 
 void CopyFileW(const QString& source, const QString& target)

@@ -18,7 +18,8 @@ QString Folder();
 /// Returns how many persons were copied.
 int Collect(const std::map<quint32, std::map<qint64, int>>& results, const ULVOModel::ACSUserDataManager* persons,
             const QString& folder);
-/// Copies the person's picture as "<id>_<name>_<reason>.jpg"; a picture name that leads out of its folder is skipped.
+/// Copies the person's picture as "<id>_<name>_<reason>.jpg", fitted to 255 bytes; a picture name that leads out of
+/// its folder is skipped.
 void CopyPersonPicToTargetDir(const ULVOModel::_PERSON& person, const QString& targetDir);
 /// Copies unless the target exists.
 void CopyFileW(const QString& source, const QString& target);

@@ -44,6 +44,38 @@ bool ExceptionStore::IsStoredObject(int objectType)
            objectType == AcsTaskObject_UserRight;
 }
 
+QString ExceptionStore::SelectTasks(const std::vector<unsigned long>& taskIds)
+{
+    const QString where =
+        taskIds.empty() ? QString() : QStringLiteral(" WHERE TaskID IN (%1)").arg(PersonQueries::IdList(taskIds));
+    return QLatin1String(kColumns) + where + QStringLiteral(" ORDER BY KeyID");
+}
+
+std::vector<AcsDownRightTask> ExceptionStore::ChooseForRetry(const std::vector<AcsDownRightTask>& tasks, int kind)
+{
+    constexpr int kAllKinds = 10;
+    std::vector<AcsDownRightTask> chosen;
+    const auto take = [&](auto wanted) {
+        std::copy_if(tasks.begin(), tasks.end(), std::back_inserter(chosen),
+                     [&](const AcsDownRightTask& task) { return wanted(task.TaskObjectType); });
+    };
+    if (kind == kAllKinds) {
+        take([](int type) { return type == AcsTaskObject_Person || type == AcsTaskObject_UserRight; });
+        take([](int type) { return type == AcsTaskObject_DoorGroup; });
+    } else {
+        take([kind](int type) { return type == kind; });
+    }
+    return chosen;
+}
+
+bool ExceptionStore::DeleteTasks(const std::vector<unsigned long>& taskIds)
+{
+    return m_db.execDML(QStringLiteral("DELETE FROM ACS_RIGHT_DOWN_EXCEPTION_TASK WHERE TaskID IN (%1)")
+                            .arg(PersonQueries::IdList(taskIds))
+                            .toUtf8()
+                            .constData()) == 0;
+}
+
 bool ExceptionStore::ReadOne(const char* sql, AcsDownRightTask& task)
 {
     task.TaskID = 0;
@@ -65,7 +97,7 @@ void ExceptionStore::ReadAll(const char* sql, std::vector<AcsDownRightTask>& tas
     }
 }
 
-bool ExceptionStore::Save(const AcsDownRightTask& task, const std::function<unsigned long()>& nextStoredId)
+bool ExceptionStore::Save(const AcsDownRightTask& task)
 {
     const qint64 objectId = task.TaskObjectID;
     const int objectType = task.TaskObjectType;
@@ -85,12 +117,11 @@ bool ExceptionStore::Save(const AcsDownRightTask& task, const std::function<unsi
         existing.finalize();
         const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         if (!found) {
-            const unsigned long storedId = nextStoredId();
             failed = m_db.execDML(
                 "INSERT INTO ACS_RIGHT_DOWN_EXCEPTION_TASK(TaskID, TaskType, TaskObjectID, TaskObjectExtID, "
                 "TaskObjectName, TaskObjectType, TaskObjectOperType, TaskObjectState, TaskStartTime, TaskProgress, "
                 "FailType, FailDescribe, TaskExtendInfo) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 2, ?, ?)",
-                static_cast<qint64>(storedId), static_cast<int>(task.TaskType), objectId, task.TaskObjectExtID,
+                static_cast<qint64>(task.TaskID), static_cast<int>(task.TaskType), objectId, task.TaskObjectExtID,
                 task.TaskObjectName, objectType, task.TaskObjectOperType, task.TaskObjectState, now, task.FailDescribe,
                 task.TaskExtendInfo);
         } else if (task.TaskObjectName.isEmpty()) {
@@ -109,14 +140,10 @@ bool ExceptionStore::Save(const AcsDownRightTask& task, const std::function<unsi
     return failed == 0;
 }
 
-bool ExceptionStore::AcceptDoorGroupMarks(bool several, const QString& ids)
+bool ExceptionStore::AcceptDoorGroupMarks(bool several, const std::vector<unsigned long>& groups)
 {
-    const QString list = PersonQueries::NumericIdList(ids);
-    const QString condition =
-        several ? QStringLiteral("DoorGroupID IN(%1)").arg(list)
-                : QStringLiteral("DoorGroupID =%1")
-                      .arg(PersonQueries::ParseIds(ids).empty() ? QStringLiteral("0")
-                                                                : list.section(QLatin1Char(','), 0, 0));
+    const QString condition = several ? QStringLiteral("DoorGroupID IN(%1)").arg(PersonQueries::IdList(groups))
+                                      : QStringLiteral("DoorGroupID =%1").arg(groups.empty() ? 0 : groups.front());
     const QString statements[] = {
         QStringLiteral("UPDATE ACS_DOOR_GROUP_USER SET OperatorType = 0, SyncDeviceOK = 1 WHERE %1 AND OperatorType IN "
                        "(2, 3);"),

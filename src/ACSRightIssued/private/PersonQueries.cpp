@@ -33,9 +33,4 @@ std::vector<unsigned long> ParseIds(const QString& text)
     return ids;
 }
 
-QString NumericIdList(const QString& text)
-{
-    return IdList(ParseIds(text));
-}
-
 } // namespace Ambrel::PersonQueries

@@ -35,8 +35,7 @@ QString IdList(const std::vector<Id>& ids)
     return parts.isEmpty() ? QStringLiteral("0") : parts.join(QLatin1Char(','));
 }
 
-/// Only the decimal ids of a comma-separated text, joined again by ","; anything else in it is dropped.
-QString NumericIdList(const QString& text);
+/// The decimal ids of a stored comma-separated text; anything else in it is dropped.
 std::vector<unsigned long> ParseIds(const QString& text);
 
 } // namespace Ambrel::PersonQueries
