@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -550,9 +551,22 @@ void ExtractDataSearchRecord::OnDoFindIvsAlarm(qint64 deviceId, qint64 findHandl
 
 namespace {
 
+/// Copies a picture to a free target; false, logged when the copy itself fails, when nothing was copied.
+bool CopyPicture(const QString& source, const QString& target)
+{
+    if (!QFileInfo(source).isFile())
+        return false;
+    QFile file(source);
+    if (file.copy(target))
+        return true;
+    KALP_LOG(Warning, "copy file failed: %s-> %s", qUtf8Printable(source), qUtf8Printable(target));
+    return false;
+}
+
 /// Copies each picture of the rows from where the platform reported it to the row's local path, which the exports
-/// read. `pictures` pairs each reported-path member with its local-path member. Records of two kinds can have the
-/// same local name, so a name that is taken gives way to a free one.
+/// read. `pictures` pairs each reported-path member with its local-path member. Records can have the same local
+/// name, so a name that is taken gives way to a free one; a picture that is not copied leaves its row without a local
+/// path, so that the row never names a file that a later picture of the same name is copied to.
 template <class Row, size_t N>
 void SavePictures(std::vector<Row>& rows, const std::pair<std::string Row::*, std::string Row::*> (&pictures)[N])
 {
@@ -564,9 +578,10 @@ void SavePictures(std::vector<Row>& rows, const std::pair<std::string Row::*, st
             if (QFileInfo::exists(target)) {
                 const QFileInfo taken(target);
                 target = Common::FreeFilePath(taken.path() + "/" + taken.completeBaseName(), "." + taken.suffix());
-                row.*local = target.toLocal8Bit().toStdString();
             }
-            Common::CopyFileUnlessPresent(QString::fromLocal8Bit((row.*reported).c_str()), target);
+            row.*local = CopyPicture(QString::fromLocal8Bit((row.*reported).c_str()), target)
+                             ? target.toLocal8Bit().toStdString()
+                             : std::string();
         }
     }
 }

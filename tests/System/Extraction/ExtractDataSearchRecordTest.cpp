@@ -255,12 +255,13 @@ TEST_F(ExtractDataSearchRecordTest, PicturesAreCopiedToTheRowsLocalPathsAndTheEx
     ASSERT_EQ(cars.size(), 4u);
     int copied = 0;
     for (const auto& car : cars) {
-        ASSERT_FALSE(car.strScenePicPath.empty());
-        EXPECT_NE(car.strScenePicPath, car.strScenePicUrl);
+        // A picture that could not be fetched leaves no local name, which another record's picture could take.
         if (car.strScenePicUrl == "/nowhere/scene.jpg") {
-            EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(car.strScenePicPath)));
+            EXPECT_EQ(car.strScenePicPath, "");
             continue;
         }
+        ASSERT_FALSE(car.strScenePicPath.empty());
+        EXPECT_NE(car.strScenePicPath, car.strScenePicUrl);
         const QByteArray reported = ReadFile(QString::fromStdString(car.strScenePicUrl));
         ASSERT_FALSE(reported.isEmpty());
         EXPECT_EQ(ReadFile(QString::fromStdString(car.strScenePicPath)), reported);
@@ -292,6 +293,38 @@ TEST_F(ExtractDataSearchRecordTest, PicturesAreCopiedToTheRowsLocalPathsAndTheEx
     EXPECT_EQ(packed, 3);
     QFile::remove(archive);
     QDir(unpacked).removeRecursively();
+}
+
+TEST_F(ExtractDataSearchRecordTest, RecordsOfOnePageCapturedInOneSecondKeepPicturesOfTheirOwn)
+{
+    const qint64 recorder = AddDevice("Recorder", DeviceType::NetworkRecorder);
+    Intelligent().SetPictureFolder(TempPath("recorder-pictures"));
+    auto people = Records<__STRUCT_MEDIAFILE_HUMAN_TRAIT_INFO>(3);
+    for (auto& person : people)
+        person->time = people.front()->time;
+    Intelligent().AddRecords(recorder, people);
+    m_extractor.SetIsExtractPic(true);
+
+    Start(Ambrel::DataSearchExtract_Human, {recorder});
+    ASSERT_TRUE(WaitUntil([&] { return m_finishes > 0; }));
+    QTest::qWait(50);
+    ULVOModel::tagBodyFeatureSearchCondition condition;
+    condition.vecChannels = {{std::to_string(recorder), "0"}};
+    std::vector<ULVOModel::BodyFeatureData> bodies;
+    int total = 0;
+    ASSERT_EQ(ULVOModel::DataSearchDBManager::GetInstance()->QueryBodyFeatureData(condition, bodies, total), 0);
+    ASSERT_EQ(bodies.size(), 3u);
+    QSet<QString> local;
+    for (const auto& body : bodies) {
+        for (const auto& [reported, copy] : {std::pair(body.strScenePicUrl, body.strScenePicPath),
+                                             std::pair(body.strBodyPicUrl, body.strBodyPicPath)}) {
+            local << QString::fromStdString(copy);
+            const QByteArray picture = ReadFile(QString::fromStdString(reported));
+            ASSERT_FALSE(picture.isEmpty());
+            EXPECT_EQ(ReadFile(QString::fromStdString(copy)), picture);
+        }
+    }
+    EXPECT_EQ(local.size(), 6);
 }
 
 TEST_F(ExtractDataSearchRecordTest, WithoutPicturesNothingIsCopied)
@@ -466,20 +499,39 @@ TEST(IntelligentConversionTest, AttributesFollowTheirTables)
     EXPECT_EQ(vehicle.nVehicleColor, 99);
 }
 
-TEST(IntelligentConversionTest, PictureNamesAreSpacePaddedAndUniqueWithinAPage)
+TEST(IntelligentConversionTest, PictureNamesAreSpacePaddedAndOnlyIvsEventsNameTheirPlaceInThePage)
 {
     using namespace IntelligentConversion;
+    const FindTime capture{2020, 3, 5, 8, 7, 6};
+    PictureNaming naming{true, "/pics", 7, 3, 1000};
+
     __STRUCT_MEDIAFILE_HUMAN_TRAIT_INFO human;
-    human.time = {2020, 3, 5, 8, 7, 6};
+    human.time = capture;
     std::strcpy(human.capturePath, "  /dev/scene.jpg ");
     std::strcpy(human.bodyPath, "/dev/body.jpg");
-    PictureNaming naming{true, "/pics", 7, 0, 1000};
-    const auto first = FromHuman(human, naming);
-    EXPECT_EQ(first.strScenePicUrl, "/dev/scene.jpg");
-    EXPECT_EQ(first.strScenePicPath, "/pics/7_2020 3 5 8 7 6-1000-0-0.jpg");
-    EXPECT_EQ(first.strBodyPicPath, "/pics/7_2020 3 5 8 7 6-1000-0-1.jpg");
-    naming.pageIndex = 1;
-    EXPECT_NE(FromHuman(human, naming).strScenePicPath, first.strScenePicPath);
+    const auto body = FromHuman(human, naming);
+    EXPECT_EQ(body.strScenePicUrl, "/dev/scene.jpg");
+    EXPECT_EQ(body.strScenePicPath, "/pics/7_2020 3 5 8 7 6-1000-0.jpg");
+    EXPECT_EQ(body.strBodyPicPath, "/pics/7_2020 3 5 8 7 6-1000-1.jpg");
+
+    STRUCT_MEDIAFILE_FACERECOGNITION_INFO recognised;
+    recognised.time = capture;
+    recognised.capturePresent = 1;
+    std::strcpy(recognised.capturePath, "/dev/scene.jpg");
+    std::strcpy(recognised.facePath, "/dev/face.jpg");
+    EXPECT_EQ(FromFaceRecognition(recognised, naming).strFacePicPath, "/pics/7_2020 3 5 8 7 6-1000-1.jpg");
+    __MEDIAFILE_FACE_DETECTION_INFO detected;
+    detected.time = capture;
+    std::strcpy(detected.scenePath, "/dev/scene.jpg");
+    EXPECT_EQ(FromFaceDetection(detected, naming).strScenePicPath, "/pics/7_2020 3 5 8 7 6-1000-0.jpg");
+    __STRUCT_MEDIAFILE_TRAFFICCAR_INFO_EX vehicle;
+    vehicle.time = capture;
+    std::strcpy(vehicle.scenePath, "/dev/scene.jpg");
+    EXPECT_EQ(FromVehicle(vehicle, naming).strScenePicPath, "/pics/7_2020 3 5 8 7 6-1000-0.jpg");
+    __MEDIAFILE_IVS_EVENT_INFO ivs;
+    ivs.time = capture;
+    std::strcpy(ivs.picturePath, "/dev/event.jpg");
+    EXPECT_EQ(FromIvsEvent(ivs, naming, {}).strPicPath, "/pics/7_2020 3 5 8 7 6-1000-3-0.jpg");
 
     // An unterminated text is read only up to its field's end.
     __STRUCT_MEDIAFILE_TRAFFICCAR_INFO_EX car;
@@ -488,6 +540,7 @@ TEST(IntelligentConversionTest, PictureNamesAreSpacePaddedAndUniqueWithinAPage)
 
     naming.wanted = false;
     EXPECT_TRUE(FromHuman(human, naming).strScenePicPath.empty());
+    EXPECT_TRUE(FromHuman(human, naming).strScenePicUrl.empty());
 }
 
 } // namespace
