@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 
@@ -89,6 +90,12 @@ void IntelligentModule::SetPictureFolder(const QString& folder)
     QDir().mkpath(folder);
     const std::lock_guard lock(m_mutex);
     m_pictureFolder = folder;
+}
+
+std::string IntelligentModule::GetPictureFolder() const
+{
+    const std::lock_guard lock(m_mutex);
+    return QFile::encodeName(m_pictureFolder).toStdString();
 }
 
 template <class Record>

@@ -53,6 +53,7 @@ public:
     int TrackObject(qint64 deviceId, int objectId) override;
 
     int StopFindFaceFile(qint64 findHandle) override;
+    std::string GetPictureFolder() const override;
     /// Opens a find over the records of the condition's window.
     int StartFindFaceRecognition(qint64 deviceId, const JorvSdk::FaceRecognitionFindCondition* condition) override;
     int StartFindRecords(qint64 deviceId, int findType, const JorvSdk::RecordFindCondition* condition) override;

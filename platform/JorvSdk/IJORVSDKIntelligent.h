@@ -46,6 +46,8 @@ public:
     // its sequence, so that a caller can tell its own find from another's; -1 when it was not sent.
 
     virtual int StopFindFaceFile(qint64 /*findHandle*/) { return -1; }
+    /// The folder in which the module keeps the pictures that it fetches with the records; empty when it keeps none.
+    virtual std::string GetPictureFolder() const { return {}; }
     virtual int StartFindFaceRecognition(qint64 /*deviceId*/, const FaceRecognitionFindCondition* /*condition*/)
     {
         return -1;

@@ -551,10 +551,38 @@ void ExtractDataSearchRecord::OnDoFindIvsAlarm(qint64 deviceId, qint64 findHandl
 
 namespace {
 
+/// Where the copies take their pictures from: only the platform's own picture folder, since a record can name any
+/// local file, which the exports would then pack.
+class PictureSources
+{
+public:
+    explicit PictureSources(const std::string& folder)
+        : m_folder(folder.empty() ? QString() : QFileInfo(QFile::decodeName(folder.c_str())).canonicalFilePath())
+    {}
+
+    /// The real path of a reported picture that lies inside the folder (links and ".." followed); empty for a missing
+    /// file, and empty and logged for one outside.
+    QString Accept(const QString& reported) const
+    {
+        const QFileInfo source(reported);
+        if (!source.exists())
+            return {};
+        const QString real = source.canonicalFilePath();
+        if (!m_folder.isEmpty() && real.startsWith(m_folder + '/') && QFileInfo(real).isFile())
+            return real;
+        KALP_LOG(Warning, "The picture %s lies outside the SDK's picture folder and is not copied",
+                 qUtf8Printable(reported));
+        return {};
+    }
+
+private:
+    QString m_folder;
+};
+
 /// Copies a picture to a free target; false, logged when the copy itself fails, when nothing was copied.
 bool CopyPicture(const QString& source, const QString& target)
 {
-    if (!QFileInfo(source).isFile())
+    if (source.isEmpty())
         return false;
     QFile file(source);
     if (file.copy(target))
@@ -568,7 +596,8 @@ bool CopyPicture(const QString& source, const QString& target)
 /// name, so a name that is taken gives way to a free one; a picture that is not copied leaves its row without a local
 /// path, so that the row never names a file that a later picture of the same name is copied to.
 template <class Row, size_t N>
-void SavePictures(std::vector<Row>& rows, const std::pair<std::string Row::*, std::string Row::*> (&pictures)[N])
+void SavePictures(std::vector<Row>& rows, const std::pair<std::string Row::*, std::string Row::*> (&pictures)[N],
+                  const PictureSources& sources)
 {
     for (Row& row : rows) {
         for (const auto& [reported, local] : pictures) {
@@ -579,9 +608,8 @@ void SavePictures(std::vector<Row>& rows, const std::pair<std::string Row::*, st
                 const QFileInfo taken(target);
                 target = Common::FreeFilePath(taken.path() + "/" + taken.completeBaseName(), "." + taken.suffix());
             }
-            row.*local = CopyPicture(QString::fromLocal8Bit((row.*reported).c_str()), target)
-                             ? target.toLocal8Bit().toStdString()
-                             : std::string();
+            const QString source = sources.Accept(QString::fromLocal8Bit((row.*reported).c_str()));
+            row.*local = CopyPicture(source, target) ? target.toLocal8Bit().toStdString() : std::string();
         }
     }
 }
@@ -605,10 +633,11 @@ void ExtractDataSearchRecord::OnDrawInsertDBRec(std::vector<ULVOModel::FaceFeatu
         {&Vehicle::strScenePicUrl, &Vehicle::strScenePicPath}};
     static const std::pair<std::string Behaviour::*, std::string Behaviour::*> kBehaviourPictures[] = {
         {&Behaviour::strPicUrl, &Behaviour::strPicPath}};
-    SavePictures(faces, kFacePictures);
-    SavePictures(bodies, kBodyPictures);
-    SavePictures(vehicles, kVehiclePictures);
-    SavePictures(behaviours, kBehaviourPictures);
+    const PictureSources sources(m_pIntelligent ? m_pIntelligent->GetPictureFolder() : std::string());
+    SavePictures(faces, kFacePictures, sources);
+    SavePictures(bodies, kBodyPictures, sources);
+    SavePictures(vehicles, kVehiclePictures, sources);
+    SavePictures(behaviours, kBehaviourPictures, sources);
 
     const int result =
         ULVOModel::DataSearchDBManager::GetInstance()->WriteDataSearchData(behaviours, vehicles, faces, bodies);

@@ -327,6 +327,52 @@ TEST_F(ExtractDataSearchRecordTest, RecordsOfOnePageCapturedInOneSecondKeepPictu
     EXPECT_EQ(local.size(), 6);
 }
 
+TEST_F(ExtractDataSearchRecordTest, OnlyPicturesInsideTheSdksPictureFolderAreCopied)
+{
+    const qint64 recorder = AddDevice("Recorder", DeviceType::NetworkRecorder);
+    const QString folder = TempPath("sdk-pictures");
+    Intelligent().SetPictureFolder(folder);
+    const QString secret = TempPath("secret.txt");
+    WriteFile(secret, "not a picture for the export");
+    WriteFile(folder + "-evil/scene.jpg", "beside the folder, with its name as a prefix");
+    QDir().mkpath(folder + "/sub");
+    QFile::remove(folder + "/link.jpg");
+    ASSERT_TRUE(QFile::link(secret, folder + "/link.jpg"));
+    WriteFile(folder + "/sub/inside.jpg", "a picture of the device's");
+    const QStringList named = {secret,
+                               folder + "/../secret.txt",
+                               folder + "/sub/../../secret.txt",
+                               folder + "-evil/scene.jpg",
+                               folder + "/link.jpg",
+                               folder + "/sub/../sub/inside.jpg"};
+    auto cars = Records<__STRUCT_MEDIAFILE_TRAFFICCAR_INFO_EX>(named.size());
+    for (int i = 0; i < named.size(); ++i)
+        qstrncpy(cars[size_t(i)]->scenePath, QFile::encodeName(named[i]).constData(),
+                 sizeof cars[size_t(i)]->scenePath);
+    Intelligent().AddRecords(recorder, cars);
+    m_extractor.SetIsExtractPic(true);
+    const LogCapture log;
+
+    Start(Ambrel::DataSearchExtract_Vehicle, {recorder});
+    ASSERT_TRUE(WaitUntil([&] { return m_finishes > 0; }));
+    QTest::qWait(50);
+    ULVOModel::QueryVehicleDataParam condition;
+    condition.vecChannels = {{std::to_string(recorder), "0"}};
+    condition.nPageSize = 100;
+    std::vector<ULVOModel::tagVehicleData> rows;
+    int total = 0;
+    ASSERT_EQ(ULVOModel::DataSearchDBManager::GetInstance()->QueryVehicleData(condition, rows, total), 0);
+    ASSERT_EQ(rows.size(), size_t(named.size()));
+    QStringList copied;
+    for (const auto& row : rows) {
+        if (!row.strScenePicPath.empty())
+            copied << QString::fromStdString(row.strScenePicUrl);
+        EXPECT_NE(ReadFile(QString::fromStdString(row.strScenePicPath)).toStdString(), "not a picture for the export");
+    }
+    EXPECT_EQ(copied.join('\n').toStdString(), (folder + "/sub/../sub/inside.jpg").toStdString());
+    EXPECT_EQ(log.Count("outside the SDK's picture folder"), 5);
+}
+
 TEST_F(ExtractDataSearchRecordTest, WithoutPicturesNothingIsCopied)
 {
     const qint64 recorder = AddDevice("Recorder", DeviceType::NetworkRecorder);
