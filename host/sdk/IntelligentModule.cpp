@@ -178,10 +178,56 @@ void IntelligentModule::AddRecords(qint64 deviceId, JorvSdk::IvsEventPage record
     kept.insert(kept.end(), records.begin(), records.end());
 }
 
-int IntelligentModule::StartFindRecords(qint64 deviceId, int findType, const JorvSdk::RecordFindCondition* condition)
+template <class Condition>
+void IntelligentModule::KeepCondition(int findType, const Condition& condition)
 {
-    if (!condition)
+    const std::lock_guard lock(m_mutex);
+    m_conditions[findType] = QByteArray(reinterpret_cast<const char*>(&condition), sizeof condition);
+}
+
+QByteArray IntelligentModule::LastCondition(int findType) const
+{
+    const std::lock_guard lock(m_mutex);
+    const auto found = m_conditions.find(findType);
+    return found == m_conditions.end() ? QByteArray() : found->second;
+}
+
+int IntelligentModule::StartFindFaceDetection(qint64 deviceId, const JorvSdk::FaceDetectionFindCondition* condition)
+{
+    if (!condition || condition->size != JorvSdk::FaceDetectionFindCondition::kSize)
         return -1;
+    KeepCondition(JorvSdk::FindType::FaceDetection, *condition);
+    return StartFindRecords(deviceId, JorvSdk::FindType::FaceDetection, condition->begin, condition->end);
+}
+
+int IntelligentModule::StartFindHumanDetection(qint64 deviceId, const JorvSdk::HumanDetectionFindCondition* condition)
+{
+    if (!condition || condition->size != JorvSdk::HumanDetectionFindCondition::kSize)
+        return -1;
+    KeepCondition(JorvSdk::FindType::HumanDetection, *condition);
+    return StartFindRecords(deviceId, JorvSdk::FindType::HumanDetection, condition->begin, condition->end);
+}
+
+int IntelligentModule::StartFindVehicleDetection(qint64 deviceId,
+                                                 const JorvSdk::VehicleDetectionFindCondition* condition)
+{
+    if (!condition || condition->size != JorvSdk::VehicleDetectionFindCondition::kSize)
+        return -1;
+    KeepCondition(JorvSdk::FindType::VehicleDetection, *condition);
+    return StartFindRecords(deviceId, JorvSdk::FindType::VehicleDetection, condition->begin, condition->end);
+}
+
+int IntelligentModule::StartFindIvsEvent(qint64 deviceId, const JorvSdk::IvsEventFindCondition* condition)
+{
+    if (!condition || condition->size != JorvSdk::IvsEventFindCondition::kSize)
+        return -1;
+    KeepCondition(JorvSdk::FindType::IvsEvent, *condition);
+    return StartFindRecords(deviceId, JorvSdk::FindType::IvsEvent, condition->begin, condition->end);
+}
+
+int IntelligentModule::StartFindRecords(qint64 deviceId, int findType, const JorvSdk::FindTime& beginTime,
+                                        const JorvSdk::FindTime& endTime)
+{
     JorvSdk::StartFindFaceFileMsg answer;
     answer.deviceId = deviceId;
     answer.findType = findType;
@@ -191,8 +237,8 @@ int IntelligentModule::StartFindRecords(qint64 deviceId, int findType, const Jor
             answer.result = -1;
             answer.sequence = ++m_requests;
         } else {
-            const QDateTime begin = ToDateTime(condition->begin);
-            const QDateTime end = ToDateTime(condition->end);
+            const QDateTime begin = ToDateTime(beginTime);
+            const QDateTime end = ToDateTime(endTime);
             const Stored& stored = m_others[deviceId];
             Find find;
             find.deviceId = deviceId;
@@ -268,8 +314,9 @@ std::vector<int> IntelligentModule::PageStarts() const
 
 int IntelligentModule::StartFindFaceRecognition(qint64 deviceId, const JorvSdk::FaceRecognitionFindCondition* condition)
 {
-    if (!condition)
+    if (!condition || condition->size != JorvSdk::FaceRecognitionFindCondition::kSize)
         return -1;
+    KeepCondition(JorvSdk::FindType::FaceRecognition, *condition);
     JorvSdk::StartFindFaceFileMsg answer;
     answer.deviceId = deviceId;
     answer.findType = JorvSdk::FindType::FaceRecognition;

@@ -248,11 +248,23 @@ int ExtractDataSearchRecord::SearchDeviceRecordInfo(qint64 deviceId)
     return 0;
 }
 
+namespace {
+
+/// A condition of its layout's constants with the extraction's window in it.
+template <class Condition>
+Condition WindowCondition(const QDateTime& begin, const QDateTime& end)
+{
+    Condition condition;
+    condition.begin = ToFindTime(begin);
+    condition.end = ToFindTime(end);
+    return condition;
+}
+
+} // namespace
+
 int ExtractDataSearchRecord::SearchDeviceTargetRecognitionInfo(qint64 deviceId)
 {
-    JorvSdk::FaceRecognitionFindCondition condition;
-    condition.begin = ToFindTime(m_dtBegin);
-    condition.end = ToFindTime(m_dtEnd);
+    const auto condition = WindowCondition<JorvSdk::FaceRecognitionFindCondition>(m_dtBegin, m_dtEnd);
     KeepRequest(deviceId, JorvSdk::FindType::FaceRecognition,
                 m_pIntelligent->StartFindFaceRecognition(deviceId, &condition));
     return 0;
@@ -260,33 +272,32 @@ int ExtractDataSearchRecord::SearchDeviceTargetRecognitionInfo(qint64 deviceId)
 
 int ExtractDataSearchRecord::SearchDeviceFaceDetectionInfo(qint64 deviceId)
 {
-    const JorvSdk::RecordFindCondition condition{ToFindTime(m_dtBegin), ToFindTime(m_dtEnd)};
+    const auto condition = WindowCondition<JorvSdk::FaceDetectionFindCondition>(m_dtBegin, m_dtEnd);
     KeepRequest(deviceId, JorvSdk::FindType::FaceDetection,
-                m_pIntelligent->StartFindRecords(deviceId, JorvSdk::FindType::FaceDetection, &condition));
+                m_pIntelligent->StartFindFaceDetection(deviceId, &condition));
     return 0;
 }
 
 int ExtractDataSearchRecord::SearchDeviceVehicleDetectionInfo(qint64 deviceId)
 {
-    const JorvSdk::RecordFindCondition condition{ToFindTime(m_dtBegin), ToFindTime(m_dtEnd)};
+    const auto condition = WindowCondition<JorvSdk::VehicleDetectionFindCondition>(m_dtBegin, m_dtEnd);
     KeepRequest(deviceId, JorvSdk::FindType::VehicleDetection,
-                m_pIntelligent->StartFindRecords(deviceId, JorvSdk::FindType::VehicleDetection, &condition));
+                m_pIntelligent->StartFindVehicleDetection(deviceId, &condition));
     return 0;
 }
 
 int ExtractDataSearchRecord::SearchDeviceHumanDetectionInfo(qint64 deviceId)
 {
-    const JorvSdk::RecordFindCondition condition{ToFindTime(m_dtBegin), ToFindTime(m_dtEnd)};
+    const auto condition = WindowCondition<JorvSdk::HumanDetectionFindCondition>(m_dtBegin, m_dtEnd);
     KeepRequest(deviceId, JorvSdk::FindType::HumanDetection,
-                m_pIntelligent->StartFindRecords(deviceId, JorvSdk::FindType::HumanDetection, &condition));
+                m_pIntelligent->StartFindHumanDetection(deviceId, &condition));
     return 0;
 }
 
 int ExtractDataSearchRecord::SearchDeviceTripwireInfo(qint64 deviceId)
 {
-    const JorvSdk::RecordFindCondition condition{ToFindTime(m_dtBegin), ToFindTime(m_dtEnd)};
-    KeepRequest(deviceId, JorvSdk::FindType::IvsEvent,
-                m_pIntelligent->StartFindRecords(deviceId, JorvSdk::FindType::IvsEvent, &condition));
+    const auto condition = WindowCondition<JorvSdk::IvsEventFindCondition>(m_dtBegin, m_dtEnd);
+    KeepRequest(deviceId, JorvSdk::FindType::IvsEvent, m_pIntelligent->StartFindIvsEvent(deviceId, &condition));
     return 0;
 }
 

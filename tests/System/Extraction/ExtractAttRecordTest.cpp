@@ -412,6 +412,20 @@ TEST_F(FaceAttendanceTest, RecognisedFacesBecomeAttendanceRowsPageByPageAndTheFi
     EXPECT_EQ(Intelligent().PageStarts(), (std::vector<int>{0, 20, 40}));
     EXPECT_EQ(Intelligent().OpenFinds(), 0);
     EXPECT_EQ(m_finishes, 1);
+    // The face find's condition is the intelligent extractor's, but for its similarity range.
+    const QByteArray condition = Intelligent().LastCondition(JorvSdk::FindType::FaceRecognition);
+    ASSERT_EQ(condition.size(), 15504);
+    const auto at = [&condition](int offset) {
+        qint32 value = 0;
+        std::memcpy(&value, condition.constData() + offset, sizeof value);
+        return value;
+    };
+    EXPECT_EQ(at(0), 15504);
+    EXPECT_EQ(at(2568), -1);
+    EXPECT_EQ(at(13448), 200);
+    EXPECT_EQ(at(15492), 80);
+    EXPECT_EQ(at(15496), 100);
+    EXPECT_EQ(at(15500), 1);
     EXPECT_TRUE(m_texts.contains("Recorder:\nHad extracted attendance rec 42"));
 }
 

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 
 #include <cstring>
+#include <tuple>
 
 namespace {
 
@@ -371,6 +372,67 @@ TEST_F(ExtractDataSearchRecordTest, OnlyPicturesInsideTheSdksPictureFolderAreCop
     }
     EXPECT_EQ(copied.join('\n').toStdString(), (folder + "/sub/../sub/inside.jpg").toStdString());
     EXPECT_EQ(log.Count("outside the SDK's picture folder"), 5);
+}
+
+namespace {
+
+/// A condition record as its layout gives it: `size` bytes of 0 but for the fields named, each at its offset and of
+/// its width, and the two times of the window.
+QByteArray Layout(int size, int beginAt, int endAt, std::vector<std::tuple<int, int, int>> fields)
+{
+    QByteArray bytes(size, '\0');
+    const auto put = [&bytes](int offset, int width, int value) {
+        for (int i = 0; i < width; ++i)
+            bytes[offset + i] = char(quint32(value) >> (8 * i));
+    };
+    put(0, 4, size);
+    const int times[2][6] = {{2024, 3, 5, 7, 8, 9}, {2024, 3, 6, 10, 11, 12}};
+    for (int i = 0; i < 6; ++i) {
+        put(beginAt + 4 * i, 4, times[0][i]);
+        put(endAt + 4 * i, 4, times[1][i]);
+    }
+    for (const auto& [offset, width, value] : fields)
+        put(offset, width, value);
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(ExtractDataSearchRecordTest, EachFindConditionCarriesEveryFieldOfItsLayout)
+{
+    const qint64 recorder = AddDevice("Recorder", DeviceType::NetworkRecorder);
+    QString begin = "2024-03-05 07:08:09";
+    QString end = "2024-03-06 10:11:12";
+    m_extractor.SetExtractRecordType(Ambrel::DataSearchExtract_All);
+    m_extractor.StartExtractRecordByDevID(begin, end, QVector<qint64>{recorder});
+    ASSERT_TRUE(WaitUntil([&] { return m_finishes > 0; }));
+
+    const QByteArray faceRecognition = Layout(15504, 4, 28,
+                                              {{312, 4, 1},
+                                               {2568, 4, -1},
+                                               {10768, 4, 1},
+                                               {12803, 1, 1},
+                                               {13432, 4, -1},
+                                               {13444, 4, 0},
+                                               {13448, 4, 200},
+                                               {13452, 4, 1},
+                                               {15488, 4, 1},
+                                               {15492, 4, 0},
+                                               {15496, 4, 100},
+                                               {15500, 4, 1}});
+    EXPECT_EQ(Intelligent().LastCondition(FindType::FaceRecognition).toHex().toStdString(),
+              faceRecognition.toHex().toStdString());
+    EXPECT_EQ(Intelligent().LastCondition(FindType::FaceDetection),
+              Layout(276, 8, 32, {{4, 4, -1}, {116, 4, 1}, {120, 4, 0}, {124, 4, 200}}));
+    QByteArray vehicle = Layout(312, 12, 36, {{8, 4, -1}, {60, 4, 1}});
+    const QByteArray sentVehicle = Intelligent().LastCondition(FindType::VehicleDetection);
+    ASSERT_EQ(sentVehicle.size(), vehicle.size());
+    vehicle.replace(4, 4, sentVehicle.mid(4, 4)); // padding, of any value
+    EXPECT_EQ(sentVehicle, vehicle);
+    EXPECT_EQ(Intelligent().LastCondition(FindType::HumanDetection),
+              Layout(144, 8, 32, {{4, 4, -1}, {136, 4, 0}, {140, 4, 200}}));
+    EXPECT_EQ(Intelligent().LastCondition(FindType::IvsEvent),
+              Layout(1684, 8, 32, {{4, 4, -1}, {56, 4, 1}, {64, 4, 2}, {1088, 4, 1}}));
 }
 
 TEST_F(ExtractDataSearchRecordTest, WithoutPicturesNothingIsCopied)
