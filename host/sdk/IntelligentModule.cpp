@@ -192,37 +192,34 @@ QByteArray IntelligentModule::LastCondition(int findType) const
     return found == m_conditions.end() ? QByteArray() : found->second;
 }
 
+template <class Condition>
+int IntelligentModule::StartFindOfKind(qint64 deviceId, int findType, const Condition* condition)
+{
+    if (!condition || condition->size != Condition::kSize)
+        return -1;
+    KeepCondition(findType, *condition);
+    return StartFindRecords(deviceId, findType, condition->begin, condition->end);
+}
+
 int IntelligentModule::StartFindFaceDetection(qint64 deviceId, const JorvSdk::FaceDetectionFindCondition* condition)
 {
-    if (!condition || condition->size != JorvSdk::FaceDetectionFindCondition::kSize)
-        return -1;
-    KeepCondition(JorvSdk::FindType::FaceDetection, *condition);
-    return StartFindRecords(deviceId, JorvSdk::FindType::FaceDetection, condition->begin, condition->end);
+    return StartFindOfKind(deviceId, JorvSdk::FindType::FaceDetection, condition);
 }
 
 int IntelligentModule::StartFindHumanDetection(qint64 deviceId, const JorvSdk::HumanDetectionFindCondition* condition)
 {
-    if (!condition || condition->size != JorvSdk::HumanDetectionFindCondition::kSize)
-        return -1;
-    KeepCondition(JorvSdk::FindType::HumanDetection, *condition);
-    return StartFindRecords(deviceId, JorvSdk::FindType::HumanDetection, condition->begin, condition->end);
+    return StartFindOfKind(deviceId, JorvSdk::FindType::HumanDetection, condition);
 }
 
 int IntelligentModule::StartFindVehicleDetection(qint64 deviceId,
                                                  const JorvSdk::VehicleDetectionFindCondition* condition)
 {
-    if (!condition || condition->size != JorvSdk::VehicleDetectionFindCondition::kSize)
-        return -1;
-    KeepCondition(JorvSdk::FindType::VehicleDetection, *condition);
-    return StartFindRecords(deviceId, JorvSdk::FindType::VehicleDetection, condition->begin, condition->end);
+    return StartFindOfKind(deviceId, JorvSdk::FindType::VehicleDetection, condition);
 }
 
 int IntelligentModule::StartFindIvsEvent(qint64 deviceId, const JorvSdk::IvsEventFindCondition* condition)
 {
-    if (!condition || condition->size != JorvSdk::IvsEventFindCondition::kSize)
-        return -1;
-    KeepCondition(JorvSdk::FindType::IvsEvent, *condition);
-    return StartFindRecords(deviceId, JorvSdk::FindType::IvsEvent, condition->begin, condition->end);
+    return StartFindOfKind(deviceId, JorvSdk::FindType::IvsEvent, condition);
 }
 
 int IntelligentModule::StartFindRecords(qint64 deviceId, int findType, const JorvSdk::FindTime& beginTime,

@@ -69,6 +69,9 @@ public:
 private:
     /// Opens a find of a kind other than face recognition over the window.
     int StartFindRecords(qint64 deviceId, int findType, const JorvSdk::FindTime& begin, const JorvSdk::FindTime& end);
+    /// Checks and keeps the condition of such a find, then opens it.
+    template <class Condition>
+    int StartFindOfKind(qint64 deviceId, int findType, const Condition* condition);
     template <class Condition>
     void KeepCondition(int findType, const Condition& condition);
 
