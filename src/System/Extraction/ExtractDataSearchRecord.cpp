@@ -579,11 +579,12 @@ public:
         if (!source.exists())
             return {};
         const QString real = source.canonicalFilePath();
-        if (!m_folder.isEmpty() && real.startsWith(m_folder + '/') && QFileInfo(real).isFile())
-            return real;
-        KALP_LOG(Warning, "The picture %s lies outside the SDK's picture folder and is not copied",
-                 qUtf8Printable(reported));
-        return {};
+        if (m_folder.isEmpty() || !real.startsWith(m_folder + '/')) {
+            KALP_LOG(Warning, "The picture %s lies outside the SDK's picture folder and is not copied",
+                     qUtf8Printable(reported));
+            return {};
+        }
+        return QFileInfo(real).isFile() ? real : QString();
     }
 
 private:
