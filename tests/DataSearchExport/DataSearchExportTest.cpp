@@ -449,6 +449,7 @@ TEST(KilledExportChild, WritesItsFolderUntilKilled)
 TEST_F(DataSearchExportTest, WhatAKilledExportLeftIsClearedByTheNextAndNothingElse)
 {
     const QString exportRoot = QGetPictureDirPath() + "Export";
+    QDir(exportRoot).removeRecursively();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(kKilledRootVariable, QString::fromStdString(Common::DataCenter().GetCurrentDirPath()));
     QProcess child;

@@ -353,6 +353,7 @@ TEST_F(ExtractDataSearchRecordTest, OnlyPicturesInsideTheSdksPictureFolderAreCop
     Intelligent().AddRecords(recorder, cars);
     m_extractor.SetIsExtractPic(true);
     const LogCapture log;
+    const int refusedBefore = log.Count("outside the SDK's picture folder");
 
     Start(Ambrel::DataSearchExtract_Vehicle, {recorder});
     ASSERT_TRUE(WaitUntil([&] { return m_finishes > 0; }));
@@ -371,7 +372,7 @@ TEST_F(ExtractDataSearchRecordTest, OnlyPicturesInsideTheSdksPictureFolderAreCop
         EXPECT_NE(ReadFile(QString::fromStdString(row.strScenePicPath)).toStdString(), "not a picture for the export");
     }
     EXPECT_EQ(copied.join('\n').toStdString(), (folder + "/sub/../sub/inside.jpg").toStdString());
-    EXPECT_EQ(log.Count("outside the SDK's picture folder"), 5);
+    EXPECT_EQ(log.Count("outside the SDK's picture folder") - refusedBefore, 5);
 }
 
 namespace {
