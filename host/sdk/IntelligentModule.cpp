@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 
@@ -91,6 +92,12 @@ void IntelligentModule::SetPictureFolder(const QString& folder)
     m_pictureFolder = folder;
 }
 
+std::string IntelligentModule::GetPictureFolder() const
+{
+    const std::lock_guard lock(m_mutex);
+    return QFile::encodeName(m_pictureFolder).toStdString();
+}
+
 template <class Record>
 void IntelligentModule::GivePictures(Record& record)
 {
@@ -171,10 +178,53 @@ void IntelligentModule::AddRecords(qint64 deviceId, JorvSdk::IvsEventPage record
     kept.insert(kept.end(), records.begin(), records.end());
 }
 
-int IntelligentModule::StartFindRecords(qint64 deviceId, int findType, const JorvSdk::RecordFindCondition* condition)
+template <class Condition>
+void IntelligentModule::KeepCondition(int findType, const Condition& condition)
 {
-    if (!condition)
+    const std::lock_guard lock(m_mutex);
+    m_conditions[findType] = QByteArray(reinterpret_cast<const char*>(&condition), sizeof condition);
+}
+
+QByteArray IntelligentModule::LastCondition(int findType) const
+{
+    const std::lock_guard lock(m_mutex);
+    const auto found = m_conditions.find(findType);
+    return found == m_conditions.end() ? QByteArray() : found->second;
+}
+
+template <class Condition>
+int IntelligentModule::StartFindOfKind(qint64 deviceId, int findType, const Condition* condition)
+{
+    if (!condition || condition->size != Condition::kSize)
         return -1;
+    KeepCondition(findType, *condition);
+    return StartFindRecords(deviceId, findType, condition->begin, condition->end);
+}
+
+int IntelligentModule::StartFindFaceDetection(qint64 deviceId, const JorvSdk::FaceDetectionFindCondition* condition)
+{
+    return StartFindOfKind(deviceId, JorvSdk::FindType::FaceDetection, condition);
+}
+
+int IntelligentModule::StartFindHumanDetection(qint64 deviceId, const JorvSdk::HumanDetectionFindCondition* condition)
+{
+    return StartFindOfKind(deviceId, JorvSdk::FindType::HumanDetection, condition);
+}
+
+int IntelligentModule::StartFindVehicleDetection(qint64 deviceId,
+                                                 const JorvSdk::VehicleDetectionFindCondition* condition)
+{
+    return StartFindOfKind(deviceId, JorvSdk::FindType::VehicleDetection, condition);
+}
+
+int IntelligentModule::StartFindIvsEvent(qint64 deviceId, const JorvSdk::IvsEventFindCondition* condition)
+{
+    return StartFindOfKind(deviceId, JorvSdk::FindType::IvsEvent, condition);
+}
+
+int IntelligentModule::StartFindRecords(qint64 deviceId, int findType, const JorvSdk::FindTime& beginTime,
+                                        const JorvSdk::FindTime& endTime)
+{
     JorvSdk::StartFindFaceFileMsg answer;
     answer.deviceId = deviceId;
     answer.findType = findType;
@@ -184,8 +234,8 @@ int IntelligentModule::StartFindRecords(qint64 deviceId, int findType, const Jor
             answer.result = -1;
             answer.sequence = ++m_requests;
         } else {
-            const QDateTime begin = ToDateTime(condition->begin);
-            const QDateTime end = ToDateTime(condition->end);
+            const QDateTime begin = ToDateTime(beginTime);
+            const QDateTime end = ToDateTime(endTime);
             const Stored& stored = m_others[deviceId];
             Find find;
             find.deviceId = deviceId;
@@ -261,8 +311,9 @@ std::vector<int> IntelligentModule::PageStarts() const
 
 int IntelligentModule::StartFindFaceRecognition(qint64 deviceId, const JorvSdk::FaceRecognitionFindCondition* condition)
 {
-    if (!condition)
+    if (!condition || condition->size != JorvSdk::FaceRecognitionFindCondition::kSize)
         return -1;
+    KeepCondition(JorvSdk::FindType::FaceRecognition, *condition);
     JorvSdk::StartFindFaceFileMsg answer;
     answer.deviceId = deviceId;
     answer.findType = JorvSdk::FindType::FaceRecognition;

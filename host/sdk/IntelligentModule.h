@@ -3,6 +3,7 @@
 #include "JorvSdk/IJORVSDKIntelligent.h"
 #include "host/sdk/SdkModule.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <map>
@@ -46,6 +47,8 @@ public:
     int OpenFinds() const;
     /// The start indexes of the page requests so far, in order.
     std::vector<int> PageStarts() const;
+    /// The bytes of the condition record of the last find of that type that was asked for; empty if none was.
+    QByteArray LastCondition(int findType) const;
 
     int GetRuleInfo(const char* cameraId, int session) override;
     int LockTarget(const char* cameraId, int flags, int left, int top, int right, int bottom) override;
@@ -53,13 +56,25 @@ public:
     int TrackObject(qint64 deviceId, int objectId) override;
 
     int StopFindFaceFile(qint64 findHandle) override;
+    std::string GetPictureFolder() const override;
     /// Opens a find over the records of the condition's window.
     int StartFindFaceRecognition(qint64 deviceId, const JorvSdk::FaceRecognitionFindCondition* condition) override;
-    int StartFindRecords(qint64 deviceId, int findType, const JorvSdk::RecordFindCondition* condition) override;
+    int StartFindFaceDetection(qint64 deviceId, const JorvSdk::FaceDetectionFindCondition* condition) override;
+    int StartFindHumanDetection(qint64 deviceId, const JorvSdk::HumanDetectionFindCondition* condition) override;
+    int StartFindVehicleDetection(qint64 deviceId, const JorvSdk::VehicleDetectionFindCondition* condition) override;
+    int StartFindIvsEvent(qint64 deviceId, const JorvSdk::IvsEventFindCondition* condition) override;
     int DoFindFaceFile(qint64 deviceId, int passThrough, qint64 findHandle, int start, int count, bool withPictures,
                        int findType) override;
 
 private:
+    /// Opens a find of a kind other than face recognition over the window.
+    int StartFindRecords(qint64 deviceId, int findType, const JorvSdk::FindTime& begin, const JorvSdk::FindTime& end);
+    /// Checks and keeps the condition of such a find, then opens it.
+    template <class Condition>
+    int StartFindOfKind(qint64 deviceId, int findType, const Condition* condition);
+    template <class Condition>
+    void KeepCondition(int findType, const Condition& condition);
+
     /// Gives each empty picture path of the record a new picture file; the caller holds m_mutex.
     template <class Record>
     void GivePictures(Record& record);
@@ -87,6 +102,7 @@ private:
     std::map<qint64, Stored> m_others;
     std::map<qint64, Find> m_finds;
     std::vector<int> m_pageStarts;
+    std::map<int, QByteArray> m_conditions;
     QString m_pictureFolder;
     int m_pictures = 0;
     qint64 m_nextHandle = 100;

@@ -6,6 +6,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -127,27 +128,127 @@ using HumanTraitPage = std::vector<boost::shared_ptr<__STRUCT_MEDIAFILE_HUMAN_TR
 using TrafficCarPage = std::vector<boost::shared_ptr<__STRUCT_MEDIAFILE_TRAFFICCAR_INFO_EX>>;
 using IvsEventPage = std::vector<boost::shared_ptr<__MEDIAFILE_IVS_EVENT_INFO>>;
 
-/// What a find of the other kinds looks for: the window, on every channel.
-struct RecordFindCondition
-{
-    FindTime begin;
-    FindTime end;
-};
+// The condition records of the five finds, laid out byte for byte as the devices read them (little-endian, 4-byte
+// aligned): each begins with its own size, and every byte that no field names is 0. The constant fields hold the
+// values that the devices expect; what they stand for is the SDK's.
 
-using FaceDetectionFindCondition = RecordFindCondition;
-using VehicleDetectionFindCondition = RecordFindCondition;
-using HumanDetectionFindCondition = RecordFindCondition;
-using IvsEventFindCondition = RecordFindCondition;
-
-/// What a face-recognition find looks for; the constant fields keep the values that the devices expect.
+/// What a face-recognition find looks for.
 struct FaceRecognitionFindCondition
 {
+    int size = kSize;
     FindTime begin;
     FindTime end;
+    char reserved1[260] = {};
+    int flagA = 1;
+    char reserved2[2252] = {};
+    int channel = -1;
+    char reserved3[8196] = {};
+    int flagB = 1;
+    char reserved4[2031] = {};
+    quint8 flagC = 1;
+    char reserved5[628] = {};
+    int group = -1;
+    char reserved6[8] = {};
+    int rangeLow = 0;
+    int rangeHigh = 200;
+    int flagD = 1;
+    char reserved7[2032] = {};
+    int flagE = 1;
     /// The similarity range of a match, in percent.
     int similarityLow = 0;
     int similarityHigh = 100;
+    int flagF = 1;
+
+    static constexpr int kSize = 15504;
 };
+
+/// What a face-detection find looks for.
+struct FaceDetectionFindCondition
+{
+    int size = kSize;
+    int channel = -1;
+    FindTime begin;
+    FindTime end;
+    char reserved1[60] = {};
+    int flag = 1;
+    int rangeLow = 0;
+    int rangeHigh = 200;
+    char reserved2[148] = {};
+
+    static constexpr int kSize = 276;
+};
+
+/// What a vehicle-detection find looks for.
+struct VehicleDetectionFindCondition
+{
+    int size = kSize;
+    int padding = 0;
+    int channel = -1;
+    FindTime begin;
+    FindTime end;
+    int flag = 1;
+    char reserved[248] = {};
+
+    static constexpr int kSize = 312;
+};
+
+/// What a human-detection find looks for.
+struct HumanDetectionFindCondition
+{
+    int size = kSize;
+    int channel = -1;
+    FindTime begin;
+    FindTime end;
+    char reserved[80] = {};
+    int rangeLow = 0;
+    int rangeHigh = 200;
+
+    static constexpr int kSize = 144;
+};
+
+/// What a find of line-crossing and intrusion events looks for.
+struct IvsEventFindCondition
+{
+    int size = kSize;
+    int channel = -1;
+    FindTime begin;
+    FindTime end;
+    int flagA = 1;
+    int reserved1 = 0;
+    int kinds = 2;
+    char reserved2[1020] = {};
+    int flagB = 1;
+    char reserved3[592] = {};
+
+    static constexpr int kSize = 1684;
+};
+
+static_assert(sizeof(FindTime) == 24);
+static_assert(sizeof(FaceRecognitionFindCondition) == FaceRecognitionFindCondition::kSize);
+static_assert(
+    offsetof(FaceRecognitionFindCondition, end) == 28 && offsetof(FaceRecognitionFindCondition, flagA) == 312 &&
+    offsetof(FaceRecognitionFindCondition, channel) == 2568 && offsetof(FaceRecognitionFindCondition, flagB) == 10768 &&
+    offsetof(FaceRecognitionFindCondition, flagC) == 12803 && offsetof(FaceRecognitionFindCondition, group) == 13432 &&
+    offsetof(FaceRecognitionFindCondition, rangeLow) == 13444 &&
+    offsetof(FaceRecognitionFindCondition, flagD) == 13452 && offsetof(FaceRecognitionFindCondition, flagE) == 15488 &&
+    offsetof(FaceRecognitionFindCondition, similarityLow) == 15492 &&
+    offsetof(FaceRecognitionFindCondition, flagF) == 15500);
+static_assert(sizeof(FaceDetectionFindCondition) == FaceDetectionFindCondition::kSize);
+static_assert(offsetof(FaceDetectionFindCondition, begin) == 8 && offsetof(FaceDetectionFindCondition, end) == 32 &&
+              offsetof(FaceDetectionFindCondition, flag) == 116 &&
+              offsetof(FaceDetectionFindCondition, rangeLow) == 120);
+static_assert(sizeof(VehicleDetectionFindCondition) == VehicleDetectionFindCondition::kSize);
+static_assert(offsetof(VehicleDetectionFindCondition, channel) == 8 &&
+              offsetof(VehicleDetectionFindCondition, begin) == 12 &&
+              offsetof(VehicleDetectionFindCondition, end) == 36 &&
+              offsetof(VehicleDetectionFindCondition, flag) == 60);
+static_assert(sizeof(HumanDetectionFindCondition) == HumanDetectionFindCondition::kSize);
+static_assert(offsetof(HumanDetectionFindCondition, begin) == 8 && offsetof(HumanDetectionFindCondition, end) == 32 &&
+              offsetof(HumanDetectionFindCondition, rangeLow) == 136);
+static_assert(sizeof(IvsEventFindCondition) == IvsEventFindCondition::kSize);
+static_assert(offsetof(IvsEventFindCondition, begin) == 8 && offsetof(IvsEventFindCondition, end) == 32 &&
+              offsetof(IvsEventFindCondition, flagA) == 56 && offsetof(IvsEventFindCondition, kinds) == 64 &&
+              offsetof(IvsEventFindCondition, flagB) == 1088);
 
 /// The answer to a start-find request.
 struct StartFindFaceFileMsg : JORVSDKCBMessage

@@ -50,17 +50,27 @@ public:
     {
         return -1;
     }
-    /// Opens a find of one of the other kinds (FindType).
-    virtual int StartFindRecords(qint64 /*deviceId*/, int /*findType*/, const RecordFindCondition* /*condition*/)
+    virtual int StartFindFaceDetection(qint64 /*deviceId*/, const FaceDetectionFindCondition* /*condition*/)
     {
         return -1;
     }
+    virtual int StartFindHumanDetection(qint64 /*deviceId*/, const HumanDetectionFindCondition* /*condition*/)
+    {
+        return -1;
+    }
+    virtual int StartFindVehicleDetection(qint64 /*deviceId*/, const VehicleDetectionFindCondition* /*condition*/)
+    {
+        return -1;
+    }
+    virtual int StartFindIvsEvent(qint64 /*deviceId*/, const IvsEventFindCondition* /*condition*/) { return -1; }
     /// Asks for `count` records from the `start`th of the find; `passThrough` comes back in the page.
     virtual int DoFindFaceFile(qint64 /*deviceId*/, int /*passThrough*/, qint64 /*findHandle*/, int /*start*/,
                                int /*count*/, bool /*withPictures*/, int /*findType*/)
     {
         return -1;
     }
+    /// The folder in which the module keeps the pictures that it fetches with the records; empty when it keeps none.
+    virtual std::string GetPictureFolder() const { return {}; }
 };
 
 } // namespace JorvSdk

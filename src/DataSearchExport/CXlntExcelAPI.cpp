@@ -109,6 +109,7 @@ struct CXlntExcelAPI::State
         Format format;
         format.bold = look.bold;
         format.size = look.size;
+        format.fontColored = true;
         format.fontColor = look.fontColor;
         format.horizontal = kCenter;
         format.vertical = kVerticalCenter;

@@ -6,16 +6,22 @@
 #include "Common/Paths.h"
 #include "Common/Sqlite.h"
 #include "DataSearchExport/DataSearchExport.h"
+#include "DataSearchExport/private/ExportJob.h"
 #include "System/qsystem.h"
 #include "ULVOModel/DataSearchDBManager.h"
 #include "support/Files.h"
 #include "support/HostFixture.h"
 #include "support/LogCapture.h"
+#include "support/Wait.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QThread>
+
+#include <csignal>
+#include <cstdio>
 
 #include <boost/make_shared.hpp>
 
@@ -419,6 +425,73 @@ TEST_F(DataSearchExportTest, ExportsAtOnceKeepToTheirOwnFolders)
         EXPECT_EQ(rows[1][4], QString("P%1").arg(i * 100));
     }
     EXPECT_EQ(Leftovers(), QStringList());
+}
+
+constexpr char kKilledRootVariable[] = "AMBREL_EXPORT_KILL_ROOT";
+
+// The body of the child process of the test below; CTest does not run it on its own.
+TEST(KilledExportChild, WritesItsFolderUntilKilled)
+{
+    if (!qEnvironmentVariableIsSet(kKilledRootVariable))
+        GTEST_SKIP() << "runs only as a child of the kill test, which names its folder";
+    Common::DataCenter().SetRootPath(qEnvironmentVariable(kKilledRootVariable).toStdString());
+    DataSearchExport owner;
+    Ambrel::ExportJob job(owner, TempPath("never.zip"));
+    ASSERT_TRUE(job.MakeFolder());
+    const QString picture = TempPath("killed/scene.jpg");
+    WriteFile(picture, QByteArray(1 << 20, 'k'));
+    job.CopyPicture(picture.toStdString());
+    std::printf("writing\n");
+    std::fflush(stdout);
+    QThread::sleep(60);
+}
+
+TEST_F(DataSearchExportTest, WhatAKilledExportLeftIsClearedByTheNextAndNothingElse)
+{
+    const QString exportRoot = QGetPictureDirPath() + "Export";
+    QDir(exportRoot).removeRecursively();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kKilledRootVariable, QString::fromStdString(Common::DataCenter().GetCurrentDirPath()));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=KilledExportChild.*"});
+    ASSERT_TRUE(child.waitForStarted());
+    ASSERT_TRUE(WaitUntil(
+        [&] { return child.readAllStandardOutput().contains("writing") || child.state() == QProcess::NotRunning; }));
+    ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+    ASSERT_TRUE(child.waitForFinished());
+    const QStringList killed = QDir(exportRoot).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    ASSERT_FALSE(killed.isEmpty()) << "the killed export left its folder";
+
+    // Beside it: what looks alike but is not an export's, an export's folder of the code before, whose owner cannot be
+    // known, and an export that is still running.
+    WriteFile(exportRoot + "/job-notes.txt", "mine");
+    WriteFile(exportRoot + "/job-A1b2C3.txt", "mine");
+    WriteFile(exportRoot + "/mine/job-A1b2C3/kept.txt", "mine");
+    WriteFile(exportRoot + "/job-toolong7/kept.txt", "mine");
+    WriteFile(TempPath("elsewhere/kept.txt"), "mine");
+    QFile::link(TempPath("elsewhere"), exportRoot + "/job-Linked");
+    WriteFile(exportRoot + "/job-Zz9Yy8/scene.jpg", "left by an export before this one's time");
+    DataSearchExport runningOwner;
+    Ambrel::ExportJob running(runningOwner, Target("running.zip"));
+    ASSERT_TRUE(running.MakeFolder());
+    const QStringList before = QDir(exportRoot).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+
+    ASSERT_TRUE(m_export.ExportVehicleExcelFile(Target(), {}, {Vehicle(1, Picture("p", "scene.jpg"))}));
+    const QStringList after = QDir(exportRoot).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    for (const QString& name : killed)
+        EXPECT_FALSE(after.contains(name)) << name.toStdString();
+    EXPECT_FALSE(after.contains("job-Zz9Yy8"));
+    for (const char* name : {"job-notes.txt", "job-A1b2C3.txt", "mine", "job-toolong7", "job-Linked"})
+        EXPECT_TRUE(after.contains(name)) << name;
+    EXPECT_EQ(ReadFile(exportRoot + "/mine/job-A1b2C3/kept.txt"), "mine");
+    EXPECT_EQ(ReadFile(TempPath("elsewhere/kept.txt")), "mine");
+    // The running export keeps its own.
+    for (const QString& name : before) {
+        if (!killed.contains(name) && name != "job-Zz9Yy8")
+            EXPECT_TRUE(after.contains(name)) << name.toStdString();
+    }
+    EXPECT_TRUE(running.HasFolder());
 }
 
 } // namespace

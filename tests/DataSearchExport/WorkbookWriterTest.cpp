@@ -1,4 +1,5 @@
 #include "DataSearchExport/CXlntExcelAPI.h"
+#include "DataSearchExport/private/Workbook.h"
 #include "Openpyxl.h"
 #include "support/Files.h"
 #include "support/LogCapture.h"
@@ -227,4 +228,66 @@ for sheet in ("sheet1", "sheet2"):
     std::string text;
     ASSERT_TRUE(reader.GetCellValue(kMostLinks + 2, 1, text));
     EXPECT_EQ(text, "65532.jpg");
+}
+
+namespace {
+
+/// For each cell named, the RGB texts of its font colour and its fill colour as the workbook's own styles part has
+/// them, "theme" where it names none and takes the theme's default.
+QString CellColours(const QString& path, const QString& cells)
+{
+    return ReadWithOpenpyxl(path, QString(R"(
+import sys, zipfile, xml.etree.ElementTree as ET
+ns = {"m": "http://schemas.openxmlformats.org/spreadsheetml/2006/main"}
+book = zipfile.ZipFile(sys.argv[1])
+styles = ET.fromstring(book.read("xl/styles.xml"))
+sheet = ET.fromstring(book.read("xl/worksheets/sheet1.xml"))
+fonts = styles.findall("m:fonts/m:font", ns)
+fills = styles.findall("m:fills/m:fill", ns)
+xfs = styles.findall("m:cellXfs/m:xf", ns)
+def rgb(node):
+    return node.get("rgb") if node is not None and node.get("rgb") else "theme"
+for ref in "%1".split():
+    xf = xfs[int(sheet.find(".//m:c[@r='" + ref + "']", ns).get("s", "0"))]
+    font = fonts[int(xf.get("fontId", "0"))]
+    fill = fills[int(xf.get("fillId", "0"))]
+    print(ref, rgb(font.find("m:color", ns)), rgb(fill.find("m:patternFill/m:fgColor", ns)))
+)")
+                                      .arg(cells));
+}
+
+} // namespace
+
+TEST(WorkbookWriter, BlackFontsAndFillsAreWrittenAsBlackNotAsTheThemesDefault)
+{
+    const QString path = TempPath("colours.xlsx");
+    CXlntExcelAPI writer;
+    ASSERT_TRUE(writer.OpenExcel(path.toStdString(), true));
+    writer.SetTitleProperty();
+    writer.SetCellValue(1, 1, "title");
+    writer.SetCellHeaderProperty();
+    writer.SetCellValue(1, 2, "header");
+    writer.SetCellContextProperty();
+    writer.SetCellValue(1, 3, "content");
+    ASSERT_TRUE(writer.Save());
+    EXPECT_EQ(CellColours(path, "A1 B1 C1"), "A1 FFFFFFFF FF333399\n"
+                                             "B1 FF000000 FFFFFFFF\n"
+                                             "C1 FF000000 FFF3F5B8");
+
+    // A black fill, which none of the three looks has, is as much a colour as a black font.
+    Ambrel::Xlsx::Workbook book;
+    Ambrel::Xlsx::Format black;
+    black.fontColored = true;
+    black.fontColor = 0x000000;
+    black.filled = true;
+    black.fillColor = 0x000000;
+    book.formats = {Ambrel::Xlsx::Format(), black};
+    book.sheets[0].cells[{1, 1}] = Ambrel::Xlsx::Cell{"plain", 0, {}, false, 0};
+    book.sheets[0].cells[{1, 2}] = Ambrel::Xlsx::Cell{"black", 1, {}, false, 0};
+    const QString direct = TempPath("black.xlsx");
+    std::string reason;
+    ASSERT_TRUE(Ambrel::Xlsx::Save(book, direct.toStdString(), reason)) << reason;
+    // A format that names no colour still leaves it to the theme.
+    EXPECT_EQ(CellColours(direct, "A1 B1"), "A1 theme theme\n"
+                                            "B1 FF000000 FF000000");
 }

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -30,6 +32,62 @@ bool RemoveFileOrDir(const QString& path)
     else
         QFile::remove(path);
     return true;
+}
+
+/// Working folders are "job-" and six letters or digits, each with its owner's lock file "<folder>.lock" beside it.
+const QRegularExpression kJobFolder(QStringLiteral("^job-[A-Za-z0-9]{6}$"));
+constexpr char kLockSuffix[] = ".lock";
+constexpr int kNameLetters = 6;
+constexpr int kNameTries = 100;
+
+/// Holds the owner lock of a working folder; false when a live process holds it already.
+bool TakeOwnerLock(QLockFile& lock)
+{
+    // A lock of a process that is gone is taken over; the lock's age alone never makes it stale.
+    lock.setStaleLockTime(0);
+    return lock.tryLock(0);
+}
+
+/// Removes the working folders, and their lock files, of exports whose process is gone: killed, or ended before its
+/// folder went. Only entries of the working folders' own names, directly in the Export root, are looked at; links
+/// are never followed, and a folder whose owner still runs is left alone.
+void ClearLeftovers(const QString& exportRoot)
+{
+    const QDir root(exportRoot);
+    QStringList jobs;
+    for (const QFileInfo& entry :
+         root.entryInfoList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (entry.isSymLink())
+            continue;
+        QString name = entry.fileName();
+        if (entry.isFile() && name.endsWith(kLockSuffix))
+            name.chop(int(sizeof kLockSuffix) - 1);
+        else if (!entry.isDir())
+            continue;
+        if (kJobFolder.match(name).hasMatch() && !jobs.contains(name))
+            jobs << name;
+    }
+    for (const QString& job : jobs) {
+        QLockFile owner(root.filePath(job + kLockSuffix));
+        if (!TakeOwnerLock(owner))
+            continue;
+        const QFileInfo folder(root.filePath(job));
+        if (folder.isDir() && !folder.isSymLink()) {
+            QDir(folder.filePath()).removeRecursively();
+            KALP_LOG(Info, "ExportExcelFile: cleared %s, left by an export that did not end",
+                     qUtf8Printable(folder.filePath()));
+        }
+        // The lock file goes with `owner`.
+    }
+}
+
+QString RandomLetters(int count)
+{
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString letters;
+    for (int i = 0; i < count; ++i)
+        letters += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
+    return letters;
 }
 
 /// "name(2).ext" for the second source of "name.ext".
@@ -62,12 +120,14 @@ ExportJob::ExportJob(DataSearchExport& owner, const QString& targetPath)
 
 ExportJob::~ExportJob()
 {
-    if (m_workFolder) {
-        const QString root = QFileInfo(m_workFolder->path()).absolutePath();
-        m_workFolder.reset();
-        // Another export may still be using the Export root.
-        QDir().rmdir(root);
-    }
+    if (!m_ownerLock)
+        return;
+    const QString root = QFileInfo(m_workFolder).absolutePath();
+    QDir(m_workFolder).removeRecursively();
+    // The folder goes before its lock, so that no other export takes it for a leftover while it is still written.
+    m_ownerLock.reset();
+    // Another export may still be using the Export root.
+    QDir().rmdir(root);
 }
 
 bool ExportJob::MakeFolder()
@@ -77,15 +137,29 @@ bool ExportJob::MakeFolder()
     QString exportRoot;
     if (!m_owner.CreateDir(workingRoot.toStdString(), "Export", exportRoot))
         return false;
-    m_workFolder = std::make_unique<QTemporaryDir>(exportRoot + "/job-XXXXXX");
-    if (!m_workFolder->isValid()) {
-        KALP_LOG(Error, "[%s]create failed!", qUtf8Printable(m_workFolder->path()));
-        m_workFolder.reset();
+    ClearLeftovers(exportRoot);
+    // The lock comes first and the folder after it, so that a folder without a live owner is always a leftover.
+    for (int attempt = 0; attempt < kNameTries && !m_ownerLock; ++attempt) {
+        const QString folder = exportRoot + "/job-" + RandomLetters(kNameLetters);
+        auto lock = std::make_unique<QLockFile>(folder + kLockSuffix);
+        if (!TakeOwnerLock(*lock))
+            continue;
+        if (QFileInfo(folder).isSymLink() || (QFileInfo::exists(folder) && !QDir(folder).removeRecursively()))
+            continue;
+        if (!QDir().mkdir(folder)) {
+            KALP_LOG(Error, "[%s]create failed!", qUtf8Printable(folder));
+            return false;
+        }
+        m_workFolder = folder;
+        m_ownerLock = std::move(lock);
+    }
+    if (!m_ownerLock) {
+        KALP_LOG(Error, "[%s/job-*]create failed!", qUtf8Printable(exportRoot));
         return false;
     }
     m_stamp = QDateTime::currentDateTime().toString(kStampFormat);
     QString folder;
-    if (!m_owner.CreateDir(m_workFolder->path().toStdString(), m_stamp.toStdString(), folder))
+    if (!m_owner.CreateDir(m_workFolder.toStdString(), m_stamp.toStdString(), folder))
         return false;
     m_exportFolder = folder;
     m_workbookPath = QString("%1/%2.xlsx").arg(m_exportFolder, m_stamp);
@@ -95,7 +169,7 @@ bool ExportJob::MakeFolder()
     QString archiveName = plainName ? m_targetName : QString("export.zip");
     if (QFileInfo(archiveName).suffix().isEmpty())
         archiveName += ".7z";
-    m_archivePath = m_workFolder->path() + "/" + archiveName;
+    m_archivePath = m_workFolder + "/" + archiveName;
     return true;
 }
 

@@ -3,9 +3,9 @@
 #include "DataSearchExport/AiTextTranslator.h"
 #include "DataSearchExport/CXlntExcelAPI.h"
 
+#include <QLockFile>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <map>
 #include <memory>
@@ -19,7 +19,8 @@ class DataSearchExport;
 
 /// One export, from its folder to the archive at the target path: a working folder of its own under
 /// "<picture folder>/Export", holding the folder named by the stamp (workbook and picture copies) and the archive
-/// until it moves. The working folder goes when the job ends, whatever the result. The caller's thread.
+/// until it moves. The working folder goes when the job ends, whatever the result; while it lives a lock file beside
+/// it names its process, so that the next export clears what a killed one left. The caller's thread.
 class ExportJob
 {
 public:
@@ -68,7 +69,8 @@ private:
     DataSearchExport& m_owner;
     QString m_targetPath;
     QString m_targetName;
-    std::unique_ptr<QTemporaryDir> m_workFolder;
+    QString m_workFolder;
+    std::unique_ptr<QLockFile> m_ownerLock; ///< Held while the working folder is in use.
     QString m_stamp;
     QString m_exportFolder;
     QString m_workbookPath;

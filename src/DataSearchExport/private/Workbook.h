@@ -14,6 +14,8 @@ struct Format
 {
     bool bold = false;
     double size = 11;
+    /// Without it the font takes the theme's colour.
+    bool fontColored = false;
     uint32_t fontColor = 0x000000;
     int horizontal = 0;
     /// Bottom, as a new format has it.

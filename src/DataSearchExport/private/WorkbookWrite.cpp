@@ -21,13 +21,20 @@ const lxw_format_alignments kHorizontal[] = {LXW_ALIGN_NONE,          LXW_ALIGN_
 const lxw_format_alignments kVertical[] = {LXW_ALIGN_VERTICAL_TOP, LXW_ALIGN_VERTICAL_CENTER, LXW_ALIGN_VERTICAL_BOTTOM,
                                            LXW_ALIGN_VERTICAL_JUSTIFY, LXW_ALIGN_VERTICAL_DISTRIBUTED};
 
+/// The writer takes 0 for "no colour", so black has a value of its own.
+lxw_color_t Colour(uint32_t rgb)
+{
+    return rgb == 0x000000 ? LXW_COLOR_BLACK : rgb;
+}
+
 lxw_format* MakeFormat(lxw_workbook* book, const Format& look)
 {
     lxw_format* format = workbook_add_format(book);
     if (look.bold)
         format_set_bold(format);
     format_set_font_size(format, look.size);
-    format_set_font_color(format, look.fontColor);
+    if (look.fontColored)
+        format_set_font_color(format, Colour(look.fontColor));
     if (look.horizontal > 0 && look.horizontal < 8)
         format_set_align(format, kHorizontal[look.horizontal]);
     if (look.vertical >= 0 && look.vertical < 5)
@@ -36,7 +43,7 @@ lxw_format* MakeFormat(lxw_workbook* book, const Format& look)
         format_set_text_wrap(format);
     if (look.filled) {
         format_set_pattern(format, LXW_PATTERN_SOLID);
-        format_set_fg_color(format, look.fillColor);
+        format_set_fg_color(format, Colour(look.fillColor));
     }
     if (look.bordered) {
         format_set_border(format, LXW_BORDER_THIN);

@@ -483,7 +483,10 @@ void ExtractAttRecord::DrawRecord(qint64 deviceId, bool)
     }
     m_llBeginTime = begin.toMSecsSinceEpoch();
     m_llEndTime = end.toMSecsSinceEpoch();
-    m_iValidRecordNum = 0;
+    {
+        const QMutexLocker count(&m_mutexCount);
+        m_iValidRecordNum = 0;
+    }
 
     const int type = m_pDeviceManager ? m_pDeviceManager->GetDeviceType(deviceId) : DeviceType::Unknown;
     {
@@ -647,15 +650,17 @@ int ExtractAttRecord::DealWithNotifyEvent(const ULVOLogic::ULVOLogicEvent* event
     const std::vector<ULVOLogic::tagAccessCardRec>& batch = event->accessRecords ? *event->accessRecords : kNoRecords;
     const int batchSize = static_cast<int>(batch.size());
 
-    if (entry.state == 0) {
+    {
         const QMutexLocker count(&m_mutexCount);
-        m_iTotal += event->total;
-        entry.state = 1;
-        entry.deviceTotal = event->total;
+        if (entry.state == 0) {
+            m_iTotal += event->total;
+            entry.state = 1;
+            entry.deviceTotal = event->total;
+        }
+        m_iCountOneTime = m_iTotal / kProgressSteps;
     }
     bool extractEnd = event->endMark;
     entry.receivedNum += batchSize;
-    m_iCountOneTime = m_iTotal / kProgressSteps;
 
     if (event->result != ULVOLogic::ULVOLogicEvent::kSuccess) {
         KALP_LOG(Error, "Extract record num is %d", entry.receivedNum);
@@ -699,29 +704,33 @@ int ExtractAttRecord::DealWithNotifyEvent(const ULVOLogic::ULVOLogicEvent* event
     }
 
     entry.validRecords += kept.size();
-    m_iValidRecordNum = entry.validRecords;
-    m_iDeviceRecordNum += batchSize;
-    KALP_LOG(Trace, "Valid records %d, Device record %d", entry.validRecords, m_iDeviceRecordNum);
-    KALP_LOG(Trace, "m_iCountOneTime %d,beishu %d = %d ", m_iCountOneTime, m_iProgressStep,
-             m_iCountOneTime * m_iProgressStep);
+    {
+        const QMutexLocker count(&m_mutexCount);
+        m_iValidRecordNum = entry.validRecords;
+        m_iDeviceRecordNum += batchSize;
+        KALP_LOG(Trace, "Valid records %d, Device record %d", entry.validRecords, m_iDeviceRecordNum);
+        KALP_LOG(Trace, "m_iCountOneTime %d,beishu %d = %d ", m_iCountOneTime, m_iProgressStep,
+                 m_iCountOneTime * m_iProgressStep);
+    }
     {
         const QMutexLocker kinds(&m_mutexKinds);
         m_batchKinds.push_back(entry.recordType);
     }
     emit SignalDrawCardRec(kept);
 
-    if (m_iDeviceRecordNum >= m_iCountOneTime * m_iProgressStep) {
+    {
         const QMutexLocker count(&m_mutexCount);
-        ++m_iProgressStep;
-        if (m_iProgressStep <= kProgressSteps) {
-            emit sgnRefreshProgressBar(m_iProgressStep);
-            KALP_LOG(Trace, "RefreshProgressBar is %d", m_iProgressStep);
+        if (m_iDeviceRecordNum >= m_iCountOneTime * m_iProgressStep) {
+            ++m_iProgressStep;
+            if (m_iProgressStep <= kProgressSteps) {
+                emit sgnRefreshProgressBar(m_iProgressStep);
+                KALP_LOG(Trace, "RefreshProgressBar is %d", m_iProgressStep);
+            }
         }
+        if (m_iDeviceRecordNum == m_iTotal && m_mapDeviceID.size() == 1)
+            KALP_LOG(Trace, "Device all record num is %d , m_iTotal num is %d, m_mapDeviceID size is %d",
+                     m_iDeviceRecordNum, m_iTotal, static_cast<int>(m_mapDeviceID.size()));
     }
-
-    if (m_iDeviceRecordNum == m_iTotal && m_mapDeviceID.size() == 1)
-        KALP_LOG(Trace, "Device all record num is %d , m_iTotal num is %d, m_mapDeviceID size is %d",
-                 m_iDeviceRecordNum, m_iTotal, static_cast<int>(m_mapDeviceID.size()));
     if (batchSize != 0 && !extractEnd)
         return 0;
     KALP_LOG(Info, "Extract record num is %d，Insert sql record num is %d,Device all record is %d", entry.receivedNum,
@@ -773,7 +782,10 @@ void ExtractAttRecord::OnStopDrawCardRec(int64_t deviceId)
         }
     }
     m_iAttendanceNum = 0;
-    m_iValidRecordNum = 0;
+    {
+        const QMutexLocker count(&m_mutexCount);
+        m_iValidRecordNum = 0;
+    }
     if (empty) {
         emit sgnExtractFinish();
         emit sgnLastDevDrawRecord();
@@ -1103,16 +1115,18 @@ int ExtractAttRecord::DealWithFRMsg(JorvSdk::JORVSDKCBMessage* message)
             EndDevice(opened->deviceId, entry, true);
             return 0;
         }
-        if (entry.state == 0) {
-            const QMutexLocker count(&m_mutexCount);
-            m_iTotal += opened->total;
-            entry.state = 1;
-            entry.deviceTotal = opened->total;
-            entry.findHandle = opened->findHandle;
-        } else if (entry.findHandle != opened->findHandle) {
+        if (entry.state != 0 && entry.findHandle != opened->findHandle)
             return 0; // a second find of the device would page into the first one's counts
+        {
+            const QMutexLocker count(&m_mutexCount);
+            if (entry.state == 0) {
+                m_iTotal += opened->total;
+                entry.state = 1;
+                entry.deviceTotal = opened->total;
+                entry.findHandle = opened->findHandle;
+            }
+            m_iCountOneTime = m_iTotal / kProgressSteps;
         }
-        m_iCountOneTime = m_iTotal / kProgressSteps;
         emit sgnFindRecognition(opened->deviceId, opened->findHandle, opened->total);
         return 0;
     }
@@ -1200,18 +1214,23 @@ void ExtractAttRecord::OnDoFindRecognition(int64_t deviceId, int64_t findHandle,
         entry.validRecords += rows.size();
         nextStart = entry.nextStart;
         kind = entry.recordType;
-        m_iRecognitionNum += count;
-        m_iDeviceRecordNum += count;
+        {
+            const QMutexLocker counts(&m_mutexCount);
+            m_iRecognitionNum += count;
+            m_iDeviceRecordNum += count;
+        }
         const QMutexLocker kinds(&m_mutexKinds);
         m_batchKinds.push_back(kind);
     }
     emit SignalDrawCardRec(rows);
 
-    if (m_iDeviceRecordNum >= m_iCountOneTime * m_iProgressStep) {
+    {
         const QMutexLocker lock(&m_mutexCount);
-        ++m_iProgressStep;
-        if (m_iProgressStep <= kProgressSteps)
-            emit sgnRefreshProgressBar(m_iProgressStep);
+        if (m_iDeviceRecordNum >= m_iCountOneTime * m_iProgressStep) {
+            ++m_iProgressStep;
+            if (m_iProgressStep <= kProgressSteps)
+                emit sgnRefreshProgressBar(m_iProgressStep);
+        }
     }
 
     if (lastPage) {

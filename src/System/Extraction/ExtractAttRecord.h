@@ -207,6 +207,9 @@ private:
     bool m_bManualInsert = false;
     std::vector<ULVOLogic::tagAccessAttendanceData> m_vecExtractData;
     kalp::DMutex m_mutexDevice;
+    /// Guards the counters of a run that the logic module's, the SDK's and this object's threads all change:
+    /// m_iTotal, m_iCountOneTime, m_iProgressStep, m_iDeviceRecordNum, m_iRecognitionNum and m_iValidRecordNum, each
+    /// read and written only while it is held. Where both locks are needed, m_mutexDevice is taken first.
     QRecursiveMutex m_mutexCount;
     ExtractRecordType m_eRecordType = ExtractRecord_Attendance;
     bool m_bExtractPic = false;

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -247,11 +248,23 @@ int ExtractDataSearchRecord::SearchDeviceRecordInfo(qint64 deviceId)
     return 0;
 }
 
+namespace {
+
+/// A condition of its layout's constants with the extraction's window in it.
+template <class Condition>
+Condition WindowCondition(const QDateTime& begin, const QDateTime& end)
+{
+    Condition condition;
+    condition.begin = ToFindTime(begin);
+    condition.end = ToFindTime(end);
+    return condition;
+}
+
+} // namespace
+
 int ExtractDataSearchRecord::SearchDeviceTargetRecognitionInfo(qint64 deviceId)
 {
-    JorvSdk::FaceRecognitionFindCondition condition;
-    condition.begin = ToFindTime(m_dtBegin);
-    condition.end = ToFindTime(m_dtEnd);
+    const auto condition = WindowCondition<JorvSdk::FaceRecognitionFindCondition>(m_dtBegin, m_dtEnd);
     KeepRequest(deviceId, JorvSdk::FindType::FaceRecognition,
                 m_pIntelligent->StartFindFaceRecognition(deviceId, &condition));
     return 0;
@@ -259,33 +272,32 @@ int ExtractDataSearchRecord::SearchDeviceTargetRecognitionInfo(qint64 deviceId)
 
 int ExtractDataSearchRecord::SearchDeviceFaceDetectionInfo(qint64 deviceId)
 {
-    const JorvSdk::RecordFindCondition condition{ToFindTime(m_dtBegin), ToFindTime(m_dtEnd)};
+    const auto condition = WindowCondition<JorvSdk::FaceDetectionFindCondition>(m_dtBegin, m_dtEnd);
     KeepRequest(deviceId, JorvSdk::FindType::FaceDetection,
-                m_pIntelligent->StartFindRecords(deviceId, JorvSdk::FindType::FaceDetection, &condition));
+                m_pIntelligent->StartFindFaceDetection(deviceId, &condition));
     return 0;
 }
 
 int ExtractDataSearchRecord::SearchDeviceVehicleDetectionInfo(qint64 deviceId)
 {
-    const JorvSdk::RecordFindCondition condition{ToFindTime(m_dtBegin), ToFindTime(m_dtEnd)};
+    const auto condition = WindowCondition<JorvSdk::VehicleDetectionFindCondition>(m_dtBegin, m_dtEnd);
     KeepRequest(deviceId, JorvSdk::FindType::VehicleDetection,
-                m_pIntelligent->StartFindRecords(deviceId, JorvSdk::FindType::VehicleDetection, &condition));
+                m_pIntelligent->StartFindVehicleDetection(deviceId, &condition));
     return 0;
 }
 
 int ExtractDataSearchRecord::SearchDeviceHumanDetectionInfo(qint64 deviceId)
 {
-    const JorvSdk::RecordFindCondition condition{ToFindTime(m_dtBegin), ToFindTime(m_dtEnd)};
+    const auto condition = WindowCondition<JorvSdk::HumanDetectionFindCondition>(m_dtBegin, m_dtEnd);
     KeepRequest(deviceId, JorvSdk::FindType::HumanDetection,
-                m_pIntelligent->StartFindRecords(deviceId, JorvSdk::FindType::HumanDetection, &condition));
+                m_pIntelligent->StartFindHumanDetection(deviceId, &condition));
     return 0;
 }
 
 int ExtractDataSearchRecord::SearchDeviceTripwireInfo(qint64 deviceId)
 {
-    const JorvSdk::RecordFindCondition condition{ToFindTime(m_dtBegin), ToFindTime(m_dtEnd)};
-    KeepRequest(deviceId, JorvSdk::FindType::IvsEvent,
-                m_pIntelligent->StartFindRecords(deviceId, JorvSdk::FindType::IvsEvent, &condition));
+    const auto condition = WindowCondition<JorvSdk::IvsEventFindCondition>(m_dtBegin, m_dtEnd);
+    KeepRequest(deviceId, JorvSdk::FindType::IvsEvent, m_pIntelligent->StartFindIvsEvent(deviceId, &condition));
     return 0;
 }
 
@@ -550,11 +562,54 @@ void ExtractDataSearchRecord::OnDoFindIvsAlarm(qint64 deviceId, qint64 findHandl
 
 namespace {
 
+/// Where the copies take their pictures from: only the platform's own picture folder, since a record can name any
+/// local file, which the exports would then pack.
+class PictureSources
+{
+public:
+    explicit PictureSources(const std::string& folder)
+        : m_folder(folder.empty() ? QString() : QFileInfo(QFile::decodeName(folder.c_str())).canonicalFilePath())
+    {}
+
+    /// The real path of a reported picture that lies inside the folder (links and ".." followed); empty for a missing
+    /// file, and empty and logged for one outside.
+    QString Accept(const QString& reported) const
+    {
+        const QFileInfo source(reported);
+        if (!source.exists())
+            return {};
+        const QString real = source.canonicalFilePath();
+        if (m_folder.isEmpty() || !real.startsWith(m_folder + '/')) {
+            KALP_LOG(Warning, "The picture %s lies outside the SDK's picture folder and is not copied",
+                     qUtf8Printable(reported));
+            return {};
+        }
+        return QFileInfo(real).isFile() ? real : QString();
+    }
+
+private:
+    QString m_folder;
+};
+
+/// Copies a picture to a free target; false, logged when the copy itself fails, when nothing was copied.
+bool CopyPicture(const QString& source, const QString& target)
+{
+    if (source.isEmpty())
+        return false;
+    QFile file(source);
+    if (file.copy(target))
+        return true;
+    KALP_LOG(Warning, "copy file failed: %s-> %s", qUtf8Printable(source), qUtf8Printable(target));
+    return false;
+}
+
 /// Copies each picture of the rows from where the platform reported it to the row's local path, which the exports
-/// read. `pictures` pairs each reported-path member with its local-path member. Records of two kinds can have the
-/// same local name, so a name that is taken gives way to a free one.
+/// read. `pictures` pairs each reported-path member with its local-path member. Records can have the same local
+/// name, so a name that is taken gives way to a free one; a picture that is not copied leaves its row without a local
+/// path, so that the row never names a file that a later picture of the same name is copied to.
 template <class Row, size_t N>
-void SavePictures(std::vector<Row>& rows, const std::pair<std::string Row::*, std::string Row::*> (&pictures)[N])
+void SavePictures(std::vector<Row>& rows, const std::pair<std::string Row::*, std::string Row::*> (&pictures)[N],
+                  const PictureSources& sources)
 {
     for (Row& row : rows) {
         for (const auto& [reported, local] : pictures) {
@@ -564,9 +619,9 @@ void SavePictures(std::vector<Row>& rows, const std::pair<std::string Row::*, st
             if (QFileInfo::exists(target)) {
                 const QFileInfo taken(target);
                 target = Common::FreeFilePath(taken.path() + "/" + taken.completeBaseName(), "." + taken.suffix());
-                row.*local = target.toLocal8Bit().toStdString();
             }
-            Common::CopyFileUnlessPresent(QString::fromLocal8Bit((row.*reported).c_str()), target);
+            const QString source = sources.Accept(QString::fromLocal8Bit((row.*reported).c_str()));
+            row.*local = CopyPicture(source, target) ? target.toLocal8Bit().toStdString() : std::string();
         }
     }
 }
@@ -590,10 +645,11 @@ void ExtractDataSearchRecord::OnDrawInsertDBRec(std::vector<ULVOModel::FaceFeatu
         {&Vehicle::strScenePicUrl, &Vehicle::strScenePicPath}};
     static const std::pair<std::string Behaviour::*, std::string Behaviour::*> kBehaviourPictures[] = {
         {&Behaviour::strPicUrl, &Behaviour::strPicPath}};
-    SavePictures(faces, kFacePictures);
-    SavePictures(bodies, kBodyPictures);
-    SavePictures(vehicles, kVehiclePictures);
-    SavePictures(behaviours, kBehaviourPictures);
+    const PictureSources sources(m_pIntelligent ? m_pIntelligent->GetPictureFolder() : std::string());
+    SavePictures(faces, kFacePictures, sources);
+    SavePictures(bodies, kBodyPictures, sources);
+    SavePictures(vehicles, kVehiclePictures, sources);
+    SavePictures(behaviours, kBehaviourPictures, sources);
 
     const int result =
         ULVOModel::DataSearchDBManager::GetInstance()->WriteDataSearchData(behaviours, vehicles, faces, bodies);

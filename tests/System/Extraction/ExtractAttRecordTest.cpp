@@ -6,8 +6,11 @@
 #include <QSignalSpy>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -412,6 +415,20 @@ TEST_F(FaceAttendanceTest, RecognisedFacesBecomeAttendanceRowsPageByPageAndTheFi
     EXPECT_EQ(Intelligent().PageStarts(), (std::vector<int>{0, 20, 40}));
     EXPECT_EQ(Intelligent().OpenFinds(), 0);
     EXPECT_EQ(m_finishes, 1);
+    // The face find's condition is the intelligent extractor's, but for its similarity range.
+    const QByteArray condition = Intelligent().LastCondition(JorvSdk::FindType::FaceRecognition);
+    ASSERT_EQ(condition.size(), 15504);
+    const auto at = [&condition](int offset) {
+        qint32 value = 0;
+        std::memcpy(&value, condition.constData() + offset, sizeof value);
+        return value;
+    };
+    EXPECT_EQ(at(0), 15504);
+    EXPECT_EQ(at(2568), -1);
+    EXPECT_EQ(at(13448), 200);
+    EXPECT_EQ(at(15492), 80);
+    EXPECT_EQ(at(15496), 100);
+    EXPECT_EQ(at(15500), 1);
     EXPECT_TRUE(m_texts.contains("Recorder:\nHad extracted attendance rec 42"));
 }
 
@@ -462,6 +479,89 @@ TEST_F(FaceAttendanceTest, FailedFindOrPageEndsTheDeviceWithAFailureText)
     EXPECT_EQ(Store().AttendanceRows().size(), 20u); // the first page stays
     EXPECT_EQ(Intelligent().OpenFinds(), 0);
     EXPECT_EQ(m_finishes, 1);
+}
+
+namespace {
+
+/// Stops the logic module's thread after the first batch of records, once the extractor has had it, until released.
+class ParkAfterFirstBatch : public ULVOLogic::IULVOLogicObserver
+{
+public:
+    int ResponseEvent(const ULVOLogic::ULVOLogicEvent*) override { return 0; }
+    int NotifyEvent(const ULVOLogic::ULVOLogicEvent* event) override
+    {
+        std::unique_lock lock(m_mutex);
+        if (event->type != ULVOLogic::ULVOLOGIC_EVENT_ACCESS_CARD_RECORDS || m_parked)
+            return 0;
+        m_parked = true;
+        m_changed.notify_all();
+        m_changed.wait_for(lock, std::chrono::seconds(10), [this] { return m_released; });
+        return 0;
+    }
+    /// Waits until the thread stops here, then lets it go on.
+    bool Release()
+    {
+        std::unique_lock lock(m_mutex);
+        const bool parked = m_changed.wait_for(lock, std::chrono::seconds(10), [this] { return m_parked; });
+        m_released = true;
+        m_changed.notify_all();
+        return parked;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_parked = false;
+    bool m_released = false;
+};
+
+} // namespace
+
+// The logic module's thread counts card batches and the extractor's thread counts face pages into the same counters;
+// a face page that holds their lock to raise the progress keeps a card batch from counting meanwhile.
+TEST_F(FaceAttendanceTest, ACardBatchWaitsForTheCountersThatAFacePageHolds)
+{
+    const qint64 controller = AddDevice("Gate", DeviceType::AccessController);
+    Store().AddRecords(controller, Swipes(controller, m_now.addSecs(-3000), 4));
+    Store().SetBehaviour(controller, {1});
+    AddRecorder("Recorder", 5);
+    ParkAfterFirstBatch park;
+    m_host.Logic().AddObserver(&park);
+
+    const QThread* extractorThread = QThread::currentThread();
+    std::atomic<bool> cardBatchCounted = false;
+    bool held = false;
+    bool parked = false;
+    bool countedWhileHeld = false;
+    QObject::connect(
+        &m_extractor, &Ambrel::ExtractAttRecord::SignalDrawCardRec, &m_extractor,
+        [&](QVector<AttendanceCardRec_t>) {
+            if (QThread::currentThread() != extractorThread)
+                cardBatchCounted = true;
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        &m_extractor, &Ambrel::ExtractAttRecord::sgnRefreshProgressBar, &m_extractor,
+        [&](int) {
+            if (QThread::currentThread() != extractorThread || held)
+                return;
+            held = true;
+            parked = park.Release();
+            cardBatchCounted = false;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+            while (!cardBatchCounted && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            countedWhileHeld = cardBatchCounted;
+        },
+        Qt::DirectConnection);
+
+    ASSERT_EQ(Start(Ambrel::ExtractRecord_AccessControl, m_now.addDays(-1), m_now), 0);
+    ASSERT_TRUE(WaitForEnd());
+    m_host.Logic().RemoveObserver(&park);
+    ASSERT_TRUE(held) << "a face page raised the progress";
+    ASSERT_TRUE(parked) << "the card batches stopped after the first";
+    EXPECT_FALSE(countedWhileHeld);
+    EXPECT_EQ(Store().AccessRows().size(), 4u + 5u) << "every swipe and every face";
 }
 
 } // namespace

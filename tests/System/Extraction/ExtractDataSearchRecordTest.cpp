@@ -18,6 +18,7 @@
 #include <QFileInfo>
 
 #include <cstring>
+#include <tuple>
 
 namespace {
 
@@ -255,12 +256,13 @@ TEST_F(ExtractDataSearchRecordTest, PicturesAreCopiedToTheRowsLocalPathsAndTheEx
     ASSERT_EQ(cars.size(), 4u);
     int copied = 0;
     for (const auto& car : cars) {
-        ASSERT_FALSE(car.strScenePicPath.empty());
-        EXPECT_NE(car.strScenePicPath, car.strScenePicUrl);
+        // A picture that could not be fetched leaves no local name, which another record's picture could take.
         if (car.strScenePicUrl == "/nowhere/scene.jpg") {
-            EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(car.strScenePicPath)));
+            EXPECT_EQ(car.strScenePicPath, "");
             continue;
         }
+        ASSERT_FALSE(car.strScenePicPath.empty());
+        EXPECT_NE(car.strScenePicPath, car.strScenePicUrl);
         const QByteArray reported = ReadFile(QString::fromStdString(car.strScenePicUrl));
         ASSERT_FALSE(reported.isEmpty());
         EXPECT_EQ(ReadFile(QString::fromStdString(car.strScenePicPath)), reported);
@@ -292,6 +294,146 @@ TEST_F(ExtractDataSearchRecordTest, PicturesAreCopiedToTheRowsLocalPathsAndTheEx
     EXPECT_EQ(packed, 3);
     QFile::remove(archive);
     QDir(unpacked).removeRecursively();
+}
+
+TEST_F(ExtractDataSearchRecordTest, RecordsOfOnePageCapturedInOneSecondKeepPicturesOfTheirOwn)
+{
+    const qint64 recorder = AddDevice("Recorder", DeviceType::NetworkRecorder);
+    Intelligent().SetPictureFolder(TempPath("recorder-pictures"));
+    auto people = Records<__STRUCT_MEDIAFILE_HUMAN_TRAIT_INFO>(3);
+    for (auto& person : people)
+        person->time = people.front()->time;
+    Intelligent().AddRecords(recorder, people);
+    m_extractor.SetIsExtractPic(true);
+
+    Start(Ambrel::DataSearchExtract_Human, {recorder});
+    ASSERT_TRUE(WaitUntil([&] { return m_finishes > 0; }));
+    QTest::qWait(50);
+    ULVOModel::tagBodyFeatureSearchCondition condition;
+    condition.vecChannels = {{std::to_string(recorder), "0"}};
+    std::vector<ULVOModel::BodyFeatureData> bodies;
+    int total = 0;
+    ASSERT_EQ(ULVOModel::DataSearchDBManager::GetInstance()->QueryBodyFeatureData(condition, bodies, total), 0);
+    ASSERT_EQ(bodies.size(), 3u);
+    QSet<QString> local;
+    for (const auto& body : bodies) {
+        for (const auto& [reported, copy] : {std::pair(body.strScenePicUrl, body.strScenePicPath),
+                                             std::pair(body.strBodyPicUrl, body.strBodyPicPath)}) {
+            local << QString::fromStdString(copy);
+            const QByteArray picture = ReadFile(QString::fromStdString(reported));
+            ASSERT_FALSE(picture.isEmpty());
+            EXPECT_EQ(ReadFile(QString::fromStdString(copy)), picture);
+        }
+    }
+    EXPECT_EQ(local.size(), 6);
+}
+
+TEST_F(ExtractDataSearchRecordTest, OnlyPicturesInsideTheSdksPictureFolderAreCopied)
+{
+    const qint64 recorder = AddDevice("Recorder", DeviceType::NetworkRecorder);
+    const QString folder = TempPath("sdk-pictures");
+    Intelligent().SetPictureFolder(folder);
+    const QString secret = TempPath("secret.txt");
+    WriteFile(secret, "not a picture for the export");
+    WriteFile(folder + "-evil/scene.jpg", "beside the folder, with its name as a prefix");
+    QDir().mkpath(folder + "/sub");
+    QFile::remove(folder + "/link.jpg");
+    ASSERT_TRUE(QFile::link(secret, folder + "/link.jpg"));
+    WriteFile(folder + "/sub/inside.jpg", "a picture of the device's");
+    const QStringList named = {secret,
+                               folder + "/../secret.txt",
+                               folder + "/sub/../../secret.txt",
+                               folder + "-evil/scene.jpg",
+                               folder + "/link.jpg",
+                               folder + "/sub/../sub/inside.jpg"};
+    auto cars = Records<__STRUCT_MEDIAFILE_TRAFFICCAR_INFO_EX>(named.size());
+    for (int i = 0; i < named.size(); ++i)
+        qstrncpy(cars[size_t(i)]->scenePath, QFile::encodeName(named[i]).constData(),
+                 sizeof cars[size_t(i)]->scenePath);
+    Intelligent().AddRecords(recorder, cars);
+    m_extractor.SetIsExtractPic(true);
+    const LogCapture log;
+    const int refusedBefore = log.Count("outside the SDK's picture folder");
+
+    Start(Ambrel::DataSearchExtract_Vehicle, {recorder});
+    ASSERT_TRUE(WaitUntil([&] { return m_finishes > 0; }));
+    QTest::qWait(50);
+    ULVOModel::QueryVehicleDataParam condition;
+    condition.vecChannels = {{std::to_string(recorder), "0"}};
+    condition.nPageSize = 100;
+    std::vector<ULVOModel::tagVehicleData> rows;
+    int total = 0;
+    ASSERT_EQ(ULVOModel::DataSearchDBManager::GetInstance()->QueryVehicleData(condition, rows, total), 0);
+    ASSERT_EQ(rows.size(), size_t(named.size()));
+    QStringList copied;
+    for (const auto& row : rows) {
+        if (!row.strScenePicPath.empty())
+            copied << QString::fromStdString(row.strScenePicUrl);
+        EXPECT_NE(ReadFile(QString::fromStdString(row.strScenePicPath)).toStdString(), "not a picture for the export");
+    }
+    EXPECT_EQ(copied.join('\n').toStdString(), (folder + "/sub/../sub/inside.jpg").toStdString());
+    EXPECT_EQ(log.Count("outside the SDK's picture folder") - refusedBefore, 5);
+}
+
+namespace {
+
+/// A condition record as its layout gives it: `size` bytes of 0 but for the fields named, each at its offset and of
+/// its width, and the two times of the window.
+QByteArray Layout(int size, int beginAt, int endAt, std::vector<std::tuple<int, int, int>> fields)
+{
+    QByteArray bytes(size, '\0');
+    const auto put = [&bytes](int offset, int width, int value) {
+        for (int i = 0; i < width; ++i)
+            bytes[offset + i] = char(quint32(value) >> (8 * i));
+    };
+    put(0, 4, size);
+    const int times[2][6] = {{2024, 3, 5, 7, 8, 9}, {2024, 3, 6, 10, 11, 12}};
+    for (int i = 0; i < 6; ++i) {
+        put(beginAt + 4 * i, 4, times[0][i]);
+        put(endAt + 4 * i, 4, times[1][i]);
+    }
+    for (const auto& [offset, width, value] : fields)
+        put(offset, width, value);
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(ExtractDataSearchRecordTest, EachFindConditionCarriesEveryFieldOfItsLayout)
+{
+    const qint64 recorder = AddDevice("Recorder", DeviceType::NetworkRecorder);
+    QString begin = "2024-03-05 07:08:09";
+    QString end = "2024-03-06 10:11:12";
+    m_extractor.SetExtractRecordType(Ambrel::DataSearchExtract_All);
+    m_extractor.StartExtractRecordByDevID(begin, end, QVector<qint64>{recorder});
+    ASSERT_TRUE(WaitUntil([&] { return m_finishes > 0; }));
+
+    const QByteArray faceRecognition = Layout(15504, 4, 28,
+                                              {{312, 4, 1},
+                                               {2568, 4, -1},
+                                               {10768, 4, 1},
+                                               {12803, 1, 1},
+                                               {13432, 4, -1},
+                                               {13444, 4, 0},
+                                               {13448, 4, 200},
+                                               {13452, 4, 1},
+                                               {15488, 4, 1},
+                                               {15492, 4, 0},
+                                               {15496, 4, 100},
+                                               {15500, 4, 1}});
+    EXPECT_EQ(Intelligent().LastCondition(FindType::FaceRecognition).toHex().toStdString(),
+              faceRecognition.toHex().toStdString());
+    EXPECT_EQ(Intelligent().LastCondition(FindType::FaceDetection),
+              Layout(276, 8, 32, {{4, 4, -1}, {116, 4, 1}, {120, 4, 0}, {124, 4, 200}}));
+    QByteArray vehicle = Layout(312, 12, 36, {{8, 4, -1}, {60, 4, 1}});
+    const QByteArray sentVehicle = Intelligent().LastCondition(FindType::VehicleDetection);
+    ASSERT_EQ(sentVehicle.size(), vehicle.size());
+    vehicle.replace(4, 4, sentVehicle.mid(4, 4)); // padding, of any value
+    EXPECT_EQ(sentVehicle, vehicle);
+    EXPECT_EQ(Intelligent().LastCondition(FindType::HumanDetection),
+              Layout(144, 8, 32, {{4, 4, -1}, {136, 4, 0}, {140, 4, 200}}));
+    EXPECT_EQ(Intelligent().LastCondition(FindType::IvsEvent),
+              Layout(1684, 8, 32, {{4, 4, -1}, {56, 4, 1}, {64, 4, 2}, {1088, 4, 1}}));
 }
 
 TEST_F(ExtractDataSearchRecordTest, WithoutPicturesNothingIsCopied)
@@ -466,20 +608,39 @@ TEST(IntelligentConversionTest, AttributesFollowTheirTables)
     EXPECT_EQ(vehicle.nVehicleColor, 99);
 }
 
-TEST(IntelligentConversionTest, PictureNamesAreSpacePaddedAndUniqueWithinAPage)
+TEST(IntelligentConversionTest, PictureNamesAreSpacePaddedAndOnlyIvsEventsNameTheirPlaceInThePage)
 {
     using namespace IntelligentConversion;
+    const FindTime capture{2020, 3, 5, 8, 7, 6};
+    PictureNaming naming{true, "/pics", 7, 3, 1000};
+
     __STRUCT_MEDIAFILE_HUMAN_TRAIT_INFO human;
-    human.time = {2020, 3, 5, 8, 7, 6};
+    human.time = capture;
     std::strcpy(human.capturePath, "  /dev/scene.jpg ");
     std::strcpy(human.bodyPath, "/dev/body.jpg");
-    PictureNaming naming{true, "/pics", 7, 0, 1000};
-    const auto first = FromHuman(human, naming);
-    EXPECT_EQ(first.strScenePicUrl, "/dev/scene.jpg");
-    EXPECT_EQ(first.strScenePicPath, "/pics/7_2020 3 5 8 7 6-1000-0-0.jpg");
-    EXPECT_EQ(first.strBodyPicPath, "/pics/7_2020 3 5 8 7 6-1000-0-1.jpg");
-    naming.pageIndex = 1;
-    EXPECT_NE(FromHuman(human, naming).strScenePicPath, first.strScenePicPath);
+    const auto body = FromHuman(human, naming);
+    EXPECT_EQ(body.strScenePicUrl, "/dev/scene.jpg");
+    EXPECT_EQ(body.strScenePicPath, "/pics/7_2020 3 5 8 7 6-1000-0.jpg");
+    EXPECT_EQ(body.strBodyPicPath, "/pics/7_2020 3 5 8 7 6-1000-1.jpg");
+
+    STRUCT_MEDIAFILE_FACERECOGNITION_INFO recognised;
+    recognised.time = capture;
+    recognised.capturePresent = 1;
+    std::strcpy(recognised.capturePath, "/dev/scene.jpg");
+    std::strcpy(recognised.facePath, "/dev/face.jpg");
+    EXPECT_EQ(FromFaceRecognition(recognised, naming).strFacePicPath, "/pics/7_2020 3 5 8 7 6-1000-1.jpg");
+    __MEDIAFILE_FACE_DETECTION_INFO detected;
+    detected.time = capture;
+    std::strcpy(detected.scenePath, "/dev/scene.jpg");
+    EXPECT_EQ(FromFaceDetection(detected, naming).strScenePicPath, "/pics/7_2020 3 5 8 7 6-1000-0.jpg");
+    __STRUCT_MEDIAFILE_TRAFFICCAR_INFO_EX vehicle;
+    vehicle.time = capture;
+    std::strcpy(vehicle.scenePath, "/dev/scene.jpg");
+    EXPECT_EQ(FromVehicle(vehicle, naming).strScenePicPath, "/pics/7_2020 3 5 8 7 6-1000-0.jpg");
+    __MEDIAFILE_IVS_EVENT_INFO ivs;
+    ivs.time = capture;
+    std::strcpy(ivs.picturePath, "/dev/event.jpg");
+    EXPECT_EQ(FromIvsEvent(ivs, naming, {}).strPicPath, "/pics/7_2020 3 5 8 7 6-1000-3-0.jpg");
 
     // An unterminated text is read only up to its field's end.
     __STRUCT_MEDIAFILE_TRAFFICCAR_INFO_EX car;
@@ -488,6 +649,7 @@ TEST(IntelligentConversionTest, PictureNamesAreSpacePaddedAndUniqueWithinAPage)
 
     naming.wanted = false;
     EXPECT_TRUE(FromHuman(human, naming).strScenePicPath.empty());
+    EXPECT_TRUE(FromHuman(human, naming).strScenePicUrl.empty());
 }
 
 } // namespace

@@ -55,11 +55,17 @@ public:
         if (trimmed.isEmpty())
             return;
         reported = trimmed.toLocal8Bit().toStdString();
-        // The page index keeps apart two records of one second; widths of 2 are space-padded as stored names are.
+        // Widths of 2 are space-padded as stored names are. Only IVS events name the record's place in its page;
+        // the others can repeat a name, which the copy then makes unique.
+        const long long device = m_naming.deviceId;
         const QString name =
-            QString::asprintf("/%lld_%4d%2d%2d%2d%2d%2d-%d-%d-%d.jpg", static_cast<long long>(m_naming.deviceId),
-                              m_time.year, m_time.month, m_time.day, m_time.hour, m_time.minute, m_time.second,
-                              m_naming.nowSeconds, m_naming.pageIndex, m_counter++);
+            m_naming.withPageIndex
+                ? QString::asprintf("/%lld_%4d%2d%2d%2d%2d%2d-%d-%d-%d.jpg", device, m_time.year, m_time.month,
+                                    m_time.day, m_time.hour, m_time.minute, m_time.second, m_naming.nowSeconds,
+                                    m_naming.pageIndex, m_counter)
+                : QString::asprintf("/%lld_%4d%2d%2d%2d%2d%2d-%d-%d.jpg", device, m_time.year, m_time.month, m_time.day,
+                                    m_time.hour, m_time.minute, m_time.second, m_naming.nowSeconds, m_counter);
+        ++m_counter;
         local = (m_naming.folder + name).toLocal8Bit().toStdString();
     }
 
@@ -205,7 +211,9 @@ ULVOModel::tagBehaviorAnalysisData FromIvsEvent(const JorvSdk::__MEDIAFILE_IVS_E
     row.strTime = TimeText(record.time).toStdString();
     row.nEventType = record.ruleType + kIvsEventBase;
     row.strRemark = remark.toStdString();
-    Pictures pictures(naming, record.time);
+    PictureNaming indexed = naming;
+    indexed.withPageIndex = true;
+    Pictures pictures(indexed, record.time);
     pictures.Take(record.picturePath, sizeof record.picturePath, row.strPicPath, row.strPicUrl);
     return row;
 }

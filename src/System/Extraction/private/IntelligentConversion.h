@@ -9,7 +9,7 @@
 /// names are looked up through the device manager.
 namespace IntelligentConversion {
 
-/// Where a row's local pictures go, and what makes their names unique.
+/// Where a row's local pictures go, and what their names are made of.
 struct PictureNaming
 {
     bool wanted = false;
@@ -17,6 +17,7 @@ struct PictureNaming
     qint64 deviceId = 0;
     int pageIndex = 0; ///< The record's place in its page.
     int nowSeconds = 0;
+    bool withPageIndex = false; ///< Whether the names hold `pageIndex`; the IVS conversion sets it.
 };
 
 /// Event types of the rows.
