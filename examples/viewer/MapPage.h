@@ -40,7 +40,7 @@ public:
     ~MapPage() override;
 
     Ambrel::QEmapView* View() const { return m_view; }
-    /// Where the camera's point lies on the plan, in its pixels.
+    /// Where the camera's point lies on the plan, in its pixels: a place of its own for each of `cameraCount`.
     static QPointF PlaceOf(int camera, int cameraCount);
     /// Where the door's point lies: in the corridor between two rooms, clear of the cameras while the rooms hold them.
     static QPointF PlaceOfDoor(int door);
