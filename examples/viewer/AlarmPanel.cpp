@@ -146,7 +146,8 @@ AlarmPanel::~AlarmPanel()
     AlarmSchemeManager::FreeInstance();
 }
 
-bool AlarmPanel::Listen(JorvSdk::IJORVSDKEntity& sdk, host::DeviceManager&, const QStringList& cameraIds)
+bool AlarmPanel::Listen(JorvSdk::IJORVSDKEntity& sdk, host::DeviceManager&, const QStringList& cameraIds,
+                        const QStringList& loggedOnlyIds)
 {
     AlarmSchemeMap schemes;
     AlarmInfo armed;
@@ -159,10 +160,18 @@ bool AlarmPanel::Listen(JorvSdk::IJORVSDKEntity& sdk, host::DeviceManager&, cons
     recorded.tNotify.bSaveRecord = true;
     recorded.tNotify.StreamType = KWX::StreamMain;
     recorded.tNotify.Time = kRecordSeconds;
+    // Kept in the log, but neither listed, popped up, flashed nor recorded.
+    AlarmInfo logged;
+    logged.bOpen = false;
+    logged.bOnlySave = true;
     for (const QString& camera : cameraIds) {
         schemes.insert(AlarmTypeInfo(camera, kMotionDetection), recorded);
         for (const int type : {kDeviceOffline, kCameraOffline})
             schemes.insert(AlarmTypeInfo(camera, type), armed);
+    }
+    for (const QString& camera : loggedOnlyIds) {
+        for (const int type : {kMotionDetection, kDeviceOffline, kCameraOffline})
+            schemes.insert(AlarmTypeInfo(camera, type), logged);
     }
     AlarmSchemeManager::Instance()->ModifyAlarmScheme(schemes, true);
 

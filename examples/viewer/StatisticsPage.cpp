@@ -115,7 +115,8 @@ void StatisticsPage::Refresh()
         typeTexts << QString::number(type);
     condition.strTypeList = ("(" + typeTexts.join(',') + ")").toStdString();
     std::vector<JorvSdk::ADSAlarmInfo> alarms;
-    if (log)
+    // No device is no alarm, not a list that the log reads as any device.
+    if (log && !m_devices.isEmpty())
         log->QueryAlarmLog(condition, alarms);
 
     QList<Ambrel::lineChartPoint> perHour;
