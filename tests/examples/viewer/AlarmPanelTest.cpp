@@ -37,6 +37,28 @@ namespace {
 
 class AlarmPanelTest : public HostFixture
 {
+protected:
+    /// Shows the panel listening to the camera and has the camera report motion; the panel's rows, once it is listed.
+    QAlarmEventModel* ShowMotion(viewer::AlarmPanel& panel, const QString& camera)
+    {
+        panel.resize(1400, 240);
+        EXPECT_TRUE(panel.Listen(m_host.Sdk(), m_host.Devices(), {camera}));
+        panel.show();
+        viewer::ReportMotion(m_host, camera);
+        QAlarmEventModel* model = panel.Display()->GetModel();
+        return WaitUntil([&] { return model->rowCount() == 1; }) ? model : nullptr;
+    }
+
+    /// Clicks the play button of the first row; the player that it opened, or null.
+    static QAlarmEventPlayer* Replay(viewer::AlarmPanel& panel)
+    {
+        QWidget* operation =
+            panel.View()->indexWidget(panel.Display()->GetModel()->index(0, QAlarmEventModel::ColOperation));
+        if (!operation)
+            return nullptr;
+        operation->findChild<QPushButton*>("btnPlay")->click();
+        return panel.Player();
+    }
 };
 
 TEST_F(AlarmPanelTest, AReportedAlarmIsARowWhoseReplayOpensTheAlarmPlayer)
@@ -45,13 +67,8 @@ TEST_F(AlarmPanelTest, AReportedAlarmIsARowWhoseReplayOpensTheAlarmPlayer)
     const QDateTime now = QDateTime::currentDateTime();
     AddRecording(m_host, camera, now.addSecs(-10), {Qt::red, 30});
     viewer::AlarmPanel panel;
-    panel.resize(1400, 240);
-    ASSERT_TRUE(panel.Listen(m_host.Sdk(), m_host.Devices(), {camera}));
-    panel.show();
-
-    viewer::ReportMotion(m_host, camera);
-    QAlarmEventModel* model = panel.Display()->GetModel();
-    ASSERT_TRUE(WaitUntil([&] { return model->rowCount() == 1; }));
+    QAlarmEventModel* model = ShowMotion(panel, camera);
+    ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->index(0, QAlarmEventModel::ColDeviceName).data().toString(), "Gate");
     // At a wide window the spare width is the remark's; the buttons' column keeps its own.
     const int operationWidth = panel.View()->columnWidth(QAlarmEventModel::ColOperation);
@@ -63,10 +80,7 @@ TEST_F(AlarmPanelTest, AReportedAlarmIsARowWhoseReplayOpensTheAlarmPlayer)
         << " " << panel.View()->columnWidth(QAlarmEventModel::ColHandleRemark);
     EXPECT_EQ(panel.View()->columnWidth(QAlarmEventModel::ColOperation), operationWidth);
 
-    QWidget* operation = panel.View()->indexWidget(model->index(0, QAlarmEventModel::ColOperation));
-    ASSERT_NE(operation, nullptr);
-    operation->findChild<QPushButton*>("btnPlay")->click();
-    ASSERT_NE(panel.Player(), nullptr);
+    ASSERT_NE(Replay(panel), nullptr);
     EXPECT_TRUE(panel.Player()->isVisible());
     EXPECT_TRUE(WaitUntil([&] { return panel.Player()->Form().wndRemote->IsPlaying(); }));
 
@@ -77,13 +91,8 @@ TEST_F(AlarmPanelTest, AMotionAlarmsLocalRecordTabPlaysWhatTheLinkageRecorded)
 {
     const QString camera = AddCamera("Gate", MakeClip({Qt::blue, 60}));
     viewer::AlarmPanel panel;
-    panel.resize(1400, 240);
-    ASSERT_TRUE(panel.Listen(m_host.Sdk(), m_host.Devices(), {camera}));
-    panel.show();
-
-    viewer::ReportMotion(m_host, camera);
-    QAlarmEventModel* model = panel.Display()->GetModel();
-    ASSERT_TRUE(WaitUntil([&] { return model->rowCount() == 1; }));
+    QAlarmEventModel* model = ShowMotion(panel, camera);
+    ASSERT_NE(model, nullptr);
     const AlarmEventHandleInfo* alarm = model->GetHandledEvent(0);
     ASSERT_NE(alarm, nullptr);
     // The viewer's scheme has the client record the camera of a motion alarm.
@@ -97,10 +106,7 @@ TEST_F(AlarmPanelTest, AMotionAlarmsLocalRecordTabPlaysWhatTheLinkageRecorded)
         << qPrintable(folder);
     EXPECT_TRUE(recording.startsWith(folder + "/Gate_")) << qPrintable(recording);
 
-    QWidget* operation = panel.View()->indexWidget(model->index(0, QAlarmEventModel::ColOperation));
-    ASSERT_NE(operation, nullptr);
-    operation->findChild<QPushButton*>("btnPlay")->click();
-    QAlarmEventPlayer* player = panel.Player();
+    QAlarmEventPlayer* player = Replay(panel);
     ASSERT_NE(player, nullptr);
     ASSERT_TRUE(player->Form().btnLocal->isVisible());
     player->Form().btnLocal->click();
