@@ -153,6 +153,16 @@ MapPage::MapPage(host::DeviceManager& devices, const QStringList& cameraIds, con
 
 MapPage::~MapPage() = default;
 
+void MapPage::OfferEditor(bool offer)
+{
+    m_edit->setVisible(offer);
+}
+
+bool MapPage::OffersEditor() const
+{
+    return !m_edit->isHidden();
+}
+
 void MapPage::Generate(host::DeviceManager& devices, const QStringList& cameraIds, const std::vector<Door>& doors)
 {
     const QString folder = QString::fromStdString(Common::DataCenter().GetUserConfDirPath()) + "EmapImage/";

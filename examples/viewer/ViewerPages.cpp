@@ -56,6 +56,8 @@ std::unique_ptr<ViewerPages> ViewerPages::Make(host::Host& host, const QStringLi
     for (int door = 0; door < doors.doorCount; ++door)
         mapDoors.emplace_back(doors.deviceId, door);
     pages->map = new MapPage(host.Devices(), watched, mapDoors);
+    // The editor would show every device to one who may watch only some.
+    pages->map->OfferEditor(watched.size() == cameras.size());
     window.AddPage(pages->map, QCoreApplication::translate("Viewer", "Map"));
     pages->live->OfferMap(MapPage::kMapId);
     pages->statistics = new StatisticsPage;

@@ -143,6 +143,7 @@ TEST(WholeViewer, SixteenCamerasMoveAndAnAlarmRaisesThePopupTheListAndTheMapThen
         };
         for (const QString& name : names)
             ASSERT_NE(pointOf(name), nullptr) << name.toStdString();
+        EXPECT_TRUE(map->OffersEditor()) << "the administrator edits the map";
         Ambrel::graphicsItems* alarmed = pointOf(names[kAlarmedCamera]);
         EXPECT_TRUE(WaitUntil([&] { return alarmed->isAlarming(); })) << "the map does not flash";
         EXPECT_TRUE(map->isVisible());
@@ -293,6 +294,7 @@ TEST(WholeViewer, AGuardSeesPlaysAndListsOnEveryPageOnlyTheCamerasTheGuardMayWat
     };
     for (const auto& page : pagesShown)
         EXPECT_EQ(page.shown(), mayWatch) << page.page;
+    EXPECT_FALSE(pages->map->OffersEditor()) << "the map editor lists every device";
 
     // The first camera that the guard may replay plays.
     ASSERT_TRUE(WaitUntil([&] { return recordingsShown.count() >= 1; }));
