@@ -1,4 +1,5 @@
 #include "AlarmPanel.h"
+#include "AlarmRecordings.h"
 
 #include "AlarmCtrl/AlarmLinks/AlarmLinkVideo/AlarmLinkVideo.h"
 #include "AlarmCtrl/AlarmViews/AlarmEventDisplay.h"
@@ -11,6 +12,9 @@
 #include "AlarmCtrl/Schemes/AlarmSchemeManager.h"
 #include "Common/AlarmEventHandleInfo.h"
 #include "Common/ChannelId.h"
+#include "KWX/Types.h"
+#include "PicAccessCtrl/RecordFolder.h"
+#include "System/qsystem.h"
 #include "UICommonMdl/CommonFun.h"
 #include "host/devices/DeviceManager.h"
 #include "kalp/Log.h"
@@ -46,6 +50,8 @@ constexpr ColumnWidth kWidths[] = {{0, 110}, {1, 180}, {2, 210}, {3, 120}, {4, 1
                                    {6, 120}, {7, 150}, {8, 190}, {9, 110}, {10, 90}};
 constexpr int kMostLinked = 4; ///< The popup's grid: one cell, or two by two.
 constexpr int kLinkSeconds = 20;
+/// How long the client records a camera after its motion alarm; each further alarm starts the time again.
+constexpr int kRecordSeconds = 30;
 
 /// The cameras in a grid of one cell, or of two by two.
 AlarmVideoLinkInfo LinkedCameras(const QStringList& cameraIds)
@@ -140,7 +146,8 @@ AlarmPanel::~AlarmPanel()
     AlarmSchemeManager::FreeInstance();
 }
 
-bool AlarmPanel::Listen(JorvSdk::IJORVSDKEntity& sdk, host::DeviceManager&, const QStringList& cameraIds)
+bool AlarmPanel::Listen(JorvSdk::IJORVSDKEntity& sdk, host::DeviceManager&, const QStringList& cameraIds,
+                        const QStringList& loggedOnlyIds)
 {
     AlarmSchemeMap schemes;
     AlarmInfo armed;
@@ -148,9 +155,23 @@ bool AlarmPanel::Listen(JorvSdk::IJORVSDKEntity& sdk, host::DeviceManager&, cons
     // The camera's point on the map flashes.
     armed.tNotify.bEmapTwinkle = true;
     armed.tVideoLink = LinkedCameras(cameraIds);
+    // The client records the camera that saw motion itself; a camera offline has nothing to record.
+    AlarmInfo recorded = armed;
+    recorded.tNotify.bSaveRecord = true;
+    recorded.tNotify.StreamType = KWX::StreamMain;
+    recorded.tNotify.Time = kRecordSeconds;
+    // Kept in the log, but neither listed, popped up, flashed nor recorded.
+    AlarmInfo logged;
+    logged.bOpen = false;
+    logged.bOnlySave = true;
     for (const QString& camera : cameraIds) {
-        for (const int type : {kMotionDetection, kDeviceOffline, kCameraOffline})
+        schemes.insert(AlarmTypeInfo(camera, kMotionDetection), recorded);
+        for (const int type : {kDeviceOffline, kCameraOffline})
             schemes.insert(AlarmTypeInfo(camera, type), armed);
+    }
+    for (const QString& camera : loggedOnlyIds) {
+        for (const int type : {kMotionDetection, kDeviceOffline, kCameraOffline})
+            schemes.insert(AlarmTypeInfo(camera, type), logged);
     }
     AlarmSchemeManager::Instance()->ModifyAlarmScheme(schemes, true);
 
@@ -247,8 +268,12 @@ void AlarmPanel::Replay(const QModelIndex& index)
         return;
     // One player at a time: a new replay takes the place of the last.
     m_player = std::make_unique<QAlarmEventPlayer>(window());
-    // The local record of an alarm is the linkage's; this host keeps none, so that tab has nothing to play.
-    m_player->InitConfig(alarm->typeInfo.strEventSource, QString(), alarm->dtAlarmTime,
+    // The Local Record tab plays what the local recording linkage made of the alarm, once it has begun.
+    const QString channel = alarm->strSdkChannelID.isEmpty() ? alarm->typeInfo.strEventSource : alarm->strSdkChannelID;
+    const QString recording = LocalRecordingOf(
+        RecordFolder::Root(QSystem::GetInstance()->Snapshot().system.m_strRecordPath),
+        Ambrel::ChannelId::DeviceOf(channel).value_or(0), channel, alarm->typeInfo.AlarmType, alarm->nAlarmTime);
+    m_player->InitConfig(alarm->typeInfo.strEventSource, recording, alarm->dtAlarmTime,
                          m_display->GetModel()->index(index.row(), QAlarmEventModel::ColEventType).data().toString(),
                          QAlarmEventPlayer::DeviceRecordTab, KWX::StreamMain);
     m_player->show();

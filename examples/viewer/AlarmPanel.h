@@ -24,8 +24,9 @@ namespace viewer {
 
 /// The alarm list of the shown cameras: the library's alarm display in its table, a page at a time, where guards
 /// handle each alarm with a remark and replay it in the alarm player. It arms their motion detection, linking each
-/// camera's alarm to a popup of the cameras (the first four) over the window, and starts the library's alarm intake,
-/// which also writes each alarm into the alarm log. GUI thread only.
+/// camera's alarm to a popup of the cameras (the first four) over the window and to the client's own recording of
+/// the camera, and starts the library's alarm intake, which also writes each alarm into the alarm log. GUI thread
+/// only.
 class AlarmPanel : public QWidget
 {
     Q_OBJECT
@@ -37,8 +38,10 @@ public:
     /// Stops listening and ends the intake.
     ~AlarmPanel() override;
 
-    /// Starts the intake on the SDK with motion detection armed on each camera. False if the intake cannot start.
-    bool Listen(JorvSdk::IJORVSDKEntity& sdk, host::DeviceManager& devices, const QStringList& cameraIds);
+    /// Starts the intake on the SDK with motion detection armed on each camera. The alarms of the cameras of
+    /// `loggedOnlyIds`, which the user may not watch, go only into the alarm log. False if the intake cannot start.
+    bool Listen(JorvSdk::IJORVSDKEntity& sdk, host::DeviceManager& devices, const QStringList& cameraIds,
+                const QStringList& loggedOnlyIds = {});
 
     AlarmEventDisplay* Display() const { return m_display.get(); }
     /// The alarms listed, on every page.

@@ -1,6 +1,7 @@
 #include "Cameras.h"
 
 #include "Common/ChannelId.h"
+#include "Common/qcommon.h"
 #include "host/Host.h"
 #include "kalp/Log.h"
 
@@ -122,6 +123,15 @@ QString CameraName(const QString& source)
     return QFileInfo(source).completeBaseName();
 }
 
+QStringList PermittedCameras(const QStringList& cameraIds, int channelRight)
+{
+    QStringList cameras;
+    for (const QString& camera : cameraIds)
+        if (QCommon::CheckChannelRight(camera.toUtf8().constData(), channelRight))
+            cameras << camera;
+    return cameras;
+}
+
 QStringList AllowedCameras(const QStringList& cameraIds, const QList<int>& allowed)
 {
     QStringList cameras;
@@ -133,9 +143,10 @@ QStringList AllowedCameras(const QStringList& cameraIds, const QList<int>& allow
 
 bool LogInWatcher(host::Host& host, const QString& name, const QStringList& cameraIds, const QList<int>& allowed)
 {
-    host::Rights rights{MenuRight::Live, {}, 0};
+    // A guard watches the cameras, replays them and sees their alarms, in the popup too; of the others, nothing.
+    host::Rights rights{MenuRight::Live | MenuRight::Playback | MenuRight::AlarmManager, {}, 0};
     for (const QString& camera : AllowedCameras(cameraIds, allowed))
-        rights.channels[camera.toStdString()] = ChannelRight::Live;
+        rights.channels[camera.toStdString()] = ChannelRight::Live | ChannelRight::Playback;
     const std::string account = name.toStdString();
     const int role = host.Users().AddRole(account + " (watcher)", rights);
     return role != ULVOLogic::IUserManager::kUnknownId &&

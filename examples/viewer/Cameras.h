@@ -33,9 +33,12 @@ int ReportMotion(host::Host& host, const QString& cameraId);
 /// The name under which a source's camera appears: a file's base name, an address's host.
 QString CameraName(const QString& source);
 
-/// Logs in an account whose role may watch the live video of the chosen cameras alone (numbered from 1 in the order
-/// of `cameraIds`). False when the account cannot be made.
+/// Logs in an account whose role may watch, replay and see the alarms of the chosen cameras alone (numbered from 1 in
+/// the order of `cameraIds`). False when the account cannot be made.
 bool LogInWatcher(host::Host& host, const QString& name, const QStringList& cameraIds, const QList<int>& allowed);
+
+/// The cameras of `cameraIds` on which whoever is logged in holds the channel right (a `ChannelRight` bit), in order.
+QStringList PermittedCameras(const QStringList& cameraIds, int channelRight);
 
 /// The cameras of `cameraIds` that `allowed` numbers (from 1), in the order of `cameraIds`.
 QStringList AllowedCameras(const QStringList& cameraIds, const QList<int>& allowed);

@@ -19,6 +19,8 @@
 #include <QVBoxLayout>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
+
 namespace viewer {
 namespace {
 
@@ -30,6 +32,22 @@ constexpr int kWall = 8;
 // The corridor along the middle of the plan, between the two rows of rooms.
 constexpr int kCorridorTop = 430;
 constexpr int kCorridorBottom = 570;
+// Where the cameras of the upper and lower rooms hang, on the corridor side.
+constexpr double kUpperFront = 380;
+constexpr double kLowerFront = 620;
+// With up to four cameras in a room they stand in two rows, with more in four.
+constexpr int kMostTwoRowPlaces = 4;
+constexpr double kTwoRowStep = 140;
+constexpr double kFourRowStep = 70;
+
+/// What a camera sees on the plan: an angle in degrees, centred on the way it looks, and a distance in pixels.
+struct Sector
+{
+    int span;
+    int length;
+};
+constexpr Sector kOwnRoomSector{90, 260};
+constexpr Sector kSharedRoomSector{60, 180};
 
 /// Rooms of a floor: a corridor along the middle and rooms above and below it.
 QImage DrawPlan()
@@ -68,14 +86,20 @@ QImage DrawPlan()
 
 QPointF MapPage::PlaceOf(int camera, int cameraCount)
 {
-    // Cameras hang in the rooms, looking into them; more than the rooms hold go along the corridor.
+    // Cameras hang in the rooms, looking into them: the first eight one to a room at the corridor side, in its
+    // middle; more share the rooms. Those of a room stand apart across it and in rows from the corridor to the far
+    // wall, each row a name's height from the next, so that no two names meet where the plan is drawn small.
     const int rooms = 2 * kColumns;
-    if (camera < rooms && cameraCount <= rooms) {
-        const int column = (camera / 2) % kColumns;
-        const bool upper = camera % 2 == 0;
-        return {(column + 0.5) * kPlan.width() / kColumns, upper ? 380.0 : 620.0};
-    }
-    return {(camera + 0.5) * kPlan.width() / cameraCount, kPlan.height() / 2.0};
+    const int perRoom = std::max(1, (cameraCount + rooms - 1) / rooms);
+    const int room = camera % rooms;
+    const int place = camera / rooms;
+    const int rows = perRoom == 1 ? 1 : perRoom <= kMostTwoRowPlaces ? 2 : 4;
+    const double rowStep = rows == 2 ? kTwoRowStep : kFourRowStep;
+    const double roomWidth = double(kPlan.width()) / kColumns;
+    const bool upper = room % 2 == 0;
+    const double x = (room / 2) * roomWidth + (place + 0.5) * roomWidth / perRoom;
+    const double fromCorridor = (place % rows) * rowStep;
+    return {x, upper ? kUpperFront - fromCorridor : kLowerFront + fromCorridor};
 }
 
 QPointF MapPage::PlaceOfDoor(int door)
@@ -129,6 +153,16 @@ MapPage::MapPage(host::DeviceManager& devices, const QStringList& cameraIds, con
 
 MapPage::~MapPage() = default;
 
+void MapPage::OfferEditor(bool offer)
+{
+    m_edit->setVisible(offer);
+}
+
+bool MapPage::OffersEditor() const
+{
+    return !m_edit->isHidden();
+}
+
 void MapPage::Generate(host::DeviceManager& devices, const QStringList& cameraIds, const std::vector<Door>& doors)
 {
     const QString folder = QString::fromStdString(Common::DataCenter().GetUserConfDirPath()) + "EmapImage/";
@@ -157,9 +191,11 @@ void MapPage::Generate(host::DeviceManager& devices, const QStringList& cameraId
         writer.writeAttribute("chtype", "1");
         writer.writeAttribute("x", QString::number(at.x(), 'f', 2));
         writer.writeAttribute("y", QString::number(at.y(), 'f', 2));
-        writer.writeAttribute("start", upper ? "45" : "225");
-        writer.writeAttribute("span", "90");
-        writer.writeAttribute("len", "260");
+        // Cameras that share a room look narrower and less far, so that each one's view stays in its room.
+        const Sector sector = cameraIds.size() > 2 * kColumns ? kSharedRoomSector : kOwnRoomSector;
+        writer.writeAttribute("start", QString::number(upper ? 90 - sector.span / 2 : 270 - sector.span / 2));
+        writer.writeAttribute("span", QString::number(sector.span));
+        writer.writeAttribute("len", QString::number(sector.length));
         writer.writeEndElement();
     }
     for (int index = 0; index < int(doors.size()); ++index) {

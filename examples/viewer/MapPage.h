@@ -39,8 +39,12 @@ public:
             QWidget* parent = nullptr);
     ~MapPage() override;
 
+    /// Whether the bar offers the map editor, which lists every device whatever the user's rights; at first it does.
+    void OfferEditor(bool offer);
+    bool OffersEditor() const;
+
     Ambrel::QEmapView* View() const { return m_view; }
-    /// Where the camera's point lies on the plan, in its pixels.
+    /// Where the camera's point lies on the plan, in its pixels: a place of its own for each of `cameraCount`.
     static QPointF PlaceOf(int camera, int cameraCount);
     /// Where the door's point lies: in the corridor between two rooms, clear of the cameras while the rooms hold them.
     static QPointF PlaceOfDoor(int door);

@@ -22,7 +22,7 @@ struct Options
     QString skin;                   ///< "Dark" or "White"; empty for the one in the settings.
     bool alarm = false;             ///< The first camera reports a motion alarm once the viewer runs.
     QString user;                   ///< An account to log in instead of the administrator; empty for none.
-    QList<int> userCameras;         ///< The cameras, from 1 in source order, whose live video that account may see.
+    QList<int> userCameras;         ///< The cameras, from 1 in source order, that account may watch and replay.
     /// Ask nothing of the usage-report programme at the start; a run with --seconds asks nothing either.
     bool noConsent = false;
     bool help = false;

@@ -93,6 +93,13 @@ void SearchPage::showEvent(QShowEvent* event)
     Refresh();
 }
 
+void SearchPage::SetChannels(const std::vector<ULVOModel::SearchChannel>& channels)
+{
+    m_channels = channels;
+    if (isVisible())
+        Refresh();
+}
+
 void SearchPage::Refresh()
 {
     ULVOModel::QueryVehicleDataParam condition;
@@ -100,7 +107,12 @@ void SearchPage::Refresh()
     condition.nPageSize = kListed;
     std::vector<ULVOModel::tagVehicleData> rows;
     m_total = 0;
-    const bool read = ULVOModel::DataSearchDBManager::GetInstance()->QueryVehicleData(condition, rows, m_total) == 0;
+    bool read = true;
+    // A search without channels is one of every channel.
+    if (!m_channels || !m_channels->empty()) {
+        condition.vecChannels = m_channels.value_or(std::vector<ULVOModel::SearchChannel>());
+        read = ULVOModel::DataSearchDBManager::GetInstance()->QueryVehicleData(condition, rows, m_total) == 0;
+    }
 
     m_table->setRowCount(int(rows.size()));
     for (int row = 0; row < int(rows.size()); ++row) {
@@ -113,6 +125,8 @@ void SearchPage::Refresh()
     }
     if (!read)
         m_summary->setText(tr("The stored records cannot be read."));
+    else if (m_total == 0 && m_channels)
+        m_summary->setText(tr("No vehicle records of the cameras that you may watch are stored."));
     else if (m_total == 0)
         m_summary->setText(tr("No vehicle records are stored yet."));
     else if (m_total > int(rows.size()))
@@ -154,14 +168,21 @@ bool SearchPage::StartExport(const QString& target)
 {
     if (m_thread)
         return false;
+    // Without a channel one may watch there is nothing to export, and a search without channels is one of all.
+    if (m_channels && m_channels->empty()) {
+        m_status->setText(tr("There are no vehicle records of the cameras that you may watch to export."));
+        return false;
+    }
+    ULVOModel::QueryVehicleDataParam condition;
+    condition.vecChannels = m_channels.value_or(std::vector<ULVOModel::SearchChannel>());
     m_progress->setValue(0);
     m_status->setText(tr("Exporting to %1 ...").arg(QDir::toNativeSeparators(target)));
     m_export->setEnabled(false);
     // The export blocks the thread it runs on; its progress comes back queued.
-    m_thread = QThread::create([this, target] {
+    m_thread = QThread::create([this, target, condition] {
         Ambrel::DataSearchExport exporter;
         connect(&exporter, &Ambrel::DataSearchExport::SgnProgress, m_progress, &QProgressBar::setValue);
-        const bool exported = exporter.ExportVehicleExcelFile(target, {}, {});
+        const bool exported = exporter.ExportVehicleExcelFile(target, condition, {});
         QMetaObject::invokeMethod(
             this, [this, exported, target] { EndExport(exported, target); }, Qt::QueuedConnection);
     });

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "ULVOModel/DataSearchRecords.h"
+
 #include <QWidget>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QDateTime;
 class QLabel;
@@ -13,7 +17,8 @@ class QThread;
 
 namespace viewer {
 
-/// The vehicle records stored in the search database, and their export into one archive with their pictures. The
+/// The vehicle records stored in the search database, of every channel or of those given, and their export into one
+/// archive with their pictures. The
 /// export runs on a thread of its own, so that its progress shows; the page waits for it when it goes. GUI thread
 /// only.
 class SearchPage : public QWidget
@@ -27,9 +32,12 @@ public:
     explicit SearchPage(QWidget* parent = nullptr);
     ~SearchPage() override;
 
+    /// Lists and exports only the records of these channels, from now on; at first, those of every channel.
+    void SetChannels(const std::vector<ULVOModel::SearchChannel>& channels);
     /// Reads the stored records again.
     void Refresh();
-    /// Exports every stored vehicle record to the archive at the path; false while an export runs.
+    /// Exports every listed channel's stored vehicle records to the archive at the path; false while an export runs,
+    /// or when no channel is listed.
     bool StartExport(const QString& target);
     bool IsExporting() const { return m_thread != nullptr; }
 
@@ -59,6 +67,8 @@ private:
     QLabel* m_status = nullptr;
     QThread* m_thread = nullptr;
     int m_total = 0;
+    /// Every channel while unset.
+    std::optional<std::vector<ULVOModel::SearchChannel>> m_channels;
 };
 
 } // namespace viewer

@@ -115,7 +115,8 @@ void StatisticsPage::Refresh()
         typeTexts << QString::number(type);
     condition.strTypeList = ("(" + typeTexts.join(',') + ")").toStdString();
     std::vector<JorvSdk::ADSAlarmInfo> alarms;
-    if (log)
+    // No device is no alarm, not a list that the log reads as any device.
+    if (log && !m_devices.isEmpty())
         log->QueryAlarmLog(condition, alarms);
 
     QList<Ambrel::lineChartPoint> perHour;
@@ -127,7 +128,12 @@ void StatisticsPage::Refresh()
     }
     std::map<int, int> perType;
     int handled = 0;
+    int occurred = 0;
     for (const JorvSdk::ADSAlarmInfo& alarm : alarms) {
+        // The log keeps the end of an alarm, a camera back online say, as a row of its own: no alarm of its own.
+        if (alarm.nAlarmStat == AlarmState::Disappearing)
+            continue;
+        ++occurred;
         const int slot = int((alarm.nAlarmTime - condition.nStartTime) / kHourSeconds);
         if (slot >= 0 && slot < kHours)
             perHour[slot].value += 1;
@@ -153,16 +159,16 @@ void StatisticsPage::Refresh()
         row.iKey = type;
         row.strName = names.value(type, AlarmSchemeCommon::GetAlarmNameByType(type));
         row.iValue = count;
-        row.iTotal = int(alarms.size());
+        row.iTotal = occurred;
         row.iNameWidth = 140;
         rows.push_back(row);
     }
     m_perType->AddItems(rows, Ambrel::LayoutType_OneColumn);
-    m_handled->SetData(handled, int(alarms.size()), true);
+    m_handled->SetData(handled, occurred, true);
     // The day as the Playback tab writes it, and one alarm in the singular.
     const QString since = QLocale().toString(first, QStringLiteral("d MMM hh:00"));
-    m_summary->setText(alarms.size() == 1 ? tr("1 alarm since %1").arg(since)
-                                          : tr("%1 alarms since %2").arg(alarms.size()).arg(since));
+    m_summary->setText(occurred == 1 ? tr("1 alarm since %1").arg(since)
+                                     : tr("%1 alarms since %2").arg(occurred).arg(since));
 }
 
 } // namespace viewer

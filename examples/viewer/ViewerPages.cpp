@@ -10,6 +10,8 @@
 #include "StatisticsPage.h"
 
 #include "Common/ChannelId.h"
+#include "ULVOLogic/Rights.h"
+#include "ULVOModel/DataSearchRecords.h"
 #include "host/Host.h"
 
 #include <QCoreApplication>
@@ -26,10 +28,18 @@ std::unique_ptr<ViewerPages> ViewerPages::Make(host::Host& host, const QStringLi
 {
     auto pages = std::make_unique<ViewerPages>();
     ViewerWindow& window = pages->window;
+    // Each page has only the cameras that whoever is logged in may use there: those one may watch have their alarms
+    // listed, counted and popped up and their points on the map; the Playback tab has those one may replay.
+    const QStringList watched = PermittedCameras(cameras, ChannelRight::Live);
+    const QStringList replayed = PermittedCameras(cameras, ChannelRight::Playback);
     // The alarm intake starts afresh with no listeners, so it starts before the map listens for alarms to flash.
     pages->alarms = new AlarmPanel;
     window.AddBottomPanel(pages->alarms, QCoreApplication::translate("Viewer", "Alarms"));
-    if (!pages->alarms->Listen(host.Sdk(), host.Devices(), cameras)) {
+    QStringList unwatched;
+    for (const QString& camera : cameras)
+        if (!watched.contains(camera))
+            unwatched << camera;
+    if (!pages->alarms->Listen(host.Sdk(), host.Devices(), watched, unwatched)) {
         error = QStringLiteral("the alarm intake cannot start");
         return nullptr;
     }
@@ -38,24 +48,35 @@ std::unique_ptr<ViewerPages> ViewerPages::Make(host::Host& host, const QStringLi
     window.AddPage(pages->live, QCoreApplication::translate("Viewer", "Live"));
     pages->playback = new PlaybackPage(host.Modules().pJorvSdk);
     window.AddPage(pages->playback, QCoreApplication::translate("Viewer", "Playback"));
-    pages->playback->SetCameras(cameras, CameraNames(host.Devices(), cameras));
+    pages->playback->SetCameras(replayed, CameraNames(host.Devices(), replayed));
     // A simulated door controller, so that doors can be opened from the map and persons issued from their tab.
     const QString doorName = QCoreApplication::translate("Viewer", "Door controller");
     const AccessPage::Controller doors{AddDoorController(host.Devices(), doorName, kDoorCount), doorName, kDoorCount};
     std::vector<MapPage::Door> mapDoors;
     for (int door = 0; door < doors.doorCount; ++door)
         mapDoors.emplace_back(doors.deviceId, door);
-    pages->map = new MapPage(host.Devices(), cameras, mapDoors);
+    pages->map = new MapPage(host.Devices(), watched, mapDoors);
+    // The editor would show every device to one who may watch only some.
+    pages->map->OfferEditor(watched.size() == cameras.size());
     window.AddPage(pages->map, QCoreApplication::translate("Viewer", "Map"));
     pages->live->OfferMap(MapPage::kMapId);
     pages->statistics = new StatisticsPage;
     QList<qint64> devices;
-    for (const QString& camera : cameras)
-        if (const auto id = Ambrel::ChannelId::ParseLenient(camera); id && !devices.contains(id->deviceId))
+    std::vector<ULVOModel::SearchChannel> channels;
+    for (const QString& camera : watched) {
+        const auto id = Ambrel::ChannelId::ParseLenient(camera);
+        if (!id)
+            continue;
+        if (!devices.contains(id->deviceId))
             devices << id->deviceId;
+        channels.push_back({std::to_string(id->deviceId), std::to_string(id->channel)});
+    }
     pages->statistics->SetDevices(devices);
     window.AddPage(pages->statistics, QCoreApplication::translate("Viewer", "Statistics"));
     pages->search = new SearchPage;
+    // One who may watch every camera sees every stored record, those of channels that the viewer does not show too.
+    if (watched.size() != cameras.size())
+        pages->search->SetChannels(channels);
     window.AddPage(pages->search, QCoreApplication::translate("Viewer", "Search"));
     pages->access = new AccessPage(&host.Sdk().AccessControl(), host.Modules().pKIVService36, doors);
     window.AddPage(pages->access, QCoreApplication::translate("Viewer", "Access"));

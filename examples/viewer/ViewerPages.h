@@ -21,8 +21,8 @@ class PlaybackPage;
 class SearchPage;
 class StatisticsPage;
 
-/// The viewer's window with every page it has, over the host's cameras. The window owns the pages. GUI thread only,
-/// after `HostDuties::Start`.
+/// The viewer's window with every page it has, over the host's cameras: each page has those of them that whoever is
+/// logged in may use there. The window owns the pages. GUI thread only, after `HostDuties::Start` and the log-in.
 struct ViewerPages
 {
     ViewerWindow window;

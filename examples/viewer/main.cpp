@@ -11,6 +11,7 @@
 #include "SplitLayout/SplitInfo.h"
 #include "System/qsystem.h"
 #include "UICommonMdl/Skin.h"
+#include "ULVOLogic/Rights.h"
 #include "UserExperience/UserExperienceCtrl.h"
 #include "kalp/Log.h"
 
@@ -125,7 +126,7 @@ int Run(const viewer::Options& options, viewer::HostDuties& duties)
     if (!options.user.isEmpty() && !viewer::LogInWatcher(host, options.user, cameras, options.userCameras))
         return Fail(QStringLiteral("cannot log in %1").arg(options.user), kExitBadOptions);
     // The cells play what whoever is logged in may watch; the others would only say that they may not.
-    const QStringList watched = options.user.isEmpty() ? cameras : viewer::AllowedCameras(cameras, options.userCameras);
+    const QStringList watched = viewer::PermittedCameras(cameras, ChannelRight::Live);
     const WndSplitInfo* layouts = host.Modules().pSplitInfo;
     const int windowCount =
         options.windowCount.value_or(layouts ? viewer::LivePage::FittingWindowCount(*layouts, watched.size()) : 0);

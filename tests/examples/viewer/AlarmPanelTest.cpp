@@ -5,20 +5,30 @@
 #include "AlarmCtrl/AlarmViews/QAlarmEventPlayer.h"
 #include "AlarmCtrl/AlarmViews/QAlarmEventView.h"
 #include "AlarmCtrl/AlarmViews/QMiniDevRecordPlayer.h"
+#include "AlarmCtrl/AlarmViews/QMiniLocalRecordPlayer.h"
 #include "AlarmCtrl/AlarmViews/private/Ui_QAlarmEventPlayer.h"
 #include "AlarmCtrl/Intake/AlarmEventManager.h"
 #include "AlarmCtrl/Log/AlarmEventDBManager.h"
 #include "AlarmCtrl/Log/AlarmQueryCondition.h"
+#include "AlarmRecordings.h"
 #include "Cameras.h"
 #include "Common/AlarmEventHandleInfo.h"
+#include "PicAccessCtrl/RecordFolder.h"
 #include "RealPlayCtrl/Controls/QRealPlayCtrl.h"
 #include "RealPlayCtrl/Engine/Play_Wnd_Info.h"
+#include "RealPlayCtrl/VideoWindow/QVideoPlayDlg.h"
+#include "System/qsystem.h"
 #include "ViewerWindow.h"
 #include "support/Clips.h"
+#include "support/Files.h"
 #include "support/HostFixture.h"
 #include "support/Skins.h"
 #include "support/Wait.h"
 
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -27,6 +37,28 @@ namespace {
 
 class AlarmPanelTest : public HostFixture
 {
+protected:
+    /// Shows the panel listening to the camera and has the camera report motion; the panel's rows, once it is listed.
+    QAlarmEventModel* ShowMotion(viewer::AlarmPanel& panel, const QString& camera)
+    {
+        panel.resize(1400, 240);
+        EXPECT_TRUE(panel.Listen(m_host.Sdk(), m_host.Devices(), {camera}));
+        panel.show();
+        viewer::ReportMotion(m_host, camera);
+        QAlarmEventModel* model = panel.Display()->GetModel();
+        return WaitUntil([&] { return model->rowCount() == 1; }) ? model : nullptr;
+    }
+
+    /// Clicks the play button of the first row; the player that it opened, or null.
+    static QAlarmEventPlayer* Replay(viewer::AlarmPanel& panel)
+    {
+        QWidget* operation =
+            panel.View()->indexWidget(panel.Display()->GetModel()->index(0, QAlarmEventModel::ColOperation));
+        if (!operation)
+            return nullptr;
+        operation->findChild<QPushButton*>("btnPlay")->click();
+        return panel.Player();
+    }
 };
 
 TEST_F(AlarmPanelTest, AReportedAlarmIsARowWhoseReplayOpensTheAlarmPlayer)
@@ -35,13 +67,8 @@ TEST_F(AlarmPanelTest, AReportedAlarmIsARowWhoseReplayOpensTheAlarmPlayer)
     const QDateTime now = QDateTime::currentDateTime();
     AddRecording(m_host, camera, now.addSecs(-10), {Qt::red, 30});
     viewer::AlarmPanel panel;
-    panel.resize(1400, 240);
-    ASSERT_TRUE(panel.Listen(m_host.Sdk(), m_host.Devices(), {camera}));
-    panel.show();
-
-    viewer::ReportMotion(m_host, camera);
-    QAlarmEventModel* model = panel.Display()->GetModel();
-    ASSERT_TRUE(WaitUntil([&] { return model->rowCount() == 1; }));
+    QAlarmEventModel* model = ShowMotion(panel, camera);
+    ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->index(0, QAlarmEventModel::ColDeviceName).data().toString(), "Gate");
     // At a wide window the spare width is the remark's; the buttons' column keeps its own.
     const int operationWidth = panel.View()->columnWidth(QAlarmEventModel::ColOperation);
@@ -53,14 +80,45 @@ TEST_F(AlarmPanelTest, AReportedAlarmIsARowWhoseReplayOpensTheAlarmPlayer)
         << " " << panel.View()->columnWidth(QAlarmEventModel::ColHandleRemark);
     EXPECT_EQ(panel.View()->columnWidth(QAlarmEventModel::ColOperation), operationWidth);
 
-    QWidget* operation = panel.View()->indexWidget(model->index(0, QAlarmEventModel::ColOperation));
-    ASSERT_NE(operation, nullptr);
-    operation->findChild<QPushButton*>("btnPlay")->click();
-    ASSERT_NE(panel.Player(), nullptr);
+    ASSERT_NE(Replay(panel), nullptr);
     EXPECT_TRUE(panel.Player()->isVisible());
     EXPECT_TRUE(WaitUntil([&] { return panel.Player()->Form().wndRemote->IsPlaying(); }));
 
     ForEachSkin([&] { Snapshot(panel, "viewer-alarm-panel"); });
+}
+
+TEST_F(AlarmPanelTest, AMotionAlarmsLocalRecordTabPlaysWhatTheLinkageRecorded)
+{
+    const QString camera = AddCamera("Gate", MakeClip({Qt::blue, 60}));
+    viewer::AlarmPanel panel;
+    QAlarmEventModel* model = ShowMotion(panel, camera);
+    ASSERT_NE(model, nullptr);
+    const AlarmEventHandleInfo* alarm = model->GetHandledEvent(0);
+    ASSERT_NE(alarm, nullptr);
+    // The viewer's scheme has the client record the camera of a motion alarm.
+    const QString folder = RecordFolder::Root(QSystem::GetInstance()->Snapshot().system.m_strRecordPath);
+    const qint64 device = camera.section('$', 0, 0).toLongLong();
+    QString recording;
+    ASSERT_TRUE(WaitUntil([&] {
+        recording = viewer::LocalRecordingOf(folder, device, camera, alarm->typeInfo.AlarmType, alarm->nAlarmTime);
+        return !recording.isEmpty() && QFileInfo(recording).size() > 0;
+    })) << "nothing recorded in "
+        << qPrintable(folder);
+    EXPECT_TRUE(recording.startsWith(folder + "/Gate_")) << qPrintable(recording);
+
+    QAlarmEventPlayer* player = Replay(panel);
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(player->Form().btnLocal->isVisible());
+    player->Form().btnLocal->click();
+    QMiniLocalRecordPlayer& local = *player->Form().wndRecord;
+    EXPECT_TRUE(local.isVisible());
+    EXPECT_TRUE(WaitUntil([&] { return local.IsPlaying(); })) << "the local record tab plays nothing";
+    QWidget* cell = local.Grid()->GetPlayCtrlVideoWidgetByID(0);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(WaitUntil([&] {
+        const QImage picture = cell->grab().toImage();
+        return LooksLike(picture.pixelColor(picture.rect().center()), Qt::blue);
+    })) << "the camera's picture is not what plays";
 }
 
 TEST_F(AlarmPanelTest, AnAlarmBringsThePopupOverTheWindowAndItsConfirmationIsListed)
@@ -221,3 +279,49 @@ TEST_F(AlarmPanelTest, DevicesAndCamerasThatGoOfflineAreAlarms)
 }
 
 } // namespace
+
+TEST(ViewerAlarmRecordings, TheRecordingWhoseMarksNameTheAlarmIsFound)
+{
+    const QString folder = TempPath("alarm-recordings");
+    const qint64 at = QDateTime(QDate(2026, 12, 29), QTime(10, 0)).toSecsSinceEpoch();
+    const qint64 beforeMidnight = QDateTime(QDate(2026, 12, 29), QTime(23, 59, 58)).toSecsSinceEpoch();
+    const auto record = [&](const QString& path, const QJsonArray& marks, bool withVideo = true) {
+        if (withVideo)
+            WriteFile(folder + '/' + path, "video");
+        WriteFile(folder + '/' + path + ".marks", QJsonDocument(marks).toJson());
+    };
+    const auto mark = [](int type, const QString& source, qint64 time) {
+        return QJsonObject{{"type", type}, {"source", source}, {"time", time}};
+    };
+    record("Gate_Gate_20261229@7/first.mkv", {mark(3, "7$1$0$0", at)});
+    record("Gate_Gate_20261229@7/second.mkv", {mark(3, "7$1$0$0", at + 60), mark(3, "7$1$0$0", at + 90)});
+    record("Yard_Yard_20261229@17/yard.mkv", {mark(3, "17$1$0$0", at + 120)});
+    record("Gate_Gate_20261230@7/night.mkv", {mark(3, "7$1$0$0", beforeMidnight)});
+    record("Gate_Gate_20261229@7/gone.mkv", {mark(3, "7$1$0$0", at + 200)}, false);
+    WriteFile(folder + "/Gate_Gate_20261229@7/damaged.mkv", "video");
+    WriteFile(folder + "/Gate_Gate_20261229@7/damaged.mkv.marks", "[{\"type\": 3, \"sou");
+
+    const struct
+    {
+        qint64 device;
+        QString source;
+        int type;
+        qint64 time;
+        QString found;
+    } cases[] = {
+        {7, "7$1$0$0", 3, at, "Gate_Gate_20261229@7/first.mkv"},
+        {7, "7$1$0$0", 3, at + 90, "Gate_Gate_20261229@7/second.mkv"}, // a later alarm of the same recording
+        {17, "17$1$0$0", 3, at + 120, "Yard_Yard_20261229@17/yard.mkv"},
+        {7, "7$1$0$0", 3, beforeMidnight, "Gate_Gate_20261230@7/night.mkv"}, // begun after midnight
+        {7, "7$1$0$0", 28, at, ""},                                          // another type
+        {7, "7$1$0$1", 3, at, ""},                                           // another channel
+        {7, "7$1$0$0", 3, at + 120, ""},                                     // another device's
+        {7, "7$1$0$0", 3, at + 200, ""},                                     // the video is gone
+        {7, "7$1$0$0", 3, at + 1, ""},
+    };
+    for (const auto& alarm : cases) {
+        SCOPED_TRACE(QString("%1 %2 %3").arg(alarm.source).arg(alarm.type).arg(alarm.time).toStdString());
+        const QString found = viewer::LocalRecordingOf(folder, alarm.device, alarm.source, alarm.type, alarm.time);
+        EXPECT_EQ(found, alarm.found.isEmpty() ? QString() : folder + '/' + alarm.found);
+    }
+}

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGraphicsTextItem>
 #include <QMenu>
 #include <QTimer>
 
@@ -126,6 +127,64 @@ TEST_F(MapPageTest, TheDoorsArePointsThatOpenFromTheMap)
     EXPECT_TRUE(WaitUntil([&] { return door->isDoorOpen(); })) << "the pin follows the controller's answer";
     for (int index = 0; index < m_cameras.size(); ++index)
         EXPECT_NE(viewer::MapPage::PlaceOf(index, m_cameras.size()), viewer::MapPage::PlaceOfDoor(0));
+}
+
+TEST_F(MapPageTest, SixteenCamerasEachHaveAPlaceWhereNoNamesOverlapInBothSkins)
+{
+    QStringList sources;
+    QStringList names;
+    for (int camera = 0; camera < 16; ++camera) {
+        sources << "pattern:352x288:#2f6f9f";
+        names << QStringLiteral("Camera %1").arg(camera + 1);
+    }
+    const QStringList cameras = viewer::AddCameras(m_host.Devices(), sources, {}, names);
+    const qint64 controller = viewer::AddDoorController(m_host.Devices(), "Door controller", 2);
+    const std::vector<viewer::MapPage::Door> doors = {{controller, 0}, {controller, 1}};
+    // The places are the plan's: no two cameras share one, nor a camera a door's.
+    QList<QPointF> places;
+    for (int index = 0; index < cameras.size(); ++index)
+        places << viewer::MapPage::PlaceOf(index, cameras.size());
+    places << viewer::MapPage::PlaceOfDoor(0) << viewer::MapPage::PlaceOfDoor(1);
+    for (int a = 0; a < places.size(); ++a)
+        for (int b = a + 1; b < places.size(); ++b)
+            EXPECT_NE(places[a], places[b]) << a << " and " << b;
+
+    // The names on screen, at the size of the map in the viewer's window on the screens it is looked at on.
+    const QSize sizes[] = {{1600, 520}, {1920, 700}, {1000, 680}};
+    ForEachSkin([&] {
+        for (const QSize& size : sizes) {
+            SCOPED_TRACE(QString("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+            viewer::MapPage page(m_host.Devices(), cameras, doors);
+            page.resize(size);
+            page.show();
+            Ambrel::QEmapView& view = *page.View();
+            ASSERT_TRUE(WaitUntil([&] { return view.width() == size.width(); }));
+            Ambrel::EmapRealView& plan = *view.realView();
+            ASSERT_EQ(plan.points().size(), cameras.size() + 2);
+            QList<QPair<QString, QRectF>> labels;
+            for (Ambrel::graphicsItems* point : plan.points()) {
+                for (QGraphicsItem* child : point->pin()->childItems()) {
+                    auto* label = dynamic_cast<QGraphicsTextItem*>(child);
+                    if (label && label->isVisible())
+                        labels.append(
+                            {point->name(),
+                             label->deviceTransform(plan.viewportTransform()).mapRect(label->boundingRect())});
+                }
+            }
+            ASSERT_EQ(labels.size(), cameras.size() + 2) << "every point shows its name";
+            const QRectF shown(plan.viewport()->rect());
+            for (int a = 0; a < labels.size(); ++a) {
+                EXPECT_TRUE(shown.contains(labels[a].second)) << labels[a].first.toStdString() << " is cut off";
+                for (int b = a + 1; b < labels.size(); ++b)
+                    EXPECT_FALSE(labels[a].second.intersects(labels[b].second))
+                        << labels[a].first.toStdString() << " covers " << labels[b].first.toStdString();
+            }
+            if (size == sizes[0]) {
+                QTest::qWait(100);
+                Snapshot(page, "viewer-map-sixteen");
+            }
+        }
+    });
 }
 
 TEST_F(MapPageTest, ACellShowsTheMapFromItsMenuOnX11)

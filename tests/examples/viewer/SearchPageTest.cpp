@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -35,13 +36,13 @@ protected:
         m_host.Devices().Add(recorder);
     }
 
-    static void Store(int count)
+    static void Store(int count, const std::string& channel = "1")
     {
         std::vector<ULVOModel::tagVehicleData> rows;
         for (int number = 0; number < count; ++number) {
             ULVOModel::tagVehicleData row;
             row.strDeviceId = "77";
-            row.strChannelNo = "1";
+            row.strChannelNo = channel;
             row.strTime = QString("2026-12-01 10:00:%1").arg(number, 2, 10, QChar('0')).toStdString();
             row.strPlateNumber = "CAR-" + std::to_string(number);
             const QString picture = TempPath(QString("search-pictures/car-%1.jpg").arg(number));
@@ -84,6 +85,36 @@ TEST_F(SearchPageTest, TheListedRecordsAreExportedWithProgressAndThePageSaysWher
     ASSERT_TRUE(WaitUntil([&] { return ended.count() == 2; }));
     EXPECT_FALSE(ended.last().at(0).toBool()) << "the archive is already there";
     EXPECT_TRUE(page.Status().contains("failed")) << qPrintable(page.Status());
+}
+
+TEST_F(SearchPageTest, APageOfSomeChannelsListsAndExportsOnlyTheirRecords)
+{
+    Store(3, "0");
+    Store(5, "1");
+    viewer::SearchPage page;
+    page.resize(800, 500);
+    page.show();
+    EXPECT_EQ(page.ListedCount(), 8);
+
+    page.SetChannels({{"77", "0"}});
+    EXPECT_EQ(page.ListedCount(), 3);
+    EXPECT_EQ(page.Status(), "3 stored vehicle records.");
+    auto* table = page.findChild<QTableWidget*>();
+    for (int row = 0; row < table->rowCount(); ++row)
+        EXPECT_EQ(table->item(row, 1)->text(), "Lane 1");
+    QDir().mkpath(TempPath("search-some"));
+    QSignalSpy ended(&page, &viewer::SearchPage::sgnExportEnded);
+    ASSERT_TRUE(page.StartExport(TempPath("search-some/lane1.zip")));
+    ASSERT_TRUE(WaitUntil([&] { return ended.count() == 1; }));
+    EXPECT_TRUE(ended.first().at(0).toBool());
+
+    // No channel at all is none, not every one.
+    page.SetChannels({});
+    EXPECT_EQ(page.ListedCount(), 0);
+    EXPECT_EQ(page.findChild<QLabel*>("SearchSummary")->text(),
+              "No vehicle records of the cameras that you may watch are stored.");
+    EXPECT_FALSE(page.StartExport(TempPath("search-some/none.zip")));
+    EXPECT_FALSE(QFileInfo::exists(TempPath("search-some/none.zip")));
 }
 
 TEST_F(SearchPageTest, TheExportIsProposedInTheDocumentsFolderOrElseAtHomeNeverInTheProgramsFolder)

@@ -61,6 +61,42 @@ TEST_F(StatisticsPageTest, AnAlarmConfirmedInThePanelCountsAsHandled)
     });
 }
 
+TEST_F(StatisticsPageTest, ACameraThatWentOfflineAndCameBackIsOneAlarm)
+{
+    const QString gate = AddCamera("Gate");
+    viewer::AlarmPanel panel;
+    ASSERT_TRUE(panel.Listen(m_host.Sdk(), m_host.Devices(), {gate}));
+    viewer::StatisticsPage page;
+    page.SetDevices({gate.section('$', 0, 0).toLongLong()});
+    page.resize(1200, 700);
+    page.show();
+    // The log of the data folder may hold today's alarms of earlier runs.
+    const auto counted = [&] {
+        page.Refresh();
+        return HandledText(page).section('/', 1).toInt();
+    };
+    const int before = counted();
+
+    QAlarmEventModel* model = panel.Display()->GetModel();
+    const auto listed = [&](const QString& type) {
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->index(row, QAlarmEventModel::ColEventType).data().toString() == type)
+                return true;
+        return false;
+    };
+    m_host.Sdk().Alarm().ReportCameraConnection(gate.toStdString(), false);
+    ASSERT_TRUE(WaitUntil([&] { return listed("IPC Offline/Occur"); }));
+    m_host.Sdk().Alarm().ReportCameraConnection(gate.toStdString(), true);
+    // The end of the alarm is a row of its own in the log, as in the panel.
+    ASSERT_TRUE(WaitUntil([&] { return listed("IPC Offline/Disappear"); }));
+    m_host.Sdk().Alarm().Flush();
+    m_host.AlarmLog().Flush();
+
+    EXPECT_EQ(counted(), before + 1);
+    const QString summary = page.findChild<QLabel*>("StatisticsSummary")->text();
+    EXPECT_TRUE(summary.startsWith(QString("%1 alarm").arg(before + 1))) << qPrintable(summary);
+}
+
 TEST_F(StatisticsPageTest, TheHourChartsNearWhiteTextsStandOnADarkPanelInBothSkins)
 {
     // The least contrast of normal text.

@@ -6,26 +6,42 @@
 #include "HostDuties.h"
 #include "LivePage.h"
 #include "MapPage.h"
+#include "PlaybackPage.h"
+#include "SearchPage.h"
+#include "StatisticsPage.h"
 #include "ViewerPages.h"
 
 #include "AlarmCtrl/AlarmLinks/AlarmLinkVideo/AlarmLinkVideo.h"
 #include "AlarmCtrl/AlarmViews/AlarmEventDisplay.h"
 #include "AlarmCtrl/AlarmViews/QAlarmEventModel.h"
 #include "AlarmCtrl/Intake/AlarmEventManager.h"
+#include "Charts/RingDataBar.h"
+#include "Common/Sqlite.h"
 #include "Emap/EmapPoint.h"
 #include "Emap/EmapRealView.h"
 #include "Emap/QEmapView.h"
 #include "RealPlayCtrl/Controls/QRealPlayCtrl.h"
+#include "RealPlayCtrl/Engine/Play_Wnd_Info.h"
+#include "ULVOLogic/Rights.h"
+#include "ULVOModel/DataSearchDBManager.h"
+#include "ULVOModel/GroupTreeModel.h"
+#include "UserMgrCtrl/GroupTreeWithChannelRight.h"
+#include "support/Clips.h"
 #include "support/Files.h"
 #include "support/Wait.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QScreen>
+#include <QSignalSpy>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -127,6 +143,7 @@ TEST(WholeViewer, SixteenCamerasMoveAndAnAlarmRaisesThePopupTheListAndTheMapThen
         };
         for (const QString& name : names)
             ASSERT_NE(pointOf(name), nullptr) << name.toStdString();
+        EXPECT_TRUE(map->OffersEditor()) << "the administrator edits the map";
         Ambrel::graphicsItems* alarmed = pointOf(names[kAlarmedCamera]);
         EXPECT_TRUE(WaitUntil([&] { return alarmed->isAlarming(); })) << "the map does not flash";
         EXPECT_TRUE(map->isVisible());
@@ -147,6 +164,154 @@ TEST(WholeViewer, SixteenCamerasMoveAndAnAlarmRaisesThePopupTheListAndTheMapThen
     EXPECT_EQ(log.count("Stop Play ["), log.count("Start Play ["));
     for (const QString& name : names)
         EXPECT_TRUE(log.contains("Stop Play [" + name.toUtf8() + "]")) << name.toStdString();
+}
+
+TEST(WholeViewer, AGuardSeesPlaysAndListsOnEveryPageOnlyTheCamerasTheGuardMayWatchOnX11)
+{
+    const QString data = TempPath("data");
+    QString error;
+    auto duties = viewer::HostDuties::Start(data, error);
+    ASSERT_TRUE(duties) << error.toStdString();
+    host::Host& host = duties->Host();
+    const QStringList cameras = viewer::AddCameras(host.Devices(), {});
+    host.Devices().Flush();
+    const QStringList names = viewer::CameraNames(host.Devices(), cameras);
+    ASSERT_EQ(names.size(), 4);
+    // Each camera has a recording of today and a vehicle record.
+    std::vector<ULVOModel::tagVehicleData> vehicles;
+    for (int index = 0; index < cameras.size(); ++index) {
+        AddRecording(host, cameras[index], QDateTime(QDate::currentDate(), QTime(0, 10 + index)), {Qt::red, 2});
+        ULVOModel::tagVehicleData vehicle;
+        vehicle.strDeviceId = cameras[index].section('$', 0, 0).toStdString();
+        vehicle.strChannelNo = "0";
+        vehicle.strTime = QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss").toStdString();
+        vehicle.strPlateNumber = "CAR-" + std::to_string(index + 1);
+        vehicles.push_back(vehicle);
+    }
+    ASSERT_EQ(ULVOModel::DataSearchDBManager::GetInstance()->WriteDataSearchData({}, vehicles, {}, {}), 0);
+    // Each camera had an alarm while the administrator was logged in.
+    {
+        viewer::AlarmPanel earlier;
+        ASSERT_TRUE(earlier.Listen(host.Sdk(), host.Devices(), cameras));
+        for (const QString& camera : cameras)
+            viewer::ReportMotion(host, camera);
+        ASSERT_TRUE(WaitUntil([&] { return earlier.Display()->GetModel()->rowCount() == 4; }));
+        host.Sdk().Alarm().Flush();
+        host.AlarmLog().Flush();
+    }
+    ASSERT_TRUE(viewer::LogInWatcher(host, "guard", cameras, {2, 4}));
+    const QStringList mayWatch = {names[1], names[3]};
+
+    const auto pages = viewer::ViewerPages::Make(host, cameras, error);
+    ASSERT_TRUE(pages) << error.toStdString();
+    viewer::ViewerWindow& window = pages->window;
+    ASSERT_TRUE(pages->live->Split(4));
+    window.ShowFilled();
+    // The cells at the start, as the program opens them.
+    pages->live->Open(viewer::PermittedCameras(cameras, ChannelRight::Live));
+    QSignalSpy recordingsShown(pages->playback, &viewer::PlaybackPage::sgnRecordingsShown);
+    for (const QString& camera : cameras)
+        viewer::ReportMotion(host, camera);
+    AlarmLinkVideo* popup = AlarmEventManager::Instance()->GetLinkVideo();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return popup->isVisible(); })) << "the guard's cameras raised no popup";
+    QAlarmEventModel* alarms = pages->alarms->Display()->GetModel();
+    // Today's two logged alarms of the guard's cameras, and their two new ones.
+    ASSERT_TRUE(WaitUntil([&] { return alarms->rowCount() >= 4; }));
+    host.Sdk().Alarm().Flush();
+    host.AlarmLog().Flush();
+    QTest::qWait(200);
+
+    const auto nameOf = [&](const QString& camera) { return names.value(cameras.indexOf(camera), camera); };
+    const struct
+    {
+        const char* page;
+        std::function<QStringList()> shown;
+    } pagesShown[] = {
+        {"Live: the cells",
+         [&] {
+             QStringList shown;
+             for (const auto& [cell, camera] : pages->live->CamerasByCell())
+                 shown << nameOf(camera);
+             return shown;
+         }},
+        {"Live: the device tree",
+         [&] {
+             const auto* model = qobject_cast<const ULVOModel::GroupTreeModel*>(pages->live->DeviceTree()->model());
+             QStringList shown;
+             for (const QString& camera : cameras)
+                 if (model &&
+                     pages->live->DeviceTree()->IsNodeShown(model->DeviceItem(camera.section('$', 0, 0).toLongLong())))
+                     shown << nameOf(camera);
+             return shown;
+         }},
+        {"Playback: the cameras to choose from",
+         [&] {
+             QStringList shown;
+             auto* choice = pages->playback->findChild<QComboBox*>();
+             for (int item = 0; choice && item < choice->count(); ++item)
+                 shown << nameOf(choice->itemData(item).toString());
+             return shown;
+         }},
+        {"Map: the camera points",
+         [&] {
+             QStringList shown;
+             for (Ambrel::graphicsItems* point : pages->map->View()->realView()->points())
+                 if (point->pointType() != Ambrel::PointType::Door)
+                     shown << point->name();
+             return shown;
+         }},
+        {"Search: the channels of the listed records",
+         [&] {
+             pages->search->Refresh();
+             QStringList shown;
+             auto* table = pages->search->findChild<QTableWidget*>();
+             for (int row = 0; table && row < table->rowCount(); ++row)
+                 shown << table->item(row, 1)->text();
+             shown.sort();
+             return shown;
+         }},
+        {"Alarm panel: the listed alarms",
+         [&] {
+             QStringList shown;
+             for (int row = alarms->rowCount() - 1; row >= 0; --row)
+                 shown << alarms->index(row, QAlarmEventModel::ColDeviceName).data().toString();
+             shown.sort();
+             shown.removeDuplicates();
+             return shown;
+         }},
+        {"Alarm popup: the linked cameras",
+         [&] {
+             QStringList shown;
+             auto* cells = popup->findChild<QRealPlayCtrl*>();
+             for (int cell = 0; cells && cell < 4; ++cell) {
+                 Play_Wnd_Info record;
+                 if (cells->GetWndInfoByIndex(cell, &record) == 0 && !record.strCameraID.empty())
+                     shown << nameOf(QString::fromStdString(record.strCameraID));
+             }
+             return shown;
+         }},
+    };
+    for (const auto& page : pagesShown)
+        EXPECT_EQ(page.shown(), mayWatch) << page.page;
+    EXPECT_FALSE(pages->map->OffersEditor()) << "the map editor lists every device";
+
+    // The first camera that the guard may replay plays.
+    ASSERT_TRUE(WaitUntil([&] { return recordingsShown.count() >= 1; }));
+    ASSERT_FALSE(pages->playback->Recordings().isEmpty());
+    EXPECT_TRUE(pages->playback->PlayFrom(QDateTime::fromSecsSinceEpoch(pages->playback->Recordings()[0].start)));
+
+    // The log keeps every camera's alarms, also those of the guard's shift; the statistics count the guard's.
+    const Common::SqliteConnection log = Common::OpenSqlite(data + "/Database/adm_log_alarm.db");
+    ASSERT_TRUE(log);
+    Common::SqliteStatement rows(log.get(), "SELECT COUNT(1) FROM adm_log_alarm");
+    ASSERT_TRUE(rows.Next());
+    EXPECT_EQ(rows.Int(0), 8);
+    window.ShowPage(pages->statistics);
+    pages->statistics->Refresh();
+    const QString summary = pages->statistics->findChild<QLabel*>("StatisticsSummary")->text();
+    EXPECT_TRUE(summary.startsWith("4 alarms since ")) << qPrintable(summary);
+    pages->live->CloseAll();
 }
 
 } // namespace
