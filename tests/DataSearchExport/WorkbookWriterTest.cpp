@@ -230,6 +230,26 @@ for sheet in ("sheet1", "sheet2"):
     EXPECT_EQ(text, "65532.jpg");
 }
 
+TEST(WorkbookWriter, RunsOfSharedTextsJoinWhateverTheirPrefixAndAnUndeclaredPrefixIsNoDamage)
+{
+    const QString path = TempPath("prefixed.xlsx");
+    ReadWithOpenpyxl(path, R"py(
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w") as book:
+    book.writestr("xl/workbook.xml", '<workbook><sheets><sheet name="S" r:id="rId1"/></sheets></workbook>')
+    book.writestr("xl/_rels/workbook.xml.rels",
+                  '<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>')
+    book.writestr("xl/sharedStrings.xml", '<sst xmlns:x="x"><si><x:t>pre</x:t><r><t>fixed</t></r></si></sst>')
+    book.writestr("xl/worksheets/sheet1.xml", '<worksheet><sheetData><row><c r="A1" t="s"><v>0</v></c></row></sheetData></worksheet>')
+print("ok")
+)py");
+    CXlntExcelAPI reader;
+    ASSERT_TRUE(reader.OpenExcel(path.toStdString(), false));
+    std::string text;
+    ASSERT_TRUE(reader.GetCellValue(1, 1, text));
+    EXPECT_EQ(text, "prefixed");
+}
+
 TEST(WorkbookWriter, AnArchiveThatLiesOrInflatesFarIsRefusedWithoutHoldingWhatItClaims)
 {
     // A zip whose directory claims 4 GiB for a small sheet; one whose sheet inflates from about 1 MB to 1 GiB; one

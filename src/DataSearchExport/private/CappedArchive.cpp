@@ -227,6 +227,8 @@ CappedArchive::Result CappedArchive::Part(const std::string& name, const std::fu
     if (!device.isOpen())
         return Result::Unread;
     QXmlStreamReader xml(&device);
+    // Names are matched as written, prefix and all, and an undeclared prefix is no reason to refuse a part.
+    xml.setNamespaceProcessing(false);
     bool ok = false;
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();

@@ -103,10 +103,14 @@ bool AppendText(QXmlStreamReader& xml, std::string& text)
     return false;
 }
 
-/// All the text of the current element, the runs of its "t" elements joined.
+/// All the text of the current element, the runs of its "t" elements, whatever their prefix, joined.
 bool TextOf(QXmlStreamReader& xml, std::string& text)
 {
-    return Children(xml, [&] { return xml.name() == QLatin1String("t") ? AppendText(xml, text) : TextOf(xml, text); });
+    return Children(xml, [&] {
+        const QStringRef name = xml.qualifiedName();
+        const bool run = name.mid(name.lastIndexOf(QLatin1Char(':')) + 1) == QLatin1String("t");
+        return run ? AppendText(xml, text) : TextOf(xml, text);
+    });
 }
 
 bool IsDateCode(const std::string& code)

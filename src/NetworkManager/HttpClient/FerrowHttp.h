@@ -24,7 +24,8 @@ using FerrowWriteCallback = uint64_t (*)(void* data, uint64_t size, uint64_t cou
 /// figures. Result codes: the int forms give 1 for a transfer without error whose HTTP status is 200-299, else 0; the
 /// CURLcode forms give libcurl's code, and 2 also for a missing handle, a local file that will not open and, for a
 /// download, a status outside 200-299. A reply cut short, in its headers too, is an error (18). A reply collected as
-/// text may hold at most 32 MiB after decoding; a larger one is an error (23) and leaves the text empty.
+/// text may hold at most 32 MiB after decoding, a larger one is an error (23), and a failed transfer leaves the text
+/// empty.
 class AMBREL_EXPORT CFerrowHttp
 {
 public:
