@@ -25,10 +25,10 @@ constexpr double kKilobyte = 1024.0;
 constexpr double kSamplesPerSecond = 2.0;
 constexpr double kPercent = 100.0;
 constexpr int kCookieNameField = 5;
+constexpr int kCookieValueField = 6;
 // The most of a reply that is kept in memory, after decoding: with the text's growth and the UTF-16 copy that CHttp
 // makes, no reply costs the process more than 128 MiB. Downloads into a file or a callback have no such limit.
 constexpr size_t kMaxReplyInMemory = size_t(32) * 1024 * 1024;
-constexpr int kCookieValueField = 6;
 
 /// What the debugger output is on the other platform: a developer's trace, not the user's log.
 void DebugOutput(const char* line)
