@@ -3,6 +3,7 @@
 #include "Common/FileUtil.h"
 #include "Common/Paths.h"
 #include "Encryption/EncCommonAPI.h"
+#include "UserMgrCtrl/Encryptions/UserPwdEncryption.h"
 #include "kalp/Log.h"
 
 #include <QBuffer>
@@ -14,7 +15,7 @@ namespace {
 const QString kUsersFileName = QStringLiteral("conf.xml");
 constexpr char kFormat[] = "2.0";
 
-/// Binds a stored text to another value; an empty text stays empty.
+/// Binds a stored text to another value; an empty text stays empty, as the shipped file's first account has it.
 bool Rebind(QString& text, const QByteArray& pcValue)
 {
     if (text.isEmpty())
@@ -26,6 +27,21 @@ bool Rebind(QString& text, const QByteArray& pcValue)
         EncCommonAPI::FastEnc(data, pcValue, rebound) != 0)
         return false;
     text = QString::fromLatin1(rebound);
+    return true;
+}
+
+/// The check text of the account as it now stands, bound to `pcValue`; an empty one stays empty.
+bool Recheck(UserInfoStruct& user, const QByteArray& pcValue)
+{
+    if (user.Check.isEmpty())
+        return true;
+    QByteArray data;
+    QByteArray oldValue;
+    QByteArray check;
+    if (EncCommonAPI::FastUnEnc(user.Check.toLatin1(), data, oldValue) != 0 ||
+        EncCommonAPI::FastEnc(UserPwdEncryptionV2_0::CalUserCheckSum(user), pcValue, check) != 0)
+        return false;
+    user.Check = QString::fromLatin1(check);
     return true;
 }
 
@@ -74,10 +90,10 @@ int CheckPCValue::ReadAllUserInfo()
         } else if (m_reader.name() == QLatin1String("Users")) {
             while (m_reader.readNextStartElement()) {
                 UserInfoStruct user;
-                if (m_reader.name() != QLatin1String("User"))
-                    m_reader.skipCurrentElement();
-                else if (ReadSignalUserInfo(user))
-                    m_users.push_back(user);
+                // A damaged name would drop the account from the next write.
+                if (m_reader.name() != QLatin1String("User") || !ReadSignalUserInfo(user))
+                    return -1;
+                m_users.push_back(user);
             }
         } else {
             m_reader.skipCurrentElement();
@@ -98,18 +114,20 @@ bool CheckPCValue::ReadSignalUserInfo(UserInfoStruct& user)
     user.desc = attributes.value("desc").toString();
     user.right = attributes.value("right").toLongLong();
     user.Check = attributes.value("Check").toString();
-    ReadUserChannelRight(&user);
-    return !m_reader.hasError();
+    return ReadUserChannelRight(&user) && !m_reader.hasError();
 }
 
-void CheckPCValue::ReadUserChannelRight(UserInfoStruct* user)
+bool CheckPCValue::ReadUserChannelRight(UserInfoStruct* user)
 {
     while (m_reader.readNextStartElement()) {
-        if (m_reader.name() == QLatin1String("chnl"))
-            user->channelRights[m_reader.attributes().value("id").toString()] =
-                m_reader.attributes().value("right").toInt();
+        // Likewise for a channel right.
+        if (m_reader.name() != QLatin1String("chnl"))
+            return false;
+        user->channelRights[m_reader.attributes().value("id").toString()] =
+            m_reader.attributes().value("right").toInt();
         m_reader.skipCurrentElement();
     }
+    return true;
 }
 
 int CheckPCValue::WriteMemoryToXMLFile()
@@ -163,19 +181,23 @@ void CheckPCValue::WriteUserInfo(const UserInfoStruct& user)
 
 int CheckPCValue::CheckPCValueValid(const QByteArray& pcValue)
 {
-    const bool valid = std::all_of(m_users.begin(), m_users.end(), [&pcValue](const UserInfoStruct& user) {
-        return IsBoundTo(user.pwd, pcValue) && IsBoundTo(user.Check, pcValue);
-    });
+    const bool valid =
+        !m_users.empty() && std::all_of(m_users.begin(), m_users.end(), [&pcValue](const UserInfoStruct& user) {
+            return IsBoundTo(user.pwd, pcValue) && IsBoundTo(user.Check, pcValue);
+        });
     return valid ? 0 : -1;
 }
 
 int CheckPCValue::ReplaceNewPCValue(const QByteArray& pcValue)
 {
+    KALP_LOG(Info, "ReplaceNewPCValue In");
     std::list<UserInfoStruct> rebound = m_users;
     for (UserInfoStruct& user : rebound) {
-        if (!Rebind(user.pwd, pcValue) || !Rebind(user.Check, pcValue))
+        // The checksum covers the password text, so it is taken once that text is rebound.
+        if (!Rebind(user.pwd, pcValue) || !Recheck(user, pcValue))
             return -1;
     }
     m_users = std::move(rebound);
+    KALP_LOG(Info, "Out");
     return WriteMemoryToXMLFile();
 }

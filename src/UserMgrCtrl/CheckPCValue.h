@@ -16,20 +16,22 @@ public:
     CheckPCValue();
     Q_DISABLE_COPY(CheckPCValue)
 
-    /// 0 when read; -1 when it is no users file of version "2.0" or is damaged; -2 when it cannot be opened.
+    /// 0 when read; -1 when it is no users file of version "2.0" or is damaged (malformed, or an element of its
+    /// accounts has a name the file does not use); -2 when it cannot be opened.
     int ReadUserFile();
     /// 0 when the file was replaced; -2 when it could not be, and then it is as it was.
     int WriteMemoryToXMLFile();
-    /// 0 when every stored text is bound to `pcValue`, else -1.
+    /// 0 when there are accounts and every stored text is bound to `pcValue`, else -1.
     int CheckPCValueValid(const QByteArray& pcValue);
-    /// Binds every stored text to `pcValue` and writes the file: 0, -1 when a text cannot be rebound (nothing is
-    /// written), or the result of WriteMemoryToXMLFile.
+    /// Binds every password text to `pcValue`, gives every account the check text of its fields as they now stand,
+    /// and writes the file: 0, -1 when an account cannot be rebound (nothing is written), or the result of
+    /// WriteMemoryToXMLFile.
     int ReplaceNewPCValue(const QByteArray& pcValue);
 
 private:
     int ReadAllUserInfo();
     bool ReadSignalUserInfo(UserInfoStruct& user);
-    void ReadUserChannelRight(UserInfoStruct* user);
+    bool ReadUserChannelRight(UserInfoStruct* user);
     void WriteUserInfo(const UserInfoStruct& user);
 
     QXmlStreamReader m_reader;

@@ -3,6 +3,7 @@
 #include "Openpyxl.h"
 #include "support/Files.h"
 #include "support/LogCapture.h"
+#include "support/ProcessFigures.h"
 
 #include <QDir>
 #include <QFile>
@@ -290,4 +291,101 @@ TEST(WorkbookWriter, BlackFontsAndFillsAreWrittenAsBlackNotAsTheThemesDefault)
     // A format that names no colour still leaves it to the theme.
     EXPECT_EQ(CellColours(direct, "A1 B1"), "A1 theme theme\n"
                                             "B1 FF000000 FF000000");
+}
+
+TEST(WorkbookWriter, RunsOfSharedTextsJoinWhateverTheirPrefixAndAnUndeclaredPrefixIsNoDamage)
+{
+    const QString path = TempPath("prefixed.xlsx");
+    ReadWithOpenpyxl(path, R"py(
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w") as book:
+    book.writestr("xl/workbook.xml", '<workbook><sheets><sheet name="S" r:id="rId1"/></sheets></workbook>')
+    book.writestr("xl/_rels/workbook.xml.rels",
+                  '<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>')
+    book.writestr("xl/sharedStrings.xml", '<sst xmlns:x="x"><si><x:t>pre</x:t><r><t>fixed</t></r></si></sst>')
+    book.writestr("xl/worksheets/sheet1.xml", '<worksheet><sheetData><row><c r="A1" t="s"><v>0</v></c></row></sheetData></worksheet>')
+print("ok")
+)py");
+    CXlntExcelAPI reader;
+    ASSERT_TRUE(reader.OpenExcel(path.toStdString(), false));
+    std::string text;
+    ASSERT_TRUE(reader.GetCellValue(1, 1, text));
+    EXPECT_EQ(text, "prefixed");
+}
+
+TEST(WorkbookWriter, AnArchiveThatLiesOrInflatesFarIsRefusedWithoutHoldingWhatItClaims)
+{
+    // A zip whose directory claims 4 GiB for a small sheet; one whose sheet inflates from about 1 MB to 1 GiB; one
+    // whose every cell repeats a shared text of 512 KiB, 1,000 times over; one whose comment of 1 GiB has no end; and
+    // one whose directory has 70,000 entries, each of which costs memory to open.
+    const QString folder = TempPath("hostile");
+    ReadWithOpenpyxl(folder, R"py(
+import os, struct, sys, zipfile
+folder = sys.argv[1]
+os.makedirs(folder, exist_ok=True)
+book = '<workbook xmlns:r="r"><sheets><sheet name="S" r:id="rId1"/></sheets></workbook>'
+rels = '<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>'
+def frame(archive):
+    archive.writestr("xl/workbook.xml", book)
+    archive.writestr("xl/_rels/workbook.xml.rels", rels)
+
+cells = "".join('<c r="A%d" t="inlineStr"><is><t>row %d</t></is></c>' % (r, r) for r in range(1, 2000))
+with zipfile.ZipFile(folder + "/lying.xlsx", "w", zipfile.ZIP_DEFLATED) as archive:
+    frame(archive)
+    archive.writestr("xl/worksheets/sheet1.xml", "<worksheet><sheetData><row>" + cells + "</row></sheetData></worksheet>")
+data = bytearray(open(folder + "/lying.xlsx", "rb").read())
+at = data.find(b"PK\x01\x02")
+while at >= 0:
+    struct.pack_into("<I", data, at + 24, 0xFFFFFFFF - 1)
+    at = data.find(b"PK\x01\x02", at + 4)
+open(folder + "/lying.xlsx", "wb").write(data)
+
+with zipfile.ZipFile(folder + "/bomb.xlsx", "w", zipfile.ZIP_DEFLATED) as archive:
+    frame(archive)
+    with archive.open("xl/worksheets/sheet1.xml", "w", force_zip64=True) as sheet:
+        sheet.write(b"<worksheet><sheetData>")
+        blank = b" " * (1 << 20)
+        for _ in range(1024):
+            sheet.write(blank)
+        sheet.write(b"</sheetData></worksheet>")
+
+with zipfile.ZipFile(folder + "/repeated.xlsx", "w", zipfile.ZIP_DEFLATED) as archive:
+    frame(archive)
+    archive.writestr("xl/sharedStrings.xml", "<sst><si><t>" + "x" * (1 << 19) + "</t></si></sst>")
+    cells = "".join('<c r="A%d" t="s"><v>0</v></c>' % r for r in range(1, 1001))
+    archive.writestr("xl/worksheets/sheet1.xml", "<worksheet><sheetData><row>" + cells + "</row></sheetData></worksheet>")
+
+with zipfile.ZipFile(folder + "/comment.xlsx", "w", zipfile.ZIP_DEFLATED) as archive:
+    frame(archive)
+    with archive.open("xl/worksheets/sheet1.xml", "w", force_zip64=True) as sheet:
+        sheet.write(b"<worksheet><!--")
+        for _ in range(1024):
+            sheet.write(b"<>" * (1 << 19))
+
+with zipfile.ZipFile(folder + "/crowded.xlsx", "w") as archive:
+    frame(archive)
+    archive.writestr("xl/worksheets/sheet1.xml", "<worksheet><sheetData/></worksheet>")
+    for n in range(70000):
+        archive.writestr("%x" % n, "")
+print("ok")
+)py");
+    constexpr qint64 kGiBInKb = 1024 * 1024;
+    for (const char* name : {"lying", "bomb", "comment", "crowded", "repeated"}) {
+        const LogCapture log;
+        const QString path = folder + "/" + name + ".xlsx";
+        const qint64 before = ResidentKb();
+        CXlntExcelAPI reader;
+        const bool opened = reader.OpenExcel(path.toStdString(), false);
+        EXPECT_LT(PeakResidentKb() - before, kGiBInKb) << name;
+        std::string text;
+        if (std::string(name) == "lying") {
+            // Read in blocks, the sheet is what it is; the size it claims is never reached for.
+            ASSERT_TRUE(opened);
+            ASSERT_TRUE(reader.GetCellValue(1999, 1, text));
+            EXPECT_EQ(text, "row 1999");
+        } else {
+            EXPECT_FALSE(opened) << name;
+            EXPECT_EQ(log.Count(("The workbook " + path + " is refused").toUtf8()), 1) << name;
+        }
+    }
 }

@@ -7,6 +7,8 @@
 #include "support/Files.h"
 #include "support/HostFixture.h"
 
+#include <QXmlStreamReader>
+
 #include <cstring>
 
 namespace {
@@ -63,6 +65,33 @@ private:
     ULVOLogic::IUserManager& m_store;
     int m_failing;
 };
+
+/// The accounts of a users file as its text holds them.
+std::vector<UserInfoStruct> AccountsIn(const QByteArray& file)
+{
+    std::vector<UserInfoStruct> accounts;
+    QXmlStreamReader reader(file);
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes at = reader.attributes();
+        if (reader.name() == QLatin1String("User")) {
+            UserInfoStruct user;
+            user.id = at.value("id").toInt();
+            user.name = at.value("name").toString();
+            user.pwd = at.value("pwd").toString();
+            user.type = at.value("type").toInt();
+            user.roleId = at.value("roleId").toInt();
+            user.desc = at.value("desc").toString();
+            user.right = at.value("right").toLongLong();
+            user.Check = at.value("Check").toString();
+            accounts.push_back(user);
+        } else if (reader.name() == QLatin1String("chnl") && !accounts.empty()) {
+            accounts.back().channelRights[at.value("id").toString()] = at.value("right").toInt();
+        }
+    }
+    return accounts;
+}
 
 class PasswordTest : public HostFixture
 {
@@ -198,6 +227,67 @@ TEST_F(PasswordTest, UsersFileIsRekeyedWholeOrNotAtAll)
         EXPECT_TRUE(ReadFile(path).contains(QByteArray("<CurMaxId value=\"") + written + "\"/>")) << stored;
         EXPECT_EQ(UserRoleCommon::CheckPCValueValid("new value"), 0);
         EXPECT_EQ(UserRoleCommon::CheckPCValueValid("old value"), -1);
+    }
+}
+
+TEST_F(PasswordTest, AnEmptyUsersFileIsBoundToNoValue)
+{
+    const QString path = QGetUserConfDirPath() + "conf.xml";
+    WriteFile(path, "<UserInfo version=\"2.0\"><CurMaxId value=\"3\"/><Users/></UserInfo>");
+    EXPECT_EQ(UserRoleCommon::CheckPCValueValid(EncCommonAPI::GetPCValue()), -1);
+    EXPECT_EQ(UserRoleCommon::CheckPCValueValid(""), -1);
+}
+
+TEST_F(PasswordTest, RekeyingWritesTheChecksumOfEachAccountWithItsNewPassword)
+{
+    const QString path = QGetUserConfDirPath() + "conf.xml";
+    QByteArray pwd;
+    QByteArray staleCheck;
+    ASSERT_EQ(EncCommonAPI::FastEnc(EncCommonAPI::MD5("pw"), "old value", pwd), 0);
+    ASSERT_EQ(EncCommonAPI::FastEnc("checksum of long ago", "old value", staleCheck), 0);
+    WriteFile(path, "<UserInfo version=\"2.0\"><CurMaxId value=\"2\"/><Users>"
+                    "<User id=\"1\" name=\"admin\" pwd=\"" +
+                        pwd + "\" type=\"0\" roleId=\"1\" desc=\"\" right=\"-1\" Check=\"" + staleCheck +
+                        "\"/>"
+                        "<User id=\"2\" name=\"guard %5\" pwd=\"" +
+                        pwd + "\" type=\"1\" roleId=\"2\" desc=\"night\" right=\"7\" Check=\"" + staleCheck +
+                        "\"><chnl id=\"9$1$0$2\" right=\"3\"/><chnl id=\"9$1$0$1\" right=\"0\"/></User>"
+                        "</Users></UserInfo>");
+
+    ASSERT_EQ(UserRoleCommon::ReplacePCValue("new value"), 0);
+    EXPECT_EQ(UserRoleCommon::CheckPCValueValid("new value"), 0);
+    const std::vector<UserInfoStruct> accounts = AccountsIn(ReadFile(path));
+    ASSERT_EQ(accounts.size(), 2u);
+    EXPECT_EQ(accounts[1].channelRights.size(), 2u) << "a mask of 0 is written back";
+    for (const UserInfoStruct& account : accounts) {
+        QByteArray data;
+        QByteArray value;
+        ASSERT_EQ(EncCommonAPI::FastUnEnc(account.pwd.toLatin1(), data, value), 0);
+        EXPECT_EQ(data, EncCommonAPI::MD5("pw"));
+        EXPECT_NE(account.pwd.toLatin1(), pwd);
+        ASSERT_EQ(EncCommonAPI::FastUnEnc(account.Check.toLatin1(), data, value), 0);
+        EXPECT_EQ(value, "new value");
+        EXPECT_EQ(data, UserPwdEncryptionV2_0::CalUserCheckSum(account)) << account.name.toStdString();
+    }
+}
+
+TEST_F(PasswordTest, AnElementOfAnUnknownNameIsDamageAndLeavesTheUsersFileAlone)
+{
+    const QString path = QGetUserConfDirPath() + "conf.xml";
+    QByteArray pwd;
+    ASSERT_EQ(EncCommonAPI::FastEnc(EncCommonAPI::MD5("pw"), "old value", pwd), 0);
+    const QByteArray first = "<User id=\"1\" name=\"admin\" pwd=\"" + pwd + "\"/>";
+    const QByteArray channels = "<chnl id=\"9$1$0$1\" right=\"3\"/>";
+    for (const QByteArray& damaged :
+         {QByteArray("<UseR id=\"2\" name=\"b\" pwd=\"" + pwd + "\"/>"),
+          QByteArray("<User id=\"2\" name=\"b\" pwd=\"" + pwd + "\">" + channels +
+                     "<chnL id=\"9$1$0$2\" right=\"1\"/></User>"),
+          QByteArray("<User id=\"2\" name=\"b\" pwd=\"" + pwd + "\"><Chnl id=\"9$1$0$2\" right=\"1\"/></User>")}) {
+        const QByteArray file = "<UserInfo version=\"2.0\"><Users>" + first + damaged + "</Users></UserInfo>";
+        WriteFile(path, file);
+        EXPECT_EQ(UserRoleCommon::ReplacePCValue("new value"), -1) << damaged.toStdString();
+        EXPECT_EQ(ReadFile(path), file);
+        EXPECT_EQ(UserRoleCommon::CheckPCValueValid("old value"), -1) << damaged.toStdString();
     }
 }
 

@@ -203,6 +203,11 @@ void HttpTestServer::Talk(int socket)
             std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
         if (m_stopping)
             return;
+        if (reply.script) {
+            reply.script([this, socket](const QByteArray& bytes) { return !m_stopping && SendAll(socket, bytes); });
+            ::shutdown(socket, SHUT_RDWR);
+            return;
+        }
 
         int status = reply.status;
         QByteArray body = reply.body;

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -36,6 +37,9 @@ struct HttpReply
     int stallMs = 0;
     /// Send this many bytes of the body, then close the connection; -1 for all of it.
     int cutAfter = -1;
+    /// When set, it answers in place of all the above, through a sender that is false once the client has gone;
+    /// the connection closes after it. For peers that break the protocol.
+    std::function<void(const std::function<bool(const QByteArray&)>& send)> script;
 };
 
 /// A small HTTP/1.1 server on 127.0.0.1 for the tests: answers each path as told, keeps connections alive, and

@@ -1,19 +1,19 @@
+#include "DataSearchExport/private/CappedArchive.h"
 #include "DataSearchExport/private/Workbook.h"
 
 #include <QDateTime>
 #include <QString>
-
-#include <pugixml.hpp>
-#include <zip.h>
+#include <QXmlStreamReader>
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
-#include <optional>
 #include <set>
 
 // Reads what the export writes and what spreadsheet programs save: shared and inline strings, numbers, date styles,
-// merges, widths and the active sheet.
+// merges, widths and the active sheet. Each part is parsed as it inflates, and what the workbook will hold is counted
+// as it grows, so that no file can make the reader hold much more than its caps.
 namespace Ambrel::Xlsx {
 namespace {
 
@@ -25,50 +25,92 @@ constexpr long long kLastRow = 1048576;
 const std::set<int> kDateFormats = {14, 15, 16, 17, 18, 19, 20, 21, 22, 27, 28, 29, 30, 31, 32, 33,
                                     34, 35, 36, 45, 46, 47, 50, 51, 52, 53, 54, 55, 56, 57, 58};
 
-struct Archive
+// What an allocation costs beyond its bytes, and the text a string holds without one.
+constexpr qint64 kAllocationCost = 32;
+constexpr size_t kInlineText = 15;
+
+qint64 Cost(const std::string& text)
 {
-    explicit Archive(const std::string& path)
-        : zip(zip_open(path.c_str(), ZIP_RDONLY, nullptr), &zip_discard)
-    {}
-
-    std::optional<std::string> Read(const std::string& name) const
-    {
-        if (!zip)
-            return std::nullopt;
-        zip_stat_t stat;
-        zip_stat_init(&stat);
-        if (zip_stat(zip.get(), name.c_str(), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
-            return std::nullopt;
-        const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen(zip.get(), name.c_str(), 0),
-                                                                     &zip_fclose);
-        if (!file)
-            return std::nullopt;
-        std::string bytes(size_t(stat.size), '\0');
-        zip_uint64_t done = 0;
-        while (done < stat.size) {
-            const zip_int64_t n = zip_fread(file.get(), bytes.data() + done, stat.size - done);
-            if (n <= 0)
-                return std::nullopt;
-            done += zip_uint64_t(n);
-        }
-        return bytes;
-    }
-
-    std::unique_ptr<zip_t, void (*)(zip_t*)> zip;
-};
-
-bool Parse(const std::optional<std::string>& bytes, pugi::xml_document& document)
-{
-    return bytes && document.load_buffer(bytes->data(), bytes->size());
+    return text.size() > kInlineText ? qint64(text.capacity()) + kAllocationCost : 0;
 }
 
-/// All the text of an element, its runs joined.
-std::string TextOf(const pugi::xml_node& node)
+qint64 Cost(const Cell& cell)
 {
-    std::string text;
-    for (const pugi::xpath_node& t : node.select_nodes(".//*[local-name()='t']"))
-        text += t.node().text().get();
-    return text;
+    return qint64(sizeof(std::pair<const std::pair<int, int>, Cell>)) + kAllocationCost + Cost(cell.text) +
+           Cost(cell.link);
+}
+
+/// Visits every child element of the current one; what `visit` leaves unread of a child is skipped. False when
+/// `visit` stopped it.
+bool Children(QXmlStreamReader& xml, const std::function<bool()>& visit)
+{
+    while (xml.readNextStartElement()) {
+        if (!visit())
+            return false;
+        if (xml.isStartElement())
+            xml.skipCurrentElement();
+    }
+    return !xml.hasError();
+}
+
+/// Visits the first child element of each of these names; the others are skipped.
+bool FirstChildren(QXmlStreamReader& xml, const std::function<bool(const QStringRef&)>& visit)
+{
+    std::set<QString> seen;
+    return Children(xml, [&] {
+        const QStringRef name = xml.qualifiedName();
+        return !seen.insert(name.toString()).second || visit(name);
+    });
+}
+
+std::string Utf8(const QStringRef& text)
+{
+    return text.toUtf8().toStdString();
+}
+
+int AsInt(const QStringRef& text, int otherwise)
+{
+    return text.isEmpty() ? otherwise : int(std::strtol(Utf8(text).c_str(), nullptr, 10));
+}
+
+double AsDouble(const QStringRef& text, double otherwise)
+{
+    return text.isEmpty() ? otherwise : std::strtod(Utf8(text).c_str(), nullptr);
+}
+
+/// Appends the text directly inside the current element, its child elements passed over, and ends on its end.
+bool AppendText(QXmlStreamReader& xml, std::string& text)
+{
+    for (int depth = 0; !xml.atEnd();) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::Characters:
+            if (depth == 0) {
+                const QByteArray bytes = xml.text().toUtf8();
+                text.append(bytes.constData(), size_t(bytes.size()));
+            }
+            break;
+        case QXmlStreamReader::StartElement:
+            ++depth;
+            break;
+        case QXmlStreamReader::EndElement:
+            if (depth-- == 0)
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+/// All the text of the current element, the runs of its "t" elements, whatever their prefix, joined.
+bool TextOf(QXmlStreamReader& xml, std::string& text)
+{
+    return Children(xml, [&] {
+        const QStringRef name = xml.qualifiedName();
+        const bool run = name.mid(name.lastIndexOf(QLatin1Char(':')) + 1) == QLatin1String("t");
+        return run ? AppendText(xml, text) : TextOf(xml, text);
+    });
 }
 
 bool IsDateCode(const std::string& code)
@@ -116,95 +158,205 @@ std::string Resolve(const std::string& target)
     return "xl/" + target;
 }
 
+struct SheetEntry
+{
+    std::string title;
+    std::string relation;
+};
+
+/// What the cells of every sheet look up.
+struct Lookups
+{
+    std::vector<std::string> shared;
+    std::vector<bool> dateStyles;
+};
+
+bool ReadCell(QXmlStreamReader& xml, const Lookups& lookups, Sheet& sheet, CappedArchive& package)
+{
+    const QXmlStreamAttributes attributes = xml.attributes();
+    const auto at = ParseReference(Utf8(attributes.value("r")));
+    const std::string type = Utf8(attributes.value("t"));
+    const int style = AsInt(attributes.value("s"), 0);
+    std::string value;
+    std::string inlineText;
+    bool valueSeen = false;
+    bool inlineSeen = false;
+    if (!Children(xml, [&] {
+            if (xml.qualifiedName() == QLatin1String("v") && !valueSeen) {
+                valueSeen = true;
+                return AppendText(xml, value);
+            }
+            if (xml.qualifiedName() == QLatin1String("is") && !inlineSeen) {
+                inlineSeen = true;
+                return TextOf(xml, inlineText);
+            }
+            return true;
+        }))
+        return false;
+    if (!at)
+        return true;
+
+    Cell cell;
+    if (type == "s") {
+        const size_t index = size_t(std::atol(value.c_str()));
+        cell.text = index < lookups.shared.size() ? lookups.shared[index] : std::string();
+    } else if (type == "inlineStr") {
+        cell.text = std::move(inlineText);
+    } else if (type == "str") {
+        cell.text = value;
+    } else if (type == "b") {
+        cell.text = value == "1" ? "TRUE" : "FALSE";
+    } else if (!value.empty()) {
+        const double number = std::atof(value.c_str());
+        if (style >= 0 && size_t(style) < lookups.dateStyles.size() && lookups.dateStyles[size_t(style)]) {
+            cell.isDate = true;
+            cell.serial = number;
+            cell.text = IsoDateTime(number);
+        } else {
+            cell.text = NumberText(number);
+        }
+    }
+    if (!package.Hold(Cost(cell)))
+        return false;
+    sheet.cells[*at] = std::move(cell);
+    return true;
+}
+
+bool ReadSheet(QXmlStreamReader& xml, const Lookups& lookups, Sheet& sheet, CappedArchive& package)
+{
+    return FirstChildren(xml, [&](const QStringRef& name) {
+        if (name == QLatin1String("sheetFormatPr")) {
+            sheet.defaultRowHeight = AsDouble(xml.attributes().value("defaultRowHeight"), 15);
+            sheet.defaultColumnWidth = AsDouble(xml.attributes().value("defaultColWidth"), 8.43);
+        } else if (name == QLatin1String("cols")) {
+            return Children(xml, [&] {
+                if (xml.qualifiedName() != QLatin1String("col"))
+                    return true;
+                const QXmlStreamAttributes column = xml.attributes();
+                const double width = AsDouble(column.value("width"), 0);
+                const int last = std::min(AsInt(column.value("max"), 0), kLastColumn);
+                for (int c = std::max(AsInt(column.value("min"), 0), 1); c <= last; ++c)
+                    if (sheet.widths.insert_or_assign(c, width).second && !package.Hold(sizeof(double) * 6))
+                        return false;
+                return true;
+            });
+        } else if (name == QLatin1String("sheetData")) {
+            return Children(xml, [&] {
+                if (xml.qualifiedName() != QLatin1String("row"))
+                    return true;
+                return Children(xml, [&] {
+                    return xml.qualifiedName() != QLatin1String("c") || ReadCell(xml, lookups, sheet, package);
+                });
+            });
+        } else if (name == QLatin1String("mergeCells")) {
+            return Children(xml, [&] {
+                if (xml.qualifiedName() != QLatin1String("mergeCell"))
+                    return true;
+                const std::string range = Utf8(xml.attributes().value("ref"));
+                const size_t colon = range.find(':');
+                const auto first = ParseReference(range.substr(0, colon));
+                const auto last = colon == std::string::npos ? first : ParseReference(range.substr(colon + 1));
+                if (first && last)
+                    sheet.merges.push_back({first->first, first->second, last->first, last->second});
+                return package.Hold(2 * qint64(sizeof(Merge)));
+            });
+        }
+        return true;
+    });
+}
+
 } // namespace
 
 bool Load(const std::string& path, Workbook& workbook)
 {
-    const Archive archive(path);
-    pugi::xml_document book;
-    pugi::xml_document relations;
-    if (!Parse(archive.Read("xl/workbook.xml"), book) || !Parse(archive.Read("xl/_rels/workbook.xml.rels"), relations))
-        return false;
-    std::map<std::string, std::string> targets;
-    for (const pugi::xml_node& relation : relations.document_element().children())
-        targets[relation.attribute("Id").value()] = relation.attribute("Target").value();
+    CappedArchive package(path);
+    using Result = CappedArchive::Result;
 
-    std::vector<std::string> shared;
-    pugi::xml_document strings;
-    if (Parse(archive.Read("xl/sharedStrings.xml"), strings))
-        for (const pugi::xml_node& item : strings.document_element().children("si"))
-            shared.push_back(TextOf(item));
+    int active = 0;
+    std::vector<SheetEntry> entries;
+    std::map<std::string, std::string> targets;
+    const auto readBook = [&](QXmlStreamReader& xml) {
+        return FirstChildren(xml, [&](const QStringRef& name) {
+            if (name == QLatin1String("bookViews"))
+                return FirstChildren(xml, [&](const QStringRef& view) {
+                    if (view == QLatin1String("workbookView"))
+                        active = AsInt(xml.attributes().value("activeTab"), 0);
+                    return true;
+                });
+            if (name == QLatin1String("sheets"))
+                return Children(xml, [&] {
+                    if (xml.qualifiedName() == QLatin1String("sheet"))
+                        entries.push_back({Utf8(xml.attributes().value("name")), Utf8(xml.attributes().value("r:id"))});
+                    return package.Hold(2 * qint64(sizeof(SheetEntry)) + kAllocationCost);
+                });
+            return true;
+        });
+    };
+    const auto readRelations = [&](QXmlStreamReader& xml) {
+        return Children(xml, [&] {
+            targets[Utf8(xml.attributes().value("Id"))] = Utf8(xml.attributes().value("Target"));
+            return package.Hold(2 * kAllocationCost + 64);
+        });
+    };
+    if (package.Part("xl/workbook.xml", readBook) != Result::Read ||
+        package.Part("xl/_rels/workbook.xml.rels", readRelations) != Result::Read)
+        return false;
+
+    Lookups lookups;
+    const Result strings = package.Part("xl/sharedStrings.xml", [&](QXmlStreamReader& xml) {
+        return Children(xml, [&] {
+            if (xml.qualifiedName() != QLatin1String("si"))
+                return true;
+            std::string text;
+            if (!TextOf(xml, text) || !package.Hold(2 * qint64(sizeof(std::string)) + Cost(text)))
+                return false;
+            lookups.shared.push_back(std::move(text));
+            return true;
+        });
+    });
+    if (strings == Result::Refused)
+        return false;
+    // An unreadable table of texts reads as none, as before.
+    if (strings != Result::Read)
+        lookups.shared.clear();
 
     std::map<int, bool> customDates;
-    std::vector<bool> dateStyles;
-    pugi::xml_document styles;
-    if (Parse(archive.Read("xl/styles.xml"), styles)) {
-        for (const pugi::xml_node& format : styles.document_element().child("numFmts").children("numFmt"))
-            customDates[format.attribute("numFmtId").as_int()] = IsDateCode(format.attribute("formatCode").value());
-        for (const pugi::xml_node& xf : styles.document_element().child("cellXfs").children("xf")) {
-            const int id = xf.attribute("numFmtId").as_int();
-            dateStyles.push_back(id >= kFirstCustomNumberFormat ? customDates[id] : kDateFormats.count(id) > 0);
-        }
-    }
+    const Result styles = package.Part("xl/styles.xml", [&](QXmlStreamReader& xml) {
+        return FirstChildren(xml, [&](const QStringRef& name) {
+            if (name == QLatin1String("numFmts"))
+                return Children(xml, [&] {
+                    if (xml.qualifiedName() == QLatin1String("numFmt"))
+                        customDates[AsInt(xml.attributes().value("numFmtId"), 0)] =
+                            IsDateCode(Utf8(xml.attributes().value("formatCode")));
+                    return package.Hold(64);
+                });
+            if (name == QLatin1String("cellXfs"))
+                return Children(xml, [&] {
+                    if (xml.qualifiedName() != QLatin1String("xf"))
+                        return true;
+                    const int id = AsInt(xml.attributes().value("numFmtId"), 0);
+                    lookups.dateStyles.push_back(id >= kFirstCustomNumberFormat ? customDates[id]
+                                                                                : kDateFormats.count(id) > 0);
+                    return package.Hold(64);
+                });
+            return true;
+        });
+    });
+    if (styles == Result::Refused)
+        return false;
+    if (styles != Result::Read)
+        lookups.dateStyles.clear();
 
     Workbook loaded;
     loaded.sheets.clear();
-    loaded.active = book.document_element().child("bookViews").child("workbookView").attribute("activeTab").as_int(0);
-    for (const pugi::xml_node& entry : book.document_element().child("sheets").children("sheet")) {
+    loaded.active = active;
+    for (const SheetEntry& entry : entries) {
         Sheet sheet;
-        sheet.title = entry.attribute("name").value();
-        pugi::xml_document page;
-        const std::string target = targets[entry.attribute("r:id").value()];
-        if (!Parse(archive.Read(Resolve(target)), page))
+        sheet.title = entry.title;
+        if (package.Part(Resolve(targets[entry.relation]), [&](QXmlStreamReader& xml) {
+                return ReadSheet(xml, lookups, sheet, package);
+            }) != Result::Read)
             return false;
-        const pugi::xml_node root = page.document_element();
-        if (const pugi::xml_node format = root.child("sheetFormatPr")) {
-            sheet.defaultRowHeight = format.attribute("defaultRowHeight").as_double(15);
-            sheet.defaultColumnWidth = format.attribute("defaultColWidth").as_double(8.43);
-        }
-        for (const pugi::xml_node& column : root.child("cols").children("col"))
-            for (int c = column.attribute("min").as_int();
-                 c <= column.attribute("max").as_int() && c > 0 && c <= kLastColumn; ++c)
-                sheet.widths[c] = column.attribute("width").as_double();
-        for (const pugi::xml_node& row : root.child("sheetData").children("row")) {
-            for (const pugi::xml_node& c : row.children("c")) {
-                const auto at = ParseReference(c.attribute("r").value());
-                if (!at)
-                    continue;
-                Cell cell;
-                const std::string type = c.attribute("t").value();
-                const std::string value = c.child("v").text().get();
-                const int style = c.attribute("s").as_int(0);
-                if (type == "s") {
-                    const size_t index = size_t(std::atol(value.c_str()));
-                    cell.text = index < shared.size() ? shared[index] : std::string();
-                } else if (type == "inlineStr") {
-                    cell.text = TextOf(c.child("is"));
-                } else if (type == "str") {
-                    cell.text = value;
-                } else if (type == "b") {
-                    cell.text = value == "1" ? "TRUE" : "FALSE";
-                } else if (!value.empty()) {
-                    const double number = std::atof(value.c_str());
-                    if (style >= 0 && size_t(style) < dateStyles.size() && dateStyles[size_t(style)]) {
-                        cell.isDate = true;
-                        cell.serial = number;
-                        cell.text = IsoDateTime(number);
-                    } else {
-                        cell.text = NumberText(number);
-                    }
-                }
-                sheet.cells[*at] = cell;
-            }
-        }
-        for (const pugi::xml_node& merge : root.child("mergeCells").children("mergeCell")) {
-            const std::string range = merge.attribute("ref").value();
-            const size_t colon = range.find(':');
-            const auto first = ParseReference(range.substr(0, colon));
-            const auto last = colon == std::string::npos ? first : ParseReference(range.substr(colon + 1));
-            if (first && last)
-                sheet.merges.push_back({first->first, first->second, last->first, last->second});
-        }
         loaded.sheets.push_back(std::move(sheet));
     }
     if (loaded.sheets.empty())

@@ -26,6 +26,9 @@ constexpr double kSamplesPerSecond = 2.0;
 constexpr double kPercent = 100.0;
 constexpr int kCookieNameField = 5;
 constexpr int kCookieValueField = 6;
+// The most of a reply that is kept in memory, after decoding: with the text's growth and the UTF-16 copy that CHttp
+// makes, no reply costs the process more than 128 MiB. Downloads into a file or a callback have no such limit.
+constexpr size_t kMaxReplyInMemory = size_t(32) * 1024 * 1024;
 
 /// What the debugger output is on the other platform: a developer's trace, not the user's log.
 void DebugOutput(const char* line)
@@ -258,6 +261,9 @@ CURLcode CFerrowHttp::Perform(const char* url, const Request& request)
     SetOption(CURLOPT_URL, "URL", static_cast<const void*>(url));
     SetOption(CURLOPT_WRITEFUNCTION, "WRITEFUNCTION", reinterpret_cast<const void*>(request.writer));
     SetOption(CURLOPT_WRITEDATA, "WRITEDATA", request.writeData);
+    SetOption(CURLOPT_HEADERFUNCTION, "HEADERFUNCTION", reinterpret_cast<const void*>(_callBackHeaderLine));
+    SetOption(CURLOPT_HEADERDATA, "HEADERDATA", static_cast<const void*>(this));
+    m_headOpen = false;
     SetOption(CURLOPT_CUSTOMREQUEST, "CUSTOMREQUEST", static_cast<const void*>(request.method));
     // The progress callback also lets a shutdown end a slow transfer.
     m_uploadProgress = request.uploadProgress;
@@ -268,7 +274,12 @@ CURLcode CFerrowHttp::Perform(const char* url, const Request& request)
         SetOption(CURLOPT_HTTPHEADER, "HTTPHEADER", static_cast<const void*>(m_pHeaders));
     _checkExCookies();
 
-    const CURLcode code = curl_easy_perform(m_pCurl);
+    CURLcode code = curl_easy_perform(m_pCurl);
+    // libcurl takes a peer that closes inside the reply's headers for one that ended them.
+    if (code == CURLE_OK && m_headOpen) {
+        KALP_LOG(Warning, "The reply ended inside its headers");
+        code = CURLE_PARTIAL_FILE;
+    }
 
     // Nothing of this request may reach the next one, and the handle must not point at a form about to be freed.
     curl_easy_setopt(m_pCurl, CURLOPT_MIMEPOST, nullptr);
@@ -305,7 +316,10 @@ CURLcode CFerrowHttp::TextRequest(const char* url, const char* method, const cha
     request.writer = _callBackWriteString;
     request.writeData = &response;
     request.header = header;
-    return Perform(url, request);
+    const CURLcode code = Perform(url, request);
+    if (code != CURLE_OK)
+        std::string().swap(response);
+    return code;
 }
 
 int CFerrowHttp::fw_get(const char* url, std::string& response, bool header)
@@ -393,7 +407,10 @@ int CFerrowHttp::fw_post(const char* url, const char* fileField, const char* fil
     request.writeData = &response;
     request.header = header;
     request.uploadProgress = true;
-    const int result = TextResult(Perform(url, request));
+    const CURLcode code = Perform(url, request);
+    if (code != CURLE_OK)
+        std::string().swap(response);
+    const int result = TextResult(code);
     curl_mime_free(form);
     return result;
 }
@@ -558,9 +575,28 @@ size_t CFerrowHttp::_callBackDownload(char* data, size_t size, size_t count, voi
 
 size_t CFerrowHttp::_callBackWriteString(char* data, size_t size, size_t count, void* text)
 {
-    if (text)
-        static_cast<std::string*>(text)->append(data, size * count);
-    return size * count;
+    const size_t n = size * count;
+    if (!text)
+        return n;
+    auto* reply = static_cast<std::string*>(text);
+    if (n > kMaxReplyInMemory - reply->size()) {
+        KALP_LOG(Warning, "A reply of more than %zu bytes is refused", kMaxReplyInMemory);
+        return 0;
+    }
+    reply->append(data, n);
+    return n;
+}
+
+size_t CFerrowHttp::_callBackHeaderLine(char* data, size_t size, size_t count, void* object)
+{
+    auto* self = static_cast<CFerrowHttp*>(object);
+    const size_t n = size * count;
+    // Every head, that of a redirect or of a 100 Continue too, starts with its status line and ends with a blank one.
+    if (n >= 5 && std::memcmp(data, "HTTP/", 5) == 0)
+        self->m_headOpen = true;
+    else if ((n == 2 && data[0] == '\r' && data[1] == '\n') || (n == 1 && data[0] == '\n'))
+        self->m_headOpen = false;
+    return n;
 }
 
 size_t CFerrowHttp::_callBackPostFile(char* data, size_t size, size_t count, void* text)

@@ -23,7 +23,9 @@ using FerrowWriteCallback = uint64_t (*)(void* data, uint64_t size, uint64_t cou
 /// One thread at a time makes requests. While a download runs, another thread may cancel it and read the progress
 /// figures. Result codes: the int forms give 1 for a transfer without error whose HTTP status is 200-299, else 0; the
 /// CURLcode forms give libcurl's code, and 2 also for a missing handle, a local file that will not open and, for a
-/// download, a status outside 200-299.
+/// download, a status outside 200-299. A reply cut short, in its headers too, is an error (18). A reply collected as
+/// text may hold at most 32 MiB after decoding, a larger one is an error (23), and a failed transfer leaves the text
+/// empty.
 class AMBREL_EXPORT CFerrowHttp
 {
 public:
@@ -115,6 +117,8 @@ private:
     static size_t _callBackWriteString(char* data, size_t size, size_t count, void* text);
     static size_t _callBackPostFile(char* data, size_t size, size_t count, void* text);
     static size_t _callBackNotCase(char* data, size_t size, size_t count, void* unused);
+    /// Follows the reply's heads, so that one cut short is not taken for a whole reply.
+    static size_t _callBackHeaderLine(char* data, size_t size, size_t count, void* object);
     static size_t _callBackDownload(char* data, size_t size, size_t count, void* object);
     static int _callBackUploadProgress(void* object, curl_off_t downloadTotal, curl_off_t downloadNow,
                                        curl_off_t uploadTotal, curl_off_t uploadNow);
@@ -164,4 +168,6 @@ private:
     bool m_uploadProgress = false;
     bool m_dropBody = false;
     uint64_t m_skipBytes = 0;
+    /// A head of the current reply has begun and not yet ended.
+    bool m_headOpen = false;
 };

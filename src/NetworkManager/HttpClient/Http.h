@@ -14,7 +14,8 @@ class CFerrowHttp;
 enum HTTP_ERROR
 {
     HTTP_SUCCESS = 0,
-    /// A transfer error, a status outside 200-299, or a download without its callback.
+    /// A transfer error (a reply cut short, in its headers too), a status outside 200-299, a reply kept as text of more
+    /// than 32 MiB, or a download without its callback.
     HTTP_FAILED = 1,
     /// The download's write callback stopped the transfer.
     HTTP_WRITE_ABORTED = 2,

@@ -3,7 +3,12 @@
 #include "support/Files.h"
 #include "support/HttpTestServer.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <atomic>
 
 namespace {
 
@@ -55,6 +60,61 @@ QByteArray Pattern(int size)
 std::wstring WidePath(const QString& path)
 {
     return path.toStdWString();
+}
+
+constexpr qint64 kMiB = 1024 * 1024;
+
+/// A peer that answers with these bytes, then closes.
+HttpReply Raw(const QByteArray& bytes)
+{
+    HttpReply reply;
+    reply.script = [bytes](const auto& send) { send(bytes); };
+    return reply;
+}
+
+/// A peer that sends the head, then `total` bytes of body (-1: until the client goes), counting what it sent.
+HttpReply Flood(const QByteArray& head, qint64 total, std::shared_ptr<std::atomic<qint64>> sent, bool chunked = false)
+{
+    HttpReply reply;
+    reply.script = [=](const auto& send) {
+        const QByteArray block(int(kMiB), 'x');
+        const QByteArray piece = chunked ? QByteArray::number(block.size(), 16) + "\r\n" + block + "\r\n" : block;
+        if (!send(head))
+            return;
+        for (qint64 done = 0; total < 0 || done < total; done += block.size()) {
+            if (!send(piece))
+                return;
+            *sent += block.size();
+        }
+        if (chunked)
+            send("0\r\n\r\n");
+    };
+    return reply;
+}
+
+/// The gzip stream of `size` zero bytes, made a block at a time.
+QByteArray GzipOfZeros(qint64 size)
+{
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY), Z_OK);
+    QByteArray zeros(int(kMiB), '\0');
+    QByteArray out;
+    QByteArray buffer(int(kMiB), '\0');
+    for (qint64 left = size; left >= 0; left -= zeros.size()) {
+        stream.next_in = reinterpret_cast<Bytef*>(zeros.data());
+        stream.avail_in = uInt(std::min<qint64>(left, zeros.size()));
+        const int flush = left <= zeros.size() ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(buffer.data());
+            stream.avail_out = uInt(buffer.size());
+            deflate(&stream, flush);
+            out.append(buffer.constData(), int(buffer.size() - int(stream.avail_out)));
+        } while (stream.avail_out == 0);
+        if (flush == Z_FINISH)
+            break;
+    }
+    deflateEnd(&stream);
+    return out;
 }
 
 } // namespace
@@ -261,4 +321,75 @@ TEST(HttpClient, AStalledServerEndsTheRequestAtTheLowSpeedLimit)
     http.setTimeOut(1000, 512, 1);
 
     EXPECT_EQ(http.GetInfo(server.Url("/slow"), {}), HTTP_FAILED);
+}
+
+TEST(HttpClient, AReplyCutShortFailsInEveryForm)
+{
+    HttpTestServer server;
+    HttpReply cut = Reply(200, Pattern(3000));
+    cut.cutAfter = 1000;
+    server.Serve("/cut", cut);
+    server.Serve("/midline", Raw("HTTP/1.1 200 OK\r\nContent-Ty"));
+    server.Serve("/unended", Raw("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n"));
+    server.Serve("/closed", Raw("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: 3000\r\n\r\nshort"));
+    server.Serve("/status", Raw("HTTP/1.1 2"));
+    const QByteArray packed = GzipOfZeros(kMiB);
+    server.Serve("/packed", Raw("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " +
+                                QByteArray::number(packed.size()) + "\r\n\r\n" + packed.left(packed.size() / 2)));
+    server.Serve("/good", Reply(200, "good"));
+    CHttp http;
+    ASSERT_EQ(http.GetInfo(server.Url("/good"), {}), HTTP_SUCCESS);
+
+    for (const char* path : {"/cut", "/midline", "/unended", "/closed", "/status", "/packed"}) {
+        EXPECT_EQ(http.GetInfo(server.Url(path), {}), HTTP_FAILED) << path;
+        EXPECT_EQ(http.PostInfo(server.Url(path), "{}"), HTTP_FAILED) << path;
+        EXPECT_EQ(http.CheckInternet(server.Url(path)), HTTP_FAILED) << path;
+        Collected collected;
+        EXPECT_EQ(http.DownloadFile(server.Url(path), DonwloadFileParam{Collect, &collected, 0}), HTTP_FAILED) << path;
+        CFerrowHttp transfer;
+        QFile::remove(TempPath("cut.bin"));
+        const std::wstring file = WidePath(TempPath("cut.bin"));
+        EXPECT_NE(transfer.fw_get(server.Url(path).toUtf8().constData(), file.c_str(), false), CURLE_OK) << path;
+        std::string reply;
+        EXPECT_NE(transfer.fw_put(server.Url(path).toUtf8().constData(), "{}", reply, false), CURLE_OK) << path;
+    }
+    EXPECT_EQ(http.GetResult(), "good");
+}
+
+TEST(HttpClient, AReplyTooLargeForMemoryFailsWhileAFileTakesItWhole)
+{
+    HttpTestServer server;
+    const auto sent = std::make_shared<std::atomic<qint64>>(0);
+    const qint64 huge = 400 * kMiB;
+    server.Serve("/huge",
+                 Flood("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(huge) + "\r\n\r\n", huge, sent));
+    server.Serve("/endless", Flood("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", -1, sent, true));
+    const QByteArray bomb = GzipOfZeros(256 * kMiB);
+    HttpReply gzip = Reply(200, bomb);
+    gzip.headers = {"Content-Encoding: gzip"};
+    server.Serve("/bomb", gzip);
+    const QByteArray big = Pattern(int(48 * kMiB));
+    HttpReply file = Reply(200, big);
+    file.ranges = true;
+    server.Serve("/file", file);
+    server.Serve("/fits", Reply(200, big.left(int(16 * kMiB))));
+    CHttp http;
+    ASSERT_EQ(http.GetInfo(server.Url("/fits"), {}), HTTP_SUCCESS);
+    EXPECT_EQ(http.GetResult().size(), 16 * kMiB);
+
+    for (const char* path : {"/huge", "/endless", "/bomb"}) {
+        *sent = 0;
+        EXPECT_EQ(http.GetInfo(server.Url(path), {}), HTTP_FAILED) << path;
+        EXPECT_EQ(http.PostInfo(server.Url(path), "{}"), HTTP_FAILED) << path;
+        EXPECT_LT(*sent, 128 * kMiB) << path << ": the client should have given up long before";
+    }
+    EXPECT_EQ(http.GetResult().size(), 16 * kMiB);
+
+    CFerrowHttp transfer;
+    const std::wstring path = WidePath(TempPath("big.bin"));
+    ASSERT_EQ(transfer.fw_get(server.Url("/file").toUtf8().constData(), path.c_str(), false), CURLE_OK);
+    EXPECT_EQ(ReadFile(TempPath("big.bin")), big);
+    Collected collected;
+    ASSERT_EQ(http.DownloadFile(server.Url("/file"), DonwloadFileParam{Collect, &collected, 0}), HTTP_SUCCESS);
+    EXPECT_EQ(collected.bytes.size(), big.size());
 }

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QXmlStreamReader;
+struct zip;
+
+namespace Ambrel::Xlsx {
+
+/// A workbook's zip archive, read part by part within caps. A zip's directory can claim any size and a part can
+/// inflate a thousandfold, so nothing is sized from the directory: each part is inflated in small blocks and parsed
+/// as it streams, and the whole file is refused, with a log line, once its directory claims too many entries, a part
+/// inflates too far or too far beyond its stored size, a single text or comment runs too long, or what is read from
+/// it would hold too much. The system's own export of 100,000 rows inflates to 62 MB and holds about 150 MB of cells.
+/// One thread at a time.
+class CappedArchive
+{
+public:
+    explicit CappedArchive(const std::string& path);
+    ~CappedArchive();
+    CappedArchive(const CappedArchive&) = delete;
+    CappedArchive& operator=(const CappedArchive&) = delete;
+
+    enum class Result
+    {
+        Read,
+        /// Missing, malformed, or stopped by its reader.
+        Unread,
+        /// Past a cap: the whole file is refused.
+        Refused
+    };
+
+    /// Streams the part to `read`, given the parser on the root element; `read` answers false to stop.
+    Result Part(const std::string& name, const std::function<bool(QXmlStreamReader&)>& read);
+    /// Counts what the workbook read will hold; false once that is too much.
+    bool Hold(qint64 bytes);
+
+private:
+    Result Refuse(const std::string& why);
+
+    std::string m_path;
+    qint64 m_bytes;
+    std::unique_ptr<zip, void (*)(zip*)> m_zip;
+    qint64 m_held = 0;
+    bool m_refused = false;
+};
+
+} // namespace Ambrel::Xlsx
