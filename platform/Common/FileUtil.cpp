@@ -97,10 +97,11 @@ bool Replace(const QString& path, FileAccess access, const std::function<bool(QI
         const std::lock_guard guard(parts.lock);
         ClearLeftovers(parts, folder);
         for (int attempt = 0; attempt < kPartAttempts && !part.isOpen(); ++attempt) {
-            part.setFileName(QStringLiteral("%1.%2-%3%4")
-                                 .arg(target)
-                                 .arg(QCoreApplication::applicationPid())
-                                 .arg(PartTag(), kPartSuffix));
+            const QString ending =
+                QStringLiteral(".%1-%2%3").arg(QCoreApplication::applicationPid()).arg(PartTag(), kPartSuffix);
+            // The file's own name may take every byte that a name can have.
+            const QString name = CutToBytes(QFileInfo(target).fileName(), kMostFileNameBytes - ending.toUtf8().size());
+            part.setFileName(folder + QLatin1Char('/') + name + ending);
             part.open(QIODevice::WriteOnly | QIODevice::NewOnly);
         }
         if (part.isOpen())

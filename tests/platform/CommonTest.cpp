@@ -94,6 +94,12 @@ TEST(Files, ASaveKeepsTheAccessOfTheFileItReplacesAndWritesThroughALink)
     EXPECT_EQ(ReadFile(kept), "through");
     EXPECT_EQ(QDir(TempPath("access")).entryList(QDir::Files | QDir::Hidden | QDir::System),
               (QStringList{"kept.ini", "link.ini"}));
+
+    // A name as long as a name can be, cut at no character.
+    const QString longest = QString(84, QChar(0x20AC)) + "jpg";
+    ASSERT_EQ(longest.toUtf8().size(), kMostFileNameBytes);
+    ASSERT_TRUE(SaveAtomically(TempPath("long/") + longest, "picture"));
+    EXPECT_EQ(QDir(TempPath("long")).entryList(QDir::Files | QDir::Hidden), QStringList{longest});
 }
 
 TEST(Files, ACopyThatWouldReplaceAFileIsNotMade)
