@@ -212,7 +212,9 @@ TEST(CardGrid, APictureIsThereWhenTheCallReturnsAndANewOneRepaintsTheCard)
     grid.resize(420, 300);
     grid.InitLayout(0, 120, 80, true, true);
     grid.SetLimitNum(3);
+    int paints = 0;
     QObject::connect(&grid, &CustomItemViewWidget::SignalDrawDataItem, [&](QPainter* painter, QGraphicsItem* item) {
+        ++paints;
         std::vector<QPixmap> pictures;
         grid.GetPicPixmap(item, pictures);
         painter->fillRect(QRect(0, 0, 120, 80), Qt::black);
@@ -233,12 +235,17 @@ TEST(CardGrid, APictureIsThereWhenTheCallReturnsAndANewOneRepaintsTheCard)
         grid.findChild<CustomDataView*>("wgtDataView")->mapFromScene(card->scenePos() + QPointF(60, 30));
     QTRY_COMPARE(Viewport(grid)->grab().toImage().pixelColor(inside), QColor(Qt::red));
 
+    // The paints the first picture asked for are over.
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::processEvents();
+    const int paintsBefore = paints;
     grid.LoadPicPath(card, {{TempPath("blue.png"), 120, 62, false, {}}}, QString());
     grid.GetPicPixmap(card, pictures);
     ASSERT_EQ(pictures.size(), 1u);
     EXPECT_EQ(pictures.front().toImage().pixelColor(0, 0), QColor(Qt::blue));
     // Nothing else in the grid changes: the card repaints by itself.
-    QTRY_COMPARE(Viewport(grid)->grab().toImage().pixelColor(inside), QColor(Qt::blue));
+    EXPECT_TRUE(WaitUntil([&] { return paints > paintsBefore; }, 2000));
+    EXPECT_EQ(Viewport(grid)->grab().toImage().pixelColor(inside), QColor(Qt::blue));
 }
 
 TEST(CardGrid, ClearingTheGridDeletesTheTemporaryPictureFilesOfItsCards)
