@@ -21,7 +21,8 @@ bool ProcessRuns(qint64 pid)
 
 bool SyncToDisk(QFileDevice& file)
 {
-    return file.handle() >= 0 && ::fsync(file.handle()) == 0;
+    // A file system that cannot sync is no failure; one that fails to write back is.
+    return file.handle() >= 0 && (::fsync(file.handle()) == 0 || errno == EINVAL || errno == ENOTSUP);
 }
 
 bool RenameOver(const QString& from, const QString& to)
