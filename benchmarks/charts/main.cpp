@@ -97,7 +97,7 @@ void Pictures()
     timer.start();
     for (int i = 0; i < 100; ++i)
         grid.AddVariantItem(QVariant(i), {{TempPath("frame.jpg"), 200, 120, false, {}}}, {}, QString(), 0, i, false);
-    // What the GUI thread spends adding; the pictures may still be on their way.
+    // What the GUI thread spends adding, every picture decoded and scaled within its call.
     std::printf("cards_1080p_add_ms=%.1f\n", Milliseconds(timer));
     const auto loaded = [&grid] {
         int count = 0;
@@ -105,11 +105,6 @@ void Pictures()
             count += grid.GetPictureLoadStatus(card) ? 1 : 0;
         return count;
     };
-    QElapsedTimer waited;
-    waited.start();
-    while (loaded() < 100 && waited.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    std::printf("cards_1080p_ready_ms=%.1f\n", Milliseconds(timer));
     std::printf("cards_1080p_memory_kb=%lld\n", static_cast<long long>(ResidentKb() - before));
     std::printf("cards_1080p_loaded=%d\n", loaded());
 }

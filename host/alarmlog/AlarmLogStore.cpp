@@ -1,5 +1,6 @@
 #include "host/alarmlog/AlarmLogStore.h"
 
+#include "Common/LocalTime.h"
 #include "Common/Sqlite.h"
 #include "kalp/Log.h"
 
@@ -10,7 +11,6 @@
 namespace host {
 namespace {
 
-constexpr char kTimeFormat[] = "yyyy-MM-dd hh:mm:ss";
 constexpr int kNotHandled = 16;
 
 QByteArray UpToZero(const QByteArray& text)
@@ -38,7 +38,7 @@ bool WriteRows(sqlite3* database, const Rows& rows)
                                    "HANDLE_STAT, ALARM_CODE, DEV_TYPE, PIC_PATH, RULE_PATH, REMARK, UNIQUE_ID) "
                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?)");
     for (const AlarmLogRow& row : rows) {
-        const QString time = row.alarmTime.toLocalTime().toString(kTimeFormat);
+        const QString time = row.alarmTime.toLocalTime().toString(Common::kLocalTimeFormat);
         const bool written =
             insert
                 .Bind(QString::number(row.deviceId), row.unitType, row.unitIndex, row.channel, NotNull(row.channelName),
@@ -164,7 +164,7 @@ std::vector<AlarmLogRow> AlarmLogStore::RecentIvs(const std::vector<std::pair<qi
             row.channel = query.Int(3);
             row.channelName = query.Text(4);
             row.alarmType = query.Int(5);
-            row.alarmTime = QDateTime::fromString(query.Text(6), kTimeFormat);
+            row.alarmTime = QDateTime::fromString(query.Text(6), Common::kLocalTimeFormat);
             row.picPath = query.Text(7);
             row.rulePath = query.Text(8);
             row.uniqueId = query.Int(9);
@@ -215,7 +215,7 @@ int AlarmLogStore::DeleteExpiredRecords()
     if (oldestKept <= 0)
         return 0;
     // The dates are local-time texts, whose order is that of time.
-    const QString limit = QDateTime::fromSecsSinceEpoch(oldestKept).toString(kTimeFormat);
+    const QString limit = QDateTime::fromSecsSinceEpoch(oldestKept).toString(Common::kLocalTimeFormat);
     Common::SqliteTransaction transaction(m_database);
     Common::SqliteStatement remove(m_database, "DELETE FROM adm_log_alarm WHERE ALARM_DATE < ?");
     if (!transaction.IsOpen() || !remove.Bind(limit).Execute())

@@ -1,16 +1,23 @@
 #include "Common/FileUtil.h"
 
+#include "Common/SaveParts.h"
 #include "Common/TextUtil.h"
 #include "kalp/Log.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStorageInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <string_view>
 
 namespace Common {
@@ -19,15 +26,108 @@ namespace {
 constexpr qint64 kCopyBlockSize = 1 << 20;
 constexpr char kReplacement = '_';
 
+// A save writes "<file>.<process id>-<tag>.ambrel-part" beside its file, then renames it over the file. A part that
+// outlives its save was left by a killed process: the process id in its name tells that.
+constexpr char kPartSuffix[] = ".ambrel-part";
+constexpr int kPartTagLength = 6;
+constexpr int kPartAttempts = 16;
+
+/// The parts this process writes now, and the folders it has cleared of leftovers. Under one lock, so that clearing
+/// never meets a part between its creation and its entry here.
+struct OwnParts
+{
+    std::mutex lock;
+    QSet<QString> writing;
+    QSet<QString> clearedFolders;
+};
+
+OwnParts& Parts()
+{
+    static OwnParts parts;
+    return parts;
+}
+
+QString PartTag()
+{
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString tag;
+    for (int i = 0; i < kPartTagLength; ++i)
+        tag += QLatin1Char(kAlphabet[QRandomGenerator::global()->bounded(int(sizeof kAlphabet) - 1)]);
+    return tag;
+}
+
+/// The process that named a part so; nothing for a name that a save does not give.
+std::optional<qint64> PartWriter(const QString& name)
+{
+    static const QRegularExpression kPattern(QStringLiteral("^.+\\.([1-9][0-9]{0,17})-[A-Za-z0-9]{%1}%2$")
+                                                 .arg(kPartTagLength)
+                                                 .arg(QRegularExpression::escape(kPartSuffix)));
+    const QRegularExpressionMatch match = kPattern.match(name);
+    return match.hasMatch() ? std::optional(match.captured(1).toLongLong()) : std::nullopt;
+}
+
+/// Removes, once per folder and process, the parts of saves whose process has ended. The caller holds the lock.
+void ClearLeftovers(OwnParts& parts, const QString& folder)
+{
+    if (parts.clearedFolders.contains(folder))
+        return;
+    parts.clearedFolders.insert(folder);
+    const qint64 self = QCoreApplication::applicationPid();
+    const QStringList names = QDir(folder).entryList({QStringLiteral("*") + kPartSuffix}, QDir::Files | QDir::Hidden);
+    for (const QString& name : names) {
+        const std::optional<qint64> writer = PartWriter(name);
+        const QString path = folder + QLatin1Char('/') + name;
+        // A process that runs may be writing it; this one is only while it is listed.
+        if (!writer || parts.writing.contains(path) || (*writer != self && SaveParts::ProcessRuns(*writer)))
+            continue;
+        if (QFile::remove(path))
+            KALP_LOG(Info, "Removed %s, which a save cut short left", qUtf8Printable(path));
+    }
+}
+
 bool Replace(const QString& path, FileAccess access, const std::function<bool(QIODevice&)>& write)
 {
-    QSaveFile file(path);
-    const bool saved = !path.isEmpty() && QDir().mkpath(QFileInfo(path).absolutePath()) &&
-                       file.open(QIODevice::WriteOnly) &&
-                       (access == FileAccess::Usual || file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)) &&
-                       write(file) && file.flush() && file.commit(); // commit() overlooks a failed flush.
+    // A link is followed, as writing in place would.
+    const QFileInfo given(path);
+    const QString target = QDir::cleanPath(given.isSymLink() ? given.symLinkTarget() : given.absoluteFilePath());
+    const QString folder = QFileInfo(target).absolutePath();
+    QFile part;
+    OwnParts& parts = Parts();
+    if (!path.isEmpty() && QDir().mkpath(folder)) {
+        const std::lock_guard guard(parts.lock);
+        ClearLeftovers(parts, folder);
+        for (int attempt = 0; attempt < kPartAttempts && !part.isOpen(); ++attempt) {
+            const QString ending =
+                QStringLiteral(".%1-%2%3").arg(QCoreApplication::applicationPid()).arg(PartTag(), kPartSuffix);
+            // The file's own name may take every byte that a name can have.
+            const QString name = CutToBytes(QFileInfo(target).fileName(), kMostFileNameBytes - ending.toUtf8().size());
+            part.setFileName(folder + QLatin1Char('/') + name + ending);
+            part.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+        }
+        if (part.isOpen())
+            parts.writing.insert(part.fileName());
+    }
+    const bool created = part.isOpen();
+    const QFileInfo replaced(target);
+    const bool keepsAccess = access == FileAccess::Usual && replaced.isFile();
+    bool saved = created &&
+                 (access == FileAccess::Usual || part.setPermissions(QFile::ReadOwner | QFile::WriteOwner)) &&
+                 (!keepsAccess || part.setPermissions(replaced.permissions())) && write(part) && part.flush() &&
+                 SaveParts::SyncToDisk(part);
+    QString error = part.errorString();
+    part.close();
+    if (saved && !SaveParts::RenameOver(part.fileName(), target)) {
+        saved = false;
+        error = qt_error_string(errno);
+    }
+    if (created) {
+        if (!saved)
+            part.remove();
+        const std::lock_guard guard(parts.lock);
+        parts.writing.remove(part.fileName());
+    }
     if (!saved)
-        KALP_LOG(Error, "Cannot save %s: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
+        KALP_LOG(Error, "Cannot save %s: %s", qUtf8Printable(path), qUtf8Printable(error));
     return saved;
 }
 

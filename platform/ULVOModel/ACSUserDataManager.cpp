@@ -1,16 +1,14 @@
 #include "ULVOModel/ACSUserDataManager.h"
 
+#include "Common/LocalTime.h"
+
 #include "ULVOModel/private/DepartmentTree.h"
 
 #include <algorithm>
 
 namespace ULVOModel {
 
-namespace {
-
-constexpr auto kDateTimeFormat = "yyyy-MM-dd hh:mm:ss";
-
-} // namespace
+namespace {} // namespace
 
 ACSUserDataManager::ACSUserDataManager(const QString& path)
     : m_connection(Common::OpenSqlite(path))
@@ -442,8 +440,8 @@ bool ACSUserDataManager::GetOwner(quint32 code, _PERSON& person) const
     person.strIdentityCard = query.Text(7);
     person.nState = query.Int(8);
     person.nType = query.Int(9);
-    person.dtValidFrom = QDateTime::fromString(query.Text(10), kDateTimeFormat);
-    person.dtValidTo = QDateTime::fromString(query.Text(11), kDateTimeFormat);
+    person.dtValidFrom = QDateTime::fromString(query.Text(10), Common::kLocalTimeFormat);
+    person.dtValidTo = QDateTime::fromString(query.Text(11), Common::kLocalTimeFormat);
     query.Finish();
     return true;
 }
@@ -461,8 +459,8 @@ bool ACSUserDataManager::AddOwner(const _PERSON& person, const QStringList& fing
     if (!transaction.IsOpen() ||
         !owner
              .Bind(person.nCode, person.strUserId, person.strName, person.nType, person.strCardNo, person.nCardState,
-                   person.nCardType, person.dtValidFrom.toString(kDateTimeFormat),
-                   person.dtValidTo.toString(kDateTimeFormat), person.strPassword, person.strIdentityCard,
+                   person.nCardType, person.dtValidFrom.toString(Common::kLocalTimeFormat),
+                   person.dtValidTo.toString(Common::kLocalTimeFormat), person.strPassword, person.strIdentityCard,
                    person.strPicture, person.nState)
              .Execute())
         return false;

@@ -6,16 +6,31 @@
 #include <QLabel>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace VeskGUI {
 namespace {
 
 constexpr int kTextWidth = 300;
 
+/// Wrapped text that would rather be kTextWidth wide. Only a wish: a box sized by its caller narrows it.
+class MessageText : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    QSize sizeHint() const override
+    {
+        const int width = std::max(kTextWidth, minimumSizeHint().width());
+        return {width, heightForWidth(width)};
+    }
+};
+
 } // namespace
 
 VeskMessageBox::VeskMessageBox(const QString& title, const QString& text, StandardButtons buttons, QWidget* parent)
     : VeskCustomDialog(buttons, parent)
-    , m_text(new QLabel(text))
+    , m_text(new MessageText(text))
 {
     SetTitle(title);
     for (const StandardButton refusal : {Other, No, Cancel}) {
@@ -28,7 +43,6 @@ VeskMessageBox::VeskMessageBox(const QString& title, const QString& text, Standa
     // Messages quote device and file names, which must not be read as markup.
     m_text->setTextFormat(Qt::PlainText);
     m_text->setWordWrap(true);
-    m_text->setMinimumWidth(kTextWidth);
 
     auto* row = new QHBoxLayout(GetCentralWidget());
     row->setContentsMargins(20, 20, 20, 16);

@@ -1,6 +1,7 @@
 #include "VeskGUI/VeskWidgets.h"
 
 #include "VeskGUI/VeskSkin.h"
+#include "VeskGUI/VeskTimeFormat.h"
 
 #include <QAction>
 #include <QPainter>
@@ -81,7 +82,7 @@ VeskDateCalendar::VeskDateCalendar(QWidget* parent)
 
 void VeskDateCalendar::SetDisplayType(DisplayType type)
 {
-    setDisplayFormat(type == DateOnly ? "yyyy-MM-dd" : "yyyy-MM-dd hh:mm:ss");
+    setDisplayFormat(type == DateOnly ? "yyyy-MM-dd" : kShownTimeFormat);
 }
 
 } // namespace VeskGUI

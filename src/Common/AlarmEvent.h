@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Common/LocalTime.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QMetaType>
@@ -51,7 +53,7 @@ struct AlarmTypeInfo
 struct AlarmEvent
 {
     /// How alarm times are written, in the records and in the alarm log's rows (24-hour clock).
-    static constexpr char kTimeFormat[] = "yyyy-MM-dd hh:mm:ss";
+    static constexpr const char* kTimeFormat = Common::kLocalTimeFormat;
 
     AlarmTypeInfo typeInfo;
     int nCardEventArg1 = -1;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RealPlayCtrl/VideoWindow/IPlayCtrlListener.h"
+#include "RealPlayCtrl/VideoWindow/QuietPlayCtrlListener.h"
 #include "ULVOLogic/Events.h"
 
 #include <QDialog>
@@ -14,7 +14,7 @@ namespace Ambrel {
 /// The small frameless window that plays one camera beside its point on the run-time map. The user drags it by its
 /// video. It follows its device: closed while offline, reopened when back, closed when deleted. GUI thread only;
 /// the device manager's calls only emit signals.
-class RealPlayFormap : public QDialog, public ULVOLogic::IULVOLogicObserver, public IPlayCtrlListener
+class RealPlayFormap : public QDialog, public ULVOLogic::IULVOLogicObserver, public QuietPlayCtrlListener
 {
     Q_OBJECT
 
@@ -33,14 +33,7 @@ public:
     int ResponseEvent(const ULVOLogic::ULVOLogicEvent* event) override;
     int NotifyEvent(const ULVOLogic::ULVOLogicEvent* event) override;
 
-    int OnClick(int, int, int, void*) override { return 0; }
-    int OnDBClick(int, int, int, void*) override { return 0; }
-    int OnRClick(int, int, int, void*) override { return 0; }
-    int OnMouseSelected(int, int, int, int, int, void*) override { return 0; }
     int OnBtnClick(int nWndNum, int nBtnType, void* pContext) override;
-    int OnRealStreamResult(const char*, int) override { return 0; }
-    int OnAcceptDropEvent(void*, void*) override { return 0; }
-    int OnWndSwitched(int, int) override { return 0; }
     int OnMouseMove(int nId, int xStart, int yStart, int xStop, int yStop, void* pContext) override;
     int OnMousePressed(int nId, int x, int y, void* pContext) override;
     int OnMouseReleased(int nId, void* pContext) override;

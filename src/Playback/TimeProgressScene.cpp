@@ -5,6 +5,7 @@
 #include "Playback/private/TimeLineMath.h"
 #include "UICommonMdl/CommonFun.h"
 #include "UICommonMdl/Skin.h"
+#include "VeskGUI/VeskTimeFormat.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -25,7 +26,6 @@ constexpr int kTipWidth = 165;
 constexpr int kTipGap = 3;
 static_assert(TimeProgressScene::kMinimumWidth == kTipGap + kTipWidth && kBubbleWidth < kTipWidth);
 constexpr int kHandle = 6;
-const QString kTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 const QColor kGrey(219, 219, 219);
 const QColor kRed(255, 0, 0);
 
@@ -36,7 +36,7 @@ quint32 Seconds(const QDateTime& time)
 
 QString LocalText(quint32 seconds)
 {
-    return QDateTime::fromSecsSinceEpoch(seconds).toString(kTimeFormat);
+    return QDateTime::fromSecsSinceEpoch(seconds).toString(VeskGUI::kShownTimeFormat);
 }
 
 } // namespace

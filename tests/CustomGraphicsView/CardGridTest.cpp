@@ -13,7 +13,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
-#include <QThreadPool>
+#include <cstdlib>
 
 using Ambrel::CustomItemViewWidget;
 
@@ -151,17 +151,25 @@ TEST(CardItem, PicturesFallBackToTheDefaultAndTheirLoadStatusTellsWhichCame)
     CustomDataItem card(QVariant("record"), 120, 80, 1, 7);
     card.LoadPicPath({{TempPath("missing.png"), 42, 42, false, {}}, {TempPath("present.png"), 22, 22, false, {}}},
                      TempPath("default.png"), false);
+    // Loaded within the call: the pictures and the status of the last one are there when it returns.
     std::vector<QPixmap> pictures;
-    ASSERT_TRUE(WaitUntil([&] {
-        card.GetPicPixmap(pictures);
-        return pictures.size() == 2 && !pictures[0].isNull() && !pictures[1].isNull();
-    }));
+    card.GetPicPixmap(pictures);
+    ASSERT_EQ(pictures.size(), 2u);
     EXPECT_EQ(pictures[0].size(), QSize(40, 40));
     EXPECT_EQ(pictures[1].size(), QSize(20, 20));
     EXPECT_FALSE(card.GetPictureLoadStatus());
 
     card.LoadPicPath({{QString(), 42, 42, false, {}}}, TempPath("default.png"), false);
-    QTRY_VERIFY(card.GetPictureLoadStatus());
+    EXPECT_TRUE(card.GetPictureLoadStatus());
+    card.LoadPicPath({{TempPath("missing.png"), 42, 42, false, {}}}, TempPath("absent-default.png"), false);
+    card.GetPicPixmap(pictures);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_TRUE(pictures[0].isNull());
+    EXPECT_FALSE(card.GetPictureLoadStatus());
+    // Nothing to load leaves the status of the last load.
+    card.LoadPicPath({{QString(), 42, 42, false, {}}}, TempPath("default.png"), false);
+    card.LoadPicPath({}, QString(), false);
+    EXPECT_TRUE(card.GetPictureLoadStatus());
 
     // A button whose state has no picture shows none rather than reading past its pictures.
     CustomItemBtn odd;
@@ -173,16 +181,40 @@ TEST(CardItem, PicturesFallBackToTheDefaultAndTheirLoadStatusTellsWhichCame)
     EXPECT_TRUE(buttons.begin()->first->pixmap().isNull());
 }
 
-TEST(CardGrid, APictureFileIsDecodedAwayFromTheCallAndShownWhenItComes)
+TEST(CardItem, ALargePhotoComesScaledIntoItsBox)
+{
+    QImage photo(4000, 3000, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    ASSERT_TRUE(photo.save(TempPath("photo.jpg")));
+    CustomDataItem card(QVariant(), 120, 80, 0, 0);
+    card.LoadPicPath({{TempPath("photo.jpg"), 120, 80, false, {}}, {TempPath("photo.jpg"), 300, 100, false, {}}},
+                     QString(), false);
+    std::vector<QPixmap> pictures;
+    card.GetPicPixmap(pictures);
+    ASSERT_EQ(pictures.size(), 2u);
+    // The box less its frame, keeping the shape.
+    EXPECT_EQ(pictures[0].size(), QSize(104, 78));
+    EXPECT_EQ(pictures[1].size(), QSize(130, 98));
+    const QColor middle = pictures[0].toImage().pixelColor(52, 39);
+    EXPECT_LT(std::abs(middle.green() - QColor(Qt::darkGreen).green()), 8);
+    EXPECT_TRUE(card.GetPictureLoadStatus());
+}
+
+TEST(CardGrid, APictureIsThereWhenTheCallReturnsAndANewOneRepaintsTheCard)
 {
     QImage red(300, 150, QImage::Format_RGB32);
     red.fill(Qt::red);
     ASSERT_TRUE(red.save(TempPath("red.png")));
+    QImage blue(300, 150, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(TempPath("blue.png")));
     CustomItemViewWidget grid;
     grid.resize(420, 300);
     grid.InitLayout(0, 120, 80, true, true);
     grid.SetLimitNum(3);
+    int paints = 0;
     QObject::connect(&grid, &CustomItemViewWidget::SignalDrawDataItem, [&](QPainter* painter, QGraphicsItem* item) {
+        ++paints;
         std::vector<QPixmap> pictures;
         grid.GetPicPixmap(item, pictures);
         painter->fillRect(QRect(0, 0, 120, 80), Qt::black);
@@ -195,63 +227,52 @@ TEST(CardGrid, APictureFileIsDecodedAwayFromTheCallAndShownWhenItComes)
     QGraphicsItem* card = grid.GetGraphicsItem();
     std::vector<QPixmap> pictures;
     grid.GetPicPixmap(card, pictures);
-    // The call returns before the file is decoded: the picture comes through the event loop.
     ASSERT_EQ(pictures.size(), 1u);
-    EXPECT_TRUE(pictures.front().isNull());
-    EXPECT_FALSE(grid.GetPictureLoadStatus(card));
-
-    QTRY_VERIFY(grid.GetPictureLoadStatus(card));
-    grid.GetPicPixmap(card, pictures);
+    EXPECT_TRUE(grid.GetPictureLoadStatus(card));
     // Scaled into the box less its frame, keeping the shape: only the small copy is kept.
     EXPECT_EQ(pictures.front().size(), QSize(118, 59));
     const QPoint inside =
         grid.findChild<CustomDataView*>("wgtDataView")->mapFromScene(card->scenePos() + QPointF(60, 30));
     QTRY_COMPARE(Viewport(grid)->grab().toImage().pixelColor(inside), QColor(Qt::red));
+
+    // The paints the first picture asked for are over.
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::processEvents();
+    const int paintsBefore = paints;
+    grid.LoadPicPath(card, {{TempPath("blue.png"), 120, 62, false, {}}}, QString());
+    grid.GetPicPixmap(card, pictures);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures.front().toImage().pixelColor(0, 0), QColor(Qt::blue));
+    // Nothing else in the grid changes: the card repaints by itself.
+    EXPECT_TRUE(WaitUntil([&] { return paints > paintsBefore; }, 2000));
+    EXPECT_EQ(Viewport(grid)->grab().toImage().pixelColor(inside), QColor(Qt::blue));
 }
 
-TEST(CardGrid, ACardGoneBeforeItsPicturesComeIsLeftAlone)
+TEST(CardGrid, ClearingTheGridDeletesTheTemporaryPictureFilesOfItsCards)
 {
-    // Large enough that its decoding is still going on when the cards go.
-    QImage large(4000, 3000, QImage::Format_RGB32);
-    large.fill(Qt::darkGreen);
-    ASSERT_TRUE(large.save(TempPath("large.png")));
     QImage small(30, 20, QImage::Format_RGB32);
     small.fill(Qt::blue);
     ASSERT_TRUE(small.save(TempPath("small.png")));
-    {
-        CustomItemViewWidget grid;
-        grid.InitLayout(0, 120, 80, true, true);
-        grid.SetMaxItemNum(4);
-        for (int i = 0; i < 8; ++i) {
-            const QString copy = TempPath(QString("large%1.png").arg(i));
-            QFile::copy(TempPath("large.png"), copy);
-            // The limit drops the first four as the last four come, the list is cleared below.
-            grid.AddVariantItem(QVariant(i), {{copy, 120, 80, false, {}}}, {}, QString(), 0, i, true);
-        }
-        grid.ReLayout();
-        Flush();
-        EXPECT_TRUE(grid.GetGraphicsItems().isEmpty());
-        for (int i = 0; i < 8; ++i)
-            EXPECT_FALSE(QFile::exists(TempPath(QString("large%1.png").arg(i)))) << i;
-
-        // A second load replaces the first, whichever finishes first.
-        grid.AddVariantItem(QVariant(9), {{TempPath("large.png"), 120, 80, false, {}}}, {}, QString(), 0, 9, false);
-        QGraphicsItem* card = grid.GetGraphicsItem();
-        grid.LoadPicPath(card, {{TempPath("small.png"), 120, 80, false, {}}}, QString());
-        QTRY_VERIFY(grid.GetPictureLoadStatus(card));
-        QThreadPool::globalInstance()->waitForDone();
-        QCoreApplication::processEvents();
-        std::vector<QPixmap> pictures;
-        grid.GetPicPixmap(card, pictures);
-        ASSERT_EQ(pictures.size(), 1u);
-        EXPECT_EQ(pictures.front().toImage().pixelColor(0, 0), QColor(Qt::blue));
-
-        // The widget itself goes while a card's picture is on its way.
-        grid.AddVariantItem(QVariant(10), {{TempPath("large.png"), 120, 80, false, {}}}, {}, QString(), 0, 10, false);
+    CustomItemViewWidget grid;
+    grid.InitLayout(0, 120, 80, true, true);
+    grid.SetMaxItemNum(4);
+    for (int i = 0; i < 8; ++i) {
+        const QString copy = TempPath(QString("small%1.png").arg(i));
+        QFile::copy(TempPath("small.png"), copy);
+        // The limit drops the first four as the last four come, the list is cleared below.
+        grid.AddVariantItem(QVariant(i), {{copy, 120, 80, false, {}}}, {}, QString(), 0, i, true);
     }
-    QThreadPool::globalInstance()->waitForDone();
-    QCoreApplication::processEvents();
+    grid.ReLayout();
     Flush();
+    EXPECT_TRUE(grid.GetGraphicsItems().isEmpty());
+    for (int i = 0; i < 8; ++i)
+        EXPECT_FALSE(QFile::exists(TempPath(QString("small%1.png").arg(i)))) << i;
+    // Reloading a card never deletes its pictures: they are the user's.
+    grid.AddVariantItem(QVariant(9), {}, {}, QString(), 0, 9, false);
+    grid.LoadPicPath(grid.GetGraphicsItem(), {{TempPath("small.png"), 120, 80, false, {}}}, QString());
+    grid.ReLayout();
+    Flush();
+    EXPECT_TRUE(QFile::exists(TempPath("small.png")));
 }
 
 TEST(CardGrid, OldCardsGoWithTheirTemporaryFilesAndClicksReachTheUser)

@@ -6,11 +6,16 @@
 #include "Common/XmlFile.h"
 #include "support/Files.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <limits>
 #include <thread>
 
@@ -26,6 +31,75 @@ TEST(Files, AFailedCopyKeepsTheTarget)
     ASSERT_TRUE(CopyAtomically(TempPath("a/b/kept"), TempPath("copy")));
     EXPECT_EQ(ReadFile(TempPath("copy")), "old");
     EXPECT_FALSE(QFile::permissions(TempPath("copy")) & QFile::ReadOther);
+}
+
+constexpr char kSaverFolder[] = "AMBREL_SAVER_FOLDER";
+constexpr qsizetype kDocumentSize = 32 << 20;
+
+// The body of the child process that the test below starts and kills; CTest does not run it on its own.
+TEST(FilesChild, SavesUntilKilled)
+{
+    if (!qEnvironmentVariableIsSet(kSaverFolder))
+        GTEST_SKIP() << "runs only as the child of the killed-save test, which names its folder";
+    const QByteArray document(kDocumentSize, 'm');
+    for (;;)
+        ASSERT_TRUE(SaveAtomically(qEnvironmentVariable(kSaverFolder) + "/Emap_1.xml", document));
+}
+
+TEST(Files, AKilledSaveLeavesNothingOnceItsFolderIsWrittenAgainAndForeignFilesStay)
+{
+    const QString folder = TempPath("killed-save");
+    // Files this code did not write, some named much as its own would be; "1" is a process that runs.
+    const QStringList foreign{"Emap_1.xml.backup", "Emap_1.xml.aB3dE9", "notes.ambrel-part",
+                              "Emap_1.xml.1-aB3dE9.ambrel-part", "Emap_1.xml.x-aB3dE9.ambrel-part"};
+    for (const QString& name : foreign)
+        WriteFile(folder + "/" + name, "theirs");
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kSaverFolder, folder);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=FilesChild.SavesUntilKilled"});
+    ASSERT_TRUE(child.waitForStarted());
+    const auto others = [&] {
+        QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        for (const QString& name : foreign + QStringList{"Emap_1.xml"})
+            names.removeAll(name);
+        return names;
+    };
+    // Killed while it writes, after a save has replaced the document at least once.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(folder + "/Emap_1.xml") && !others().isEmpty(); }, 30000));
+    ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+    ASSERT_TRUE(child.waitForFinished());
+    ASSERT_FALSE(others().isEmpty()) << "the kill came between two saves";
+
+    ASSERT_TRUE(SaveAtomically(folder + "/Emap_2.xml", "<map/>"));
+    EXPECT_EQ(others(), QStringList{"Emap_2.xml"});
+    EXPECT_EQ(QFileInfo(folder + "/Emap_1.xml").size(), kDocumentSize);
+    for (const QString& name : foreign)
+        EXPECT_EQ(ReadFile(folder + "/" + name), "theirs") << qPrintable(name);
+}
+
+TEST(Files, ASaveKeepsTheAccessOfTheFileItReplacesAndWritesThroughALink)
+{
+    const QString kept = TempPath("access/kept.ini");
+    ASSERT_TRUE(SaveAtomically(kept, "old"));
+    ASSERT_TRUE(QFile::setPermissions(kept, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser));
+    ASSERT_TRUE(SaveAtomically(kept, "new"));
+    EXPECT_EQ(ReadFile(kept), "new");
+    EXPECT_FALSE(QFile::permissions(kept) & (QFile::ReadGroup | QFile::ReadOther));
+
+    ASSERT_TRUE(QFile::link(kept, TempPath("access/link.ini")));
+    ASSERT_TRUE(SaveAtomically(TempPath("access/link.ini"), "through"));
+    EXPECT_TRUE(QFileInfo(TempPath("access/link.ini")).isSymLink());
+    EXPECT_EQ(ReadFile(kept), "through");
+    EXPECT_EQ(QDir(TempPath("access")).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              (QStringList{"kept.ini", "link.ini"}));
+
+    // A name as long as a name can be, cut at no character.
+    const QString longest = QString(84, QChar(0x20AC)) + "jpg";
+    ASSERT_EQ(longest.toUtf8().size(), kMostFileNameBytes);
+    ASSERT_TRUE(SaveAtomically(TempPath("long/") + longest, "picture"));
+    EXPECT_EQ(QDir(TempPath("long")).entryList(QDir::Files | QDir::Hidden), QStringList{longest});
 }
 
 TEST(Files, ACopyThatWouldReplaceAFileIsNotMade)

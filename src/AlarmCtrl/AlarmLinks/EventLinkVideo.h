@@ -4,7 +4,7 @@
 #include "Common/AlarmEvent.h"
 #include "Common/AlarmEventListener.h"
 #include "Common/Export.h"
-#include "RealPlayCtrl/VideoWindow/IPlayCtrlListener.h"
+#include "RealPlayCtrl/VideoWindow/QuietPlayCtrlListener.h"
 #include "ULVOLogic/Events.h"
 #include "VeskGUI/VeskDialog.h"
 
@@ -49,7 +49,7 @@ class DropLog;
 /// device manager may call ResponseEvent on its own thread.
 class AMBREL_EXPORT EventLinkVideo : public VeskGUI::VeskDialog,
                                      public IACSAlarmEventListener,
-                                     public IPlayCtrlListener,
+                                     public QuietPlayCtrlListener,
                                      public ULVOLogic::IULVOLogicObserver
 {
     Q_OBJECT
@@ -74,18 +74,8 @@ public:
     int OnACSEventOccur(const AlarmEvent& event) override;
     int OnACSEventDisappear(const AlarmEvent& event) override;
 
-    int OnClick(int, int, int, void*) override { return 0; }
-    int OnDBClick(int, int, int, void*) override { return 0; }
-    int OnRClick(int, int, int, void*) override { return 0; }
-    int OnMouseSelected(int, int, int, int, int, void*) override { return 0; }
     /// The close and audio buttons of the cells.
     int OnBtnClick(int wnd, int type, void* sender) override;
-    int OnRealStreamResult(const char*, int) override { return 0; }
-    int OnAcceptDropEvent(void*, void*) override { return 0; }
-    int OnWndSwitched(int, int) override { return 0; }
-    int OnMouseMove(int, int, int, int, int, void*) override { return 0; }
-    int OnMousePressed(int, int, int, void*) override { return 0; }
-    int OnMouseReleased(int, void*) override { return 0; }
 
     /// A deleted device is forgotten; any thread.
     int ResponseEvent(const ULVOLogic::ULVOLogicEvent* event) override;

@@ -3,6 +3,7 @@
 #include "AlarmCtrl/Schemes/AlarmSchemeCommon.h"
 #include "Common/CurrentLogin.h"
 #include "Common/ModuleManager.h"
+#include "VeskGUI/VeskTimeFormat.h"
 
 #include <QSet>
 #include <QTimerEvent>
@@ -13,7 +14,6 @@ namespace {
 
 using namespace Ambrel::AlarmRows;
 
-constexpr char kTimeFormat[] = "yyyy-MM-dd hh:mm:ss";
 constexpr int kAlignLeft = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr int kAlignCentre = Qt::AlignHCenter | Qt::AlignVCenter;
 // Intelligent types that have no picture of their own to show.
@@ -135,7 +135,7 @@ QVariant QAlarmEventModel::data(const QModelIndex& index, int role) const
         case ColNumber:
             return absolute + 1;
         case ColOccurTime:
-            return QDateTime::fromSecsSinceEpoch(row.nAlarmTime).toString(kTimeFormat);
+            return QDateTime::fromSecsSinceEpoch(row.nAlarmTime).toString(VeskGUI::kShownTimeFormat);
         case ColEventType:
             return EventTypeText(row);
         case ColDeviceName:
@@ -147,7 +147,8 @@ QVariant QAlarmEventModel::data(const QModelIndex& index, int role) const
         case ColHandlePerson:
             return NotAvailable(row.strHandleUser);
         case ColHandleTime:
-            return row.strHandleUser.isEmpty() ? QStringLiteral("N/A") : row.dtHandleDate.toString(kTimeFormat);
+            return row.strHandleUser.isEmpty() ? QStringLiteral("N/A")
+                                               : row.dtHandleDate.toString(VeskGUI::kShownTimeFormat);
         case ColHandleRemark:
             return row.strHandleMessage;
         default:
@@ -244,7 +245,7 @@ bool QAlarmEventModel::Handle(int pageRow, const std::function<QString(const QSt
     row.dtHandleDate = now;
     row.nHandleStat = HandleState::Handled;
     row.strHandleUser = user.isEmpty() ? m_strUserName : user;
-    row.strHandleMessage = remark(now.toString(kTimeFormat));
+    row.strHandleMessage = remark(now.toString(VeskGUI::kShownTimeFormat));
     --m_nUnHandledCount;
     ++m_nHandledCount;
     emit SignalHandleCountChanged(m_nHandledCount, m_nUnHandledCount);

@@ -7,6 +7,7 @@
 #include "JorvSdk/AlarmMessages.h"
 #include "UICommonMdl/CommonFun.h"
 #include "UICommonMdl/Skin.h"
+#include "VeskGUI/VeskTimeFormat.h"
 #include "VeskGUI/VeskWidgets.h"
 #include "Widgets/PixmapButtonEx.h"
 
@@ -186,7 +187,7 @@ void QIvsFaceAtlasDlg::OnPicClicked(int index)
         if (k == 0) {
             m_lblID->setText(QString::fromUtf8(candidate.id));
             m_lblName->setText(QString::fromUtf8(candidate.name));
-            m_lblTime->setText(QDateTime::fromSecsSinceEpoch(quint32(alarm.nTime)).toString("yyyy-MM-dd hh:mm:ss"));
+            m_lblTime->setText(QDateTime::fromSecsSinceEpoch(quint32(alarm.nTime)).toString(VeskGUI::kShownTimeFormat));
             m_lblSource->setText(alarm.strSource);
         }
         m_captions[k]->setText(tr("Similarity ") + QStringLiteral("(%1%)").arg(candidate.similarity));

@@ -8,9 +8,9 @@
 #include <QGraphicsPixmapItem>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
+#include <QImage>
 #include <QImageReader>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -20,7 +20,7 @@ constexpr int kHovered = 2;
 constexpr int kNormal = 0;
 constexpr int kOutsideButtons = -1;
 
-// The picture lines name the loading call, wherever its decoding runs.
+// The picture lines name the loading call plainly, without its signature.
 #define PICTURE_LOG(level, ...)                                                                                        \
     do {                                                                                                               \
         if (kalp::DPrintLog::instance()->IsEnabled(kalp::Log##level))                                                  \
@@ -52,7 +52,7 @@ CustomDataItem::CustomDataItem(QVariant itemInfo, int iWidth, int iHeight, int i
 
 CustomDataItem::~CustomDataItem()
 {
-    StopDecoding();
+    m_pImage.reset();
     m_vecPixmap.clear();
     DeleteButtons();
     for (auto& [key, text] : m_mapTextItem)
@@ -71,100 +71,45 @@ void CustomDataItem::DeleteButtons()
 
 void CustomDataItem::LoadPicPath(std::vector<CustomItemPic> pics, QString strDefaultPic, bool bRemovePicFiles)
 {
-    StopDecoding();
+    if (!m_pImage)
+        m_pImage = std::make_unique<QImage>();
     m_vecPixmap.clear();
-    std::vector<PictureJob> jobs;
-    jobs.reserve(pics.size());
-    bool decoding = false;
+    // Once a file is missing, the later pictures count as loaded only where none was asked for.
+    bool missing = false;
     for (const CustomItemPic& pic : pics) {
         if (bRemovePicFiles)
             m_vecRemoveFile.push_back(pic.strPicPath);
-        m_vecPixmap.push_back(pic.bUsePixmap ? pic.pixPicture : QPixmap());
-        jobs.push_back({pic.bUsePixmap ? QString() : pic.strPicPath, QSize(pic.iWidth - kFrame, pic.iHeight - kFrame),
-                        pic.bUsePixmap});
-        decoding = decoding || !pic.bUsePixmap;
-    }
-    if (pics.empty())
-        return;
-    // A ready last picture counts as loaded at once; a file only once it has come.
-    m_bPicLoaded = pics.back().bUsePixmap;
-    if (!decoding)
-        return;
-    // Decoding a camera's full-size frame takes long enough to stall the grid's scrolling: a worker does it.
-    m_pCancel = std::make_shared<std::atomic_bool>(false);
-    m_pDecode = new QFutureWatcher<DecodedPictures>(this);
-    connect(m_pDecode, &QFutureWatcherBase::finished, this, &CustomDataItem::TakeDecoded);
-    m_pDecode->setFuture(QtConcurrent::run(&CustomDataItem::Decode, std::move(jobs), strDefaultPic, m_pCancel));
-}
-
-CustomDataItem::DecodedPictures CustomDataItem::Decode(const std::vector<PictureJob>& jobs, const QString& defaultPath,
-                                                       const std::shared_ptr<std::atomic_bool>& cancelled)
-{
-    DecodedPictures result;
-    result.images.resize(jobs.size());
-    // Once a file is missing, the later pictures count as loaded only where none was asked for.
-    bool missing = false;
-    for (size_t i = 0; i < jobs.size(); ++i) {
-        if (*cancelled)
-            break;
-        const PictureJob& job = jobs[i];
-        if (job.ready) {
-            result.loaded = true;
+        if (pic.bUsePixmap) {
+            m_bPicLoaded = true;
+            m_vecPixmap.push_back(pic.pixPicture);
             continue;
         }
-        QString path = job.path;
+        QString path = pic.strPicPath;
         if (!QFileInfo(path).isFile()) {
             missing = true;
             PICTURE_LOG(Trace, "PicPath:[%s] Not Exist!", path.toUtf8().constData());
-            path = defaultPath;
+            path = strDefaultPic;
         }
-        // Decoded straight at the size of its box, so a large picture never stays in memory whole.
+        const QSize box(pic.iWidth - kFrame, pic.iHeight - kFrame);
+        // Decoded straight at the size of its box: a camera's whole frame costs the GUI thread four times as much,
+        // and never stays in memory.
         QImageReader reader(path);
-        if (reader.size().isValid() && job.box.isValid())
-            reader.setScaledSize(reader.size().scaled(job.box, Qt::KeepAspectRatio));
-        QImage work = reader.read();
-        if (work.isNull()) {
-            result.loaded = false;
+        if (reader.size().isValid() && !box.isEmpty())
+            reader.setScaledSize(reader.size().scaled(box, Qt::KeepAspectRatio));
+        *m_pImage = reader.read();
+        if (m_pImage->isNull()) {
+            m_bPicLoaded = false;
             PICTURE_LOG(Error, "Load PicPath:[%s] Failed!", path.toUtf8().constData());
+            m_vecPixmap.emplace_back();
             continue;
         }
-        result.loaded = missing ? job.path.isEmpty() : true;
-        // The scaled copy is all the card keeps.
-        result.images[i] = work.scaled(job.box.expandedTo(QSize(1, 1)), Qt::KeepAspectRatio, Qt::FastTransformation);
+        m_bPicLoaded = missing ? pic.strPicPath.isEmpty() : true;
+        *m_pImage = m_pImage->scaled(box.expandedTo(QSize(1, 1)), Qt::KeepAspectRatio, Qt::FastTransformation);
+        m_vecPixmap.push_back(QPixmap::fromImage(*m_pImage, Qt::AutoColor));
     }
-    return result;
-}
-
-void CustomDataItem::TakeDecoded()
-{
-    QFutureWatcher<DecodedPictures>* watcher = m_pDecode;
-    m_pDecode = nullptr;
-    m_pCancel.reset();
-    // Let go of the worker's copy of the images once this call is over, so that only the pictures stay.
-    watcher->deleteLater();
-    if (watcher->isCanceled() || watcher->future().resultCount() < 1)
-        return;
-    DecodedPictures decoded = watcher->result();
-    watcher->setFuture(QFuture<DecodedPictures>());
-    for (size_t i = 0; i < decoded.images.size() && i < m_vecPixmap.size(); ++i) {
-        if (!decoded.images[i].isNull())
-            m_vecPixmap[i] = QPixmap::fromImage(std::move(decoded.images[i]), Qt::AutoColor);
-    }
-    m_bPicLoaded = decoded.loaded;
-    update(0, 0, m_iWidth, m_iHeight);
-}
-
-void CustomDataItem::StopDecoding()
-{
-    if (m_pCancel)
-        *m_pCancel = true;
-    m_pCancel.reset();
-    if (m_pDecode) {
-        // Disconnected first: whatever it still reports goes nowhere.
-        m_pDecode->disconnect(this);
-        delete m_pDecode;
-        m_pDecode = nullptr;
-    }
+    // A reload is not followed by any other change to the card: without this it would show its old pictures.
+    if (!pics.empty())
+        update(0, 0, m_iWidth, m_iHeight);
 }
 
 void CustomDataItem::SetOperateBtn(std::vector<CustomItemBtn> btns)

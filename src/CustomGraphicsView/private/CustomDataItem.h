@@ -2,26 +2,23 @@
 
 #include "CustomGraphicsView/CustomItemRecords.h"
 
-#include <QFutureWatcher>
 #include <QGraphicsItem>
-#include <QImage>
 #include <QObject>
 #include <QVariant>
 
-#include <atomic>
 #include <map>
 #include <memory>
 #include <vector>
 
 class QGraphicsPixmapItem;
+class QImage;
 
 namespace VeskGUI {
 class VeskSimpleTextItem;
 }
 
 /// One card of the card grid: a record with a type and an index, its pictures, its buttons and its text items. It
-/// paints nothing itself: painting hands the painter to whoever listens to SignalDrawDataItem. GUI thread only; only
-/// the decoding of its picture files runs on a worker, and touches nothing of the card.
+/// paints nothing itself: painting hands the painter to whoever listens to SignalDrawDataItem. GUI thread only.
 class CustomDataItem : public QObject, public QGraphicsItem
 {
     Q_OBJECT
@@ -31,8 +28,8 @@ public:
     CustomDataItem(QVariant itemInfo, int iWidth, int iHeight, int iType, int iIndex);
     ~CustomDataItem() override;
 
-    /// Ready pictures are there at once; files are decoded on a worker and arrive later, each entry a null picture
-    /// until then, when the card repaints. The load status is false while files are on their way.
+    /// Loads every picture within the call, a file decoded at the size of its box; the load status is then that of the
+    /// last picture. The card repaints when it got pictures.
     void LoadPicPath(std::vector<CustomItemPic> pics, QString strDefaultPic, bool bRemovePicFiles);
     void SetOperateBtn(std::vector<CustomItemBtn> btns);
     void SetItemInfo(QVariant itemInfo);
@@ -80,39 +77,14 @@ private:
         IndexRole = 3
     };
 
-    /// What the worker needs of one picture: no pixmap, which belongs to the GUI thread.
-    struct PictureJob
-    {
-        QString path;
-        /// The box less its frame.
-        QSize box;
-        /// A ready pixmap stands here: nothing to decode.
-        bool ready = false;
-    };
-    /// One load's results: an image for each picture (null for a ready one or a failure), and the load status that
-    /// the last picture gives.
-    struct DecodedPictures
-    {
-        std::vector<QImage> images;
-        bool loaded = false;
-    };
-    static DecodedPictures Decode(const std::vector<PictureJob>& jobs, const QString& defaultPath,
-                                  const std::shared_ptr<std::atomic_bool>& cancelled);
-    /// On the GUI thread, when the worker is done.
-    void TakeDecoded();
-    /// A load still on its way is dropped: its pictures never reach the card.
-    void StopDecoding();
-
     /// Whether the button's picture-0 rectangle, at its item's place, holds the point (edges included).
     static bool Holds(const QGraphicsPixmapItem* item, const CustomItemBtn& button, const QPointF& point);
     CustomItemBtn* FirstButton(int iBtnIndex, bool checkableOnly);
     void DeleteButtons();
 
     std::vector<QPixmap> m_vecPixmap;
-    /// The decoding of the last load, a child of the card; null when none is on its way.
-    QFutureWatcher<DecodedPictures>* m_pDecode = nullptr;
-    /// Tells that load's worker to stop at its next picture.
-    std::shared_ptr<std::atomic_bool> m_pCancel;
+    /// Where files are decoded; made by the first load.
+    std::unique_ptr<QImage> m_pImage;
     std::map<QGraphicsPixmapItem*, CustomItemBtn> m_mapBtn;
     int m_iHeight;
     int m_iWidth;

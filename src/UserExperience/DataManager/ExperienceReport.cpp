@@ -1,5 +1,6 @@
 #include "UserExperience/DataManager/ExperienceReport.h"
 
+#include "Common/LocalTime.h"
 #include "Common/Paths.h"
 #include "Encryption/Aes.h"
 #include "NetworkManager/HttpClient/Http.h"
@@ -20,7 +21,6 @@ constexpr char kClusterFile[] = "UpgradeServerCluster.xml";
 constexpr char kUuidFile[] = "uuid.ini";
 constexpr char kUuidKey[] = "Client/uuid";
 constexpr char kDayFormat[] = "yyyy-MM-dd";
-constexpr char kSecondFormat[] = "yyyy-MM-dd hh:mm:ss";
 constexpr int kWarningDays = 7;
 constexpr int kBackOffFactor = 6;
 constexpr int kLongestIntervalMs = 86400000;
@@ -181,8 +181,8 @@ bool ExperienceReport::ReportFeedbackData(UserFeedbackInfo& feedback, bool sendD
 
     if (sendWarnings && m_store) {
         const QDateTime now = QDateTime::currentDateTime();
-        m_store->DeleteResourcesWarnings(now.addDays(-kWarningDays).toString(kSecondFormat));
-        const QString bound = now.toString(kSecondFormat);
+        m_store->DeleteResourcesWarnings(now.addDays(-kWarningDays).toString(Common::kLocalTimeFormat));
+        const QString bound = now.toString(Common::kLocalTimeFormat);
         QVector<ResourcesWarningInfo> warnings;
         m_store->SelectResourcesWarnings(warnings, bound);
         if (warnings.isEmpty()) {

@@ -203,6 +203,26 @@ TEST_F(AccessPopupTest, RequestsAtTwoDoorsOneOpenedOneLetGoAndAnOpenQuestionOpen
     EXPECT_EQ(ignored.count(), 1);
 }
 
+TEST_F(AccessPopupTest, TheDoorQuestionIsAsSmallAsAskedAndDecliningItChangesNothing)
+{
+    QSignalSpy ignored(&m_popup, &EventLinkVideo::SignalRemoteIgnore);
+    Deliver(DoorEvent(kRemoteCheck, "aaaa1111", 0));
+    ASSERT_TRUE(WaitUntil([&] { return m_popup.ShowsRequest() && m_popup.IsCountingDown(); }));
+    QSize asked;
+    QTimer::singleShot(200, &m_popup, [&] {
+        if (VeskGUI::VeskMessageBox* question = m_popup.OpenQuestion()) {
+            asked = question->size();
+            question->GetButton(VeskGUI::VeskMessageBox::Other)->click();
+        }
+    });
+    QTest::mouseClick(m_popup.Form().m_btnOpen, Qt::LeftButton);
+    EXPECT_EQ(asked, QSize(300, 164));
+    EXPECT_TRUE(m_host.Doors().OpenedDoors().empty());
+    EXPECT_TRUE(m_popup.ShowsRequest());
+    EXPECT_TRUE(m_popup.IsCountingDown());
+    EXPECT_EQ(ignored.count(), 0);
+}
+
 TEST_F(AccessPopupTest, CloseButtonAnswersEverythingAtOnceWithOneIgnorePerRequest)
 {
     QSignalSpy ignored(&m_popup, &EventLinkVideo::SignalRemoteIgnore);

@@ -110,6 +110,48 @@ TEST(MessageBox, SurvivesTheDeathOfItsParent)
     });
 }
 
+TEST(MessageBox, TakesTheSizeItsCallerSetsAndOtherwiseFitsItsTextWhole)
+{
+    const auto textOf = [](VeskMessageBox& box) {
+        QLabel* text = nullptr;
+        for (QLabel* label : box.GetCentralWidget()->findChildren<QLabel*>())
+            if (label->text() == box.GetText())
+                text = label;
+        return text;
+    };
+    const auto whole = [](const QLabel* text) { return text->height() >= text->heightForWidth(text->width()); };
+    const QString texts[] = {"Are you sure to open the door?", "Delete?",
+                             "The record folder D:/Records/Gate/2024-05-01 cannot be written. Free some space on its "
+                             "disk or choose another folder in the settings, then try again."};
+    ForEachSkin([&] {
+        for (int i = 0; i < 3; ++i) {
+            const QString& words = texts[i];
+            SCOPED_TRACE(qPrintable(words));
+            VeskMessageBox asked("Prompt", words, VeskMessageBox::Ok | VeskMessageBox::Other);
+            asked.resize(300, 164);
+            asked.show();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(asked.size(), QSize(300, 164));
+
+            VeskMessageBox plain("Prompt", words, VeskMessageBox::Ok);
+            plain.show();
+            QCoreApplication::processEvents();
+            QLabel* text = textOf(plain);
+            ASSERT_NE(text, nullptr);
+            // Left to itself a box keeps the width that messages have always had.
+            EXPECT_GE(text->width(), 300);
+            EXPECT_TRUE(whole(text)) << text->height() << " < " << text->heightForWidth(text->width());
+            Snapshot(plain, QString("message-plain%1").arg(i));
+        }
+        VeskMessageBox door("Prompt", texts[0], VeskMessageBox::Ok | VeskMessageBox::Other);
+        door.resize(300, 164);
+        door.show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(whole(textOf(door)));
+        Snapshot(door, "message-300x164");
+    });
+}
+
 TEST(Notifier, ShowsNoticesFromAnyThreadAndLimitsTheirNumber)
 {
     Skin::Apply("Dark");

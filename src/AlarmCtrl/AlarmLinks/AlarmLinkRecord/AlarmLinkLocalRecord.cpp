@@ -5,6 +5,7 @@
 #include "AlarmCtrl/Schemes/AlarmSchemeManager.h"
 #include "Common/ChannelId.h"
 #include "Common/ClientLogCtrl.h"
+#include "Common/LocalTime.h"
 #include "Common/ModuleManager.h"
 #include "Common/qcommon.h"
 #include "KWX/Render.h"
@@ -443,8 +444,8 @@ void AlarmLinkLocalRecord::OnDealWithCloseRecordTimer()
         const qint64 limit = qint64(record.Time) * kMsPerSecond;
         if (elapsed >= limit || elapsed < -limit) {
             KALP_LOG(Info, "occur time %s,end time is %s",
-                     qUtf8Printable(record.tStartTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))),
-                     qUtf8Printable(now.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
+                     qUtf8Printable(record.tStartTime.toString(Common::kLocalTimeFormat)),
+                     qUtf8Printable(now.toString(Common::kLocalTimeFormat)));
             KALP_LOG(Info, "Record time is %d", record.Time);
             const AlarmRecordInfo closing = record;
             m_listRecord.removeAt(i);

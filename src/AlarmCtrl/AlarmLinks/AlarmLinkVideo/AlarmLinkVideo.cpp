@@ -25,6 +25,7 @@
 #include "ULVOLogic/IDeviceManager.h"
 #include "ULVOLogic/Rights.h"
 #include "VeskGUI/VeskSwitchButton.h"
+#include "VeskGUI/VeskTimeFormat.h"
 #include "VeskGUI/VeskWidgets.h"
 #include "Widgets/QNoFocusItemDelegate.h"
 #include "kalp/Log.h"
@@ -393,8 +394,7 @@ bool AlarmLinkVideo::ShowEventInfo(const AlarmEvent& event)
         }
     }
     Ambrel::AlarmLinks::AlarmLinkVideoForm& ui = *m_pUi;
-    ui.lblTime->setText(
-        QDateTime::fromSecsSinceEpoch(event.nAlarmTime).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    ui.lblTime->setText(QDateTime::fromSecsSinceEpoch(event.nAlarmTime).toString(VeskGUI::kShownTimeFormat));
     ui.lblTimes->setText(QStringLiteral("%1").arg(m_pGate->Occurrences(event.typeInfo)));
     ui.lblType->setText(GetAlarmTypeText(alarmType, QString::fromUtf8(event.szRemark)));
     ui.lblName->setText(channelName.isEmpty() ? deviceName : deviceName + QStringLiteral(" / ") + channelName);

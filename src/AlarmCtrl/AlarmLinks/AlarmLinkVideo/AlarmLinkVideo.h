@@ -4,7 +4,7 @@
 #include "Common/AlarmEventHandleInfo.h"
 #include "Common/AlarmEventListener.h"
 #include "Common/Export.h"
-#include "RealPlayCtrl/VideoWindow/IPlayCtrlListener.h"
+#include "RealPlayCtrl/VideoWindow/QuietPlayCtrlListener.h"
 
 #include <QFrame>
 #include <QKeySequence>
@@ -39,7 +39,7 @@ struct AlarmLinkVideoForm;
 class AMBREL_EXPORT AlarmLinkVideo : public QFrame,
                                      public IAlarmEventListener,
                                      public IACSAlarmEventListener,
-                                     public IPlayCtrlListener
+                                     public QuietPlayCtrlListener
 {
     Q_OBJECT
 
@@ -61,17 +61,7 @@ public:
     int OnACSEventOccur(const AlarmEvent& event) override;
     int OnACSEventDisappear(const AlarmEvent& event) override;
 
-    int OnClick(int, int, int, void*) override { return 0; }
-    int OnDBClick(int, int, int, void*) override { return 0; }
-    int OnRClick(int, int, int, void*) override { return 0; }
-    int OnMouseSelected(int, int, int, int, int, void*) override { return 0; }
     int OnBtnClick(int nWndNum, int nBtnType, void* pContext) override;
-    int OnRealStreamResult(const char*, int) override { return 0; }
-    int OnAcceptDropEvent(void*, void*) override { return 0; }
-    int OnWndSwitched(int, int) override { return 0; }
-    int OnMouseMove(int, int, int, int, int, void*) override { return 0; }
-    int OnMousePressed(int, int, int, void*) override { return 0; }
-    int OnMouseReleased(int, void*) override { return 0; }
 
 signals:
     void SignalEventOccur(const AlarmEvent_t& event);

@@ -10,6 +10,7 @@
 #include "JorvSdk/AlarmMessages.h"
 #include "ULVOLogic/DeviceTypes.h"
 #include "ULVOModel/ACSUserDataManager.h"
+#include "VeskGUI/VeskTimeFormat.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -88,7 +89,7 @@ ACSEventRecord BuildAccessRecord(const AlarmEvent& event, int type, const QStrin
                          QString::fromStdString(QCommon::GetChannelName(record.nDeviceID, record.nChannel, unitType));
     // Access controllers report their own clock, in seconds read as unsigned 32 bits.
     const quint32 seconds = static_cast<quint32>(event.nAlarmTime + AlarmEventManager::GetUTCTime());
-    record.strEventTime = QDateTime::fromSecsSinceEpoch(seconds).toString("yyyy-MM-dd hh:mm:ss");
+    record.strEventTime = QDateTime::fromSecsSinceEpoch(seconds).toString(VeskGUI::kShownTimeFormat);
     record.dtReceive = QDateTime::currentDateTime();
     record.strEventName = QCommon::GetAlarmNameByType(type, 0);
     record.bRemoteCheck = remoteCheck;

@@ -10,6 +10,7 @@
 namespace Ambrel::Links {
 
 namespace {
+// The times in a mail's subject and body.
 constexpr char kTimeFormat[] = "yyyy-MM-dd hh:mm:ss";
 constexpr char kPictureTimeFormat[] = "yyyy-MM-dd-hh:mm:ss";
 } // namespace

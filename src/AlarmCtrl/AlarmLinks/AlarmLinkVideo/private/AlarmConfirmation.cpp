@@ -1,5 +1,7 @@
 #include "AlarmCtrl/AlarmLinks/AlarmLinkVideo/private/AlarmConfirmation.h"
 
+#include "VeskGUI/VeskTimeFormat.h"
+
 #include <QCoreApplication>
 
 namespace Ambrel::AlarmLinks {
@@ -14,7 +16,7 @@ AlarmEventHandleInfo AlarmConfirmation::Build(const AlarmEvent& alarm, const QSt
     record.nHandleStat = HandleState::Handled;
     record.strHandleMessage = remark + QStringLiteral(" ") +
                               QCoreApplication::translate("AlarmLinkVideo", "Handling Time") + QStringLiteral(":") +
-                              at.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+                              at.toString(VeskGUI::kShownTimeFormat);
     return record;
 }
 
