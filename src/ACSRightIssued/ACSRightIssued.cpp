@@ -1,5 +1,6 @@
 #include "ACSRightIssued/ACSRightIssued.h"
 
+#include "Common/LocalTime.h"
 #include "JorvSdk/IJORVSDKAccessControl.h"
 #include "kalp/Log.h"
 
@@ -86,7 +87,6 @@ int TimeZoneSlot(const AcsDownDevice& device, unsigned long timeZoneId)
 JorvSdk::AcsPersonRecord PersonRecord(const AcsDownDeviceUser& row, const QString& mask, int slot,
                                       const QString& serial)
 {
-    constexpr auto kFormat = "yyyy-MM-dd hh:mm:ss";
     JorvSdk::AcsPersonRecord record;
     record.userCode = static_cast<quint32>(row.PersonCode);
     record.userId = row.strPersonID.toStdString();
@@ -95,8 +95,8 @@ JorvSdk::AcsPersonRecord PersonRecord(const AcsDownDeviceUser& row, const QStrin
     record.cardType = row.nCardType;
     record.cardState = row.nCardState;
     record.password = row.strCardPassword.toStdString();
-    record.validFrom = row.validStart.toString(kFormat).toStdString();
-    record.validTo = row.validEnd.toString(kFormat).toStdString();
+    record.validFrom = row.validStart.toString(Common::kLocalTimeFormat).toStdString();
+    record.validTo = row.validEnd.toString(Common::kLocalTimeFormat).toStdString();
     record.doorMask = mask.toStdString();
     record.timeZoneSlot = slot;
     record.serialNumber = serial.toStdString();

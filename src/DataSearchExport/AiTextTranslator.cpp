@@ -1,5 +1,6 @@
 #include "DataSearchExport/AiTextTranslator.h"
 
+#include "Common/LocalTime.h"
 #include "DataSearch/DictionaryInfo.h"
 #include "DataSearchExport/private/DictionaryText.h"
 
@@ -104,7 +105,7 @@ std::string AiTextTranslator::TransBeard(int beard)
 std::string AiTextTranslator::TransTimestamp(qint64 seconds)
 {
     const quint32 low = quint32(quint64(seconds) & 0xFFFFFFFFu);
-    return QDateTime::fromSecsSinceEpoch(qint64(low), Qt::LocalTime).toString("yyyy-MM-dd hh:mm:ss").toStdString();
+    return QDateTime::fromSecsSinceEpoch(qint64(low), Qt::LocalTime).toString(Common::kLocalTimeFormat).toStdString();
 }
 
 std::string AiTextTranslator::TransFileName(const std::string& path)

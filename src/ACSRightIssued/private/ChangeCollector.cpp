@@ -2,6 +2,7 @@
 
 #include "ACSRightIssued/ACSSQLite3Helper.h"
 #include "ACSRightIssued/private/PersonQueries.h"
+#include "Common/LocalTime.h"
 #include "Common/ModuleManager.h"
 #include "Common/Paths.h"
 #include "Common/Scramble.h"
@@ -17,8 +18,6 @@
 namespace Ambrel {
 
 namespace {
-
-constexpr auto kDateTimeFormat = "yyyy-MM-dd hh:mm:ss";
 
 QString Latin1(const char* text)
 {
@@ -231,9 +230,9 @@ bool ChangeCollector::NotifyQueryPersonFinsh()
         row.nCardType = query.getIntField(11);
         row.nUseCount = query.getIntField(12);
         if (!query.fieldIsNull(13))
-            row.validStart = QDateTime::fromString(query.getStringField(13), kDateTimeFormat);
+            row.validStart = QDateTime::fromString(query.getStringField(13), Common::kLocalTimeFormat);
         if (!query.fieldIsNull(14))
-            row.validEnd = QDateTime::fromString(query.getStringField(14), kDateTimeFormat);
+            row.validEnd = QDateTime::fromString(query.getStringField(14), Common::kLocalTimeFormat);
         if (!query.fieldIsNull(15))
             row.strCardPassword = QUnscrambleString(query.getStringField(15));
         row.nFirstEnter = query.getIntField(16);

@@ -2,13 +2,13 @@
 
 #include "ACSRightIssued/ACSSQLite3Helper.h"
 #include "ACSRightIssued/private/PersonQueries.h"
+#include "Common/LocalTime.h"
 
 namespace Ambrel {
 
 namespace {
 
 constexpr int kSucceeded = 1;
-constexpr auto kDateTimeFormat = "yyyy-MM-dd hh:mm:ss";
 
 void ReadException(const ACSSQLite3Query& query, AcsDownRightTask& task)
 {
@@ -27,7 +27,7 @@ void ReadException(const ACSSQLite3Query& query, AcsDownRightTask& task)
     number(6, task.TaskObjectOperType);
     number(7, task.TaskObjectState);
     if (!query.fieldIsNull(8))
-        task.TaskStartTime = QDateTime::fromString(query.getStringField(8), kDateTimeFormat);
+        task.TaskStartTime = QDateTime::fromString(query.getStringField(8), Common::kLocalTimeFormat);
     number(9, task.TaskProgress);
     number(10, task.FailType);
     if (!query.fieldIsNull(11))

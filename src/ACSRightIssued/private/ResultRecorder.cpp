@@ -5,6 +5,7 @@
 #include "ACSRightIssued/private/AfterIssueCleanup.h"
 #include "ACSRightIssued/private/FailureReasons.h"
 #include "ACSRightIssued/private/TaskQueue.h"
+#include "Common/LocalTime.h"
 #include "Common/ModuleManager.h"
 #include "Common/Sqlite.h"
 #include "ULVOLogic/IDeviceManager.h"
@@ -15,7 +16,6 @@ namespace Ambrel {
 
 namespace {
 
-constexpr auto kDateTimeFormat = "yyyy-MM-dd hh:mm:ss";
 constexpr size_t kFlushRows = 512;
 
 } // namespace
@@ -143,7 +143,7 @@ void ResultRecorder::UpdateSmartLockDevicePersonRight(const DownloadPersonResult
     const kalp::DMutexGuard lock(m_lock);
     if (result.serialNumber.isEmpty())
         return;
-    const QString now = QDateTime::currentDateTime().toString(kDateTimeFormat);
+    const QString now = QDateTime::currentDateTime().toString(Common::kLocalTimeFormat);
     ACSSQLite3Query existing = m_deviceDb.execQuery(
         "SELECT ID FROM SMARTLOCK_DEVICE_PERSION WHERE DeviceID = ? AND SN = ? AND UserCode = ? AND DoorGroupID = ?",
         result.deviceId, result.serialNumber, result.personCode, result.doorGroupId);

@@ -2,6 +2,7 @@
 
 #include "Common/FileUtil.h"
 #include "Common/InterfaceSetManager.h"
+#include "Common/LocalTime.h"
 #include "Common/ModuleManager.h"
 #include "Common/Paths.h"
 #include "ULVOLogic/CitizenRecords.h"
@@ -16,7 +17,6 @@
 namespace Ambrel {
 namespace {
 
-constexpr const char* kTimeFormat = "yyyy-MM-dd hh:mm:ss";
 constexpr int kProgressSteps = 20;
 constexpr int kFemale = 2;
 constexpr size_t kDecodedTexts = 5;
@@ -112,8 +112,8 @@ int ExtractASHRecord::StartExtractRecordByDevID(QString& begin, QString& end, st
     // Queries of an earlier start would otherwise report into this one.
     StopQueries();
 
-    const QDateTime from = QDateTime::fromString(begin, kTimeFormat);
-    const QDateTime to = QDateTime::fromString(end, kTimeFormat);
+    const QDateTime from = QDateTime::fromString(begin, Common::kLocalTimeFormat);
+    const QDateTime to = QDateTime::fromString(end, Common::kLocalTimeFormat);
     if (!m_pLogicModule)
         return -1;
     if (!from.isValid() || !to.isValid()) {
@@ -309,7 +309,7 @@ ExtractASHRecord::Convert(qint64 deviceId, const std::vector<ULVOLogic::tagCitiz
     for (const ULVOLogic::tagCitizenOfflineInfo& record : batch) {
         ULVOModel::ASHCitizenEvent_t row;
         row.deviceId = deviceId;
-        row.time = QDateTime::fromSecsSinceEpoch(record.time).toString(kTimeFormat);
+        row.time = QDateTime::fromSecsSinceEpoch(record.time).toString(Common::kLocalTimeFormat);
         row.textC = QString::fromStdString(record.textC);
         row.textB = QString::fromLocal8Bit(record.textB.c_str());
         row.keyText = QString::fromLocal8Bit(record.keyText.c_str());

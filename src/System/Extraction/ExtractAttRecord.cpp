@@ -2,6 +2,7 @@
 
 #include "Common/ChannelId.h"
 #include "Common/InterfaceSetManager.h"
+#include "Common/LocalTime.h"
 #include "Common/ModuleManager.h"
 #include "Common/Paths.h"
 #include "Common/qcommon.h"
@@ -27,7 +28,6 @@
 namespace Ambrel {
 namespace {
 
-constexpr const char* kTimeFormat = "yyyy-MM-dd hh:mm:ss";
 constexpr int kProgressSteps = 20;
 constexpr int kCardPasswordOpen = 2;
 constexpr int kDefaultOpenMethod = 3;
@@ -179,8 +179,8 @@ void ExtractAttRecord::ResetStart()
 
 bool ExtractAttRecord::ResetWindow(const QString& begin, const QString& end, unsigned& from, unsigned& to)
 {
-    const QDateTime first = QDateTime::fromString(begin, kTimeFormat);
-    const QDateTime last = QDateTime::fromString(end, kTimeFormat);
+    const QDateTime first = QDateTime::fromString(begin, Common::kLocalTimeFormat);
+    const QDateTime last = QDateTime::fromString(end, Common::kLocalTimeFormat);
     if (!first.isValid() || !last.isValid()) {
         KALP_LOG(Error, "Extract refused: unreadable window [%s, %s]", qUtf8Printable(begin), qUtf8Printable(end));
         return false;
@@ -216,7 +216,7 @@ int ExtractAttRecord::StartExtractRecordByDevID(QString& begin, QString& end, st
 
 int ExtractAttRecord::StartExtractRecordByDevID(QString& begin, std::vector<qint64> deviceIds)
 {
-    const QDateTime from = QDateTime::fromString(begin, kTimeFormat);
+    const QDateTime from = QDateTime::fromString(begin, Common::kLocalTimeFormat);
     if (!from.isValid()) {
         KALP_LOG(Error, "Extract refused: unreadable begin %s", qUtf8Printable(begin));
         return -1;
@@ -908,7 +908,8 @@ void ExtractAttRecord::OnDrawAttendaceRec(QVector<AttendanceCardRec_t> records)
     rows.reserve(static_cast<size_t>(records.size()));
     for (const AttendanceCardRec_t& record : records) {
         const bool logged = kalp::DPrintLog::instance()->IsEnabled(kalp::LogInfo);
-        const QString time = logged ? QDateTime::fromMSecsSinceEpoch(record.llTime).toString(kTimeFormat) : QString();
+        const QString time =
+            logged ? QDateTime::fromMSecsSinceEpoch(record.llTime).toString(Common::kLocalTimeFormat) : QString();
         const QString masked = logged ? AccessConversion::MaskedCardNo(record.strCardNo) : QString();
         KALP_LOG(Info, "Extract Attendance:DeviceID [%lld], ChannelID[%d], CardID[%s], UserID [%s], Time[%s]",
                  static_cast<long long>(record.llDeviceID), record.nDoor, qUtf8Printable(masked),
@@ -996,7 +997,7 @@ void ExtractAttRecord::OnDrawAccessRec(QVector<AttendanceCardRec_t> records)
         QString name;
         GetNameByUniqueID(record.nDoor, record.llDeviceID, row.doorUniqueId, name);
         row.door = record.nDoor;
-        row.time = Local8(QDateTime::fromSecsSinceEpoch(record.llTime / 1000).toString(kTimeFormat));
+        row.time = Local8(QDateTime::fromSecsSinceEpoch(record.llTime / 1000).toString(Common::kLocalTimeFormat));
         row.eventTime = row.time;
         row.openMethod = record.nOpenMethod == 0 ? kDefaultOpenMethod : record.nOpenMethod;
         if (record.nOpenMethod == kCardPasswordOpen && record.strUserID.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "Common/FileUtil.h"
 #include "Common/InterfaceSetManager.h"
+#include "Common/LocalTime.h"
 #include "Common/ModuleManager.h"
 #include "Common/Paths.h"
 #include "JorvSdk/IJORVSDKIntelligent.h"
@@ -21,7 +22,6 @@
 namespace Ambrel {
 namespace {
 
-constexpr const char* kTimeFormat = "yyyy-MM-dd hh:mm:ss";
 constexpr int kPageSize = 20;
 constexpr int kProgressSteps = 20;
 
@@ -178,8 +178,8 @@ void ExtractDataSearchRecord::CloseAll()
 
 int ExtractDataSearchRecord::StartExtractRecordByDevID(QString& begin, QString& end, QVector<qint64> deviceIds)
 {
-    const QDateTime from = QDateTime::fromString(begin, kTimeFormat);
-    const QDateTime to = QDateTime::fromString(end, kTimeFormat);
+    const QDateTime from = QDateTime::fromString(begin, Common::kLocalTimeFormat);
+    const QDateTime to = QDateTime::fromString(end, Common::kLocalTimeFormat);
     if (!from.isValid() || !to.isValid()) {
         KALP_LOG(Error, "Search extraction refused: unreadable window [%s, %s]", qUtf8Printable(begin),
                  qUtf8Printable(end));

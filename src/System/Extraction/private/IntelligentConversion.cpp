@@ -1,5 +1,6 @@
 #include "System/Extraction/private/IntelligentConversion.h"
 
+#include "Common/LocalTime.h"
 #include "Common/qcommon.h"
 #include "DataSearch/DictionaryInfo.h"
 #include "kalp/DTime.h"
@@ -92,7 +93,7 @@ QString TimeText(const JorvSdk::FindTime& time)
 {
     return QDateTime::fromMSecsSinceEpoch(
                kalp::DTime::MakeTime(time.year, time.month, time.day, time.hour, time.minute, time.second))
-        .toString("yyyy-MM-dd hh:mm:ss");
+        .toString(Common::kLocalTimeFormat);
 }
 
 std::string BoundedText(const char* text, size_t size)
