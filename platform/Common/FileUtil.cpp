@@ -173,6 +173,11 @@ bool SaveAtomically(const QString& path, const QByteArray& content, FileAccess a
     return Replace(path, access, [&](QIODevice& file) { return file.write(content) == content.size(); });
 }
 
+bool WriteAtomically(const QString& path, const std::function<bool(QIODevice&)>& write, FileAccess access)
+{
+    return Replace(path, access, write);
+}
+
 bool CopyAtomically(const QString& source, const QString& target)
 {
     QFile input(source);
