@@ -31,6 +31,8 @@ constexpr char kReplacement = '_';
 constexpr char kPartSuffix[] = ".ambrel-part";
 constexpr int kPartTagLength = 6;
 constexpr int kPartAttempts = 16;
+// As many links in a row as the system itself follows.
+constexpr int kMostLinks = 40;
 
 /// The parts this process writes now, and the folders it has cleared of leftovers. Under one lock, so that clearing
 /// never meets a part between its creation and its entry here.
@@ -87,9 +89,12 @@ void ClearLeftovers(OwnParts& parts, const QString& folder)
 
 bool Replace(const QString& path, FileAccess access, const std::function<bool(QIODevice&)>& write)
 {
-    // A link is followed, as writing in place would.
-    const QFileInfo given(path);
-    const QString target = QDir::cleanPath(given.isSymLink() ? given.symLinkTarget() : given.absoluteFilePath());
+    // Links are followed to the file they lead to, as writing in place would; a loop of them is cut where the
+    // search stops.
+    QFileInfo given(path);
+    for (int depth = 0; depth < kMostLinks && given.isSymLink(); ++depth)
+        given.setFile(given.symLinkTarget());
+    const QString target = QDir::cleanPath(given.absoluteFilePath());
     const QString folder = QFileInfo(target).absolutePath();
     QFile part;
     OwnParts& parts = Parts();
@@ -166,6 +171,11 @@ std::optional<QByteArray> ReadWholeFile(const QString& path)
 bool SaveAtomically(const QString& path, const QByteArray& content, FileAccess access)
 {
     return Replace(path, access, [&](QIODevice& file) { return file.write(content) == content.size(); });
+}
+
+bool WriteAtomically(const QString& path, const std::function<bool(QIODevice&)>& write, FileAccess access)
+{
+    return Replace(path, access, write);
 }
 
 bool CopyAtomically(const QString& source, const QString& target)

@@ -3,7 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
+
+class QIODevice;
 
 /// File routines for any thread. Those that change files log why they failed.
 namespace Common {
@@ -24,6 +27,9 @@ enum class FileAccess
 /// Replaces the file in one step, creating its folders: after a failure or a crash the old content is intact.
 [[nodiscard]] bool SaveAtomically(const QString& path, const QByteArray& content,
                                   FileAccess access = FileAccess::Usual);
+/// The same for content that `write` puts into the file as it is made; false from it fails the save.
+[[nodiscard]] bool WriteAtomically(const QString& path, const std::function<bool(QIODevice&)>& write,
+                                   FileAccess access = FileAccess::Usual);
 [[nodiscard]] bool CopyAtomically(const QString& source, const QString& target);
 /// Copies a file to a target (a "\\" in it taken as "/") unless the target is the source, the source is missing or the
 /// target exists already. A failed copy is logged.

@@ -200,6 +200,50 @@ TEST(CardItem, ALargePhotoComesScaledIntoItsBox)
     EXPECT_TRUE(card.GetPictureLoadStatus());
 }
 
+TEST(CardItem, AFileIsScaledFastIntoItsBoxWhateverItsShape)
+{
+    // One-pixel stripes: a fast scale keeps whole black and white columns, a smooth one would blend them grey.
+    QImage stripes(200, 100, QImage::Format_RGB32);
+    for (int x = 0; x < stripes.width(); ++x)
+        for (int y = 0; y < stripes.height(); ++y)
+            stripes.setPixel(x, y, x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    ASSERT_TRUE(stripes.save(TempPath("stripes.png")));
+    QImage thin(400, 1, QImage::Format_RGB32);
+    thin.fill(Qt::red);
+    ASSERT_TRUE(thin.save(TempPath("thin.png")));
+    const struct
+    {
+        const char* file;
+        int width, height;
+        QSize expected; ///< Empty: no picture.
+    } cases[] = {
+        {"stripes.png", 102, 102, QSize(100, 50)},
+        {"thin.png", 102, 102, QSize(100, 1)},
+        // A box no larger than its frame leaves nothing to show, though the file itself loaded.
+        {"stripes.png", 2, 40, QSize()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file + QString(" in %1 x %2").arg(c.width).arg(c.height).toStdString());
+        CustomDataItem card(QVariant(), 120, 80, 0, 0);
+        card.LoadPicPath({{TempPath(c.file), c.width, c.height, false, {}}}, QString(), false);
+        std::vector<QPixmap> pictures;
+        card.GetPicPixmap(pictures);
+        ASSERT_EQ(pictures.size(), 1u);
+        EXPECT_TRUE(card.GetPictureLoadStatus());
+        if (c.expected.isEmpty())
+            EXPECT_TRUE(pictures[0].isNull());
+        else
+            EXPECT_EQ(pictures[0].size(), c.expected);
+        const QImage shown = pictures[0].toImage();
+        int blended = 0;
+        for (int x = 0; x < shown.width(); ++x) {
+            const int grey = qGray(shown.pixel(x, 0));
+            blended += grey != 0 && grey != 255 && grey != qGray(qRgb(255, 0, 0));
+        }
+        EXPECT_EQ(blended, 0);
+    }
+}
+
 TEST(CardGrid, APictureIsThereWhenTheCallReturnsAndANewOneRepaintsTheCard)
 {
     QImage red(300, 150, QImage::Format_RGB32);

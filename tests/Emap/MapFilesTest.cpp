@@ -6,9 +6,14 @@
 #include "support/Wait.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
+#include <QRandomGenerator>
+
+#include <csignal>
 
 using namespace Ambrel::EmapFiles;
 
@@ -238,4 +243,58 @@ TEST_F(MapFiles, MapRecordsOutliveTheStore)
     ULVOLogic::EmapInfo map;
     ASSERT_EQ(reopened.GetEmapInfo(id, map), 0);
     EXPECT_EQ(map.name, "Kept");
+}
+
+constexpr char kPictureRootVariable[] = "AMBREL_MAP_PICTURE_ROOT";
+constexpr char kPictureSourceVariable[] = "AMBREL_MAP_PICTURE_SOURCE";
+
+// The body of the child process of the test below; CTest does not run it on its own.
+TEST(MapPictureChild, StoresUntilKilled)
+{
+    if (!qEnvironmentVariableIsSet(kPictureRootVariable))
+        GTEST_SKIP() << "runs only as a child of the kill test, which names its folder";
+    Common::DataCenter().SetRootPath(qEnvironmentVariable(kPictureRootVariable).toStdString());
+    for (;;)
+        ASSERT_TRUE(StorePicture(qEnvironmentVariable(kPictureSourceVariable), "Image_1.png"));
+}
+
+TEST_F(MapFiles, AKilledPictureStoreLeavesNoCutPicture)
+{
+    // Noise, so that writing it takes long enough to be caught in the middle.
+    QImage noise(1600, 1600, QImage::Format_RGB32);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, QRandomGenerator::global()->generate());
+    const QString source = QDir::tempPath() + "/noise.png";
+    ASSERT_TRUE(noise.save(source, "PNG"));
+    QBuffer encoded;
+    encoded.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(noise.save(&encoded, "png"));
+    const qint64 whole = encoded.size();
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kPictureRootVariable, QString::fromStdString(Common::DataCenter().GetCurrentDirPath()));
+    environment.insert(kPictureSourceVariable, source);
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=MapPictureChild.*"});
+    ASSERT_TRUE(child.waitForStarted());
+    const auto halfWritten = [&] {
+        for (const QFileInfo& file : QDir(Folder()).entryInfoList(QDir::Files | QDir::Hidden))
+            if (file.size() > 0 && file.size() < whole)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return halfWritten() || child.state() == QProcess::NotRunning; }, 30000));
+    ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+    ASSERT_TRUE(child.waitForFinished());
+
+    // The picture is there whole or not at all; what the kill cut short is a save's part, which the next save
+    // into the folder clears.
+    if (QFile::exists(Folder() + "Image_1.png")) {
+        EXPECT_EQ(QFileInfo(Folder() + "Image_1.png").size(), whole);
+        EXPECT_EQ(QImage(Folder() + "Image_1.png").size(), noise.size());
+    }
+    for (const QString& name : QDir(Folder()).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_TRUE(name == "Image_1.png" || name.endsWith(".ambrel-part")) << qPrintable(name);
 }

@@ -92,8 +92,14 @@ TEST(Files, ASaveKeepsTheAccessOfTheFileItReplacesAndWritesThroughALink)
     ASSERT_TRUE(SaveAtomically(TempPath("access/link.ini"), "through"));
     EXPECT_TRUE(QFileInfo(TempPath("access/link.ini")).isSymLink());
     EXPECT_EQ(ReadFile(kept), "through");
+    // A link to a link leads to the same file, and both stay links.
+    ASSERT_TRUE(QFile::link(TempPath("access/link.ini"), TempPath("access/second.ini")));
+    ASSERT_TRUE(SaveAtomically(TempPath("access/second.ini"), "twice through"));
+    EXPECT_TRUE(QFileInfo(TempPath("access/link.ini")).isSymLink());
+    EXPECT_TRUE(QFileInfo(TempPath("access/second.ini")).isSymLink());
+    EXPECT_EQ(ReadFile(kept), "twice through");
     EXPECT_EQ(QDir(TempPath("access")).entryList(QDir::Files | QDir::Hidden | QDir::System),
-              (QStringList{"kept.ini", "link.ini"}));
+              (QStringList{"kept.ini", "link.ini", "second.ini"}));
 
     // A name as long as a name can be, cut at no character.
     const QString longest = QString(84, QChar(0x20AC)) + "jpg";

@@ -19,6 +19,7 @@ constexpr int kPressed = 1;
 constexpr int kHovered = 2;
 constexpr int kNormal = 0;
 constexpr int kOutsideButtons = -1;
+constexpr char kScalesWhileDecoding[] = "jpeg";
 
 // The picture lines name the loading call plainly, without its signature.
 #define PICTURE_LOG(level, ...)                                                                                        \
@@ -91,11 +92,12 @@ void CustomDataItem::LoadPicPath(std::vector<CustomItemPic> pics, QString strDef
             path = strDefaultPic;
         }
         const QSize box(pic.iWidth - kFrame, pic.iHeight - kFrame);
-        // Decoded straight at the size of its box: a camera's whole frame costs the GUI thread four times as much,
-        // and never stays in memory.
         QImageReader reader(path);
-        if (reader.size().isValid() && !box.isEmpty())
-            reader.setScaledSize(reader.size().scaled(box, Qt::KeepAspectRatio));
+        // JPEG scales while it decodes, so it is decoded straight at the size of its box: a camera's whole frame
+        // costs the GUI thread four times as much, and never stays in memory. Other readers would only decode the
+        // whole picture and then scale it smoothly, so they are scaled fast below instead.
+        if (reader.format() == kScalesWhileDecoding && reader.size().isValid() && !box.isEmpty())
+            reader.setScaledSize(reader.size().scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
         *m_pImage = reader.read();
         if (m_pImage->isNull()) {
             m_bPicLoaded = false;
@@ -104,7 +106,8 @@ void CustomDataItem::LoadPicPath(std::vector<CustomItemPic> pics, QString strDef
             continue;
         }
         m_bPicLoaded = missing ? pic.strPicPath.isEmpty() : true;
-        *m_pImage = m_pImage->scaled(box.expandedTo(QSize(1, 1)), Qt::KeepAspectRatio, Qt::FastTransformation);
+        // A box no larger than its frame gives a null picture.
+        *m_pImage = m_pImage->scaled(box, Qt::KeepAspectRatio, Qt::FastTransformation);
         m_vecPixmap.push_back(QPixmap::fromImage(*m_pImage, Qt::AutoColor));
     }
     // A reload is not followed by any other change to the card: without this it would show its old pictures.

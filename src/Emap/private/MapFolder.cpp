@@ -91,7 +91,9 @@ bool StorePicture(const QString& source, const QString& name)
     const QImage picture(source);
     if (!picture.isNull()) {
         const QByteArray format = QFileInfo(name).suffix().toLower().toLatin1();
-        if (QImageWriter::supportedImageFormats().contains(format) && picture.save(target, format.constData()))
+        // Written beside its place and then moved there, so that a cut-short write never leaves half a picture.
+        if (QImageWriter::supportedImageFormats().contains(format) &&
+            Common::WriteAtomically(target, [&](QIODevice& file) { return picture.save(&file, format.constData()); }))
             return true;
     }
     // A format that Qt reads but cannot write keeps its own bytes, so the map still has its picture.
