@@ -182,7 +182,8 @@ void CXlntExcelAPI::AddSheet()
     if (!m_state)
         return;
     std::vector<Sheet>& sheets = m_state->workbook.sheets;
-    int number = int(sheets.size()) + 1;
+    // The first free "SheetN", as a new workbook names its sheets.
+    int number = 1;
     const auto taken = [&sheets](const std::string& title) {
         return std::any_of(sheets.begin(), sheets.end(), [&](const Sheet& s) { return s.title == title; });
     };

@@ -123,6 +123,28 @@ TEST(WorkbookWriter, OpeningForWritingRemovesTheOldFileOrFails)
     EXPECT_FALSE(writer.OpenExcel(blocked.toStdString(), true));
 }
 
+TEST(WorkbookWriter, ANewSheetTakesTheFirstFreeSheetName)
+{
+    CXlntExcelAPI writer;
+    std::string data = "Data";
+    writer.SetName(data);
+    writer.AddSheet();
+    writer.SetCellValue(1, 1, "first free");
+    writer.AddSheet();
+    writer.SetCellValue(1, 1, "next free");
+
+    std::string text;
+    for (const auto& [title, expected] :
+         {std::pair<std::string, std::string>{"Sheet1", "first free"}, {"Sheet2", "next free"}}) {
+        std::string name = title;
+        ASSERT_TRUE(writer.SwitchSheetWithName(name)) << title;
+        ASSERT_TRUE(writer.GetCellValue(1, 1, text));
+        EXPECT_EQ(text, expected);
+    }
+    std::string third = "Sheet3";
+    EXPECT_FALSE(writer.SwitchSheetWithName(third));
+}
+
 TEST(WorkbookWriter, CellsBesideAMergeOverSeveralRowsAreKept)
 {
     const std::string path = TempPath("tall.xlsx").toStdString();

@@ -1116,16 +1116,16 @@ int ExtractAttRecord::DealWithFRMsg(JorvSdk::JORVSDKCBMessage* message)
             EndDevice(opened->deviceId, entry, true);
             return 0;
         }
-        if (entry.state != 0 && entry.findHandle != opened->findHandle)
-            return 0; // a second find of the device would page into the first one's counts
+        // A second find of the device would page into the first one's counts, and the same find opened again would
+        // be read twice.
+        if (entry.state != 0)
+            return 0;
         {
             const QMutexLocker count(&m_mutexCount);
-            if (entry.state == 0) {
-                m_iTotal += opened->total;
-                entry.state = 1;
-                entry.deviceTotal = opened->total;
-                entry.findHandle = opened->findHandle;
-            }
+            m_iTotal += opened->total;
+            entry.state = 1;
+            entry.deviceTotal = opened->total;
+            entry.findHandle = opened->findHandle;
             m_iCountOneTime = m_iTotal / kProgressSteps;
         }
         emit sgnFindRecognition(opened->deviceId, opened->findHandle, opened->total);

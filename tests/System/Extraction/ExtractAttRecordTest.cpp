@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace {
@@ -430,6 +431,44 @@ TEST_F(FaceAttendanceTest, RecognisedFacesBecomeAttendanceRowsPageByPageAndTheFi
     EXPECT_EQ(at(15496), 100);
     EXPECT_EQ(at(15500), 1);
     EXPECT_TRUE(m_texts.contains("Recorder:\nHad extracted attendance rec 42"));
+}
+
+// A module that sends a find's open message twice must not get a second run of pages over it, which would count and
+// convert every face twice.
+TEST_F(FaceAttendanceTest, ARepeatedOpenMessageReadsTheFindOnce)
+{
+    struct Repeater
+    {
+        host::IntelligentModule* module = nullptr;
+        std::set<qint64> repeated; ///< Only the module's thread touches it.
+
+        static int Callback(int, JorvSdk::JORVSDKCBMessage* message, void* user)
+        {
+            auto* self = static_cast<Repeater*>(user);
+            if (message->type != JorvSdk::MessageType::StartFindFaceFile)
+                return 0;
+            const auto& opened = *static_cast<const JorvSdk::StartFindFaceFileMsg*>(message);
+            if (self->repeated.insert(opened.findHandle).second)
+                self->module->PostMessage(opened);
+            return 0;
+        }
+    } repeater{&Intelligent(), {}};
+    const qint64 recorder = AddRecorder("Recorder", 45);
+    Store().SetAttendancePoints({{recorder, 0}});
+    m_extractor.SetManualInsertEnable(true);
+    Intelligent().AddMessageCallback(&Repeater::Callback, &repeater);
+
+    ASSERT_EQ(Start(Ambrel::ExtractRecord_Attendance, m_now.addDays(-1), m_now), 0);
+    ASSERT_TRUE(WaitForEnd());
+    Intelligent().Flush();
+    QTest::qWait(50);
+    Intelligent().RemoveMessageCallback(&Repeater::Callback, &repeater);
+    EXPECT_EQ(repeater.repeated.size(), 1u) << "the open message was sent again";
+    std::vector<ULVOLogic::tagAccessAttendanceData> kept;
+    m_extractor.GetExtractDataVec(kept);
+    EXPECT_EQ(kept.size(), 45u);
+    EXPECT_EQ(Intelligent().PageStarts(), (std::vector<int>{0, 20, 40}));
+    EXPECT_TRUE(m_texts.contains("Recorder:\nHad extracted attendance rec 45"));
 }
 
 TEST_F(FaceAttendanceTest, TwoExtractorsOnOneModuleEachTakeOnlyTheirOwnPages)

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 
 #include <cstring>
+#include <set>
 #include <tuple>
 
 namespace {
@@ -166,6 +167,51 @@ TEST_F(ExtractDataSearchRecordTest, AllKindsOfARecorderReachTheSearchTablesAndEv
     EXPECT_TRUE(texts.contains("Recorder:\nHad extracted attendance target recognition rec 3"));
     EXPECT_TRUE(texts.contains("Server:\nHad extracted line crossing and intrusion rec 20"));
     EXPECT_TRUE(texts.contains("Server:\nHad extracted human detection rec 4"));
+}
+
+namespace {
+
+/// Sends each vehicle find's open message a second time, as a module that repeats itself would.
+struct OpenRepeater
+{
+    host::IntelligentModule* module = nullptr;
+    std::set<qint64> repeated; ///< Only the module's thread touches it.
+
+    static int Callback(int, JORVSDKCBMessage* message, void* user)
+    {
+        auto* self = static_cast<OpenRepeater*>(user);
+        if (message->type != MessageType::StartFindFaceFile)
+            return 0;
+        const auto& opened = *static_cast<const StartFindFaceFileMsg*>(message);
+        if (opened.findType == FindType::VehicleDetection && self->repeated.insert(opened.findHandle).second)
+            self->module->PostMessage(opened);
+        return 0;
+    }
+};
+
+} // namespace
+
+// A repeated open message must not start a second run of pages over the same find, which would store every record
+// of it twice.
+TEST_F(ExtractDataSearchRecordTest, ARepeatedOpenMessageReadsTheFindOnce)
+{
+    const qint64 recorder = AddDevice("Recorder", DeviceType::NetworkRecorder);
+    Intelligent().AddRecords(recorder, Records<__STRUCT_MEDIAFILE_TRAFFICCAR_INFO_EX>(45));
+    OpenRepeater repeater{&Intelligent(), {}};
+    Intelligent().AddMessageCallback(&OpenRepeater::Callback, &repeater);
+    const int before = Stored(0);
+    const size_t pagesBefore = Intelligent().PageStarts().size();
+
+    Start(Ambrel::DataSearchExtract_Vehicle, {recorder});
+    ASSERT_TRUE(WaitUntil([&] { return m_finishes > 0; }));
+    Intelligent().Flush();
+    QTest::qWait(50);
+    Intelligent().RemoveMessageCallback(&OpenRepeater::Callback, &repeater);
+    EXPECT_EQ(repeater.repeated.size(), 1u) << "the open message was sent again";
+    EXPECT_EQ(Stored(0) - before, 45);
+    const std::vector<int> starts = Intelligent().PageStarts();
+    EXPECT_EQ(std::vector<int>(starts.begin() + long(pagesBefore), starts.end()), (std::vector<int>{0, 20, 40}));
+    EXPECT_TRUE(Texts().contains("Recorder:\nHad extracted vehicle detection rec 45"));
 }
 
 TEST_F(ExtractDataSearchRecordTest, CamerasAreNotSearchedAndAFailedFindSaysSoWithItsCount)
