@@ -11,12 +11,39 @@
 #include "kalp/DMutex.h"
 #include "kalp/Log.h"
 
+#include <sqlite3.h>
+
 namespace Ambrel {
 
 namespace {
 
 constexpr auto kDateTimeFormat = "yyyy-MM-dd hh:mm:ss";
 constexpr size_t kFlushRows = 512;
+
+QString Quoted(const QString& text)
+{
+    return QString(text).replace(QLatin1Char('\''), QStringLiteral("''"));
+}
+
+/// The statement that a smart-lock row was written with, values in place, for the log.
+QString SmartLockStatement(bool update, const DownloadPersonResult& result, const QString& now, int status,
+                           const QString& errorInfo)
+{
+    const QByteArray serial = Quoted(result.serialNumber).toUtf8();
+    const QByteArray error = Quoted(errorInfo).toUtf8();
+    const QByteArray time = now.toUtf8();
+    if (update)
+        return QString::asprintf("UPDATE SMARTLOCK_DEVICE_PERSION SET StatusTime = '%s', Status = %d, ErrorInfo = '%s' "
+                                 "WHERE DeviceID = %lld AND  SN = '%s' AND  UserCode = %d AND DoorGroupID = %u ;",
+                                 time.constData(), status, error.constData(), static_cast<long long>(result.deviceId),
+                                 serial.constData(), static_cast<int>(result.personCode),
+                                 static_cast<unsigned>(result.doorGroupId));
+    return QString::asprintf(
+        "INSERT INTO SMARTLOCK_DEVICE_PERSION (DeviceID,SN,UserCode,DoorGroupID,StatusTime,Status,"
+        "ErrorInfo) VALUES(%lld,'%s',%lu,%lu,'%s',%d,'%s');",
+        static_cast<long long>(result.deviceId), serial.constData(), static_cast<unsigned long>(result.personCode),
+        static_cast<unsigned long>(result.doorGroupId), time.constData(), status, error.constData());
+}
 
 } // namespace
 
@@ -70,8 +97,19 @@ void ResultRecorder::InsertPersonInfoRefDevice(const DownloadPersonResult& resul
 
 void ResultRecorder::UpdatePersonInfoRefDevice(const DownloadPersonResult& result)
 {
-    // An update of a person whose row went missing stores the row again, so that its record number is not lost.
-    InsertPersonInfoRefDevice(result);
+    const kalp::DMutexGuard lock(m_lock);
+    // The person's row may still wait in the batch.
+    FlushDeviceRows();
+    if (m_deviceDb.execDML("UPDATE ACS_DEVICE_PERSION SET DoorRight = ?, DeviceRecNo = ? WHERE DeviceID = ? AND "
+                           "UserCode = ? AND MsgType = ?",
+                           result.doorRight, result.recordNumber, result.deviceId, result.personCode,
+                           result.resultCode) != 0) {
+        KALP_LOG(Trace, "UpdatePersonInfoRefDevice error");
+    } else if (sqlite3_changes(m_deviceDb.handle()) == 0) {
+        // A person whose row went missing is stored again, so that its record number is not lost.
+        m_pendingDeviceRows.push_back(result);
+    }
+    NoteSuccess(result);
 }
 
 void ResultRecorder::DeletePersonInfoRefDevice(const DownloadPersonResult& result)
@@ -89,7 +127,7 @@ void ResultRecorder::DeletePersonInfoRefDevice(const DownloadPersonResult& resul
                                     result.deviceId, messageType);
     }
     if (failed)
-        KALP_LOG(Warning, "DeletePersonInfoRefDevice error");
+        KALP_LOG(Trace, "DeletePersonInfoRefDevice error");
     NoteSuccess(result);
 }
 
@@ -104,10 +142,10 @@ void ResultRecorder::FlushDeviceRows()
         "?, ?, ?)");
     for (const DownloadPersonResult& row : m_pendingDeviceRows) {
         if (insert.bind(row.deviceId, row.personCode, row.resultCode, row.doorRight, row.recordNumber).execDML() != 0)
-            KALP_LOG(Warning, "InsertPersonInfoRefDevice error");
+            KALP_LOG(Trace, "InsertPersonInfoRefDevice error");
     }
     if (!transaction.Commit())
-        KALP_LOG(Warning, "InsertPersonInfoRefDevice error");
+        KALP_LOG(Trace, "InsertPersonInfoRefDevice error");
     m_pendingDeviceRows.clear();
 }
 
@@ -159,7 +197,8 @@ void ResultRecorder::UpdateSmartLockDevicePersonRight(const DownloadPersonResult
                                    result.deviceId, result.serialNumber, result.personCode, result.doorGroupId, now,
                                    status, errorInfo);
     if (failed)
-        KALP_LOG(Trace, "UpdateSmartLockDevicePersonRight sql = %s", found ? "UPDATE" : "INSERT");
+        KALP_LOG(Error, "UpdateSmartLockDevicePersonRight sql = %s",
+                 qUtf8Printable(SmartLockStatement(found, result, now, status, errorInfo)));
     if (status == kRightRemoved)
         DeleteSmartLockRightDate(result.deviceId, result.serialNumber, result.personCode, result.doorGroupId);
     emit m_engine.SignalRefreshSmartLockPersonInfo();
