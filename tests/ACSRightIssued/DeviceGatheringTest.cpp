@@ -98,3 +98,29 @@ TEST_F(RightsFixture, FilteringKeepsTheDevicesThatHoldAPersonsGroup)
     EXPECT_EQ(flags[0], 1);
     EXPECT_EQ(flags[1], 1);
 }
+
+TEST_F(RightsFixture, ChangedDevicesAreFoundByTheLowHalfOfTheirIdOrByTheWholeId)
+{
+    host::Device wide;
+    wide.name = "Wide";
+    wide.type = DeviceType::AccessController;
+    wide.id = (qint64(3) << 32) + 17; // its low half is 17
+    m_host.Devices().Add(wide);
+    host::Device other = wide;
+    other.name = "Other";
+    other.id = (qint64(3) << 32) + 18;
+    m_host.Devices().Add(other);
+    AddDoorGroup(1);
+    AddDoor(1, wide.id, 2);
+    const auto found = [] {
+        std::vector<qint64> ids;
+        for (const auto& device : Access::Devices())
+            ids.push_back(device.DeviceID);
+        return ids;
+    };
+    ASSERT_TRUE(Access::Gathering().GetChangeDevice(std::vector<unsigned long>{17}));
+    EXPECT_EQ(found(), std::vector<qint64>{wide.id});
+    EXPECT_EQ(Access::Devices().front().doorMasks.at(1).indexOf('1'), 2);
+    ASSERT_TRUE(Access::Gathering().GetChangeDevice(std::vector<unsigned long>{static_cast<unsigned long>(other.id)}));
+    EXPECT_EQ(found(), std::vector<qint64>{other.id});
+}

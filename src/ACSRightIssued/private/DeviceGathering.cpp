@@ -124,17 +124,20 @@ bool DeviceGathering::GetAllDevice(int mode)
     return GetDeviceRightInfo(&map);
 }
 
-bool DeviceGathering::GetChangeDevice(const std::vector<qint64>& changedDeviceIds)
+bool DeviceGathering::GetChangeDevice(const std::vector<unsigned long>& changedDeviceIds)
 {
     m_devices.clear();
     if (changedDeviceIds.empty())
         return true;
-    const std::set<qint64> wanted(changedDeviceIds.begin(), changedDeviceIds.end());
+    const std::set<unsigned long> wanted(changedDeviceIds.begin(), changedDeviceIds.end());
+    const auto listed = [&](qint64 id) {
+        return wanted.count(static_cast<quint32>(id)) != 0 || wanted.count(static_cast<unsigned long>(id)) != 0;
+    };
     const std::vector<qint64> ids = AllDeviceIds();
     std::map<qint64, AcsDownDevice> records;
     for (const qint64 id : ids) {
         AcsDownDevice device;
-        if (wanted.count(id) && SetUpDevice(id, 0, true, DeviceForm::Changed, device))
+        if (listed(id) && SetUpDevice(id, 0, true, DeviceForm::Changed, device))
             records.emplace(id, std::move(device));
     }
     QMap<qint64, AcsDownDevice*> map;
