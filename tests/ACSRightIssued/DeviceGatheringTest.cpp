@@ -124,3 +124,25 @@ TEST_F(RightsFixture, ChangedDevicesAreFoundByTheLowHalfOfTheirIdOrByTheWholeId)
     ASSERT_TRUE(Access::Gathering().GetChangeDevice(std::vector<unsigned long>{static_cast<unsigned long>(other.id)}));
     EXPECT_EQ(found(), std::vector<qint64>{other.id});
 }
+
+TEST_F(RightsFixture, DoorRightsAskForEveryDevicesTimeZonesBeforeTheDoorRowsAndTheHolidayPlansAfter)
+{
+    const qint64 first = AddController("A");
+    const qint64 second = AddController("B");
+    AddDoorGroup(1);
+    AddDoor(1, first, 0);
+    const auto asked = [&](auto gather) {
+        const size_t before = m_host.Logic().ScheduleQuestions().size();
+        gather();
+        const auto all = m_host.Logic().ScheduleQuestions();
+        return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+    };
+    const std::string a = std::to_string(first);
+    const std::string b = std::to_string(second);
+    // Every device's weekly time zones, then the door rows, then every device's holiday plans.
+    EXPECT_EQ(asked([] { Access::Gathering().GetAllDevice(0); }),
+              (std::vector<std::string>{"zones:" + a, "zones:" + b, "plans:" + a, "plans:" + b}));
+    // One group's gathering asks for both while it sets each device up.
+    EXPECT_EQ(asked([] { Access::Gathering().GetAllDevice(1, 0); }),
+              (std::vector<std::string>{"zones:" + a, "plans:" + a, "zones:" + b, "plans:" + b}));
+}

@@ -91,21 +91,38 @@ bool DeviceGathering::SetUpDevice(qint64 deviceId, int mode, bool readRecordNumb
     return true;
 }
 
+namespace {
+
+/// Mark number then slot number, for an entry that the device's map has no text for yet.
+void FillSlot(std::map<int, QString>& texts, int id, int mark, int slot)
+{
+    QString& text = texts[id];
+    if (text.isEmpty() || text == QLatin1String("00"))
+        text = QString::number(mark) + QString::number(slot);
+}
+
+} // namespace
+
+void DeviceGathering::FillWeekTimeZones(AcsDownDevice& device)
+{
+    if (const ULVOLogic::IACSScheduleService* schedules = Schedules()) {
+        for (const auto& zone : schedules->GetWeekTimeZones(device.DeviceID))
+            FillSlot(device.weekTimeZones, zone.timeZoneId, zone.mark, zone.slot);
+    }
+}
+
+void DeviceGathering::FillHolidayPlans(AcsDownDevice& device)
+{
+    if (const ULVOLogic::IACSScheduleService* schedules = Schedules()) {
+        for (const auto& plan : schedules->GetHolidayPlans(device.DeviceID))
+            FillSlot(device.holidayPlans, plan.planId, plan.mark, plan.slot);
+    }
+}
+
 void DeviceGathering::FillSchedules(AcsDownDevice& device)
 {
-    const ULVOLogic::IACSScheduleService* schedules = Schedules();
-    if (!schedules)
-        return;
-    for (const auto& zone : schedules->GetWeekTimeZones(device.DeviceID)) {
-        QString& text = device.weekTimeZones[zone.timeZoneId];
-        if (text.isEmpty() || text == QLatin1String("00"))
-            text = QString::number(zone.mark) + QString::number(zone.slot);
-    }
-    for (const auto& plan : schedules->GetHolidayPlans(device.DeviceID)) {
-        QString& text = device.holidayPlans[plan.planId];
-        if (text.isEmpty() || text == QLatin1String("00"))
-            text = QString::number(plan.mark) + QString::number(plan.slot);
-    }
+    FillWeekTimeZones(device);
+    FillHolidayPlans(device);
 }
 
 bool DeviceGathering::GetAllDevice(int mode)
@@ -198,8 +215,10 @@ bool DeviceGathering::GetDeviceRightInfo(const QMap<qint64, AcsDownDevice*>* dev
 {
     const kalp::DMutexGuard lock(m_lock);
     for (AcsDownDevice* device : *devices)
-        FillSchedules(*device);
+        FillWeekTimeZones(*device);
     ReadDoorRows([devices](qint64 deviceId, unsigned long) { return devices->value(deviceId, nullptr); });
+    for (AcsDownDevice* device : *devices)
+        FillHolidayPlans(*device);
     std::vector<const AcsDownDevice*> all(devices->begin(), devices->end());
     AppendGathered(all);
     return true;

@@ -66,6 +66,8 @@ private:
         Changed,
     };
     bool SetUpDevice(qint64 deviceId, int mode, bool readRecordNumbers, DeviceForm form, AcsDownDevice& device);
+    void FillWeekTimeZones(AcsDownDevice& device);
+    void FillHolidayPlans(AcsDownDevice& device);
     void FillSchedules(AcsDownDevice& device);
     /// Applies every door row to the record that `recordOf` gives for its device and group (none: skipped).
     void ReadDoorRows(const std::function<AcsDownDevice*(qint64, unsigned long)>& recordOf);
