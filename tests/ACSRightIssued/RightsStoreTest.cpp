@@ -76,6 +76,12 @@ TEST_F(RightsFixture, HiddenTreeNodesRoundTripInTheirStoredForm)
     ASSERT_TRUE(Engine().ReadDeviceTreeHideNodesInfo(Ambrel::ACSDeviceTree_Main, read));
     EXPECT_EQ(read, hidden);
     EXPECT_FALSE(Engine().SaveDeviceTreeHideNodesInfo(static_cast<Ambrel::ACSDeviceTreeType_e>(9), hidden));
+
+    // A device with nothing hidden is not one that has hidden nodes, so it cannot shift the others' nodes.
+    ASSERT_TRUE(Engine().SaveDeviceTreeHideNodesInfo(Ambrel::ACSDeviceTree_Main, {{3, {}}, {7, {2}}}));
+    read.clear();
+    ASSERT_TRUE(Engine().ReadDeviceTreeHideNodesInfo(Ambrel::ACSDeviceTree_Main, read));
+    EXPECT_EQ(read, (std::map<qint64, std::set<int>>{{7, {2}}}));
 }
 
 TEST_F(RightsFixture, AnExceptionRowIsStoredRefreshedAndRemovedByItsObject)
