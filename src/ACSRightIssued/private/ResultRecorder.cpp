@@ -86,30 +86,23 @@ void ResultRecorder::NoteSuccess(const DownloadPersonResult& result)
 }
 
 // Rows are written in batches: a run of thousands of persons must not cost a transaction for each.
-void ResultRecorder::InsertPersonInfoRefDevice(const DownloadPersonResult& result)
+void ResultRecorder::QueueDeviceRow(const DownloadPersonResult& result, bool update)
 {
     const kalp::DMutexGuard lock(m_lock);
-    m_pendingDeviceRows.push_back(result);
+    m_pendingDeviceRows.push_back({result, update});
     if (m_pendingDeviceRows.size() >= kFlushRows)
         FlushDeviceRows();
     NoteSuccess(result);
 }
 
+void ResultRecorder::InsertPersonInfoRefDevice(const DownloadPersonResult& result)
+{
+    QueueDeviceRow(result, false);
+}
+
 void ResultRecorder::UpdatePersonInfoRefDevice(const DownloadPersonResult& result)
 {
-    const kalp::DMutexGuard lock(m_lock);
-    // The person's row may still wait in the batch.
-    FlushDeviceRows();
-    if (m_deviceDb.execDML("UPDATE ACS_DEVICE_PERSION SET DoorRight = ?, DeviceRecNo = ? WHERE DeviceID = ? AND "
-                           "UserCode = ? AND MsgType = ?",
-                           result.doorRight, result.recordNumber, result.deviceId, result.personCode,
-                           result.resultCode) != 0) {
-        KALP_LOG(Trace, "UpdatePersonInfoRefDevice error");
-    } else if (sqlite3_changes(m_deviceDb.handle()) == 0) {
-        // A person whose row went missing is stored again, so that its record number is not lost.
-        m_pendingDeviceRows.push_back(result);
-    }
-    NoteSuccess(result);
+    QueueDeviceRow(result, true);
 }
 
 void ResultRecorder::DeletePersonInfoRefDevice(const DownloadPersonResult& result)
@@ -140,9 +133,23 @@ void ResultRecorder::FlushDeviceRows()
     ACSSQLite3Statement insert = m_deviceDb.compileStatement(
         "INSERT OR REPLACE INTO ACS_DEVICE_PERSION (DeviceID, UserCode, MsgType, DoorRight, DeviceRecNo) VALUES(?, ?, "
         "?, ?, ?)");
-    for (const DownloadPersonResult& row : m_pendingDeviceRows) {
+    ACSSQLite3Statement update =
+        m_deviceDb.compileStatement("UPDATE ACS_DEVICE_PERSION SET DoorRight = ?, DeviceRecNo = ? WHERE DeviceID = ? "
+                                    "AND UserCode = ? AND MsgType = ?");
+    const auto store = [&](const DownloadPersonResult& row) {
         if (insert.bind(row.deviceId, row.personCode, row.resultCode, row.doorRight, row.recordNumber).execDML() != 0)
             KALP_LOG(Trace, "InsertPersonInfoRefDevice error");
+    };
+    for (const auto& [row, isUpdate] : m_pendingDeviceRows) {
+        if (!isUpdate) {
+            store(row);
+        } else if (update.bind(row.doorRight, row.recordNumber, row.deviceId, row.personCode, row.resultCode)
+                       .execDML() != 0) {
+            KALP_LOG(Trace, "UpdatePersonInfoRefDevice error");
+        } else if (sqlite3_changes(m_deviceDb.handle()) == 0) {
+            // A person whose row went missing is stored again, so that its record number is not lost.
+            store(row);
+        }
     }
     if (!transaction.Commit())
         KALP_LOG(Trace, "InsertPersonInfoRefDevice error");
