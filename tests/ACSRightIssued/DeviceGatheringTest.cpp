@@ -119,7 +119,7 @@ TEST_F(RightsFixture, ChangedDevicesAreFoundByTheLowHalfOfTheirIdOrByTheWholeId)
         return ids;
     };
     ASSERT_TRUE(Access::Gathering().GetChangeDevice(std::vector<unsigned long>{17}));
-    EXPECT_EQ(found(), std::vector<qint64>{wide.id});
+    ASSERT_EQ(found(), std::vector<qint64>{wide.id});
     EXPECT_EQ(Access::Devices().front().doorMasks.at(1).indexOf('1'), 2);
     ASSERT_TRUE(Access::Gathering().GetChangeDevice(std::vector<unsigned long>{static_cast<unsigned long>(other.id)}));
     EXPECT_EQ(found(), std::vector<qint64>{other.id});
