@@ -28,9 +28,16 @@ int LogicModule::ReloadCount() const
     return m_reloads;
 }
 
+std::vector<std::string> LogicModule::ScheduleQuestions() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_scheduleQuestions;
+}
+
 std::vector<ULVOLogic::AcsWeekTimeZoneEntry> LogicModule::GetWeekTimeZones(qint64 deviceId) const
 {
     const std::lock_guard lock(m_mutex);
+    m_scheduleQuestions.push_back("zones:" + std::to_string(deviceId));
     const auto found = m_zones.find(deviceId);
     return found == m_zones.end() ? std::vector<ULVOLogic::AcsWeekTimeZoneEntry>{} : found->second;
 }
@@ -38,6 +45,7 @@ std::vector<ULVOLogic::AcsWeekTimeZoneEntry> LogicModule::GetWeekTimeZones(qint6
 std::vector<ULVOLogic::AcsHolidayPlanEntry> LogicModule::GetHolidayPlans(qint64 deviceId) const
 {
     const std::lock_guard lock(m_mutex);
+    m_scheduleQuestions.push_back("plans:" + std::to_string(deviceId));
     const auto found = m_plans.find(deviceId);
     return found == m_plans.end() ? std::vector<ULVOLogic::AcsHolidayPlanEntry>{} : found->second;
 }

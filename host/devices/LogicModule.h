@@ -9,6 +9,8 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace host {
 
@@ -27,6 +29,8 @@ public:
     void SetHolidayPlans(qint64 deviceId, std::vector<ULVOLogic::AcsHolidayPlanEntry> plans);
     void AddTemplateDevice(const ULVOLogic::AcsTemplateDevice& device);
     int ReloadCount() const;
+    /// The schedule questions asked so far, in order: "zones:<device id>" and "plans:<device id>".
+    std::vector<std::string> ScheduleQuestions() const;
 
     std::vector<ULVOLogic::AcsWeekTimeZoneEntry> GetWeekTimeZones(qint64 deviceId) const override;
     std::vector<ULVOLogic::AcsHolidayPlanEntry> GetHolidayPlans(qint64 deviceId) const override;
@@ -69,6 +73,7 @@ private:
     std::map<qint64, std::vector<ULVOLogic::AcsHolidayPlanEntry>> m_plans;
     std::vector<ULVOLogic::AcsTemplateDevice> m_templateDevices;
     int m_reloads = 0;
+    mutable std::vector<std::string> m_scheduleQuestions;
 
     AccessRecordStore m_accessRecords;
     /// By device: the number of its running query; 0 once stopped.

@@ -201,7 +201,7 @@ void CopyFileUnlessPresent(const QString& source, const QString& target)
     if (source == cleaned || !QFile::exists(source) || QFile::exists(cleaned))
         return;
     if (!QFile::copy(source, cleaned))
-        KALP_LOG(Warning, "copy file failed: %s-> %s", qUtf8Printable(source), qUtf8Printable(cleaned));
+        KALP_LOG(Trace, "copy file failed: %s-> %s", qUtf8Printable(source), qUtf8Printable(cleaned));
 }
 
 bool SetDamagedFileAside(const QString& path)

@@ -32,7 +32,7 @@ enum class FileAccess
                                    FileAccess access = FileAccess::Usual);
 [[nodiscard]] bool CopyAtomically(const QString& source, const QString& target);
 /// Copies a file to a target (a "\\" in it taken as "/") unless the target is the source, the source is missing or the
-/// target exists already. A failed copy is logged.
+/// target exists already. A failed copy is logged as a trace: its callers go on without the copy.
 void CopyFileUnlessPresent(const QString& source, const QString& target);
 
 /// Renames a file that could not be understood to "<name>.damaged" (numbered if that is taken), so that the next save

@@ -110,9 +110,14 @@ int ACSSQLite3DB::execDML(const char* sql)
     char* error = nullptr;
     if (sqlite3_exec(m_connection.get(), sql, nullptr, nullptr, &error) == SQLITE_OK)
         return 0;
-    KALP_LOG(Warning, "ACSSQLite3DB::execDML  sqlite3_exec error Info : %s sql = %s", error ? error : "", sql);
+    LogFailedDML(error, sql);
     sqlite3_free(error);
     return -1;
+}
+
+void ACSSQLite3DB::LogFailedDML(const char* error, const char* sql)
+{
+    KALP_LOG(Trace, "ACSSQLite3DB::execDML  sqlite3_exec error Info : %s sql = %s", error ? error : "", sql);
 }
 
 ACSSQLite3Statement ACSSQLite3DB::compileStatement(const char* sql)

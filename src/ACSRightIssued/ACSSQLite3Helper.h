@@ -115,11 +115,15 @@ public:
     int execDML(const char* sql, const Values&... values)
     {
         auto statement = compileStatement(sql);
-        return statement.bind(values...).execDML();
+        if (statement.bind(values...).execDML() == 0)
+            return 0;
+        LogFailedDML(sqlite3_errmsg(handle()), sql);
+        return -1;
     }
 
 private:
     void CheckOpen() const;
+    static void LogFailedDML(const char* error, const char* sql);
 
     Common::SqliteConnection m_connection;
 };

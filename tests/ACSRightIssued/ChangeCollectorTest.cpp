@@ -83,6 +83,9 @@ TEST_F(RightsFixture, OneGroupCollectsOnlyItsOwnRowsWhereGroupsShareADevice)
     // The list form takes every group of the members that has a door on the listed groups' devices.
     ASSERT_TRUE(Access::Changes().GetChangeUserFromDoorGroup(std::vector<unsigned long>{1}, false));
     EXPECT_EQ(groups(), (std::vector<unsigned long>{1, 2}));
+    // Listed persons within one group: only that group's own rows.
+    ASSERT_TRUE(Access::Changes().GetChangeUserByPersonAndDoorGroupInfo({10}, 2));
+    EXPECT_EQ(groups(), std::vector<unsigned long>{2});
 
     // Only changed: nothing while the group has no changed door.
     ASSERT_TRUE(Access::Changes().GetChangeUserFromDoorGroup(1, true));

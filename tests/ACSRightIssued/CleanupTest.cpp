@@ -88,6 +88,49 @@ TEST_F(RightsFixture, AFailedGroupTaskKeepsTheRemovalsAndAdditionsThatDidNotReac
               QStringList({"100:0", "200:2"}));
 }
 
+TEST_F(RightsFixture, AFailedGroupTaskTakesBackAdditionsBeforeCommittingDoorsAndABatchAfter)
+{
+    AddDoorGroup(7, 2);
+    AddDoorGroup(8, 2);
+    AddMember(7, 1, 1);
+    AddMember(7, 2, 1);
+    AddMember(8, 2, 1);
+    AddDoor(7, 100, 0, 2);
+    AddDoor(8, 100, 1, 2);
+    AddDoor(7, 200, 0, 2);
+    Ambrel::AcsChangePersonInfo change;
+    const unsigned long task = Access::RegisterTask(change);
+    // Person 2 failed on device 200, whose doors therefore wait; those of device 100 are committed.
+    for (const qint64 device : {100, 200}) {
+        Access::Result(PersonResult(1, device, 0, task));
+        Access::Result(PersonResult(2, device, device == 200 ? 6 : 0, task));
+    }
+    // Which of the two statements reached the tables first.
+    Exec("CREATE TEMP TABLE Steps(Step TEXT)");
+    Exec("CREATE TEMP TRIGGER AdditionTakenBack AFTER DELETE ON ACS_DOOR_GROUP_USER WHEN OLD.OperatorType = 1 BEGIN "
+         "INSERT INTO Steps VALUES('additions'); END");
+    Exec("CREATE TEMP TRIGGER DoorCommitted AFTER UPDATE ON ACS_DOOR_GROUP_DOOR BEGIN INSERT INTO Steps "
+         "VALUES('doors'); END");
+    const auto firstSteps = [&] {
+        QStringList steps = Column("SELECT Step FROM Steps ORDER BY rowid");
+        steps.removeDuplicates();
+        Exec("DELETE FROM Steps");
+        return steps;
+    };
+    auto single = GroupTask(7);
+    Access::CleanUp(single, false);
+    EXPECT_EQ(firstSteps(), QStringList({"additions", "doors"}));
+
+    Exec("UPDATE ACS_DOOR_GROUP_DOOR SET OperatorType = 2");
+    Exec("DELETE FROM Steps");
+    AddMember(7, 2, 1);
+    auto batch = GroupTask(0);
+    batch.bSeveralPersons = true;
+    batch.personIdsByOperator[2] = {7, 8};
+    Access::CleanUp(batch, false);
+    EXPECT_EQ(firstSteps(), QStringList({"doors", "additions"}));
+}
+
 TEST_F(RightsFixture, APersonDeletionRemovesEveryMembershipAndMultiCardEntry)
 {
     AddDoorGroup(7, 0);

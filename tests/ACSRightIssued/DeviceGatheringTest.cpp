@@ -98,3 +98,51 @@ TEST_F(RightsFixture, FilteringKeepsTheDevicesThatHoldAPersonsGroup)
     EXPECT_EQ(flags[0], 1);
     EXPECT_EQ(flags[1], 1);
 }
+
+TEST_F(RightsFixture, ChangedDevicesAreFoundByTheLowHalfOfTheirIdOrByTheWholeId)
+{
+    host::Device wide;
+    wide.name = "Wide";
+    wide.type = DeviceType::AccessController;
+    wide.id = (qint64(3) << 32) + 17; // its low half is 17
+    m_host.Devices().Add(wide);
+    host::Device other = wide;
+    other.name = "Other";
+    other.id = (qint64(3) << 32) + 18;
+    m_host.Devices().Add(other);
+    AddDoorGroup(1);
+    AddDoor(1, wide.id, 2);
+    const auto found = [] {
+        std::vector<qint64> ids;
+        for (const auto& device : Access::Devices())
+            ids.push_back(device.DeviceID);
+        return ids;
+    };
+    ASSERT_TRUE(Access::Gathering().GetChangeDevice(std::vector<unsigned long>{17}));
+    ASSERT_EQ(found(), std::vector<qint64>{wide.id});
+    EXPECT_EQ(Access::Devices().front().doorMasks.at(1).indexOf('1'), 2);
+    ASSERT_TRUE(Access::Gathering().GetChangeDevice(std::vector<unsigned long>{static_cast<unsigned long>(other.id)}));
+    EXPECT_EQ(found(), std::vector<qint64>{other.id});
+}
+
+TEST_F(RightsFixture, DoorRightsAskForEveryDevicesTimeZonesBeforeTheDoorRowsAndTheHolidayPlansAfter)
+{
+    const qint64 first = AddController("A");
+    const qint64 second = AddController("B");
+    AddDoorGroup(1);
+    AddDoor(1, first, 0);
+    const auto asked = [&](auto gather) {
+        const size_t before = m_host.Logic().ScheduleQuestions().size();
+        gather();
+        const auto all = m_host.Logic().ScheduleQuestions();
+        return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+    };
+    const std::string a = std::to_string(first);
+    const std::string b = std::to_string(second);
+    // Every device's weekly time zones, then the door rows, then every device's holiday plans.
+    EXPECT_EQ(asked([] { Access::Gathering().GetAllDevice(0); }),
+              (std::vector<std::string>{"zones:" + a, "zones:" + b, "plans:" + a, "plans:" + b}));
+    // One group's gathering asks for both while it sets each device up.
+    EXPECT_EQ(asked([] { Access::Gathering().GetAllDevice(1, 0); }),
+              (std::vector<std::string>{"zones:" + a, "plans:" + a, "zones:" + b, "plans:" + b}));
+}

@@ -1,5 +1,8 @@
 #include "RightsFixture.h"
 
+#include "support/Files.h"
+#include "support/LogCapture.h"
+
 TEST_F(RightsFixture, ResultsKeepTheDevicesPersonRecordsAndTheirRecordNumbers)
 {
     const qint64 device = 5000000001LL; // beyond 32 bits
@@ -71,4 +74,59 @@ TEST_F(RightsFixture, SmartLockResultsAreKeptPerSerialNumber)
     rows.nextRow();
     EXPECT_TRUE(rows.eof());
     EXPECT_EQ(refreshes, 2);
+}
+
+TEST_F(RightsFixture, AnUpdateResultRewritesTheStoredRowsRightAndRecordNumber)
+{
+    const qint64 device = 5000000001LL;
+    Ambrel::AcsChangePersonInfo change;
+    const unsigned long task = Access::RegisterTask(change);
+    // Still waiting in the batch when the update arrives.
+    Access::Result(PersonResult(4, device, 0, task));
+    auto update = PersonResult(4, device, 0, task, DownloadPersonResult::Update);
+    update.doorRight = 6;
+    update.recordNumber = 77;
+    Access::Result(update);
+    Access::Recorder().FlushDeviceRows();
+    auto rows = Access::DeviceDb().execQuery(
+        "SELECT DoorRight, DeviceRecNo, COUNT(*) FROM ACS_DEVICE_PERSION WHERE DeviceID = ? AND UserCode = 4", device);
+    EXPECT_EQ(rows.getIntField(0), 6);
+    EXPECT_EQ(rows.getIntField(1), 77);
+    EXPECT_EQ(rows.getIntField(2), 1);
+}
+
+TEST_F(RightsFixture, PersonRecordFailuresAreLoggedAtTheirLevels)
+{
+    Ambrel::AcsChangePersonInfo change;
+    const unsigned long task = Access::RegisterTask(change);
+    kalp::DPrintLog::instance()->SetLevel(kalp::LogTrace);
+    QStringList lines;
+    {
+        const LogCapture log;
+        Access::DeviceDb().execDML("DROP TABLE ACS_DEVICE_PERSION");
+        Access::DeviceDb().execDML("DROP TABLE SMARTLOCK_DEVICE_PERSION");
+        Access::Result(PersonResult(1, 9, 0, task));
+        Access::Recorder().FlushDeviceRows();
+        Access::Result(PersonResult(1, 9, 0, task, DownloadPersonResult::Update));
+        Access::Result(PersonResult(1, 9, 0, task, DownloadPersonResult::Delete));
+        auto lock = PersonResult(2, 9, 0, task);
+        lock.serialNumber = "SN'1";
+        Access::Result(lock);
+        lines = QString::fromUtf8(ReadFile(TempPath("captured.log"))).split('\n');
+    }
+    kalp::DPrintLog::instance()->SetLevel(kalp::LogInfo);
+    const auto line = [&](const QString& text) {
+        const QStringList found = lines.filter(text);
+        return found.isEmpty() ? QString() : found.front();
+    };
+    for (const char* text :
+         {"InsertPersonInfoRefDevice error", "UpdatePersonInfoRefDevice error", "DeletePersonInfoRefDevice error"})
+        EXPECT_TRUE(line(text).contains(" TRACE [")) << text << ": " << line(text).toStdString();
+    const QString smartLock = line("UpdateSmartLockDevicePersonRight sql = ");
+    EXPECT_TRUE(smartLock.contains(" ERROR [")) << smartLock.toStdString();
+    EXPECT_TRUE(smartLock.contains(
+        "sql = INSERT INTO SMARTLOCK_DEVICE_PERSION (DeviceID,SN,UserCode,DoorGroupID,StatusTime,Status,ErrorInfo) "
+        "VALUES(9,'SN''1',2,7,'"))
+        << smartLock.toStdString();
+    EXPECT_TRUE(smartLock.contains("',1,'');")) << smartLock.toStdString();
 }

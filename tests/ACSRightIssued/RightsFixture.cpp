@@ -44,6 +44,9 @@ RightsFixture::RightsFixture(bool startEmpty)
     for (const char* table : {"ACS_DEVICE_PERSION", "SMARTLOCK_DEVICE_PERSION"})
         if (startEmpty)
             Access::DeviceDb().execDML(QStringLiteral("DELETE FROM %1").arg(table).toUtf8().constData());
+    // The engine read the door groups before the tables were emptied.
+    if (startEmpty)
+        Engine().InitDoorGroup();
     QObject::connect(&Engine(), &Ambrel::RightManagerAnalyse::SignalTaskFinished, &m_context,
                      [this](unsigned long, bool success) { m_finished.push_back(success); });
 }

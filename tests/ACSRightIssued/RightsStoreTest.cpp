@@ -1,5 +1,8 @@
 #include "RightsFixture.h"
 
+#include "support/Files.h"
+#include "support/LogCapture.h"
+
 TEST(ACSSQLite3DB, AClosedConnectionThrowsAndARejectedStatementReadsAsNoRow)
 {
     Ambrel::ACSSQLite3DB closed;
@@ -33,6 +36,29 @@ TEST(ACSSQLite3DB, AClosedConnectionThrowsAndARejectedStatementReadsAsNoRow)
     rows.nextRow();
     EXPECT_TRUE(rows.eof());
     EXPECT_FALSE(rows.failed());
+}
+
+TEST(ACSSQLite3DB, AFailingStatementIsLoggedAsATraceWithItsText)
+{
+    Ambrel::ACSSQLite3DB db;
+    ASSERT_TRUE(db.open(":memory:"));
+    kalp::DPrintLog::instance()->SetLevel(kalp::LogTrace);
+    QStringList lines;
+    {
+        const LogCapture log;
+        EXPECT_EQ(db.execDML("INSERT INTO nowhere_logged VALUES(1)"), -1);
+        EXPECT_EQ(db.execDML("INSERT INTO elsewhere_logged VALUES(?)", 2), -1);
+        lines = QString::fromUtf8(ReadFile(TempPath("captured.log"))).split('\n').filter("ACSSQLite3DB::execDML  ");
+    }
+    kalp::DPrintLog::instance()->SetLevel(kalp::LogInfo);
+    for (const char* sql : {"INSERT INTO nowhere_logged VALUES(1)", "INSERT INTO elsewhere_logged VALUES(?)"}) {
+        const QStringList found = lines.filter(sql);
+        ASSERT_EQ(found.size(), 1) << sql;
+        EXPECT_TRUE(found[0].contains(" TRACE [")) << found[0].toStdString();
+        EXPECT_TRUE(found[0].contains(QStringLiteral("sqlite3_exec error Info : no such table: ")))
+            << found[0].toStdString();
+        EXPECT_TRUE(found[0].endsWith(QStringLiteral(" sql = ") + sql)) << found[0].toStdString();
+    }
 }
 
 TEST_F(RightsFixture, ConfigurationRowsAreOnePerTypeAndKeepTheirTexts)
@@ -76,6 +102,12 @@ TEST_F(RightsFixture, HiddenTreeNodesRoundTripInTheirStoredForm)
     ASSERT_TRUE(Engine().ReadDeviceTreeHideNodesInfo(Ambrel::ACSDeviceTree_Main, read));
     EXPECT_EQ(read, hidden);
     EXPECT_FALSE(Engine().SaveDeviceTreeHideNodesInfo(static_cast<Ambrel::ACSDeviceTreeType_e>(9), hidden));
+
+    // A device with nothing hidden is not one that has hidden nodes, so it cannot shift the others' nodes.
+    ASSERT_TRUE(Engine().SaveDeviceTreeHideNodesInfo(Ambrel::ACSDeviceTree_Main, {{3, {}}, {7, {2}}}));
+    read.clear();
+    ASSERT_TRUE(Engine().ReadDeviceTreeHideNodesInfo(Ambrel::ACSDeviceTree_Main, read));
+    EXPECT_EQ(read, (std::map<qint64, std::set<int>>{{7, {2}}}));
 }
 
 TEST_F(RightsFixture, AnExceptionRowIsStoredRefreshedAndRemovedByItsObject)

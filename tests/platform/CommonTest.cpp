@@ -5,6 +5,7 @@
 #include "Common/TextUtil.h"
 #include "Common/XmlFile.h"
 #include "support/Files.h"
+#include "support/LogCapture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -119,6 +120,22 @@ TEST(Files, ACopyThatWouldReplaceAFileIsNotMade)
 
     CopyFileUnlessPresent(TempPath("keep/source.jpg"), TempPath("keep").replace('/', '\\') + "\\copy.jpg");
     EXPECT_EQ(ReadFile(TempPath("keep/copy.jpg")), "picture");
+}
+
+TEST(Files, AFailedCopyIsLoggedAtTraceLevel)
+{
+    WriteFile(TempPath("keep/source.jpg"), "picture");
+    kalp::DPrintLog::instance()->SetLevel(kalp::LogTrace);
+    QStringList lines;
+    {
+        const LogCapture log;
+        CopyFileUnlessPresent(TempPath("keep/source.jpg"), TempPath("no/such/folder/copy.jpg"));
+        lines = QString::fromUtf8(ReadFile(TempPath("captured.log"))).split('\n').filter("copy file failed: ");
+    }
+    kalp::DPrintLog::instance()->SetLevel(kalp::LogInfo);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].contains(" TRACE [")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains("keep/source.jpg-> ")) << lines[0].toStdString();
 }
 
 TEST(Files, DamagedFilesAreSetAsideWithoutReplacingEachOther)

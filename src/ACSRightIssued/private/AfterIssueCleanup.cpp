@@ -31,7 +31,7 @@ void AfterIssueCleanup::Run(AcsDownRightTask& task, bool success)
             ProcessPersonAfterEndWork(success, kind, ids);
             break;
         case AcsTaskObject_DoorGroup:
-            ProcessDoorGroupAfterEndWork(success, kind, ids);
+            ProcessDoorGroupAfterEndWork(success, kind, task.bSeveralPersons, ids);
             break;
         case AcsTaskObject_UserRight:
             ProcessUserRightAfterEndWork(success, ids);
@@ -95,10 +95,10 @@ void AfterIssueCleanup::ProcessPersonAfterEndWork(bool success, int kind, const 
         emit m_engine.SignalRefreshPerson();
 }
 
-void AfterIssueCleanup::ProcessDoorGroupAfterEndWork(bool success, int kind, const Ids& groups)
+void AfterIssueCleanup::ProcessDoorGroupAfterEndWork(bool success, int kind, bool batch, const Ids& groups)
 {
     if (!success) {
-        DoorGroupsAfterFailure(groups);
+        DoorGroupsAfterFailure(batch, groups);
         return;
     }
     const QString list = PersonQueries::IdList(groups);
@@ -132,7 +132,7 @@ void AfterIssueCleanup::ProcessDoorGroupAfterEndWork(bool success, int kind, con
     emit m_engine.SignalRefreshPerson();
 }
 
-void AfterIssueCleanup::DoorGroupsAfterFailure(const Ids& groups)
+void AfterIssueCleanup::DoorGroupsAfterFailure(bool batch, const Ids& groups)
 {
     const size_t deviceCount = m_results.devices.size();
     std::vector<unsigned long> succeeded;
@@ -169,6 +169,11 @@ void AfterIssueCleanup::DoorGroupsAfterFailure(const Ids& groups)
     Exec(QStringLiteral("DELETE FROM ACS_DOOR_GROUP_USER WHERE DoorGroupID IN(%1) AND OperatorType = 3 AND UserID "
                         "IN(%2);")
              .arg(list, done));
+    const QString takeBackAdditions =
+        QStringLiteral("DELETE FROM ACS_DOOR_GROUP_USER WHERE DoorGroupID IN(%1) AND OperatorType = 1;").arg(list);
+    // One group takes back its additions before its doors are committed, a batch after.
+    if (!batch)
+        Exec(takeBackAdditions);
     for (const qint64 device : commit) {
         Exec(QStringLiteral("UPDATE ACS_DOOR_GROUP_DOOR SET OperatorType = 0 WHERE DoorGroupID IN(%1) AND OperatorType "
                             "<> 0 AND OperatorType <> 3 AND DeviceID = %2;")
@@ -180,7 +185,8 @@ void AfterIssueCleanup::DoorGroupsAfterFailure(const Ids& groups)
                 .arg(list)
                 .arg(device));
     }
-    Exec(QStringLiteral("DELETE FROM ACS_DOOR_GROUP_USER WHERE DoorGroupID IN(%1) AND OperatorType = 1;").arg(list));
+    if (batch)
+        Exec(takeBackAdditions);
     if (m_results.exceptionRun)
         emit m_engine.SignalRefreshDoorGroup();
     emit m_engine.SignalRefreshPerson();

@@ -41,8 +41,8 @@ private:
     using Ids = std::vector<quint32>;
 
     void ProcessPersonAfterEndWork(bool success, int kind, const Ids& ids);
-    void ProcessDoorGroupAfterEndWork(bool success, int kind, const Ids& ids);
-    void DoorGroupsAfterFailure(const Ids& ids);
+    void ProcessDoorGroupAfterEndWork(bool success, int kind, bool batch, const Ids& ids);
+    void DoorGroupsAfterFailure(bool batch, const Ids& ids);
     void ProcessUserRightAfterEndWork(bool success, const Ids& ids);
     void ProcessFirstEnterAfterEndWork(bool success, const Ids& ids)
     {

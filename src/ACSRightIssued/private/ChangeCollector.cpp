@@ -137,7 +137,8 @@ bool ChangeCollector::GetChangeUserByPersonAndDoorGroupInfo(const std::vector<un
     return GetChangeUserBySql(
         PersonQueries::Select(QStringLiteral("%1 AND EXISTS (SELECT 1 FROM ACS_DOOR_GROUP_DOOR D WHERE D.DoorGroupID "
                                              "= C.DoorGroupID AND EXISTS (SELECT 1 FROM ACS_DOOR_GROUP_DOOR GD WHERE "
-                                             "GD.DoorGroupID = %2 AND GD.DeviceID = D.DeviceID))")
+                                             "GD.DoorGroupID = %2 AND GD.DoorGroupID = C.DoorGroupID AND "
+                                             "GD.DeviceID = D.DeviceID))")
                                   .arg(PersonQueries::IdCondition(QStringLiteral("A.UserID"), userIds))
                                   .arg(doorGroupId)),
         ULVOModel::RightUser_Modify);

@@ -37,6 +37,7 @@ public:
     bool GetDeviceAllUser(qint64 deviceId);
     bool GetChangeUserByDeviceAndPersonInfo(const std::vector<unsigned long>& deviceIds,
                                             const std::vector<unsigned long>& userIds);
+    /// The listed persons' own rows of the group, on the group's devices.
     bool GetChangeUserByPersonAndDoorGroupInfo(const std::vector<unsigned long>& userIds, unsigned long doorGroupId);
     bool GetChangeUserByDeviceAndDoorGroupInfo(const std::vector<qint64>& deviceIds, unsigned long doorGroupId);
     bool GetChangeUserByDeviceAndFirstCardInfo(const std::vector<qint64>& deviceIds, unsigned long firstEnterId);

@@ -91,21 +91,38 @@ bool DeviceGathering::SetUpDevice(qint64 deviceId, int mode, bool readRecordNumb
     return true;
 }
 
+namespace {
+
+/// Mark number then slot number, for an entry that the device's map has no text for yet.
+void FillSlot(std::map<int, QString>& texts, int id, int mark, int slot)
+{
+    QString& text = texts[id];
+    if (text.isEmpty() || text == QLatin1String("00"))
+        text = QString::number(mark) + QString::number(slot);
+}
+
+} // namespace
+
+void DeviceGathering::FillWeekTimeZones(AcsDownDevice& device)
+{
+    if (const ULVOLogic::IACSScheduleService* schedules = Schedules()) {
+        for (const auto& zone : schedules->GetWeekTimeZones(device.DeviceID))
+            FillSlot(device.weekTimeZones, zone.timeZoneId, zone.mark, zone.slot);
+    }
+}
+
+void DeviceGathering::FillHolidayPlans(AcsDownDevice& device)
+{
+    if (const ULVOLogic::IACSScheduleService* schedules = Schedules()) {
+        for (const auto& plan : schedules->GetHolidayPlans(device.DeviceID))
+            FillSlot(device.holidayPlans, plan.planId, plan.mark, plan.slot);
+    }
+}
+
 void DeviceGathering::FillSchedules(AcsDownDevice& device)
 {
-    const ULVOLogic::IACSScheduleService* schedules = Schedules();
-    if (!schedules)
-        return;
-    for (const auto& zone : schedules->GetWeekTimeZones(device.DeviceID)) {
-        QString& text = device.weekTimeZones[zone.timeZoneId];
-        if (text.isEmpty() || text == QLatin1String("00"))
-            text = QString::number(zone.mark) + QString::number(zone.slot);
-    }
-    for (const auto& plan : schedules->GetHolidayPlans(device.DeviceID)) {
-        QString& text = device.holidayPlans[plan.planId];
-        if (text.isEmpty() || text == QLatin1String("00"))
-            text = QString::number(plan.mark) + QString::number(plan.slot);
-    }
+    FillWeekTimeZones(device);
+    FillHolidayPlans(device);
 }
 
 bool DeviceGathering::GetAllDevice(int mode)
@@ -124,17 +141,20 @@ bool DeviceGathering::GetAllDevice(int mode)
     return GetDeviceRightInfo(&map);
 }
 
-bool DeviceGathering::GetChangeDevice(const std::vector<qint64>& changedDeviceIds)
+bool DeviceGathering::GetChangeDevice(const std::vector<unsigned long>& changedDeviceIds)
 {
     m_devices.clear();
     if (changedDeviceIds.empty())
         return true;
-    const std::set<qint64> wanted(changedDeviceIds.begin(), changedDeviceIds.end());
+    const std::set<unsigned long> wanted(changedDeviceIds.begin(), changedDeviceIds.end());
+    const auto listed = [&](qint64 id) {
+        return wanted.count(static_cast<quint32>(id)) != 0 || wanted.count(static_cast<unsigned long>(id)) != 0;
+    };
     const std::vector<qint64> ids = AllDeviceIds();
     std::map<qint64, AcsDownDevice> records;
     for (const qint64 id : ids) {
         AcsDownDevice device;
-        if (wanted.count(id) && SetUpDevice(id, 0, true, DeviceForm::Changed, device))
+        if (listed(id) && SetUpDevice(id, 0, true, DeviceForm::Changed, device))
             records.emplace(id, std::move(device));
     }
     QMap<qint64, AcsDownDevice*> map;
@@ -195,8 +215,10 @@ bool DeviceGathering::GetDeviceRightInfo(const QMap<qint64, AcsDownDevice*>* dev
 {
     const kalp::DMutexGuard lock(m_lock);
     for (AcsDownDevice* device : *devices)
-        FillSchedules(*device);
+        FillWeekTimeZones(*device);
     ReadDoorRows([devices](qint64 deviceId, unsigned long) { return devices->value(deviceId, nullptr); });
+    for (AcsDownDevice* device : *devices)
+        FillHolidayPlans(*device);
     std::vector<const AcsDownDevice*> all(devices->begin(), devices->end());
     AppendGathered(all);
     return true;

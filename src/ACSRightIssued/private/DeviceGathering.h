@@ -32,8 +32,9 @@ public:
     /// Appends one named record per known device of `deviceIds`, with its door rights.
     bool GetDevices(std::vector<AcsDownDevice>& out, std::vector<qint64> deviceIds, int mode, bool readRecordNumbers);
     bool GetDevice(std::vector<AcsDownDevice>& out, qint64 deviceId, int mode, bool readRecordNumbers);
-    /// The listed devices only; an empty list leaves the device list empty.
-    bool GetChangeDevice(const std::vector<qint64>& changedDeviceIds);
+    /// The listed devices only; an empty list leaves the device list empty. A device is listed by the low 32 bits of
+    /// its id, as callers with 32-bit ids name it, or by its whole id.
+    bool GetChangeDevice(const std::vector<unsigned long>& changedDeviceIds);
     /// Completes the records with schedules and door rights, and appends them to the device list.
     bool GetDeviceRightInfo(const QMap<qint64, AcsDownDevice*>* devices);
     /// The device's person record numbers from the per-device person table.
@@ -65,6 +66,8 @@ private:
         Changed,
     };
     bool SetUpDevice(qint64 deviceId, int mode, bool readRecordNumbers, DeviceForm form, AcsDownDevice& device);
+    void FillWeekTimeZones(AcsDownDevice& device);
+    void FillHolidayPlans(AcsDownDevice& device);
     void FillSchedules(AcsDownDevice& device);
     /// Applies every door row to the record that `recordOf` gives for its device and group (none: skipped).
     void ReadDoorRows(const std::function<AcsDownDevice*(qint64, unsigned long)>& recordOf);

@@ -12,11 +12,38 @@
 #include "kalp/DMutex.h"
 #include "kalp/Log.h"
 
+#include <sqlite3.h>
+
 namespace Ambrel {
 
 namespace {
 
 constexpr size_t kFlushRows = 512;
+
+QString Quoted(const QString& text)
+{
+    return QString(text).replace(QLatin1Char('\''), QStringLiteral("''"));
+}
+
+/// The statement that a smart-lock row was written with, values in place, for the log.
+QString SmartLockStatement(bool update, const DownloadPersonResult& result, const QString& now, int status,
+                           const QString& errorInfo)
+{
+    const QByteArray serial = Quoted(result.serialNumber).toUtf8();
+    const QByteArray error = Quoted(errorInfo).toUtf8();
+    const QByteArray time = now.toUtf8();
+    if (update)
+        return QString::asprintf("UPDATE SMARTLOCK_DEVICE_PERSION SET StatusTime = '%s', Status = %d, ErrorInfo = '%s' "
+                                 "WHERE DeviceID = %lld AND  SN = '%s' AND  UserCode = %d AND DoorGroupID = %u ;",
+                                 time.constData(), status, error.constData(), static_cast<long long>(result.deviceId),
+                                 serial.constData(), static_cast<int>(result.personCode),
+                                 static_cast<unsigned>(result.doorGroupId));
+    return QString::asprintf(
+        "INSERT INTO SMARTLOCK_DEVICE_PERSION (DeviceID,SN,UserCode,DoorGroupID,StatusTime,Status,"
+        "ErrorInfo) VALUES(%lld,'%s',%lu,%lu,'%s',%d,'%s');",
+        static_cast<long long>(result.deviceId), serial.constData(), static_cast<unsigned long>(result.personCode),
+        static_cast<unsigned long>(result.doorGroupId), time.constData(), status, error.constData());
+}
 
 } // namespace
 
@@ -59,19 +86,23 @@ void ResultRecorder::NoteSuccess(const DownloadPersonResult& result)
 }
 
 // Rows are written in batches: a run of thousands of persons must not cost a transaction for each.
-void ResultRecorder::InsertPersonInfoRefDevice(const DownloadPersonResult& result)
+void ResultRecorder::QueueDeviceRow(const DownloadPersonResult& result, bool update)
 {
     const kalp::DMutexGuard lock(m_lock);
-    m_pendingDeviceRows.push_back(result);
+    m_pendingDeviceRows.push_back({result, update});
     if (m_pendingDeviceRows.size() >= kFlushRows)
         FlushDeviceRows();
     NoteSuccess(result);
 }
 
+void ResultRecorder::InsertPersonInfoRefDevice(const DownloadPersonResult& result)
+{
+    QueueDeviceRow(result, false);
+}
+
 void ResultRecorder::UpdatePersonInfoRefDevice(const DownloadPersonResult& result)
 {
-    // An update of a person whose row went missing stores the row again, so that its record number is not lost.
-    InsertPersonInfoRefDevice(result);
+    QueueDeviceRow(result, true);
 }
 
 void ResultRecorder::DeletePersonInfoRefDevice(const DownloadPersonResult& result)
@@ -89,7 +120,7 @@ void ResultRecorder::DeletePersonInfoRefDevice(const DownloadPersonResult& resul
                                     result.deviceId, messageType);
     }
     if (failed)
-        KALP_LOG(Warning, "DeletePersonInfoRefDevice error");
+        KALP_LOG(Trace, "DeletePersonInfoRefDevice error");
     NoteSuccess(result);
 }
 
@@ -102,12 +133,26 @@ void ResultRecorder::FlushDeviceRows()
     ACSSQLite3Statement insert = m_deviceDb.compileStatement(
         "INSERT OR REPLACE INTO ACS_DEVICE_PERSION (DeviceID, UserCode, MsgType, DoorRight, DeviceRecNo) VALUES(?, ?, "
         "?, ?, ?)");
-    for (const DownloadPersonResult& row : m_pendingDeviceRows) {
+    ACSSQLite3Statement update =
+        m_deviceDb.compileStatement("UPDATE ACS_DEVICE_PERSION SET DoorRight = ?, DeviceRecNo = ? WHERE DeviceID = ? "
+                                    "AND UserCode = ? AND MsgType = ?");
+    const auto store = [&](const DownloadPersonResult& row) {
         if (insert.bind(row.deviceId, row.personCode, row.resultCode, row.doorRight, row.recordNumber).execDML() != 0)
-            KALP_LOG(Warning, "InsertPersonInfoRefDevice error");
+            KALP_LOG(Trace, "InsertPersonInfoRefDevice error");
+    };
+    for (const auto& [row, isUpdate] : m_pendingDeviceRows) {
+        if (!isUpdate) {
+            store(row);
+        } else if (update.bind(row.doorRight, row.recordNumber, row.deviceId, row.personCode, row.resultCode)
+                       .execDML() != 0) {
+            KALP_LOG(Trace, "UpdatePersonInfoRefDevice error");
+        } else if (sqlite3_changes(m_deviceDb.handle()) == 0) {
+            // A person whose row went missing is stored again, so that its record number is not lost.
+            store(row);
+        }
     }
     if (!transaction.Commit())
-        KALP_LOG(Warning, "InsertPersonInfoRefDevice error");
+        KALP_LOG(Trace, "InsertPersonInfoRefDevice error");
     m_pendingDeviceRows.clear();
 }
 
@@ -159,7 +204,8 @@ void ResultRecorder::UpdateSmartLockDevicePersonRight(const DownloadPersonResult
                                    result.deviceId, result.serialNumber, result.personCode, result.doorGroupId, now,
                                    status, errorInfo);
     if (failed)
-        KALP_LOG(Trace, "UpdateSmartLockDevicePersonRight sql = %s", found ? "UPDATE" : "INSERT");
+        KALP_LOG(Error, "UpdateSmartLockDevicePersonRight sql = %s",
+                 qUtf8Printable(SmartLockStatement(found, result, now, status, errorInfo)));
     if (status == kRightRemoved)
         DeleteSmartLockRightDate(result.deviceId, result.serialNumber, result.personCode, result.doorGroupId);
     emit m_engine.SignalRefreshSmartLockPersonInfo();

@@ -27,7 +27,7 @@ public:
                    RightManagerAnalyse& engine);
 
     void InsertPersonInfoRefDevice(const DownloadPersonResult& result);
-    /// An update of a person whose row went missing stores the row again.
+    /// Rewrites the stored row's door right and record number; a person whose row went missing is stored again.
     void UpdatePersonInfoRefDevice(const DownloadPersonResult& result);
     /// One person, or for person code 0 and a clear code every row of that message type of the device.
     void DeletePersonInfoRefDevice(const DownloadPersonResult& result);
@@ -52,6 +52,8 @@ public:
 
 private:
     void NoteSuccess(const DownloadPersonResult& result);
+    /// A stored row to add, or to update in place, with the next batch.
+    void QueueDeviceRow(const DownloadPersonResult& result, bool update);
 
     ACSSQLite3DB& m_db;
     ACSSQLite3DB& m_deviceDb;
@@ -60,7 +62,12 @@ private:
     RightManagerAnalyse& m_engine;
     PersonResults m_personResults;
     std::set<qint64> m_resultDevices;
-    std::vector<DownloadPersonResult> m_pendingDeviceRows;
+    struct DeviceRow
+    {
+        DownloadPersonResult result;
+        bool update = false;
+    };
+    std::vector<DeviceRow> m_pendingDeviceRows;
 };
 
 } // namespace Ambrel

@@ -60,6 +60,9 @@ bool RightConfigStore::EncodeHiddenNodes(ACSDeviceTreeType_e tree, const std::ma
     info.strName.clear();
     info.strExtendInfo.clear();
     for (const auto& [device, nodes] : hidden) {
+        // The reader drops empty parts, so a device without nodes would hand its place to the next device's.
+        if (nodes.empty())
+            continue;
         info.strName += QString::number(device) + QLatin1Char(',');
         for (const int node : nodes)
             info.strExtendInfo += QString::number(node) + QLatin1Char('|');
