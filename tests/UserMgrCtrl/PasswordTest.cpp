@@ -207,8 +207,11 @@ TEST_F(PasswordTest, UsersFileIsRekeyedWholeOrNotAtAll)
 {
     const QString path = QGetUserConfDirPath() + "conf.xml";
     QByteArray pwd;
+    QByteArray check;
     EncCommonAPI::FastEnc(EncCommonAPI::MD5("pw"), "old value", pwd);
-    const QByteArray users = "<User id=\"5\" name=\"a\" pwd=\"" + pwd + "\"/><User id=\"2\" name=\"b\"/>";
+    EncCommonAPI::FastEnc("sum", "old value", check);
+    const QByteArray users =
+        "<User id=\"5\" name=\"a\" pwd=\"" + pwd + "\" Check=\"" + check + "\"/><User id=\"2\" name=\"b\"/>";
 
     const QByteArray cutShort = "<UserInfo version=\"2.0\"><Users>" + users + "<User id=\"7\" na";
     WriteFile(path, cutShort);
@@ -276,7 +279,9 @@ TEST_F(PasswordTest, AnElementOfAnUnknownNameIsDamageAndLeavesTheUsersFileAlone)
     const QString path = QGetUserConfDirPath() + "conf.xml";
     QByteArray pwd;
     ASSERT_EQ(EncCommonAPI::FastEnc(EncCommonAPI::MD5("pw"), "old value", pwd), 0);
-    const QByteArray first = "<User id=\"1\" name=\"admin\" pwd=\"" + pwd + "\"/>";
+    QByteArray check;
+    ASSERT_EQ(EncCommonAPI::FastEnc("sum", "old value", check), 0);
+    const QByteArray first = "<User id=\"1\" name=\"admin\" pwd=\"" + pwd + "\" Check=\"" + check + "\"/>";
     const QByteArray channels = "<chnl id=\"9$1$0$1\" right=\"3\"/>";
     for (const QByteArray& damaged :
          {QByteArray("<UseR id=\"2\" name=\"b\" pwd=\"" + pwd + "\"/>"),
@@ -289,6 +294,34 @@ TEST_F(PasswordTest, AnElementOfAnUnknownNameIsDamageAndLeavesTheUsersFileAlone)
         EXPECT_EQ(ReadFile(path), file);
         EXPECT_EQ(UserRoleCommon::CheckPCValueValid("old value"), -1) << damaged.toStdString();
     }
+}
+
+TEST_F(PasswordTest, AnAccountMissingOneOfItsTwoTextsIsDamageAndLeavesTheUsersFileAlone)
+{
+    // A damaged attribute name reads as a missing text; rewriting the file would lose that password or check.
+    const QString path = QGetUserConfDirPath() + "conf.xml";
+    QByteArray pwd;
+    QByteArray check;
+    ASSERT_EQ(EncCommonAPI::FastEnc(EncCommonAPI::MD5("pw"), "old value", pwd), 0);
+    ASSERT_EQ(EncCommonAPI::FastEnc("sum", "old value", check), 0);
+    const QByteArray first = "<User id=\"1\" name=\"admin\" pwd=\"" + pwd + "\" Check=\"" + check + "\"/>";
+    for (const QByteArray& damaged :
+         {QByteArray("<User id=\"2\" name=\"b\" pwD=\"" + pwd + "\" Check=\"" + check + "\"/>"),
+          QByteArray("<User id=\"2\" name=\"b\" pwd=\"" + pwd + "\" CheCk=\"" + check + "\"/>")}) {
+        const QByteArray file = "<UserInfo version=\"2.0\"><Users>" + first + damaged + "</Users></UserInfo>";
+        WriteFile(path, file);
+        EXPECT_EQ(UserRoleCommon::ReplacePCValue("new value"), -1) << damaged.toStdString();
+        EXPECT_EQ(ReadFile(path), file);
+        EXPECT_EQ(UserRoleCommon::CheckPCValueValid("old value"), -1) << damaged.toStdString();
+    }
+
+    // The account as the installed file has it, with neither text yet, is no damage.
+    const QByteArray fresh = "<UserInfo version=\"2.0\"><Users>" + first +
+                             "<User id=\"2\" name=\"b\" pwd=\"\" Check=\"\"/></Users></UserInfo>";
+    WriteFile(path, fresh);
+    EXPECT_EQ(UserRoleCommon::CheckPCValueValid("old value"), 0);
+    EXPECT_EQ(UserRoleCommon::ReplacePCValue("new value"), 0);
+    EXPECT_EQ(UserRoleCommon::CheckPCValueValid("new value"), 0);
 }
 
 TEST_F(PasswordTest, SecurityAnswersAreRekeyedWholeOrNotAtAll)
