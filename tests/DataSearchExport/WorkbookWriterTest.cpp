@@ -316,7 +316,7 @@ print("ok")
 TEST(WorkbookWriter, AnArchiveThatLiesOrInflatesFarIsRefusedWithoutHoldingWhatItClaims)
 {
     // A zip whose directory claims 4 GiB for a small sheet; one whose sheet inflates from about 1 MB to 1 GiB; one
-    // whose every cell repeats a shared text of 512 KiB, 1,000 times over; one whose comment of 1 GiB has no end; and
+    // whose every cell repeats a shared text of 512 KiB, 1,400 times over; one whose comment of 1 GiB has no end; and
     // one whose directory has 70,000 entries, each of which costs memory to open.
     const QString folder = TempPath("hostile");
     ReadWithOpenpyxl(folder, R"py(
@@ -352,7 +352,7 @@ with zipfile.ZipFile(folder + "/bomb.xlsx", "w", zipfile.ZIP_DEFLATED) as archiv
 with zipfile.ZipFile(folder + "/repeated.xlsx", "w", zipfile.ZIP_DEFLATED) as archive:
     frame(archive)
     archive.writestr("xl/sharedStrings.xml", "<sst><si><t>" + "x" * (1 << 19) + "</t></si></sst>")
-    cells = "".join('<c r="A%d" t="s"><v>0</v></c>' % r for r in range(1, 1001))
+    cells = "".join('<c r="A%d" t="s"><v>0</v></c>' % r for r in range(1, 1401))
     archive.writestr("xl/worksheets/sheet1.xml", "<worksheet><sheetData><row>" + cells + "</row></sheetData></worksheet>")
 
 with zipfile.ZipFile(folder + "/comment.xlsx", "w", zipfile.ZIP_DEFLATED) as archive:
@@ -388,4 +388,60 @@ print("ok")
             EXPECT_EQ(log.Count(("The workbook " + path + " is refused").toUtf8()), 1) << name;
         }
     }
+}
+
+namespace {
+
+/// About `length` bytes of words, different for every seed, that pack as ordinary text does.
+std::string Remark(unsigned seed, size_t length)
+{
+    static const char* const kWords[] = {"gate",  "north", "visitor", "badge", "entered", "left",  "camera",
+                                         "guard", "night", "alarm",   "door",  "checked", "plate", "lobby"};
+    std::string text = std::to_string(seed);
+    while (text.size() < length) {
+        seed = seed * 1103515245u + 12345u;
+        text += ' ';
+        text += kWords[(seed >> 16) % (sizeof kWords / sizeof *kWords)];
+    }
+    return text;
+}
+
+} // namespace
+
+TEST(WorkbookWriter, AnExportWorkbookThatHoldsMuchIsReadBackWithinTheMemoryCap)
+{
+    // The columns of a face export, with long remarks that many records share, as those of one rule do. The export
+    // writes its texts inline, so its sheet inflates to about 150 MB, and its cells hold about as much once read.
+    constexpr int kRecords = 14000;
+    const std::string path = TempPath("much.xlsx").toStdString();
+    {
+        CXlntExcelAPI writer;
+        ASSERT_TRUE(writer.OpenExcel(path, true));
+        writer.SetCellHeaderProperty();
+        for (int column = 1; column <= 12; ++column)
+            writer.SetCellValue(1, column, "Column " + std::to_string(column));
+        writer.SetCellContextProperty();
+        for (int record = 1; record <= kRecords; ++record) {
+            const int row = record + 1;
+            writer.SetCellValue(row, 1, std::to_string(record));
+            for (int picture : {2, 3}) {
+                const std::string name = "Face_" + std::to_string(record) + "_" + std::to_string(picture) + ".jpg";
+                writer.SetCellHyperlinkValue(row, picture, name, name);
+            }
+            for (int column = 4; column <= 12; ++column)
+                writer.SetCellValue(row, column, Remark(unsigned(record % 10 * 16 + column), 1100));
+        }
+        ASSERT_TRUE(writer.Save());
+    }
+
+    const qint64 before = ResidentKb();
+    CXlntExcelAPI reader;
+    ASSERT_TRUE(reader.OpenExcel(path, false));
+    EXPECT_LT(PeakResidentKb() - before, 1024 * 1024);
+    std::string text;
+    ASSERT_TRUE(reader.GetCellValue(kRecords + 1, 3, text));
+    EXPECT_EQ(text, "Face_" + std::to_string(kRecords) + "_3.jpg");
+    ASSERT_TRUE(reader.GetCellValue(kRecords + 1, 12, text));
+    EXPECT_EQ(text, Remark(unsigned(kRecords % 10 * 16 + 12), 1100));
+    EXPECT_EQ(reader.GetRowCout(), kRecords + 1);
 }
