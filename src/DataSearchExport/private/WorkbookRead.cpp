@@ -5,10 +5,12 @@
 #include <QString>
 #include <QXmlStreamReader>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 
 // Reads what the export writes and what spreadsheet programs save: shared and inline strings, numbers, date styles,
