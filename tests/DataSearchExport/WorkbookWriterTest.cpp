@@ -445,3 +445,29 @@ TEST(WorkbookWriter, AnExportWorkbookThatHoldsMuchIsReadBackWithinTheMemoryCap)
     EXPECT_EQ(text, Remark(unsigned(kRecords % 10 * 16 + 12), 1100));
     EXPECT_EQ(reader.GetRowCout(), kRecords + 1);
 }
+
+TEST(WorkbookWriter, TextsNestedDeepInTheirRunsAreReadWithoutExhaustingTheStack)
+{
+    // A file of a few kilobytes whose shared and inline texts each sit 100,000 elements deep.
+    const QString path = TempPath("deep.xlsx");
+    ReadWithOpenpyxl(path, R"py(
+import sys, zipfile
+n = 100000
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as book:
+    book.writestr("xl/workbook.xml", '<workbook xmlns:r="r"><sheets><sheet name="S" r:id="rId1"/></sheets></workbook>')
+    book.writestr("xl/_rels/workbook.xml.rels",
+                  '<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>')
+    book.writestr("xl/sharedStrings.xml", "<sst><si>" + "<r>" * n + "<t>deep</t>" + "</r>" * n + "<t>er</t></si></sst>")
+    book.writestr("xl/worksheets/sheet1.xml", '<worksheet><sheetData><row><c r="A1" t="s"><v>0</v></c>'
+                  '<c r="B1" t="inlineStr"><is>' + "<r>" * n + "<t>in<b>x</b>line</t>" + "</r>" * n +
+                  '</is></c></row></sheetData></worksheet>')
+print("ok")
+)py");
+    CXlntExcelAPI reader;
+    ASSERT_TRUE(reader.OpenExcel(path.toStdString(), false));
+    std::string text;
+    ASSERT_TRUE(reader.GetCellValue(1, 1, text));
+    EXPECT_EQ(text, "deeper");
+    ASSERT_TRUE(reader.GetCellValue(1, 2, text));
+    EXPECT_EQ(text, "inline");
+}

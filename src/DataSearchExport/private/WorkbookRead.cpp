@@ -105,14 +105,41 @@ bool AppendText(QXmlStreamReader& xml, std::string& text)
     return false;
 }
 
-/// All the text of the current element, the runs of its "t" elements, whatever their prefix, joined.
+/// All the text of the current element, the runs of its "t" elements, whatever their prefix, joined; ends on its
+/// end. A loop, not a descent, since a few bytes of markup can nest far deeper than the stack goes.
 bool TextOf(QXmlStreamReader& xml, std::string& text)
 {
-    return Children(xml, [&] {
-        const QStringRef name = xml.qualifiedName();
-        const bool run = name.mid(name.lastIndexOf(QLatin1Char(':')) + 1) == QLatin1String("t");
-        return run ? AppendText(xml, text) : TextOf(xml, text);
-    });
+    int depth = 0;
+    int run = 0;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            ++depth;
+            if (run == 0) {
+                const QStringRef name = xml.qualifiedName();
+                if (name.mid(name.lastIndexOf(QLatin1Char(':')) + 1) == QLatin1String("t"))
+                    run = depth;
+            }
+            break;
+        case QXmlStreamReader::Characters:
+            // The text directly inside a run; what its child elements hold is not part of it.
+            if (run != 0 && depth == run) {
+                const QByteArray bytes = xml.text().toUtf8();
+                text.append(bytes.constData(), size_t(bytes.size()));
+            }
+            break;
+        case QXmlStreamReader::EndElement:
+            if (depth == 0)
+                return true;
+            if (depth == run)
+                run = 0;
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
 }
 
 bool IsDateCode(const std::string& code)
