@@ -176,20 +176,32 @@ print(re.findall(r'<col min="(\d+)" max="(\d+)" width="(\d+)', sheet))
               "[('1', '1', '30'), ('2', '2', '18'), ('3', '3', '40'), ('4', '4', '50'), ('5', '16384', '18')]");
 }
 
-TEST(WorkbookWriter, CellReferencesBeyondTheSheetAreLeftOutWhenReading)
+namespace {
+
+/// A workbook of one sheet "S", its frame written here and its parts by the Python lines given, which add them to
+/// the open zip file `book`.
+QString OneSheetWorkbook(const QString& name, const QString& parts)
 {
-    const QString path = TempPath("hostile.xlsx");
+    const QString path = TempPath(name);
     ReadWithOpenpyxl(path, R"py(
 import sys, zipfile
+book = zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED)
+book.writestr("xl/workbook.xml", '<workbook xmlns:r="r"><sheets><sheet name="S" r:id="rId1"/></sheets></workbook>')
+book.writestr("xl/_rels/workbook.xml.rels",
+              '<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>')
+)py" + parts + "book.close()\nprint(\"ok\")\n");
+    return path;
+}
+
+} // namespace
+
+TEST(WorkbookWriter, CellReferencesBeyondTheSheetAreLeftOutWhenReading)
+{
+    const QString path = OneSheetWorkbook("hostile.xlsx", R"py(
 cell = '<c r="{}" t="inlineStr"><is><t>{}</t></is></c>'
 cells = "".join(cell.format(r, t) for r, t in
                 [("A1", "kept"), ("A" * 40 + "1", "long"), ("B99999999999", "deep"), ("XFE2", "wide"), ("C0", "zero")])
-with zipfile.ZipFile(sys.argv[1], "w") as book:
-    book.writestr("xl/workbook.xml", '<workbook xmlns:r="r"><sheets><sheet name="S" r:id="rId1"/></sheets></workbook>')
-    book.writestr("xl/_rels/workbook.xml.rels",
-                  '<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>')
-    book.writestr("xl/worksheets/sheet1.xml", '<worksheet><sheetData><row>' + cells + '</row></sheetData></worksheet>')
-print("ok")
+book.writestr("xl/worksheets/sheet1.xml", '<worksheet><sheetData><row>' + cells + '</row></sheetData></worksheet>')
 )py");
     CXlntExcelAPI reader;
     ASSERT_TRUE(reader.OpenExcel(path.toStdString(), false));
@@ -449,19 +461,12 @@ TEST(WorkbookWriter, AnExportWorkbookThatHoldsMuchIsReadBackWithinTheMemoryCap)
 TEST(WorkbookWriter, TextsNestedDeepInTheirRunsAreReadWithoutExhaustingTheStack)
 {
     // A file of a few kilobytes whose shared and inline texts each sit 100,000 elements deep.
-    const QString path = TempPath("deep.xlsx");
-    ReadWithOpenpyxl(path, R"py(
-import sys, zipfile
+    const QString path = OneSheetWorkbook("deep.xlsx", R"py(
 n = 100000
-with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as book:
-    book.writestr("xl/workbook.xml", '<workbook xmlns:r="r"><sheets><sheet name="S" r:id="rId1"/></sheets></workbook>')
-    book.writestr("xl/_rels/workbook.xml.rels",
-                  '<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>')
-    book.writestr("xl/sharedStrings.xml", "<sst><si>" + "<r>" * n + "<t>deep</t>" + "</r>" * n + "<t>er</t></si></sst>")
-    book.writestr("xl/worksheets/sheet1.xml", '<worksheet><sheetData><row><c r="A1" t="s"><v>0</v></c>'
-                  '<c r="B1" t="inlineStr"><is>' + "<r>" * n + "<t>in<b>x</b>line</t>" + "</r>" * n +
-                  '</is></c></row></sheetData></worksheet>')
-print("ok")
+book.writestr("xl/sharedStrings.xml", "<sst><si>" + "<r>" * n + "<t>deep</t>" + "</r>" * n + "<t>er</t></si></sst>")
+book.writestr("xl/worksheets/sheet1.xml", '<worksheet><sheetData><row><c r="A1" t="s"><v>0</v></c>'
+              '<c r="B1" t="inlineStr"><is>' + "<r>" * n + "<t>in<b>x</b>line</t>" + "</r>" * n +
+              '</is></c></row></sheetData></worksheet>')
 )py");
     CXlntExcelAPI reader;
     ASSERT_TRUE(reader.OpenExcel(path.toStdString(), false));
