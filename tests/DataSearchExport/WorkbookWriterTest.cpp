@@ -6,6 +6,7 @@
 #include "support/ProcessFigures.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
 
@@ -475,4 +476,18 @@ book.writestr("xl/worksheets/sheet1.xml", '<worksheet><sheetData><row><c r="A1" 
     EXPECT_EQ(text, "deeper");
     ASSERT_TRUE(reader.GetCellValue(1, 2, text));
     EXPECT_EQ(text, "inline");
+}
+
+TEST(WorkbookWriter, ColumnWidthsRepeatedOverTheWholeSheetReadInLittleTime)
+{
+    // A few kilobytes that name every column of the sheet 20,000 times over.
+    const QString path = OneSheetWorkbook("columns.xlsx", R"py(
+columns = '<col min="1" max="16384" width="9"/>' * 20000
+book.writestr("xl/worksheets/sheet1.xml", '<worksheet><cols>' + columns + '</cols><sheetData/></worksheet>')
+)py");
+    QElapsedTimer clock;
+    clock.start();
+    CXlntExcelAPI reader;
+    ASSERT_TRUE(reader.OpenExcel(path.toStdString(), false));
+    EXPECT_LT(clock.elapsed(), 2000);
 }
