@@ -491,3 +491,30 @@ book.writestr("xl/worksheets/sheet1.xml", '<worksheet><cols>' + columns + '</col
     ASSERT_TRUE(reader.OpenExcel(path.toStdString(), false));
     EXPECT_LT(clock.elapsed(), 2000);
 }
+
+TEST(WorkbookWriter, ColumnWidthsAreWrittenAsGivenAndKeptWhenAWorkbookReadIsWrittenAgain)
+{
+    const std::string path = TempPath("given.xlsx").toStdString();
+    CXlntExcelAPI writer;
+    ASSERT_TRUE(writer.OpenExcel(path, true));
+    writer.SetCellContextProperty();
+    ASSERT_TRUE(writer.SetColumnWidth(2, 40));
+    ASSERT_TRUE(writer.SetColumnWidth(3, 1));
+    ASSERT_TRUE(writer.SetColumnWidth(4, 12.5));
+    writer.SetCellValue(1, 1, "x");
+    ASSERT_TRUE(writer.Save());
+    const QString widths = R"py(
+import sys, openpyxl
+sheet = openpyxl.load_workbook(sys.argv[1]).active
+print(*(round(sheet.column_dimensions[c].width, 3) for c in ("A", "B", "C", "D", "E")))
+)py";
+    // Widths fall on whole pixels of the default font, sevenths of a character.
+    EXPECT_EQ(ReadWithOpenpyxl(QString::fromStdString(path), widths), "18.0 40.0 1.0 12.57 18.0");
+
+    CXlntExcelAPI reader;
+    ASSERT_TRUE(reader.OpenExcel(path, false));
+    const std::string copy = TempPath("given-again.xlsx").toStdString();
+    ASSERT_TRUE(reader.OpenExcel(copy, true));
+    ASSERT_TRUE(reader.Save());
+    EXPECT_EQ(ReadWithOpenpyxl(QString::fromStdString(copy), widths), "18.0 40.0 1.0 12.57 18.0");
+}

@@ -21,6 +21,21 @@ const lxw_format_alignments kHorizontal[] = {LXW_ALIGN_NONE,          LXW_ALIGN_
 const lxw_format_alignments kVertical[] = {LXW_ALIGN_VERTICAL_TOP, LXW_ALIGN_VERTICAL_CENTER, LXW_ALIGN_VERTICAL_BOTTOM,
                                            LXW_ALIGN_VERTICAL_JUSTIFY, LXW_ALIGN_VERTICAL_DISTRIBUTED};
 
+// The writer takes a width as the characters a column shows and writes it with 5 pixels of padding, in pixels of 7
+// to a character; a width given is the width the file holds, as spreadsheet programs read it back.
+constexpr double kPixelsPerCharacter = 7;
+constexpr double kPaddingPixels = 5;
+
+/// What to hand the writer for the file to hold `width`, to the nearest pixel.
+double WriterWidth(double width)
+{
+    if (width <= 0)
+        return width;
+    const double shown = width - kPaddingPixels / kPixelsPerCharacter;
+    // Below a character the writer spreads the padding over the width instead.
+    return shown >= 1 ? shown : width * kPixelsPerCharacter / (kPixelsPerCharacter + kPaddingPixels);
+}
+
 /// The writer takes 0 for "no colour", so black has a value of its own.
 lxw_color_t Colour(uint32_t rgb)
 {
@@ -93,13 +108,14 @@ bool Save(const Workbook& workbook, const std::string& path, std::string& reason
         int nextDefault = 0;
         const auto defaultUpTo = [&](int last) {
             if (sheet.sizesSet && nextDefault <= last)
-                worksheet_set_column(page, lxw_col_t(nextDefault), lxw_col_t(last), sheet.defaultColumnWidth, nullptr);
+                worksheet_set_column(page, lxw_col_t(nextDefault), lxw_col_t(last),
+                                     WriterWidth(sheet.defaultColumnWidth), nullptr);
         };
         for (const auto& [column, width] : sheet.widths) {
             if (column - 1 > kLastColumn)
                 break;
             defaultUpTo(column - 2);
-            worksheet_set_column(page, lxw_col_t(column - 1), lxw_col_t(column - 1), width, nullptr);
+            worksheet_set_column(page, lxw_col_t(column - 1), lxw_col_t(column - 1), WriterWidth(width), nullptr);
             nextDefault = column;
         }
         defaultUpTo(kLastColumn);
