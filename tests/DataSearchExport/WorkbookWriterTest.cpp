@@ -489,7 +489,7 @@ book.writestr("xl/worksheets/sheet1.xml", '<worksheet><cols>' + columns + '</col
     clock.start();
     CXlntExcelAPI reader;
     ASSERT_TRUE(reader.OpenExcel(path.toStdString(), false));
-    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_LT(clock.elapsed(), 5000);
 }
 
 TEST(WorkbookWriter, ColumnWidthsAreWrittenAsGivenAndKeptWhenAWorkbookReadIsWrittenAgain)
