@@ -518,3 +518,28 @@ print(*(round(sheet.column_dimensions[c].width, 3) for c in ("A", "B", "C", "D",
     ASSERT_TRUE(reader.Save());
     EXPECT_EQ(ReadWithOpenpyxl(QString::fromStdString(copy), widths), "18.0 40.0 1.0 12.57 18.0");
 }
+
+TEST(WorkbookWriter, ATextLongerThanACellHoldsIsCutToTheLimitNotLost)
+{
+    // A cell holds at most 32,767 characters; the text is cut at a character, in the sheet's table of texts too.
+    const std::string longText = std::string(32766, 'a') + "\xE6\x91\x84" + std::string(7000, 'b');
+    const std::string path = TempPath("long.xlsx").toStdString();
+    for (const bool merged : {false, true}) {
+        const LogCapture log;
+        CXlntExcelAPI writer;
+        ASSERT_TRUE(writer.OpenExcel(path, true));
+        writer.SetCellValue(1, 1, longText);
+        writer.SetCellValue(1, 2, "after");
+        if (merged)
+            ASSERT_TRUE(writer.SetMergeCellValue(2, 1, 2, 2, "merged"));
+        ASSERT_TRUE(writer.Save());
+        const QString facts = ReadWithOpenpyxl(QString::fromStdString(path), R"py(
+import sys, openpyxl
+sheet = openpyxl.load_workbook(sys.argv[1]).active
+text = sheet["A1"].value or ""
+print(len(text), text.endswith("a\u6444"), sheet["B1"].value)
+)py");
+        EXPECT_EQ(facts, "32767 True after") << merged;
+        EXPECT_EQ(log.Count("longer texts are cut"), 1);
+    }
+}

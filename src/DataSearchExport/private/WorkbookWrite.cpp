@@ -36,6 +36,23 @@ double WriterWidth(double width)
     return shown >= 1 ? shown : width * kPixelsPerCharacter / (kPixelsPerCharacter + kPaddingPixels);
 }
 
+// The most characters a cell holds; the writer leaves out a cell with a longer text altogether.
+constexpr size_t kMostCellCharacters = 32767;
+
+/// The text as a cell can hold it: cut after its last character that fits. The text is valid UTF-8.
+std::string Fitted(const std::string& text, bool& cut)
+{
+    size_t characters = 0;
+    for (size_t at = 0; at < text.size(); ++at) {
+        const bool starts = (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
+        if (starts && ++characters > kMostCellCharacters) {
+            cut = true;
+            return text.substr(0, at);
+        }
+    }
+    return text;
+}
+
 /// The writer takes 0 for "no colour", so black has a value of its own.
 lxw_color_t Colour(uint32_t rgb)
 {
@@ -91,6 +108,7 @@ bool Save(const Workbook& workbook, const std::string& path, std::string& reason
     };
 
     bool ok = true;
+    bool toldOfCut = false;
     for (size_t s = 0; s < workbook.sheets.size() && ok; ++s) {
         const Sheet& sheet = workbook.sheets[s];
         lxw_worksheet* page = workbook_add_worksheet(book, sheet.title.c_str());
@@ -149,7 +167,13 @@ bool Save(const Workbook& workbook, const std::string& path, std::string& reason
                              kMostLinksPerSheet);
                     toldOfLimit = true;
                 }
-                worksheet_write_string(page, row, column, cell.text.c_str(), format);
+                bool cut = false;
+                worksheet_write_string(page, row, column, Fitted(cell.text, cut).c_str(), format);
+                if (cut && !toldOfCut) {
+                    KALP_LOG(Warning, "A cell holds no more than %zu characters; longer texts are cut.",
+                             kMostCellCharacters);
+                    toldOfCut = true;
+                }
             }
         }
         for (const auto& [at, merge] : mergeStarts)
