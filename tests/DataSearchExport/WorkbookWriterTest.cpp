@@ -524,8 +524,8 @@ TEST(WorkbookWriter, ATextLongerThanACellHoldsIsCutToTheLimitNotLost)
     // A cell holds at most 32,767 characters; the text is cut at a character, in the sheet's table of texts too.
     const std::string longText = std::string(32766, 'a') + "\xE6\x91\x84" + std::string(7000, 'b');
     const std::string path = TempPath("long.xlsx").toStdString();
+    const LogCapture log;
     for (const bool merged : {false, true}) {
-        const LogCapture log;
         CXlntExcelAPI writer;
         ASSERT_TRUE(writer.OpenExcel(path, true));
         writer.SetCellValue(1, 1, longText);
@@ -540,6 +540,6 @@ text = sheet["A1"].value or ""
 print(len(text), text.endswith("a\u6444"), sheet["B1"].value)
 )py");
         EXPECT_EQ(facts, "32767 True after") << merged;
-        EXPECT_EQ(log.Count("longer texts are cut"), 1);
     }
+    EXPECT_EQ(log.Count("longer texts are cut"), 2) << "once a save";
 }
