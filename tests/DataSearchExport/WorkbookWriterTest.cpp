@@ -543,3 +543,19 @@ print(len(text), text.endswith("a\u6444"), sheet["B1"].value)
     }
     EXPECT_EQ(log.Count("longer texts are cut"), 2) << "once a save";
 }
+
+TEST(WorkbookWriter, ALinkTooLongForTheSheetLeavesItsTextInTheCell)
+{
+    const std::string path = TempPath("longlink.xlsx").toStdString();
+    CXlntExcelAPI writer;
+    ASSERT_TRUE(writer.OpenExcel(path, true));
+    writer.SetCellHyperlinkValue(1, 1, "picture", std::string(3000, 'p') + ".jpg");
+    writer.SetCellHyperlinkValue(2, 1, "short.jpg", "short.jpg");
+    ASSERT_TRUE(writer.Save());
+    const QString facts = ReadWithOpenpyxl(QString::fromStdString(path), R"py(
+import sys, openpyxl
+sheet = openpyxl.load_workbook(sys.argv[1]).active
+print(sheet["A1"].value, sheet["A1"].hyperlink, sheet["A2"].value, sheet["A2"].hyperlink.target)
+)py");
+    EXPECT_EQ(facts, "picture None short.jpg short.jpg");
+}

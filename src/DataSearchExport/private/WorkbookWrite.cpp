@@ -160,7 +160,13 @@ bool Save(const Workbook& workbook, const std::string& path, std::string& reason
             } else if (!cell.link.empty() && links < kMostLinksPerSheet) {
                 ++links;
                 const std::string url = "external:" + cell.link;
-                worksheet_write_url_opt(page, row, column, url.c_str(), format, cell.text.c_str(), nullptr);
+                bool cut = false;
+                // A link longer than a sheet takes would leave the cell out; its text stays, as past the limit.
+                if (worksheet_write_url_opt(page, row, column, url.c_str(), format, Fitted(cell.text, cut).c_str(),
+                                            nullptr) != LXW_NO_ERROR) {
+                    --links;
+                    worksheet_write_string(page, row, column, Fitted(cell.text, cut).c_str(), format);
+                }
             } else {
                 if (!cell.link.empty() && !toldOfLimit) {
                     KALP_LOG(Warning, "A sheet holds no more than %zu links; the further pictures are named as text.",
