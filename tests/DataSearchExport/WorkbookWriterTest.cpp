@@ -559,3 +559,19 @@ print(sheet["A1"].value, sheet["A1"].hyperlink, sheet["A2"].value, sheet["A2"].h
 )py");
     EXPECT_EQ(facts, "picture None short.jpg short.jpg");
 }
+
+TEST(WorkbookWriter, AMergeWithATextLongerThanACellHoldsKeepsItCut)
+{
+    const std::string path = TempPath("merges.xlsx").toStdString();
+    CXlntExcelAPI writer;
+    ASSERT_TRUE(writer.OpenExcel(path, true));
+    ASSERT_TRUE(writer.SetMergeCellValue(1, 1, 1, 3, std::string(40000, 'm')));
+    ASSERT_TRUE(writer.SetMergeCellValue(3, 1, 4, 2, "short"));
+    ASSERT_TRUE(writer.Save());
+    const QString facts = ReadWithOpenpyxl(QString::fromStdString(path), R"py(
+import sys, openpyxl
+sheet = openpyxl.load_workbook(sys.argv[1]).active
+print(len(sheet["A1"].value or ""), sheet["A3"].value, sorted(str(r) for r in sheet.merged_cells.ranges))
+)py");
+    EXPECT_EQ(facts, "32767 short ['A1:C1', 'A3:B4']");
+}

@@ -150,8 +150,12 @@ bool Save(const Workbook& workbook, const std::string& path, std::string& reason
             lxw_format* format = formatOf(cell.format);
             if (auto merge = mergeStarts.find(at); merge != mergeStarts.end()) {
                 const Merge& m = *merge->second;
-                worksheet_merge_range(page, row, column, lxw_row_t(m.lastRow - 1), lxw_col_t(m.lastColumn - 1),
-                                      cell.text.c_str(), format);
+                bool cut = false;
+                const std::string text = Fitted(cell.text, cut);
+                // A range the writer refuses keeps its text in its first cell.
+                if (worksheet_merge_range(page, row, column, lxw_row_t(m.lastRow - 1), lxw_col_t(m.lastColumn - 1),
+                                          text.c_str(), format) != LXW_NO_ERROR)
+                    worksheet_write_string(page, row, column, text.c_str(), format);
                 mergeStarts.erase(merge);
                 continue;
             }
