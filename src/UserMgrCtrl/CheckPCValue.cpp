@@ -45,6 +45,13 @@ bool Recheck(UserInfoStruct& user, const QByteArray& pcValue)
     return true;
 }
 
+/// The installed file's first account has neither text yet; an account with only one of them lost the other to
+/// damage (a misspelt attribute reads as absent), and rewriting it would lose that one for good.
+bool HasTextsOrNone(const UserInfoStruct& user)
+{
+    return user.pwd.isEmpty() == user.Check.isEmpty();
+}
+
 bool IsBoundTo(const QString& text, const QByteArray& pcValue)
 {
     QByteArray data;
@@ -183,7 +190,7 @@ int CheckPCValue::CheckPCValueValid(const QByteArray& pcValue)
 {
     const bool valid =
         !m_users.empty() && std::all_of(m_users.begin(), m_users.end(), [&pcValue](const UserInfoStruct& user) {
-            return IsBoundTo(user.pwd, pcValue) && IsBoundTo(user.Check, pcValue);
+            return HasTextsOrNone(user) && IsBoundTo(user.pwd, pcValue) && IsBoundTo(user.Check, pcValue);
         });
     return valid ? 0 : -1;
 }
@@ -194,7 +201,7 @@ int CheckPCValue::ReplaceNewPCValue(const QByteArray& pcValue)
     std::list<UserInfoStruct> rebound = m_users;
     for (UserInfoStruct& user : rebound) {
         // The checksum covers the password text, so it is taken once that text is rebound.
-        if (!Rebind(user.pwd, pcValue) || !Recheck(user, pcValue))
+        if (!HasTextsOrNone(user) || !Rebind(user.pwd, pcValue) || !Recheck(user, pcValue))
             return -1;
     }
     m_users = std::move(rebound);

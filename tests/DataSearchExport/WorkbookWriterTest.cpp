@@ -6,6 +6,7 @@
 #include "support/ProcessFigures.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
 
@@ -198,20 +199,32 @@ print(re.findall(r'<col min="(\d+)" max="(\d+)" width="(\d+)', sheet))
               "[('1', '1', '30'), ('2', '2', '18'), ('3', '3', '40'), ('4', '4', '50'), ('5', '16384', '18')]");
 }
 
-TEST(WorkbookWriter, CellReferencesBeyondTheSheetAreLeftOutWhenReading)
+namespace {
+
+/// A workbook of one sheet "S", its frame written here and its parts by the Python lines given, which add them to
+/// the open zip file `book`.
+QString OneSheetWorkbook(const QString& name, const QString& parts)
 {
-    const QString path = TempPath("hostile.xlsx");
+    const QString path = TempPath(name);
     ReadWithOpenpyxl(path, R"py(
 import sys, zipfile
+book = zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED)
+book.writestr("xl/workbook.xml", '<workbook xmlns:r="r"><sheets><sheet name="S" r:id="rId1"/></sheets></workbook>')
+book.writestr("xl/_rels/workbook.xml.rels",
+              '<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>')
+)py" + parts + "book.close()\nprint(\"ok\")\n");
+    return path;
+}
+
+} // namespace
+
+TEST(WorkbookWriter, CellReferencesBeyondTheSheetAreLeftOutWhenReading)
+{
+    const QString path = OneSheetWorkbook("hostile.xlsx", R"py(
 cell = '<c r="{}" t="inlineStr"><is><t>{}</t></is></c>'
 cells = "".join(cell.format(r, t) for r, t in
                 [("A1", "kept"), ("A" * 40 + "1", "long"), ("B99999999999", "deep"), ("XFE2", "wide"), ("C0", "zero")])
-with zipfile.ZipFile(sys.argv[1], "w") as book:
-    book.writestr("xl/workbook.xml", '<workbook xmlns:r="r"><sheets><sheet name="S" r:id="rId1"/></sheets></workbook>')
-    book.writestr("xl/_rels/workbook.xml.rels",
-                  '<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>')
-    book.writestr("xl/worksheets/sheet1.xml", '<worksheet><sheetData><row>' + cells + '</row></sheetData></worksheet>')
-print("ok")
+book.writestr("xl/worksheets/sheet1.xml", '<worksheet><sheetData><row>' + cells + '</row></sheetData></worksheet>')
 )py");
     CXlntExcelAPI reader;
     ASSERT_TRUE(reader.OpenExcel(path.toStdString(), false));
@@ -338,7 +351,7 @@ print("ok")
 TEST(WorkbookWriter, AnArchiveThatLiesOrInflatesFarIsRefusedWithoutHoldingWhatItClaims)
 {
     // A zip whose directory claims 4 GiB for a small sheet; one whose sheet inflates from about 1 MB to 1 GiB; one
-    // whose every cell repeats a shared text of 512 KiB, 1,000 times over; one whose comment of 1 GiB has no end; and
+    // whose every cell repeats a shared text of 512 KiB, 1,400 times over; one whose comment of 1 GiB has no end; and
     // one whose directory has 70,000 entries, each of which costs memory to open.
     const QString folder = TempPath("hostile");
     ReadWithOpenpyxl(folder, R"py(
@@ -374,7 +387,7 @@ with zipfile.ZipFile(folder + "/bomb.xlsx", "w", zipfile.ZIP_DEFLATED) as archiv
 with zipfile.ZipFile(folder + "/repeated.xlsx", "w", zipfile.ZIP_DEFLATED) as archive:
     frame(archive)
     archive.writestr("xl/sharedStrings.xml", "<sst><si><t>" + "x" * (1 << 19) + "</t></si></sst>")
-    cells = "".join('<c r="A%d" t="s"><v>0</v></c>' % r for r in range(1, 1001))
+    cells = "".join('<c r="A%d" t="s"><v>0</v></c>' % r for r in range(1, 1401))
     archive.writestr("xl/worksheets/sheet1.xml", "<worksheet><sheetData><row>" + cells + "</row></sheetData></worksheet>")
 
 with zipfile.ZipFile(folder + "/comment.xlsx", "w", zipfile.ZIP_DEFLATED) as archive:
@@ -410,4 +423,177 @@ print("ok")
             EXPECT_EQ(log.Count(("The workbook " + path + " is refused").toUtf8()), 1) << name;
         }
     }
+}
+
+namespace {
+
+/// About `length` bytes of words, different for every seed, that pack as ordinary text does.
+std::string Remark(unsigned seed, size_t length)
+{
+    static const char* const kWords[] = {"gate",  "north", "visitor", "badge", "entered", "left",  "camera",
+                                         "guard", "night", "alarm",   "door",  "checked", "plate", "lobby"};
+    std::string text = std::to_string(seed);
+    while (text.size() < length) {
+        seed = seed * 1103515245u + 12345u;
+        text += ' ';
+        text += kWords[(seed >> 16) % (sizeof kWords / sizeof *kWords)];
+    }
+    return text;
+}
+
+} // namespace
+
+TEST(WorkbookWriter, AnExportWorkbookThatHoldsMuchIsReadBackWithinTheMemoryCap)
+{
+    // The columns of a face export, with long remarks that many records share, as those of one rule do. The export
+    // writes its texts inline, so its sheet inflates to about 150 MB, and its cells hold about as much once read.
+    constexpr int kRecords = 14000;
+    const std::string path = TempPath("much.xlsx").toStdString();
+    {
+        CXlntExcelAPI writer;
+        ASSERT_TRUE(writer.OpenExcel(path, true));
+        writer.SetCellHeaderProperty();
+        for (int column = 1; column <= 12; ++column)
+            writer.SetCellValue(1, column, "Column " + std::to_string(column));
+        writer.SetCellContextProperty();
+        for (int record = 1; record <= kRecords; ++record) {
+            const int row = record + 1;
+            writer.SetCellValue(row, 1, std::to_string(record));
+            for (int picture : {2, 3}) {
+                const std::string name = "Face_" + std::to_string(record) + "_" + std::to_string(picture) + ".jpg";
+                writer.SetCellHyperlinkValue(row, picture, name, name);
+            }
+            for (int column = 4; column <= 12; ++column)
+                writer.SetCellValue(row, column, Remark(unsigned(record % 10 * 16 + column), 1100));
+        }
+        ASSERT_TRUE(writer.Save());
+    }
+
+    const qint64 before = ResidentKb();
+    CXlntExcelAPI reader;
+    ASSERT_TRUE(reader.OpenExcel(path, false));
+    EXPECT_LT(PeakResidentKb() - before, 1024 * 1024);
+    std::string text;
+    ASSERT_TRUE(reader.GetCellValue(kRecords + 1, 3, text));
+    EXPECT_EQ(text, "Face_" + std::to_string(kRecords) + "_3.jpg");
+    ASSERT_TRUE(reader.GetCellValue(kRecords + 1, 12, text));
+    EXPECT_EQ(text, Remark(unsigned(kRecords % 10 * 16 + 12), 1100));
+    EXPECT_EQ(reader.GetRowCout(), kRecords + 1);
+}
+
+TEST(WorkbookWriter, TextsNestedDeepInTheirRunsAreReadWithoutExhaustingTheStack)
+{
+    // A file of a few kilobytes whose shared and inline texts each sit 100,000 elements deep.
+    const QString path = OneSheetWorkbook("deep.xlsx", R"py(
+n = 100000
+book.writestr("xl/sharedStrings.xml", "<sst><si>" + "<r>" * n + "<t>deep</t>" + "</r>" * n + "<t>er</t></si></sst>")
+book.writestr("xl/worksheets/sheet1.xml", '<worksheet><sheetData><row><c r="A1" t="s"><v>0</v></c>'
+              '<c r="B1" t="inlineStr"><is>' + "<r>" * n + "<t>in<b>x</b>line</t>" + "</r>" * n +
+              '</is></c></row></sheetData></worksheet>')
+)py");
+    CXlntExcelAPI reader;
+    ASSERT_TRUE(reader.OpenExcel(path.toStdString(), false));
+    std::string text;
+    ASSERT_TRUE(reader.GetCellValue(1, 1, text));
+    EXPECT_EQ(text, "deeper");
+    ASSERT_TRUE(reader.GetCellValue(1, 2, text));
+    EXPECT_EQ(text, "inline");
+}
+
+TEST(WorkbookWriter, ColumnWidthsRepeatedOverTheWholeSheetReadInLittleTime)
+{
+    // A few kilobytes that name every column of the sheet 20,000 times over.
+    const QString path = OneSheetWorkbook("columns.xlsx", R"py(
+columns = '<col min="1" max="16384" width="9"/>' * 20000
+book.writestr("xl/worksheets/sheet1.xml", '<worksheet><cols>' + columns + '</cols><sheetData/></worksheet>')
+)py");
+    QElapsedTimer clock;
+    clock.start();
+    CXlntExcelAPI reader;
+    ASSERT_TRUE(reader.OpenExcel(path.toStdString(), false));
+    EXPECT_LT(clock.elapsed(), 5000);
+}
+
+TEST(WorkbookWriter, ColumnWidthsAreWrittenAsGivenAndKeptWhenAWorkbookReadIsWrittenAgain)
+{
+    const std::string path = TempPath("given.xlsx").toStdString();
+    CXlntExcelAPI writer;
+    ASSERT_TRUE(writer.OpenExcel(path, true));
+    writer.SetCellContextProperty();
+    ASSERT_TRUE(writer.SetColumnWidth(2, 40));
+    ASSERT_TRUE(writer.SetColumnWidth(3, 1));
+    ASSERT_TRUE(writer.SetColumnWidth(4, 12.5));
+    writer.SetCellValue(1, 1, "x");
+    ASSERT_TRUE(writer.Save());
+    const QString widths = R"py(
+import sys, openpyxl
+sheet = openpyxl.load_workbook(sys.argv[1]).active
+print(*(round(sheet.column_dimensions[c].width, 3) for c in ("A", "B", "C", "D", "E")))
+)py";
+    // Widths fall on whole pixels of the default font, sevenths of a character.
+    EXPECT_EQ(ReadWithOpenpyxl(QString::fromStdString(path), widths), "18.0 40.0 1.0 12.57 18.0");
+
+    CXlntExcelAPI reader;
+    ASSERT_TRUE(reader.OpenExcel(path, false));
+    const std::string copy = TempPath("given-again.xlsx").toStdString();
+    ASSERT_TRUE(reader.OpenExcel(copy, true));
+    ASSERT_TRUE(reader.Save());
+    EXPECT_EQ(ReadWithOpenpyxl(QString::fromStdString(copy), widths), "18.0 40.0 1.0 12.57 18.0");
+}
+
+TEST(WorkbookWriter, ATextLongerThanACellHoldsIsCutToTheLimitNotLost)
+{
+    // A cell holds at most 32,767 characters; the text is cut at a character, in the sheet's table of texts too.
+    const std::string longText = std::string(32766, 'a') + "\xE6\x91\x84" + std::string(7000, 'b');
+    const std::string path = TempPath("long.xlsx").toStdString();
+    const LogCapture log;
+    for (const bool merged : {false, true}) {
+        CXlntExcelAPI writer;
+        ASSERT_TRUE(writer.OpenExcel(path, true));
+        writer.SetCellValue(1, 1, longText);
+        writer.SetCellValue(1, 2, "after");
+        if (merged)
+            ASSERT_TRUE(writer.SetMergeCellValue(2, 1, 2, 2, "merged"));
+        ASSERT_TRUE(writer.Save());
+        const QString facts = ReadWithOpenpyxl(QString::fromStdString(path), R"py(
+import sys, openpyxl
+sheet = openpyxl.load_workbook(sys.argv[1]).active
+text = sheet["A1"].value or ""
+print(len(text), text.endswith("a\u6444"), sheet["B1"].value)
+)py");
+        EXPECT_EQ(facts, "32767 True after") << merged;
+    }
+    EXPECT_EQ(log.Count("longer texts are cut"), 2) << "once a save";
+}
+
+TEST(WorkbookWriter, ALinkTooLongForTheSheetLeavesItsTextInTheCell)
+{
+    const std::string path = TempPath("longlink.xlsx").toStdString();
+    CXlntExcelAPI writer;
+    ASSERT_TRUE(writer.OpenExcel(path, true));
+    writer.SetCellHyperlinkValue(1, 1, "picture", std::string(3000, 'p') + ".jpg");
+    writer.SetCellHyperlinkValue(2, 1, "short.jpg", "short.jpg");
+    ASSERT_TRUE(writer.Save());
+    const QString facts = ReadWithOpenpyxl(QString::fromStdString(path), R"py(
+import sys, openpyxl
+sheet = openpyxl.load_workbook(sys.argv[1]).active
+print(sheet["A1"].value, sheet["A1"].hyperlink, sheet["A2"].value, sheet["A2"].hyperlink.target)
+)py");
+    EXPECT_EQ(facts, "picture None short.jpg short.jpg");
+}
+
+TEST(WorkbookWriter, AMergeWithATextLongerThanACellHoldsKeepsItCut)
+{
+    const std::string path = TempPath("merges.xlsx").toStdString();
+    CXlntExcelAPI writer;
+    ASSERT_TRUE(writer.OpenExcel(path, true));
+    ASSERT_TRUE(writer.SetMergeCellValue(1, 1, 1, 3, std::string(40000, 'm')));
+    ASSERT_TRUE(writer.SetMergeCellValue(3, 1, 4, 2, "short"));
+    ASSERT_TRUE(writer.Save());
+    const QString facts = ReadWithOpenpyxl(QString::fromStdString(path), R"py(
+import sys, openpyxl
+sheet = openpyxl.load_workbook(sys.argv[1]).active
+print(len(sheet["A1"].value or ""), sheet["A3"].value, sorted(str(r) for r in sheet.merged_cells.ranges))
+)py");
+    EXPECT_EQ(facts, "32767 short ['A1:C1', 'A3:B4']");
 }

@@ -120,6 +120,24 @@ protected:
         return text;
     }
 
+    /// The data scrambled under "old value".
+    static QByteArray Bound(const QByteArray& data)
+    {
+        QByteArray text;
+        EXPECT_EQ(EncCommonAPI::FastEnc(data, "old value", text), 0);
+        return text;
+    }
+
+    /// Neither request takes the users file, and re-keying leaves it as it was.
+    static void ExpectDamageLeavesTheUsersFile(const QByteArray& file)
+    {
+        const QString path = QGetUserConfDirPath() + "conf.xml";
+        WriteFile(path, file);
+        EXPECT_EQ(UserRoleCommon::ReplacePCValue("new value"), -1) << file.toStdString();
+        EXPECT_EQ(ReadFile(path), file);
+        EXPECT_EQ(UserRoleCommon::CheckPCValueValid("old value"), -1) << file.toStdString();
+    }
+
     static int LogIn(const char* name, const QByteArray& password)
     {
         return UserPwdEncFactory::GetEncAlg("2.0")->IsAccess(name, password);
@@ -207,8 +225,11 @@ TEST_F(PasswordTest, UsersFileIsRekeyedWholeOrNotAtAll)
 {
     const QString path = QGetUserConfDirPath() + "conf.xml";
     QByteArray pwd;
+    QByteArray check;
     EncCommonAPI::FastEnc(EncCommonAPI::MD5("pw"), "old value", pwd);
-    const QByteArray users = "<User id=\"5\" name=\"a\" pwd=\"" + pwd + "\"/><User id=\"2\" name=\"b\"/>";
+    EncCommonAPI::FastEnc("sum", "old value", check);
+    const QByteArray users =
+        "<User id=\"5\" name=\"a\" pwd=\"" + pwd + "\" Check=\"" + check + "\"/><User id=\"2\" name=\"b\"/>";
 
     const QByteArray cutShort = "<UserInfo version=\"2.0\"><Users>" + users + "<User id=\"7\" na";
     WriteFile(path, cutShort);
@@ -273,22 +294,39 @@ TEST_F(PasswordTest, RekeyingWritesTheChecksumOfEachAccountWithItsNewPassword)
 
 TEST_F(PasswordTest, AnElementOfAnUnknownNameIsDamageAndLeavesTheUsersFileAlone)
 {
-    const QString path = QGetUserConfDirPath() + "conf.xml";
-    QByteArray pwd;
-    ASSERT_EQ(EncCommonAPI::FastEnc(EncCommonAPI::MD5("pw"), "old value", pwd), 0);
-    const QByteArray first = "<User id=\"1\" name=\"admin\" pwd=\"" + pwd + "\"/>";
+    const QByteArray pwd = Bound(EncCommonAPI::MD5("pw"));
+    const QByteArray check = Bound("sum");
+    const QByteArray first = "<User id=\"1\" name=\"admin\" pwd=\"" + pwd + "\" Check=\"" + check + "\"/>";
     const QByteArray channels = "<chnl id=\"9$1$0$1\" right=\"3\"/>";
     for (const QByteArray& damaged :
          {QByteArray("<UseR id=\"2\" name=\"b\" pwd=\"" + pwd + "\"/>"),
           QByteArray("<User id=\"2\" name=\"b\" pwd=\"" + pwd + "\">" + channels +
                      "<chnL id=\"9$1$0$2\" right=\"1\"/></User>"),
           QByteArray("<User id=\"2\" name=\"b\" pwd=\"" + pwd + "\"><Chnl id=\"9$1$0$2\" right=\"1\"/></User>")}) {
-        const QByteArray file = "<UserInfo version=\"2.0\"><Users>" + first + damaged + "</Users></UserInfo>";
-        WriteFile(path, file);
-        EXPECT_EQ(UserRoleCommon::ReplacePCValue("new value"), -1) << damaged.toStdString();
-        EXPECT_EQ(ReadFile(path), file);
-        EXPECT_EQ(UserRoleCommon::CheckPCValueValid("old value"), -1) << damaged.toStdString();
+        ExpectDamageLeavesTheUsersFile("<UserInfo version=\"2.0\"><Users>" + first + damaged + "</Users></UserInfo>");
     }
+}
+
+TEST_F(PasswordTest, AnAccountMissingOneOfItsTwoTextsIsDamageAndLeavesTheUsersFileAlone)
+{
+    // A damaged attribute name reads as a missing text; rewriting the file would lose that password or check.
+    const QByteArray pwd = Bound(EncCommonAPI::MD5("pw"));
+    const QByteArray check = Bound("sum");
+    const QByteArray first = "<User id=\"1\" name=\"admin\" pwd=\"" + pwd + "\" Check=\"" + check + "\"/>";
+    for (const QByteArray& damaged :
+         {QByteArray("<User id=\"2\" name=\"b\" pwD=\"" + pwd + "\" Check=\"" + check + "\"/>"),
+          QByteArray("<User id=\"2\" name=\"b\" pwd=\"" + pwd + "\" CheCk=\"" + check + "\"/>")}) {
+        ExpectDamageLeavesTheUsersFile("<UserInfo version=\"2.0\"><Users>" + first + damaged + "</Users></UserInfo>");
+    }
+
+    // The account as the installed file has it, with neither text yet, is no damage.
+    const QString path = QGetUserConfDirPath() + "conf.xml";
+    const QByteArray fresh = "<UserInfo version=\"2.0\"><Users>" + first +
+                             "<User id=\"2\" name=\"b\" pwd=\"\" Check=\"\"/></Users></UserInfo>";
+    WriteFile(path, fresh);
+    EXPECT_EQ(UserRoleCommon::CheckPCValueValid("old value"), 0);
+    EXPECT_EQ(UserRoleCommon::ReplacePCValue("new value"), 0);
+    EXPECT_EQ(UserRoleCommon::CheckPCValueValid("new value"), 0);
 }
 
 TEST_F(PasswordTest, SecurityAnswersAreRekeyedWholeOrNotAtAll)

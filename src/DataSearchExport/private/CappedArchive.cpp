@@ -16,9 +16,10 @@ namespace Ambrel::Xlsx {
 namespace {
 
 constexpr qint64 kMiB = 1024 * 1024;
-// What one part may inflate to. The longest text of a part, which the parser holds in UTF-16 while it is copied
-// out, costs up to four times that.
-constexpr qint64 kMaxPartBytes = 128 * kMiB;
+// What one part may inflate to. Parts stream, so this bounds the time a file takes rather than its memory. The
+// export writes its texts inline, so its sheet comes to about what its cells hold once read: the cap stays above the
+// memory cap, so that only that one decides for the system's own files.
+constexpr qint64 kMaxPartBytes = 1024 * kMiB;
 // Inflated to stored bytes: the sheets of real workbooks stay near 25, a zip bomb goes past 1,000. Small parts may
 // pack better, so the ratio counts only past the first MiB.
 constexpr qint64 kMaxRatio = 200;
@@ -26,9 +27,9 @@ constexpr qint64 kRatioGraceBytes = kMiB;
 // The parser holds a whole text, tag or comment at once, several times over; none is this long in a real part, whose
 // cells hold at most 32,767 characters.
 constexpr qint64 kMaxTokenBytes = 4 * kMiB;
-// What the workbook read may hold, its cells and texts above all; with the parser's buffers the file then costs
-// under 1 GiB.
-constexpr qint64 kMaxHeldBytes = 320 * kMiB;
+// What the workbook read may hold, its cells and texts above all; with the allocator's and the parser's share the
+// file then costs under 1 GiB. The export's 400,000 rows of 12 columns fit.
+constexpr qint64 kMaxHeldBytes = 640 * kMiB;
 // The zip library spends some 300 bytes on each entry of a directory as it opens the archive. A workbook has a few
 // parts a sheet, and a directory without zip64 records at most 65,535; a zip64 one may claim millions.
 constexpr quint64 kMaxEntries = 65535;

@@ -5,11 +5,14 @@
 #include <QString>
 #include <QXmlStreamReader>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
+#include <vector>
 
 // Reads what the export writes and what spreadsheet programs save: shared and inline strings, numbers, date styles,
 // merges, widths and the active sheet. Each part is parsed as it inflates, and what the workbook will hold is counted
@@ -103,14 +106,41 @@ bool AppendText(QXmlStreamReader& xml, std::string& text)
     return false;
 }
 
-/// All the text of the current element, the runs of its "t" elements, whatever their prefix, joined.
+/// All the text of the current element, the runs of its "t" elements, whatever their prefix, joined; ends on its
+/// end. A loop, not a descent, since a few bytes of markup can nest far deeper than the stack goes.
 bool TextOf(QXmlStreamReader& xml, std::string& text)
 {
-    return Children(xml, [&] {
-        const QStringRef name = xml.qualifiedName();
-        const bool run = name.mid(name.lastIndexOf(QLatin1Char(':')) + 1) == QLatin1String("t");
-        return run ? AppendText(xml, text) : TextOf(xml, text);
-    });
+    int depth = 0;
+    int run = 0;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            ++depth;
+            if (run == 0) {
+                const QStringRef name = xml.qualifiedName();
+                if (name.mid(name.lastIndexOf(QLatin1Char(':')) + 1) == QLatin1String("t"))
+                    run = depth;
+            }
+            break;
+        case QXmlStreamReader::Characters:
+            // The text directly inside a run; what its child elements hold is not part of it.
+            if (run != 0 && depth == run) {
+                const QByteArray bytes = xml.text().toUtf8();
+                text.append(bytes.constData(), size_t(bytes.size()));
+            }
+            break;
+        case QXmlStreamReader::EndElement:
+            if (depth == 0)
+                return true;
+            if (depth == run)
+                run = 0;
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
 }
 
 bool IsDateCode(const std::string& code)
@@ -222,6 +252,45 @@ bool ReadCell(QXmlStreamReader& xml, const Lookups& lookups, Sheet& sheet, Cappe
     return true;
 }
 
+struct ColumnRange
+{
+    int first;
+    int last;
+    double width;
+};
+
+/// The width of each column as the last range naming it gives it. Each column is set once, from the last range
+/// backwards, so that ranges repeated over the whole sheet cost no more than the sheet's columns.
+bool SetWidths(const std::vector<ColumnRange>& ranges, Sheet& sheet, CappedArchive& package)
+{
+    // The first column from each one on whose width is not set yet.
+    std::vector<int> unset(kLastColumn + 2);
+    for (size_t c = 0; c < unset.size(); ++c)
+        unset[c] = int(c);
+    const auto next = [&unset](int column) {
+        int free = column;
+        while (unset[size_t(free)] != free)
+            free = unset[size_t(free)];
+        while (unset[size_t(column)] != free) {
+            const int hop = unset[size_t(column)];
+            unset[size_t(column)] = free;
+            column = hop;
+        }
+        return free;
+    };
+    for (auto range = ranges.rbegin(); range != ranges.rend(); ++range) {
+        if (range->first > range->last)
+            continue;
+        for (int c = next(range->first); c <= range->last; c = next(c + 1)) {
+            sheet.widths[c] = range->width;
+            unset[size_t(c)] = c + 1;
+            if (!package.Hold(sizeof(double) * 6))
+                return false;
+        }
+    }
+    return true;
+}
+
 bool ReadSheet(QXmlStreamReader& xml, const Lookups& lookups, Sheet& sheet, CappedArchive& package)
 {
     return FirstChildren(xml, [&](const QStringRef& name) {
@@ -229,17 +298,18 @@ bool ReadSheet(QXmlStreamReader& xml, const Lookups& lookups, Sheet& sheet, Capp
             sheet.defaultRowHeight = AsDouble(xml.attributes().value("defaultRowHeight"), 15);
             sheet.defaultColumnWidth = AsDouble(xml.attributes().value("defaultColWidth"), 8.43);
         } else if (name == QLatin1String("cols")) {
-            return Children(xml, [&] {
-                if (xml.qualifiedName() != QLatin1String("col"))
-                    return true;
-                const QXmlStreamAttributes column = xml.attributes();
-                const double width = AsDouble(column.value("width"), 0);
-                const int last = std::min(AsInt(column.value("max"), 0), kLastColumn);
-                for (int c = std::max(AsInt(column.value("min"), 0), 1); c <= last; ++c)
-                    if (sheet.widths.insert_or_assign(c, width).second && !package.Hold(sizeof(double) * 6))
-                        return false;
-                return true;
-            });
+            std::vector<ColumnRange> ranges;
+            return Children(xml,
+                            [&] {
+                                if (xml.qualifiedName() != QLatin1String("col"))
+                                    return true;
+                                const QXmlStreamAttributes column = xml.attributes();
+                                ranges.push_back({std::max(AsInt(column.value("min"), 0), 1),
+                                                  std::min(AsInt(column.value("max"), 0), kLastColumn),
+                                                  AsDouble(column.value("width"), 0)});
+                                return package.Hold(2 * qint64(sizeof(ColumnRange)));
+                            }) &&
+                   SetWidths(ranges, sheet, package);
         } else if (name == QLatin1String("sheetData")) {
             return Children(xml, [&] {
                 if (xml.qualifiedName() != QLatin1String("row"))

@@ -21,6 +21,38 @@ const lxw_format_alignments kHorizontal[] = {LXW_ALIGN_NONE,          LXW_ALIGN_
 const lxw_format_alignments kVertical[] = {LXW_ALIGN_VERTICAL_TOP, LXW_ALIGN_VERTICAL_CENTER, LXW_ALIGN_VERTICAL_BOTTOM,
                                            LXW_ALIGN_VERTICAL_JUSTIFY, LXW_ALIGN_VERTICAL_DISTRIBUTED};
 
+// The writer takes a width as the characters a column shows and writes it with 5 pixels of padding, in pixels of 7
+// to a character; a width given is the width the file holds, as spreadsheet programs read it back.
+constexpr double kPixelsPerCharacter = 7;
+constexpr double kPaddingPixels = 5;
+
+/// What to hand the writer for the file to hold `width`, to the nearest pixel.
+double WriterWidth(double width)
+{
+    if (width <= 0)
+        return width;
+    const double shown = width - kPaddingPixels / kPixelsPerCharacter;
+    // Below a character the writer spreads the padding over the width instead.
+    return shown >= 1 ? shown : width * kPixelsPerCharacter / (kPixelsPerCharacter + kPaddingPixels);
+}
+
+// The most characters a cell holds; the writer leaves out a cell with a longer text altogether.
+constexpr size_t kMostCellCharacters = 32767;
+
+/// The text as a cell can hold it: cut after its last character that fits. The text is valid UTF-8.
+std::string Fitted(const std::string& text, bool& cut)
+{
+    size_t characters = 0;
+    for (size_t at = 0; at < text.size(); ++at) {
+        const bool starts = (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
+        if (starts && ++characters > kMostCellCharacters) {
+            cut = true;
+            return text.substr(0, at);
+        }
+    }
+    return text;
+}
+
 /// The writer takes 0 for "no colour", so black has a value of its own.
 lxw_color_t Colour(uint32_t rgb)
 {
@@ -76,6 +108,7 @@ bool Save(const Workbook& workbook, const std::string& path, std::string& reason
     };
 
     bool ok = true;
+    bool toldOfCut = false;
     for (size_t s = 0; s < workbook.sheets.size() && ok; ++s) {
         const Sheet& sheet = workbook.sheets[s];
         lxw_worksheet* page = workbook_add_worksheet(book, sheet.title.c_str());
@@ -93,13 +126,14 @@ bool Save(const Workbook& workbook, const std::string& path, std::string& reason
         int nextDefault = 0;
         const auto defaultUpTo = [&](int last) {
             if (sheet.sizesSet && nextDefault <= last)
-                worksheet_set_column(page, lxw_col_t(nextDefault), lxw_col_t(last), sheet.defaultColumnWidth, nullptr);
+                worksheet_set_column(page, lxw_col_t(nextDefault), lxw_col_t(last),
+                                     WriterWidth(sheet.defaultColumnWidth), nullptr);
         };
         for (const auto& [column, width] : sheet.widths) {
             if (column - 1 > kLastColumn)
                 break;
             defaultUpTo(column - 2);
-            worksheet_set_column(page, lxw_col_t(column - 1), lxw_col_t(column - 1), width, nullptr);
+            worksheet_set_column(page, lxw_col_t(column - 1), lxw_col_t(column - 1), WriterWidth(width), nullptr);
             nextDefault = column;
         }
         defaultUpTo(kLastColumn);
@@ -116,8 +150,12 @@ bool Save(const Workbook& workbook, const std::string& path, std::string& reason
             lxw_format* format = formatOf(cell.format);
             if (auto merge = mergeStarts.find(at); merge != mergeStarts.end()) {
                 const Merge& m = *merge->second;
-                worksheet_merge_range(page, row, column, lxw_row_t(m.lastRow - 1), lxw_col_t(m.lastColumn - 1),
-                                      cell.text.c_str(), format);
+                bool cut = false;
+                const std::string text = Fitted(cell.text, cut);
+                // A range the writer refuses keeps its text in its first cell.
+                if (worksheet_merge_range(page, row, column, lxw_row_t(m.lastRow - 1), lxw_col_t(m.lastColumn - 1),
+                                          text.c_str(), format) != LXW_NO_ERROR)
+                    worksheet_write_string(page, row, column, text.c_str(), format);
                 mergeStarts.erase(merge);
                 continue;
             }
@@ -126,14 +164,26 @@ bool Save(const Workbook& workbook, const std::string& path, std::string& reason
             } else if (!cell.link.empty() && links < kMostLinksPerSheet) {
                 ++links;
                 const std::string url = "external:" + cell.link;
-                worksheet_write_url_opt(page, row, column, url.c_str(), format, cell.text.c_str(), nullptr);
+                bool cut = false;
+                // A link longer than a sheet takes would leave the cell out; its text stays, as past the limit.
+                if (worksheet_write_url_opt(page, row, column, url.c_str(), format, Fitted(cell.text, cut).c_str(),
+                                            nullptr) != LXW_NO_ERROR) {
+                    --links;
+                    worksheet_write_string(page, row, column, Fitted(cell.text, cut).c_str(), format);
+                }
             } else {
                 if (!cell.link.empty() && !toldOfLimit) {
                     KALP_LOG(Warning, "A sheet holds no more than %zu links; the further pictures are named as text.",
                              kMostLinksPerSheet);
                     toldOfLimit = true;
                 }
-                worksheet_write_string(page, row, column, cell.text.c_str(), format);
+                bool cut = false;
+                worksheet_write_string(page, row, column, Fitted(cell.text, cut).c_str(), format);
+                if (cut && !toldOfCut) {
+                    KALP_LOG(Warning, "A cell holds no more than %zu characters; longer texts are cut.",
+                             kMostCellCharacters);
+                    toldOfCut = true;
+                }
             }
         }
         for (const auto& [at, merge] : mergeStarts)
