@@ -386,6 +386,8 @@ int main(int argc, char** argv)
         if (memoryAtQuarter == 0 && clock.elapsed() > seconds * 250) {
             memoryAtQuarter = ResidentKb();
             heapAtQuarter = HeapInUseKb();
+            // Asking the allocator walks its arenas; that time is the benchmark's, not the window's.
+            lastTick = NowUs();
         }
         mostWaitingRequests = std::max(mostWaitingRequests, accessPopup->WaitingRequests());
     }
