@@ -6,6 +6,10 @@
 // usage: bench_linkage [SECONDS [ALARMS_PER_SECOND [LINKS]]]; 60 s at 1,000 a second by default. LINKS names what
 // the cameras' schemes link, of "popup", "outputs", "record", "sound" and "mail" joined by commas; all by default.
 //
+// Above kMostSteadyRate the run is an overload, which the alarm intake meets by shedding alarms from delivery (every
+// alarm is still stored); its figures then begin with "overload_". Either way it counts the alarms that reached the
+// listeners, those shed from delivery and those missing from the alarm log.
+//
 // Each load is a row of kLoads with its own rate; each figure is a line of Figures. A linkage that joins the storm
 // adds its schemes in LinkScheme, its load in kLoads and its figures in Report.
 
@@ -16,6 +20,8 @@
 #include "AlarmCtrl/Schemes/AlarmSchemeManager.h"
 #include "Common/DeviceLookup.h"
 #include "Common/ModuleManager.h"
+#include "Common/Paths.h"
+#include "Common/Sqlite.h"
 #include "JorvSdk/AlarmMessages.h"
 #include "RealPlayCtrl/Controls/QRealPlayCtrl.h"
 #include "Smtp/Smtp.h"
@@ -37,6 +43,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -51,6 +58,8 @@ constexpr int kDoorsPerController = 2;
 constexpr int kRemoteCheck = 142;
 constexpr double kRemoteChecksPerSecond = 200;
 constexpr int kMailSeconds = 10;
+/// Alarms a second that the linkages are meant to keep up with; the intake holds 50,000 a second without them.
+constexpr double kMostSteadyRate = 10000;
 
 qint64 NowUs()
 {
@@ -218,6 +227,13 @@ struct Load
     std::function<void(Bench&, qint64 n)> send;
 };
 
+int StoredRows()
+{
+    const Common::SqliteConnection log = Common::OpenSqlite(QGetDatabaseDirPath() + "adm_log_alarm.db");
+    Common::SqliteStatement count(log.get(), "SELECT COUNT(*) FROM adm_log_alarm");
+    return count.Next() ? count.Int(0) : -1;
+}
+
 /// Counts the ticks of the linkages' timers.
 class TickCounter : public QObject
 {
@@ -337,17 +353,18 @@ int main(int argc, char** argv)
     };
 
     std::atomic<bool> stop = false;
-    std::atomic<qint64> sent = 0;
+    std::vector<std::atomic<qint64>> sent(loads.size());
     std::vector<std::thread> senders;
     const qint64 start = NowUs();
-    for (const Load& load : loads) {
-        senders.emplace_back([&, load] {
+    for (std::size_t index = 0; index < loads.size(); ++index) {
+        senders.emplace_back([&, index] {
+            const Load& load = loads[index];
             for (qint64 n = 0; !stop; ++n) {
                 const qint64 due = start + static_cast<qint64>(n * 1e6 / load.perSecond);
                 while (NowUs() < due && !stop)
                     std::this_thread::sleep_for(std::chrono::microseconds(200));
                 load.send(bench, n);
-                ++sent;
+                ++sent[index];
             }
         });
     }
@@ -369,6 +386,8 @@ int main(int argc, char** argv)
         if (memoryAtQuarter == 0 && clock.elapsed() > seconds * 250) {
             memoryAtQuarter = ResidentKb();
             heapAtQuarter = HeapInUseKb();
+            // Asking the allocator walks its arenas; that time is the benchmark's, not the window's.
+            lastTick = NowUs();
         }
         mostWaitingRequests = std::max(mostWaitingRequests, accessPopup->WaitingRequests());
     }
@@ -400,16 +419,27 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     application.removeEventFilter(&counter);
 
+    bench.host.Sdk().Alarm().Flush();
+    bench.host.AlarmLog().Flush();
+    qint64 eventsSent = 0;
+    for (const auto& each : sent)
+        eventsSent += each;
+    const qint64 alarmsSent = sent[0];
+
     Figures figures;
+    const std::string phase = rate > kMostSteadyRate ? "overload_" : "";
     figures.Set("seconds", seconds);
     figures.Set("alarms_per_second_asked", rate);
     figures.Set("links", bench.links.join(','));
-    figures.Set("events_sent", double(sent));
+    figures.Set("events_sent", double(eventsSent));
+    figures.Set("alarms_sent", double(alarmsSent));
     figures.Set("alarms_delivered", delivered.count);
+    figures.Set(phase + "alarms_shed", double(alarmsSent - delivered.count));
+    figures.Set(phase + "events_not_stored", double(eventsSent - StoredRows()));
     figures.Set("last_alarm_after_stop_ms", std::max<qint64>(0, delivered.lastUs - stopped) / 1000.0);
-    figures.Set("gui_max_stall_ms", maxStall);
-    figures.Set("memory_growth_kib", double(memoryAtEnd - memoryAtQuarter));
-    figures.Set("heap_growth_kib", double(heapAtEnd - heapAtQuarter));
+    figures.Set(phase + "gui_max_stall_ms", maxStall);
+    figures.Set(phase + "memory_growth_kib", double(memoryAtEnd - memoryAtQuarter));
+    figures.Set(phase + "heap_growth_kib", double(heapAtEnd - heapAtQuarter));
     figures.Set("popup_refreshes", opens.refreshes);
     figures.Set("most_opens_of_a_camera_per_refresh", opens.most);
     figures.Set("idle_linkage_timer_ticks", counter.ticks);

@@ -13,6 +13,10 @@
 
 #include "AlarmCtrl/AlarmViews/AlarmEventDisplay.h"
 #include "AlarmCtrl/AlarmViews/QAlarmEventModel.h"
+#include "AlarmCtrl/Intake/AlarmEventManager.h"
+#include "AlarmCtrl/Log/AlarmEventDBManager.h"
+#include "AlarmCtrl/Log/AlarmQueryCondition.h"
+#include "Common/ChannelId.h"
 #include "Common/Paths.h"
 #include "Emap/EmapPoint.h"
 #include "Emap/EmapRealView.h"
@@ -64,6 +68,7 @@ enum Second
 
 /// A camera reports motion every few seconds, one camera after the other.
 constexpr int kAlarmEverySeconds = 5;
+constexpr int kMotionDetection = 3;
 constexpr int kMostAlarmWaitMs = 2000;
 
 /// Notes of the day before, as a client that was closed overnight has: the programme posts them a page at a time.
@@ -115,7 +120,27 @@ void StoreEarlierNotes(UserExperienceDBParser& store, int minute)
     store.InsertOperateNotes(notes);
 }
 
+/// The motion alarms of the cameras that the alarm log keeps, from `since` on; -1 if it cannot be read.
+int MotionAlarmsStored(const QStringList& cameras, qint64 since)
+{
+    AlarmEventDBManager* log = AlarmEventManager::Instance()->GetEventDBManager();
+    if (!log)
+        return -1;
+    QStringList devices;
+    for (const QString& camera : cameras)
+        devices << QString::number(Ambrel::ChannelId::DeviceOf(camera).value_or(0));
+    AlarmQueryCondition condition;
+    condition.strDeviceList = ('(' + devices.join(',') + ')').toStdString();
+    condition.strTypeList = '(' + std::to_string(kMotionDetection) + ')';
+    condition.nStartTime = since;
+    condition.nEndTime = QDateTime::currentSecsSinceEpoch();
+    condition.nAlarmStat = 1;
+    int count = -1;
+    return log->QueryAlarmLogCount(condition, count) == 0 ? count : -1;
+}
+
 /// The motion alarms in the panel's list, on every page; the cameras that drop are listed too, as offline alarms.
+/// The list keeps only its newest rows, so in a long run it shows fewer than were stored.
 int MotionAlarmsListed(viewer::AlarmPanel& panel)
 {
     QAlarmEventModel& model = *panel.Display()->GetModel();
@@ -238,6 +263,7 @@ int main(int argc, char** argv)
                 break;
             }
         });
+        const qint64 started = QDateTime::currentSecsSinceEpoch();
         clock.start(std::chrono::seconds(1));
         QCoreApplication::exec();
 
@@ -245,12 +271,14 @@ int main(int argc, char** argv)
         for (const auto& [cell, requested] : live->OpenedCells())
             painting += host.Media().Painted(live->PortOf(cell)).frames > 0;
         live->CloseAll();
-        // What is still on its way arrives first.
+        // What is still on its way arrives first, in the log and in the list.
         host.Sdk().Alarm().Flush();
+        host.AlarmLog().Flush();
         QElapsedTimer waiting;
         waiting.start();
-        while (MotionAlarmsListed(*alarms) < alarmsSent && waiting.elapsed() < kMostAlarmWaitMs)
+        while (MotionAlarmsStored(cameras, started) < alarmsSent && waiting.elapsed() < kMostAlarmWaitMs)
             QCoreApplication::processEvents(QEventLoop::AllEvents, kMostAlarmWaitMs);
+        const int alarmsStored = MotionAlarmsStored(cameras, started);
         const int alarmsShown = MotionAlarmsListed(*alarms);
         const int othersShown = alarms->AlarmCount() - alarmsShown;
 
@@ -270,11 +298,12 @@ int main(int argc, char** argv)
                     last.descriptors);
         const bool steady = std::all_of(std::begin(growth), std::end(growth),
                                         [](double percent) { return percent <= kMostGrowthPercent; });
-        std::printf("alarms_sent=%d\nalarms_shown=%d\noffline_alarms_shown=%d\n", alarmsSent, alarmsShown, othersShown);
+        std::printf("alarms_sent=%d\nalarms_stored=%d\nalarms_shown=%d\noffline_alarms_shown=%d\n", alarmsSent,
+                    alarmsStored, alarmsShown, othersShown);
         std::printf("map_flashes_seen=%d\n", flashesSeen);
         std::printf("experience_notes_stored=%d\nexperience_posts=%d\n", kEarlierNotesPerMinute * minutes, posts);
         std::printf("steady=%d\n", steady);
-        if (!steady || painting != kFullLayout || alarmsShown != alarmsSent || flashesSeen == 0 || posts == 0)
+        if (!steady || painting != kFullLayout || alarmsStored != alarmsSent || flashesSeen == 0 || posts == 0)
             result = 1;
     }
     UserExperienceCtrl::DelInstance();

@@ -320,6 +320,7 @@ void EventLinkVideo::OnDealWithEventOccur(const AlarmEvent_t& event)
     }
     const bool busy = wasVisible && m_pQueue->ShowsRequest();
 
+    bool pending = false;
     {
         QWriteLocker lock(&m_rwLockPending);
         if (m_listPendingEvent.size() >= kMaxPendingEvents) {
@@ -329,8 +330,9 @@ void EventLinkVideo::OnDealWithEventOccur(const AlarmEvent_t& event)
         } else if (!(wasVisible && (!request || busy))) {
             m_listPendingEvent.append(event);
         }
+        pending = !m_listPendingEvent.isEmpty();
     }
-    if (!m_listPendingEvent.isEmpty() && !m_pEventTimer->isActive())
+    if (pending && !m_pEventTimer->isActive())
         m_pEventTimer->start();
 
     if (linkOk || request) {

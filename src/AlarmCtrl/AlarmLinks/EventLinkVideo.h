@@ -186,6 +186,8 @@ private:
     QTimer* m_pEventTimer = nullptr; ///< 20 ms, while events wait.
     QTimer* m_pPlayTimer = nullptr;  ///< 200 ms, while linked cells run.
     QTimer* m_pOpenVideoTimer = nullptr;
+    /// Guards m_listPendingEvent, and only it: every read and write of the list holds it, the size tests included.
+    /// No signal is emitted while it is held.
     QReadWriteLock m_rwLockPending;
     QList<AlarmEvent> m_listPendingEvent;
     std::unique_ptr<Ambrel::Links::AccessEventQueue> m_pQueue;

@@ -25,6 +25,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+#include <chrono>
 #include <mutex>
 
 using Ambrel::Intake::Attachment;
@@ -41,6 +43,12 @@ constexpr int kReportPeriodMs = 1000;
 
 std::mutex g_linkageMutex;
 AlarmLinkageFactory g_linkageFactory;
+
+qint64 NowUs()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 /// Tells the log of the events that a storm shed from delivery since the previous dispatch.
 void LogShed(const PendingAlarms::Batch& batch)
@@ -277,12 +285,22 @@ int AlarmEventManager::DelACSListener(IACSAlarmEventListener* listener)
 
 void AlarmEventManager::OnTimer()
 {
+    Ambrel::Intake::DispatchPace& pace = m_pState->pace;
+    if (!pace.Ready(NowUs()))
+        return;
     PendingAlarms::Batch batch;
-    if (!m_pState->pending.Take(batch))
+    if (!m_pState->pending.Take(batch, pace.Allowance()))
         return;
     LogShed(batch);
+    int handedOut = 0;
+    for (const QList<AlarmEvent>& list : batch.lists)
+        handedOut = std::max(handedOut, static_cast<int>(list.size()));
+    pace.Started(handedOut, NowUs());
     Dispatch(batch.lists[PendingAlarms::Alarms], batch.lists[PendingAlarms::IvsItems],
              batch.lists[PendingAlarms::AccessEvents]);
+    // Posted behind the calls that the listeners queued, so it runs once the whole work of this dispatch is done.
+    QMetaObject::invokeMethod(
+        this, [this] { m_pState->pace.Finished(NowUs()); }, Qt::QueuedConnection);
 }
 
 void AlarmEventManager::Dispatch(const QList<AlarmEvent>& alarms, const QList<AlarmEvent>& ivsItems,

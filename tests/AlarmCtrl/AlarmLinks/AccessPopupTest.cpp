@@ -14,9 +14,11 @@
 #include <QLabel>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <cstring>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -279,6 +281,37 @@ TEST_F(AccessPopupTest, EventsThatLinkNothingOrComeFromOtherDevicesAreOnlyCounte
     std::thread([&] { m_popup.ResponseEvent(&deleted); }).join();
     EXPECT_TRUE(WaitUntil([&] { return m_popup.OccurTimes(AlarmTypeInfo(DoorSource(0), kCardOpen)) == 0; }));
     EXPECT_EQ(m_popup.OccurTimes(AlarmTypeInfo(CameraSource(), kCardOpen)), 1);
+}
+
+TEST_F(AccessPopupTest, EventsArrivingFromSeveralThreadsWhileTheQueueDrainsAreAllKept)
+{
+    constexpr int kThreads = 4;
+    constexpr int kEventsEach = 25;
+    std::vector<std::thread> senders;
+    for (int thread = 0; thread < kThreads; ++thread) {
+        senders.emplace_back([&, thread] {
+            for (int n = 0; n < kEventsEach; ++n)
+                m_popup.OnACSEventOccur(DoorEvent(kCardOpen, "aaaa1111", (thread + n) % 2));
+        });
+    }
+    // The GUI thread takes the first arrivals in and drains them while the rest still come.
+    const auto counted = [&] {
+        return m_popup.OccurTimes(AlarmTypeInfo(DoorSource(0), kCardOpen)) +
+               m_popup.OccurTimes(AlarmTypeInfo(DoorSource(1), kCardOpen));
+    };
+    ASSERT_TRUE(WaitUntil([&] { return counted() > 0; }));
+    for (std::thread& sender : senders)
+        sender.join();
+    ASSERT_TRUE(WaitUntil([&] { return counted() == kThreads * kEventsEach; }));
+
+    // Every event is a record, one on show and the others waiting, and the list of the 20 ms timer runs dry.
+    QTimer* eventTimer = nullptr;
+    for (QTimer* timer : m_popup.findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly))
+        eventTimer = timer->interval() == 20 ? timer : eventTimer;
+    ASSERT_NE(eventTimer, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return m_popup.isVisible() && !eventTimer->isActive(); }));
+    EXPECT_EQ(m_popup.CurrentRecord().strName, "Ann");
+    EXPECT_EQ(m_popup.WaitingEvents(), kThreads * kEventsEach - 1);
 }
 
 TEST_F(AccessPopupTest, RequestWithoutActiveSchemeComesUpWithTheDoorsOwnCamera)

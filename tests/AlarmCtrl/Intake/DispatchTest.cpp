@@ -1,9 +1,12 @@
 #include "IntakeFixture.h"
 
+#include "AlarmCtrl/Intake/private/DispatchPace.h"
 #include "AlarmCtrl/Intake/private/PendingAlarms.h"
 #include "support/LogCapture.h"
 
+#include <numeric>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -112,6 +115,101 @@ TEST_F(Dispatch, AStormFasterThanTheListenersShedsTheOldestFromDeliveryButStores
     ASSERT_TRUE(WaitUntil([&] { return !m_recorder.alarms.isEmpty(); }));
     EXPECT_EQ(m_recorder.alarms.first().nUniqueID, after);
     EXPECT_EQ(log.Count("were not delivered"), 1);
+}
+
+TEST_F(Dispatch, ABacklogIsHandedOutOverSeveralTurnsInOrderAndEveryAlarmIsStored)
+{
+    using Ambrel::Intake::DispatchPace;
+    SetScheme(CameraSource(), kMotion);
+    constexpr int kBacklog = 5 * DispatchPace::kFirstAllowance;
+    // Each dispatch calls the listeners in one go; a call queued at its first alarm ends the count of that turn.
+    struct TurnCounter : IAlarmEventListener
+    {
+        int OnEventOccur(const AlarmEvent&) override
+        {
+            if (turns.empty() || closed) {
+                turns.push_back(0);
+                closed = false;
+                QMetaObject::invokeMethod(
+                    qApp, [this] { closed = true; }, Qt::QueuedConnection);
+            }
+            ++turns.back();
+            return 0;
+        }
+        int OnEventDisappear(const AlarmEvent&) override { return 0; }
+        std::vector<int> turns;
+        bool closed = false;
+    } counter;
+    Manager().AddListener(&counter);
+    // The GUI thread dispatches nothing until the whole backlog waits.
+    std::vector<int> ids;
+    std::thread device([&] {
+        for (int i = 0; i < kBacklog; ++i)
+            ids.push_back(Inject(CameraReport(kMotion)));
+    });
+    device.join();
+    m_host.Sdk().Alarm().Flush();
+    m_host.AlarmLog().Flush();
+    EXPECT_EQ(Select("SELECT COUNT(*) FROM adm_log_alarm"), QStringList{QString::number(kBacklog)});
+
+    ASSERT_TRUE(WaitUntil([&] { return m_recorder.alarms.size() >= kBacklog; }));
+    Settle();
+    Manager().DelListener(&counter);
+    ASSERT_EQ(m_recorder.alarms.size(), kBacklog);
+    for (int i = 0; i < kBacklog; ++i)
+        ASSERT_EQ(m_recorder.alarms[i].nUniqueID, ids[i]) << i;
+    ASSERT_GE(counter.turns.size(), 2u);
+    EXPECT_EQ(counter.turns.front(), DispatchPace::kFirstAllowance);
+    EXPECT_EQ(std::accumulate(counter.turns.begin(), counter.turns.end(), 0), kBacklog);
+}
+
+TEST(DispatchPace, EachAllowanceIsWhatFitsTheBudgetAtTheCostJustMeasured)
+{
+    using Ambrel::Intake::DispatchPace;
+    constexpr qint64 kBudget = DispatchPace::kTurnBudgetUs;
+    struct Case
+    {
+        const char* name;
+        int allowance; ///< Before the dispatch, reached by turns that took just the budget.
+        int handedOut;
+        qint64 tookUs;
+        int next;
+    };
+    const Case cases[] = {
+        {"twice the budget halves it", 1000, 1000, 2 * kBudget, 500},
+        {"a tenth of it doubles it at most", 1000, 1000, kBudget / 10, 2000},
+        {"a slow few still leave the least", 1000, 1000, 1000 * kBudget, DispatchPace::kLeastAllowance},
+        {"a fast storm reaches the bound", 16000, 16000, kBudget / 4, DispatchPace::kMostAllowance},
+        {"a handful that took long says nothing", 1000, 3, 10 * kBudget, 1000},
+        {"a short list that took long", 1000, 400, 2 * kBudget, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DispatchPace pace;
+        qint64 now = 0;
+        // Turns of exactly the budget move the allowance to what was handed out, doubling at most each time.
+        while (pace.Allowance() != c.allowance) {
+            const int target = std::min(c.allowance, 2 * pace.Allowance());
+            pace.Started(target, now);
+            pace.Finished(now += kBudget);
+        }
+        pace.Started(c.handedOut, now);
+        EXPECT_FALSE(pace.Ready(now));
+        pace.Finished(now + c.tookUs);
+        EXPECT_TRUE(pace.Ready(now + c.tookUs));
+        EXPECT_EQ(pace.Allowance(), c.next);
+    }
+}
+
+TEST(DispatchPace, AMarkerThatNeverComesBackHoldsDispatchBackOnlyForAWhile)
+{
+    using Ambrel::Intake::DispatchPace;
+    DispatchPace pace;
+    EXPECT_TRUE(pace.Ready(0));
+    EXPECT_EQ(pace.Allowance(), DispatchPace::kFirstAllowance);
+    pace.Started(10, 0);
+    EXPECT_FALSE(pace.Ready(DispatchPace::kMostWaitUs - 1));
+    EXPECT_TRUE(pace.Ready(DispatchPace::kMostWaitUs));
 }
 
 TEST_F(Dispatch, ListenersOfTheWrongKindOrStateGetNothing)

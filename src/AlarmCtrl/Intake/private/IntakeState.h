@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AlarmCtrl/Intake/private/ConnectionStates.h"
+#include "AlarmCtrl/Intake/private/DispatchPace.h"
 #include "AlarmCtrl/Intake/private/EventCodeMemory.h"
 #include "AlarmCtrl/Intake/private/PendingAlarms.h"
 #include "AlarmCtrl/Log/EventFileWriter.h"
@@ -41,6 +42,7 @@ struct IntakeState
     JorvSdk::IJORVSDKDevManager* devManagerModule = nullptr; ///< Under attachmentLock.
 
     PendingAlarms pending;
+    DispatchPace pace; ///< The dispatcher's own, on the GUI thread.
     EventCodeMemory codes;
     ConnectionStates connections;
     EventFileWriter files;

@@ -6,11 +6,13 @@
 #include <QReadWriteLock>
 
 #include <array>
+#include <limits>
 
 namespace Ambrel::Intake {
 
 /// The alarms that wait for the next dispatch: one list for the alarm listeners, one of IVS picture items and one
-/// for the access-control listeners. Producers on any thread only append; the dispatcher takes all at once.
+/// for the access-control listeners. Producers on any thread only append; the dispatcher takes the oldest, as many
+/// as it can hand out in one turn.
 ///
 /// Each list holds at most `kMostUndelivered` events, so that a storm faster than the listeners keeps memory flat
 /// and delivery close to the present: beyond it the oldest events are shed from delivery and counted. The alarm log
@@ -47,14 +49,21 @@ public:
         pending.append(std::move(event));
     }
 
-    /// Empties the lists into the batch; false when all were empty and nothing was shed.
-    bool Take(Batch& batch)
+    /// Moves the oldest `most` events of each list, or all, into the batch, in their order; the rest wait for the
+    /// next take. False when all were empty and nothing was shed.
+    bool Take(Batch& batch, int most = std::numeric_limits<int>::max())
     {
         const QWriteLocker locker(&m_lock);
         bool any = false;
         for (int list = 0; list < kListCount; ++list) {
-            any = any || !m_lists[list].isEmpty() || m_shed[list] > 0;
-            batch.lists[list].swap(m_lists[list]);
+            QList<AlarmEvent>& pending = m_lists[list];
+            any = any || !pending.isEmpty() || m_shed[list] > 0;
+            if (pending.size() <= most) {
+                batch.lists[list].swap(pending);
+            } else {
+                batch.lists[list] = pending.mid(0, most);
+                pending.erase(pending.begin(), pending.begin() + most);
+            }
             batch.shed[list] = std::exchange(m_shed[list], 0);
         }
         return any;
