@@ -488,8 +488,9 @@ TEST_F(DataSearchExportTest, WhatAKilledExportLeftIsClearedByTheNextAndNothingEl
     EXPECT_EQ(ReadFile(TempPath("elsewhere/kept.txt")), "mine");
     // The running export keeps its own.
     for (const QString& name : before) {
-        if (!killed.contains(name) && name != "job-Zz9Yy8")
+        if (!killed.contains(name) && name != "job-Zz9Yy8") {
             EXPECT_TRUE(after.contains(name)) << name.toStdString();
+        }
     }
     EXPECT_TRUE(running.HasFolder());
 }

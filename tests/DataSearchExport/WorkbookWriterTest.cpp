@@ -552,8 +552,9 @@ TEST(WorkbookWriter, ATextLongerThanACellHoldsIsCutToTheLimitNotLost)
         ASSERT_TRUE(writer.OpenExcel(path, true));
         writer.SetCellValue(1, 1, longText);
         writer.SetCellValue(1, 2, "after");
-        if (merged)
+        if (merged) {
             ASSERT_TRUE(writer.SetMergeCellValue(2, 1, 2, 2, "merged"));
+        }
         ASSERT_TRUE(writer.Save());
         const QString facts = ReadWithOpenpyxl(QString::fromStdString(path), R"py(
 import sys, openpyxl

@@ -56,7 +56,7 @@ std::string Fitted(const std::string& text, bool& cut)
 /// The writer takes 0 for "no colour", so black has a value of its own.
 lxw_color_t Colour(uint32_t rgb)
 {
-    return rgb == 0x000000 ? LXW_COLOR_BLACK : rgb;
+    return rgb == 0x000000 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : rgb;
 }
 
 lxw_format* MakeFormat(lxw_workbook* book, const Format& look)
