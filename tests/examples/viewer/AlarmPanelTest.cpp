@@ -26,6 +26,7 @@
 #include "support/Wait.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -101,7 +102,11 @@ TEST_F(AlarmPanelTest, AMotionAlarmsLocalRecordTabPlaysWhatTheLinkageRecorded)
     QString recording;
     ASSERT_TRUE(WaitUntil([&] {
         recording = viewer::LocalRecordingOf(folder, device, camera, alarm->typeInfo.AlarmType, alarm->nAlarmTime);
-        return !recording.isEmpty() && QFileInfo(recording).size() > 0;
+        if (recording.isEmpty())
+            return false;
+        // Not merely begun: the player opens the file once, and a slow run can reach it before its first cluster.
+        QFile file(recording);
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains(QByteArray("\x1F\x43\xB6\x75", 4));
     })) << "nothing recorded in "
         << qPrintable(folder);
     EXPECT_TRUE(recording.startsWith(folder + "/Gate_")) << qPrintable(recording);
