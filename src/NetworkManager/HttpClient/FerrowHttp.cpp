@@ -126,6 +126,7 @@ struct CFerrowHttp::Request
     std::string range;
     curl_write_callback writer = _callBackNotCase;
     void* writeData = nullptr;
+    /// Every head of the reply goes to the writer too, as sent, before the body.
     bool header = false;
     bool uploadProgress = false;
 };

@@ -416,6 +416,13 @@ TEST(HttpClient, AReplyWithALengthThatCannotBeHeldOrACodingThatDoesNotEndFails)
     for (const auto& reply : unfinished)
         ExpectEveryFormFails(http, server, reply.path);
     EXPECT_EQ(http.GetResult(), "good");
+
+    CFerrowHttp transfer;
+    std::string reply;
+    EXPECT_EQ(transfer.fw_put(server.Url("/huge-length").toUtf8().constData(), "{}", reply, false),
+              CURLE_WEIRD_SERVER_REPLY);
+    EXPECT_EQ(transfer.fw_put(server.Url("/gzip-closed").toUtf8().constData(), "{}", reply, false),
+              CURLE_BAD_CONTENT_ENCODING);
 }
 
 TEST(HttpClient, AnEncodedReplyIsDecodedWholeInEveryForm)
@@ -515,6 +522,10 @@ TEST(HttpClient, ARedirectChainEndsAfterFiftyHops)
         // The size probe and the transfer, each given up at the limit.
         EXPECT_LE(server.Requests().size(), 2 * 51) << start;
         EXPECT_TRUE(none.bytes.isEmpty()) << start;
+        CFerrowHttp transfer;
+        std::string reply;
+        EXPECT_EQ(transfer.fw_put(server.Url(start).toUtf8().constData(), "{}", reply, false), CURLE_TOO_MANY_REDIRECTS)
+            << start;
     }
     EXPECT_EQ(http.GetResult(), "arrived");
 }
