@@ -1,13 +1,15 @@
 #include "NetworkManager/HttpClient/FerrowHttp.h"
 
 #include "Common/Curl.h"
+#include "NetworkManager/HttpClient/private/ContentDecoder.h"
 #include "kalp/Log.h"
 
 #include <QFile>
 #include <QString>
 
-#include <cstring>
+#include <cctype>
 #include <limits>
+#include <string_view>
 
 #include <sys/types.h>
 #include <unistd.h>
@@ -29,6 +31,9 @@ constexpr int kCookieValueField = 6;
 // The most of a reply that is kept in memory, after decoding: with the text's growth and the UTF-16 copy that CHttp
 // makes, no reply costs the process more than 128 MiB. Downloads into a file or a callback have no such limit.
 constexpr size_t kMaxReplyInMemory = size_t(32) * 1024 * 1024;
+// libcurl follows redirects without end and to FTP too; the curl tool stops at 50.
+constexpr long kMaxRedirects = 50;
+constexpr const char* kRedirectProtocols = "http,https";
 
 /// What the debugger output is on the other platform: a developer's trace, not the user's log.
 void DebugOutput(const char* line)
@@ -47,6 +52,51 @@ bool IsGoodStatus(long status)
 std::string LocalPath(const wchar_t* path)
 {
     return QFile::encodeName(QString::fromWCharArray(path)).toStdString();
+}
+
+/// The value of a header line of this name (given in lower case), without its line end; false for another line.
+bool HeaderValue(std::string_view line, std::string_view name, std::string_view& value)
+{
+    if (line.size() <= name.size() || line[name.size()] != ':')
+        return false;
+    for (size_t i = 0; i < name.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(line[i])) != name[i])
+            return false;
+    value = line.substr(name.size() + 1);
+    while (!value.empty() && (value.back() == '\n' || value.back() == '\r'))
+        value.remove_suffix(1);
+    return true;
+}
+
+/// Whether a Content-Length value declares a length that can be held: digits whose number fits 63 bits, or a list
+/// of such equal numbers, as a proxy that merged two headers sends.
+bool IsHoldableLength(std::string_view value)
+{
+    constexpr int64_t kLargest = std::numeric_limits<int64_t>::max();
+    constexpr int kBase = 10;
+    int64_t first = -1;
+    for (;;) {
+        const size_t comma = value.find(',');
+        std::string_view item = value.substr(0, comma);
+        while (!item.empty() && (item.front() == ' ' || item.front() == '\t'))
+            item.remove_prefix(1);
+        while (!item.empty() && (item.back() == ' ' || item.back() == '\t'))
+            item.remove_suffix(1);
+        if (item.empty())
+            return false;
+        int64_t length = 0;
+        for (const char digit : item) {
+            if (digit < '0' || digit > '9' || length > (kLargest - (digit - '0')) / kBase)
+                return false;
+            length = length * kBase + (digit - '0');
+        }
+        if (first >= 0 && length != first)
+            return false;
+        first = length;
+        if (comma == std::string_view::npos)
+            return true;
+        value.remove_prefix(comma + 1);
+    }
 }
 
 std::vector<std::string> CookieFields(const char* line)
@@ -76,12 +126,14 @@ struct CFerrowHttp::Request
     std::string range;
     curl_write_callback writer = _callBackNotCase;
     void* writeData = nullptr;
+    /// Every head of the reply goes to the writer too, as sent, before the body.
     bool header = false;
     bool uploadProgress = false;
 };
 
 CFerrowHttp::CFerrowHttp()
     : m_pExCookies(std::make_unique<std::map<std::string, std::string>>())
+    , m_decoder(std::make_unique<ContentDecoder>())
 {
     Common::InitCurl();
     m_pCurl = curl_easy_init();
@@ -94,6 +146,10 @@ CFerrowHttp::CFerrowHttp()
     SetOption(CURLOPT_SSL_VERIFYPEER, "SSL_VERIFYPEER", 1L);
     SetOption(CURLOPT_SSL_VERIFYHOST, "SSL_VERIFYHOST", 2L);
     SetOption(CURLOPT_NOSIGNAL, "NOSIGNAL", 1L);
+    SetOption(CURLOPT_MAXREDIRS, "MAXREDIRS", kMaxRedirects);
+    SetOption(CURLOPT_REDIR_PROTOCOLS_STR, "REDIR_PROTOCOLS_STR", kRedirectProtocols);
+    // The body is decoded here, where a coding that stops short shows.
+    SetOption(CURLOPT_HTTP_CONTENT_DECODING, "HTTP_CONTENT_DECODING", 0L);
     fw_setTimeOut(kDefaultConnectTimeoutMs, kDefaultLowSpeedLimit, kDefaultLowSpeedTime);
 }
 
@@ -244,6 +300,9 @@ void CFerrowHttp::fw_setProxy(const char* proxy, char* password, curl_proxytype 
 
 CURLcode CFerrowHttp::Perform(const char* url, const Request& request)
 {
+    // After an abort nothing more goes out.
+    if (m_aborted)
+        return CURLE_ABORTED_BY_CALLBACK;
     // What an earlier request of another form set goes first: HTTPGET drops any body and form.
     SetOption(CURLOPT_HTTPGET, "HTTPGET", 1L);
     SetOption(CURLOPT_CUSTOMREQUEST, "CUSTOMREQUEST", static_cast<const void*>(nullptr));
@@ -251,7 +310,8 @@ CURLcode CFerrowHttp::Perform(const char* url, const Request& request)
     SetOption(CURLOPT_POSTFIELDSIZE, "POSTFIELDSIZE", -1L);
     SetOption(CURLOPT_VERBOSE, "VERBOSE", 0L);
 
-    SetOption(CURLOPT_HEADER, "HEADER", long(request.header));
+    // A head that the request asks for is handed on by the header callback, so that the body alone is decoded.
+    SetOption(CURLOPT_HEADER, "HEADER", 0L);
     if (request.form)
         SetOption(CURLOPT_MIMEPOST, "HTTPPOST", static_cast<const void*>(request.form));
     else if (request.body)
@@ -259,11 +319,14 @@ CURLcode CFerrowHttp::Perform(const char* url, const Request& request)
     SetOption(CURLOPT_RANGE, "RANGE",
               static_cast<const void*>(request.range.empty() ? nullptr : request.range.c_str()));
     SetOption(CURLOPT_URL, "URL", static_cast<const void*>(url));
-    SetOption(CURLOPT_WRITEFUNCTION, "WRITEFUNCTION", reinterpret_cast<const void*>(request.writer));
-    SetOption(CURLOPT_WRITEDATA, "WRITEDATA", request.writeData);
+    SetOption(CURLOPT_WRITEFUNCTION, "WRITEFUNCTION", reinterpret_cast<const void*>(_callBackBody));
+    SetOption(CURLOPT_WRITEDATA, "WRITEDATA", static_cast<const void*>(this));
     SetOption(CURLOPT_HEADERFUNCTION, "HEADERFUNCTION", reinterpret_cast<const void*>(_callBackHeaderLine));
     SetOption(CURLOPT_HEADERDATA, "HEADERDATA", static_cast<const void*>(this));
     m_headOpen = false;
+    m_replyFault = CURLE_OK;
+    m_decoder->Reset();
+    m_request = &request;
     SetOption(CURLOPT_CUSTOMREQUEST, "CUSTOMREQUEST", static_cast<const void*>(request.method));
     // The progress callback also lets a shutdown end a slow transfer.
     m_uploadProgress = request.uploadProgress;
@@ -275,10 +338,16 @@ CURLcode CFerrowHttp::Perform(const char* url, const Request& request)
     _checkExCookies();
 
     CURLcode code = curl_easy_perform(m_pCurl);
-    // libcurl takes a peer that closes inside the reply's headers for one that ended them.
-    if (code == CURLE_OK && m_headOpen) {
+    m_request = nullptr;
+    if (m_replyFault != CURLE_OK) {
+        code = m_replyFault;
+    } else if (code == CURLE_OK && m_headOpen) {
+        // libcurl takes a peer that closes inside the reply's headers for one that ended them.
         KALP_LOG(Warning, "The reply ended inside its headers");
         code = CURLE_PARTIAL_FILE;
+    } else if (code == CURLE_OK && !m_decoder->Ended()) {
+        KALP_LOG(Warning, "The reply's body ended before its coding did");
+        code = CURLE_BAD_CONTENT_ENCODING;
     }
 
     // Nothing of this request may reach the next one, and the handle must not point at a form about to be freed.
@@ -370,8 +439,7 @@ CURLcode CFerrowHttp::fw_post(const char* url, const char* body, const wchar_t* 
             DebugOutput("CFerrowHttp:Open File Failed...\r\n");
             return CURLE_FAILED_INIT;
         }
-        // No writer: libcurl's own writes the body to the FILE.
-        request.writer = nullptr;
+        request.writer = _callBackWriteStream;
         request.writeData = file;
     }
     const CURLcode code = Perform(url, request);
@@ -466,7 +534,7 @@ CURLcode CFerrowHttp::fw_get(const char* url, const wchar_t* filePath, bool head
 
 int64_t CFerrowHttp::GetDownloadFileSize(const char* url)
 {
-    if (!url)
+    if (!url || m_aborted)
         return -1;
     CURL* probe = curl_easy_init();
     if (!probe)
@@ -491,9 +559,15 @@ int64_t CFerrowHttp::GetDownloadFileSize(const char* url)
     return size;
 }
 
-void CFerrowHttp::SetProbeOptions(CURL* probe) const
+void CFerrowHttp::SetProbeOptions(CURL* probe)
 {
-    // The probe must neither hang past the transfer's own limits nor go round the proxy.
+    // The probe must neither hang past the transfer's own limits, go round the proxy or its redirect rules, nor
+    // outlast an abort.
+    curl_easy_setopt(probe, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(probe, CURLOPT_REDIR_PROTOCOLS_STR, kRedirectProtocols);
+    curl_easy_setopt(probe, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(probe, CURLOPT_XFERINFOFUNCTION, _callBackProbeProgress);
+    curl_easy_setopt(probe, CURLOPT_XFERINFODATA, this);
     curl_easy_setopt(probe, CURLOPT_CONNECTTIMEOUT_MS, long(m_connectTimeoutMs));
     curl_easy_setopt(probe, CURLOPT_LOW_SPEED_LIMIT, long(m_lowSpeedLimit));
     curl_easy_setopt(probe, CURLOPT_LOW_SPEED_TIME, long(m_lowSpeedTime));
@@ -591,12 +665,64 @@ size_t CFerrowHttp::_callBackHeaderLine(char* data, size_t size, size_t count, v
 {
     auto* self = static_cast<CFerrowHttp*>(object);
     const size_t n = size * count;
-    // Every head, that of a redirect or of a 100 Continue too, starts with its status line and ends with a blank one.
-    if (n >= 5 && std::memcmp(data, "HTTP/", 5) == 0)
+    const std::string_view line(data, n);
+    // Every head, that of a redirect or of a 100 Continue too, starts with its status line and ends with a blank one;
+    // what comes after the last, a chunked body's trailer, says nothing of the body.
+    if (line.substr(0, 5) == "HTTP/") {
         self->m_headOpen = true;
-    else if ((n == 2 && data[0] == '\r' && data[1] == '\n') || (n == 1 && data[0] == '\n'))
+        self->m_decoder->Reset();
+    } else if (line == "\r\n" || line == "\n") {
         self->m_headOpen = false;
+    } else if (self->m_headOpen && !self->TakeHeader(line)) {
+        return 0;
+    }
+    const Request* request = self->m_request;
+    if (request && request->header && request->writer(data, 1, n, request->writeData) != n)
+        return 0;
     return n;
+}
+
+bool CFerrowHttp::TakeHeader(std::string_view line)
+{
+    std::string_view value;
+    if (HeaderValue(line, "content-length", value) && !IsHoldableLength(value)) {
+        // libcurl takes a length too large for it as none, and a number's trailing rubbish as nothing.
+        KALP_LOG(Warning, "The reply declares a length that cannot be held: %.*s", int(value.size()), value.data());
+        m_replyFault = CURLE_WEIRD_SERVER_REPLY;
+        return false;
+    }
+    if (HeaderValue(line, "content-encoding", value))
+        m_decoder->AddCodings(value);
+    return true;
+}
+
+size_t CFerrowHttp::_callBackBody(char* data, size_t size, size_t count, void* object)
+{
+    auto* self = static_cast<CFerrowHttp*>(object);
+    const Request& request = *self->m_request;
+    if (self->m_replyFault != CURLE_OK)
+        return 0;
+    if (self->m_decoder->IsPlain())
+        return request.writer(data, size, count, request.writeData);
+    const size_t n = size * count;
+    const ContentDecoder::Fed fed = self->m_decoder->Feed(data, n, [&request](const char* block, size_t length) {
+        return request.writer(const_cast<char*>(block), 1, length, request.writeData) == length;
+    });
+    if (fed == ContentDecoder::Fed::Damaged) {
+        KALP_LOG(Warning, "The reply's body does not decode");
+        self->m_replyFault = CURLE_BAD_CONTENT_ENCODING;
+    }
+    return fed == ContentDecoder::Fed::Taken ? n : 0;
+}
+
+size_t CFerrowHttp::_callBackWriteStream(char* data, size_t size, size_t count, void* file)
+{
+    return std::fwrite(data, 1, size * count, static_cast<FILE*>(file));
+}
+
+int CFerrowHttp::_callBackProbeProgress(void* object, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<const CFerrowHttp*>(object)->m_aborted ? 1 : 0;
 }
 
 size_t CFerrowHttp::_callBackPostFile(char* data, size_t size, size_t count, void* text)

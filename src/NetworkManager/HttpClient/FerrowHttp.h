@@ -10,7 +10,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+class ContentDecoder;
 
 /// libcurl's write-callback form: takes size x count bytes and returns that product to go on.
 using FerrowWriteCallback = uint64_t (*)(void* data, uint64_t size, uint64_t count, void* userData);
@@ -23,9 +26,11 @@ using FerrowWriteCallback = uint64_t (*)(void* data, uint64_t size, uint64_t cou
 /// One thread at a time makes requests. While a download runs, another thread may cancel it and read the progress
 /// figures. Result codes: the int forms give 1 for a transfer without error whose HTTP status is 200-299, else 0; the
 /// CURLcode forms give libcurl's code, and 2 also for a missing handle, a local file that will not open and, for a
-/// download, a status outside 200-299. A reply cut short, in its headers too, is an error (18). A reply collected as
-/// text may hold at most 32 MiB after decoding, a larger one is an error (23), and a failed transfer leaves the text
-/// empty.
+/// download, a status outside 200-299. A reply cut short, in its headers too, is an error (18), and so is one whose
+/// declared length is not a length that can be held (8), or whose body is coded otherwise than in gzip or deflate, or
+/// does not decode or comes to no end in its coding (61). Redirects are followed to http and https only, at most 50
+/// of them (47). A reply collected as text may hold at most 32 MiB after decoding, a larger one is an error (23), and
+/// a failed transfer leaves the text empty.
 class AMBREL_EXPORT CFerrowHttp
 {
 public:
@@ -61,7 +66,8 @@ public:
     CURLcode fw_put(const char* url, const char* body, std::string& response, bool header);
     int fw_delete(const char* url, const char* body, std::string& response, bool header);
 
-    /// The remote size, with this object's timeouts and proxy; -1 when the server gives none or the probe fails.
+    /// The remote size, with this object's timeouts, proxy and redirect rules; -1 when the server gives none or the
+    /// probe fails or is aborted.
     int64_t GetDownloadFileSize(const char* url);
     void fw_setTimeOut(int connectTimeoutMs, int lowSpeedLimit, int lowSpeedTime);
     void fw_setProxy(const char* proxy, char* password, curl_proxytype type);
@@ -75,7 +81,8 @@ public:
     double GetAverageSpeed();
     /// Stops this and every later download into a file until InitData.
     void CancelDownload();
-    /// Ends the running request and every later one at once, from any thread; for shutting down.
+    /// Ends the running request, a download's size probe too, within a second, and every later one at once, from any
+    /// thread; for shutting down.
     void AbortTransfers();
 
     // Text utilities; no state, no handle.
@@ -108,7 +115,7 @@ private:
     /// The status of the last transfer when it ended without error, else 0.
     long SucceededStatus(CURLcode code) const;
     int TextResult(CURLcode code) const;
-    void SetProbeOptions(CURL* probe) const;
+    void SetProbeOptions(CURL* probe);
     void SetOption(CURLoption option, const char* name, long value);
     void SetOption(CURLoption option, const char* name, const void* value);
     void _checkExCookies();
@@ -117,8 +124,15 @@ private:
     static size_t _callBackWriteString(char* data, size_t size, size_t count, void* text);
     static size_t _callBackPostFile(char* data, size_t size, size_t count, void* text);
     static size_t _callBackNotCase(char* data, size_t size, size_t count, void* unused);
-    /// Follows the reply's heads, so that one cut short is not taken for a whole reply.
+    /// Follows the reply's heads, so that one cut short or with a length that cannot be held is not taken for a whole
+    /// reply, and learns the body's coding; hands the lines on when the request asked for them.
     static size_t _callBackHeaderLine(char* data, size_t size, size_t count, void* object);
+    /// Notes a line of a head; false when the reply cannot be taken.
+    bool TakeHeader(std::string_view line);
+    /// Decodes the body and hands it to the request's writer.
+    static size_t _callBackBody(char* data, size_t size, size_t count, void* object);
+    static size_t _callBackWriteStream(char* data, size_t size, size_t count, void* file);
+    static int _callBackProbeProgress(void* object, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
     static size_t _callBackDownload(char* data, size_t size, size_t count, void* object);
     static int _callBackUploadProgress(void* object, curl_off_t downloadTotal, curl_off_t downloadNow,
                                        curl_off_t uploadTotal, curl_off_t uploadNow);
@@ -170,4 +184,9 @@ private:
     uint64_t m_skipBytes = 0;
     /// A head of the current reply has begun and not yet ended.
     bool m_headOpen = false;
+    /// The request being performed, for the callbacks.
+    const Request* m_request = nullptr;
+    std::unique_ptr<ContentDecoder> m_decoder;
+    /// What was wrong with the reply, once something was; it ends the transfer.
+    CURLcode m_replyFault = CURLE_OK;
 };

@@ -14,8 +14,9 @@ class CFerrowHttp;
 enum HTTP_ERROR
 {
     HTTP_SUCCESS = 0,
-    /// A transfer error (a reply cut short, in its headers too), a status outside 200-299, a reply kept as text of more
-    /// than 32 MiB, or a download without its callback.
+    /// A transfer error (a reply cut short, in its headers too, a declared length that cannot be held, a coded body
+    /// that does not come to its end, a redirect to another protocol than http or https or past the 50th, an abort), a
+    /// status outside 200-299, a reply kept as text of more than 32 MiB, or a download without its callback.
     HTTP_FAILED = 1,
     /// The download's write callback stopped the transfer.
     HTTP_WRITE_ABORTED = 2,
@@ -57,7 +58,8 @@ public:
     HTTP_ERROR DeleteInfo(const QString& url, const QString& body);
 
     QString GetResult();
-    /// Ends the running request and every later one; any thread, for shutting down.
+    /// Ends the running request, a download's size probe too, within a second, and every later one at once; any
+    /// thread, for shutting down.
     void Abort();
 
 private:

@@ -2,6 +2,9 @@
 #include "NetworkManager/HttpClient/FerrowHttp.h"
 #include "support/Files.h"
 #include "support/HttpTestServer.h"
+#include "support/Wait.h"
+
+#include "FtpTestPeer.h"
 
 #include <QFile>
 
@@ -9,6 +12,7 @@
 #include <zlib.h>
 
 #include <atomic>
+#include <thread>
 
 namespace {
 
@@ -115,6 +119,38 @@ QByteArray GzipOfZeros(qint64 size)
     }
     deflateEnd(&stream);
     return out;
+}
+
+/// `text` deflated with these window bits: 16 + MAX_WBITS for gzip, MAX_WBITS for zlib's wrapper, -MAX_WBITS raw.
+QByteArray Deflated(const QByteArray& text, int windowBits)
+{
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    QByteArray out(int(deflateBound(&stream, uLong(text.size()))), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.constData()));
+    stream.avail_in = uInt(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    out.resize(int(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+/// Every request form of the client and of the wrapper, each against `path`, fails.
+void ExpectEveryFormFails(CHttp& http, const HttpTestServer& server, const char* path)
+{
+    EXPECT_EQ(http.GetInfo(server.Url(path), {}), HTTP_FAILED) << path;
+    EXPECT_EQ(http.PostInfo(server.Url(path), "{}"), HTTP_FAILED) << path;
+    EXPECT_EQ(http.CheckInternet(server.Url(path)), HTTP_FAILED) << path;
+    Collected collected;
+    EXPECT_EQ(http.DownloadFile(server.Url(path), DonwloadFileParam{Collect, &collected, 0}), HTTP_FAILED) << path;
+    CFerrowHttp transfer;
+    QFile::remove(TempPath("cut.bin"));
+    const std::wstring file = WidePath(TempPath("cut.bin"));
+    EXPECT_NE(transfer.fw_get(server.Url(path).toUtf8().constData(), file.c_str(), false), CURLE_OK) << path;
+    std::string reply;
+    EXPECT_NE(transfer.fw_put(server.Url(path).toUtf8().constData(), "{}", reply, false), CURLE_OK) << path;
 }
 
 } // namespace
@@ -340,20 +376,195 @@ TEST(HttpClient, AReplyCutShortFailsInEveryForm)
     CHttp http;
     ASSERT_EQ(http.GetInfo(server.Url("/good"), {}), HTTP_SUCCESS);
 
-    for (const char* path : {"/cut", "/midline", "/unended", "/closed", "/status", "/packed"}) {
-        EXPECT_EQ(http.GetInfo(server.Url(path), {}), HTTP_FAILED) << path;
-        EXPECT_EQ(http.PostInfo(server.Url(path), "{}"), HTTP_FAILED) << path;
-        EXPECT_EQ(http.CheckInternet(server.Url(path)), HTTP_FAILED) << path;
-        Collected collected;
-        EXPECT_EQ(http.DownloadFile(server.Url(path), DonwloadFileParam{Collect, &collected, 0}), HTTP_FAILED) << path;
-        CFerrowHttp transfer;
-        QFile::remove(TempPath("cut.bin"));
-        const std::wstring file = WidePath(TempPath("cut.bin"));
-        EXPECT_NE(transfer.fw_get(server.Url(path).toUtf8().constData(), file.c_str(), false), CURLE_OK) << path;
-        std::string reply;
-        EXPECT_NE(transfer.fw_put(server.Url(path).toUtf8().constData(), "{}", reply, false), CURLE_OK) << path;
-    }
+    for (const char* path : {"/cut", "/midline", "/unended", "/closed", "/status", "/packed"})
+        ExpectEveryFormFails(http, server, path);
     EXPECT_EQ(http.GetResult(), "good");
+}
+
+TEST(HttpClient, AReplyWithALengthThatCannotBeHeldOrACodingThatDoesNotEndFails)
+{
+    HttpTestServer server;
+    server.Serve("/huge-length", Raw("HTTP/1.1 200 OK\r\nContent-Length: 99999999999999999999\r\n\r\nabc"));
+    server.Serve("/rubbish-length", Raw("HTTP/1.1 200 OK\r\nContent-Length: 3x\r\n\r\nabc"));
+    // The reply's length names the bytes sent, so only the coding can tell that the text stops half-way.
+    const QByteArray text = Pattern(1050000);
+    const struct
+    {
+        const char* path;
+        const char* coding;
+        int windowBits;
+        bool declared;
+    } unfinished[] = {
+        {"/gzip-declared", "gzip", 16 + MAX_WBITS, true},
+        {"/gzip-closed", "gzip", 16 + MAX_WBITS, false},
+        {"/deflate-declared", "deflate", MAX_WBITS, true},
+        {"/raw-deflate-closed", "deflate", -MAX_WBITS, false},
+    };
+    for (const auto& reply : unfinished) {
+        const QByteArray coded = Deflated(text, reply.windowBits);
+        const QByteArray half = coded.left(coded.size() / 2);
+        const QByteArray length = reply.declared ? "Content-Length: " + QByteArray::number(half.size()) + "\r\n" : "";
+        server.Serve(reply.path, Raw("HTTP/1.1 200 OK\r\nContent-Encoding: " + QByteArray(reply.coding) + "\r\n" +
+                                     length + "Connection: close\r\n\r\n" + half));
+    }
+    server.Serve("/good", Reply(200, "good"));
+    CHttp http;
+    ASSERT_EQ(http.GetInfo(server.Url("/good"), {}), HTTP_SUCCESS);
+
+    ExpectEveryFormFails(http, server, "/huge-length");
+    ExpectEveryFormFails(http, server, "/rubbish-length");
+    for (const auto& reply : unfinished)
+        ExpectEveryFormFails(http, server, reply.path);
+    EXPECT_EQ(http.GetResult(), "good");
+
+    CFerrowHttp transfer;
+    std::string reply;
+    EXPECT_EQ(transfer.fw_put(server.Url("/huge-length").toUtf8().constData(), "{}", reply, false),
+              CURLE_WEIRD_SERVER_REPLY);
+    EXPECT_EQ(transfer.fw_put(server.Url("/gzip-closed").toUtf8().constData(), "{}", reply, false),
+              CURLE_BAD_CONTENT_ENCODING);
+}
+
+TEST(HttpClient, AnEncodedReplyIsDecodedWholeInEveryForm)
+{
+    HttpTestServer server;
+    const QByteArray text = Pattern(1050000);
+    const struct
+    {
+        const char* path;
+        const char* coding;
+        int windowBits;
+    } encoded[] = {
+        {"/gzip", "gzip", 16 + MAX_WBITS},
+        {"/deflate", "deflate", MAX_WBITS},
+        {"/raw-deflate", "deflate", -MAX_WBITS},
+    };
+    for (const auto& reply : encoded) {
+        HttpReply whole = Reply(200, Deflated(text, reply.windowBits));
+        whole.headers = {"Content-Encoding: " + QByteArray(reply.coding)};
+        server.Serve(reply.path, whole);
+    }
+    CHttp http;
+
+    for (const auto& reply : encoded) {
+        ASSERT_EQ(http.GetInfo(server.Url(reply.path), {}), HTTP_SUCCESS) << reply.path;
+        EXPECT_EQ(http.GetResult().toUtf8(), text) << reply.path;
+        ASSERT_EQ(http.PostInfo(server.Url(reply.path), "{}"), HTTP_SUCCESS) << reply.path;
+        EXPECT_EQ(http.GetResult().toUtf8(), text) << reply.path;
+        Collected collected;
+        ASSERT_EQ(http.DownloadFile(server.Url(reply.path), DonwloadFileParam{Collect, &collected, 0}), HTTP_SUCCESS)
+            << reply.path;
+        EXPECT_EQ(collected.bytes, text) << reply.path;
+    }
+    EXPECT_EQ(server.Requests().first().Header("Accept-Encoding"), "gzip");
+
+    CFerrowHttp transfer;
+    const std::wstring file = WidePath(TempPath("posted.bin"));
+    ASSERT_EQ(transfer.fw_post(server.Url("/deflate").toUtf8().constData(), "{}", file.c_str(), false), CURLE_OK);
+    EXPECT_EQ(ReadFile(TempPath("posted.bin")), text);
+
+    // With its head asked for, the reply's head comes first, as sent, then the decoded body.
+    std::string reply;
+    ASSERT_EQ(transfer.fw_get(server.Url("/gzip").toUtf8().constData(), reply, true), 1);
+    const QByteArray withHead = QByteArray::fromStdString(reply);
+    EXPECT_TRUE(withHead.startsWith("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n")) << withHead.left(200).data();
+    EXPECT_TRUE(withHead.endsWith("\r\n\r\n" + text));
+}
+
+TEST(HttpClient, ARedirectIsFollowedOnlyToHttp)
+{
+    FtpTestPeer ftp("a file served over FTP");
+    HttpTestServer server;
+    HttpReply toFtp = Reply(302);
+    toFtp.headers = {"Location: " + ftp.Url("/report.txt")};
+    server.Serve("/to-ftp", toFtp);
+    server.Serve("/good", Reply(200, "good"));
+    CHttp http;
+    ASSERT_EQ(http.GetInfo(server.Url("/good"), {}), HTTP_SUCCESS);
+
+    EXPECT_EQ(http.GetInfo(server.Url("/to-ftp"), {}), HTTP_FAILED);
+    EXPECT_EQ(http.GetResult(), "good");
+    Collected collected;
+    EXPECT_EQ(http.DownloadFile(server.Url("/to-ftp"), DonwloadFileParam{Collect, &collected, 0}), HTTP_FAILED);
+    EXPECT_TRUE(collected.bytes.isEmpty());
+    CFerrowHttp transfer;
+    const std::wstring file = WidePath(TempPath("from-ftp.bin"));
+    EXPECT_NE(transfer.fw_get(server.Url("/to-ftp").toUtf8().constData(), file.c_str(), false), CURLE_OK);
+    EXPECT_TRUE(ReadFile(TempPath("from-ftp.bin")).isEmpty());
+    EXPECT_TRUE(ftp.Commands().isEmpty()) << ftp.Commands().join(" | ").data();
+}
+
+TEST(HttpClient, ARedirectChainEndsAfterFiftyHops)
+{
+    HttpTestServer server;
+    constexpr int kLongChain = 1000;
+    server.Serve("/hop/0", Reply(200, "arrived"));
+    for (int hop = 1; hop <= kLongChain; ++hop) {
+        HttpReply next = Reply(302);
+        next.headers = {"Location: /hop/" + QByteArray::number(hop - 1)};
+        server.Serve("/hop/" + QByteArray::number(hop), next);
+    }
+    CHttp http;
+
+    ASSERT_EQ(http.GetInfo(server.Url("/hop/50"), {}), HTTP_SUCCESS);
+    EXPECT_EQ(http.GetResult(), "arrived");
+    Collected collected;
+    ASSERT_EQ(http.DownloadFile(server.Url("/hop/50"), DonwloadFileParam{Collect, &collected, 0}), HTTP_SUCCESS);
+    EXPECT_EQ(collected.bytes, "arrived");
+
+    for (const char* start : {"/hop/51", "/hop/1000"}) {
+        server.ClearRequests();
+        EXPECT_EQ(http.GetInfo(server.Url(start), {}), HTTP_FAILED) << start;
+        EXPECT_LE(server.Requests().size(), 51) << start;
+        server.ClearRequests();
+        Collected none;
+        EXPECT_EQ(http.DownloadFile(server.Url(start), DonwloadFileParam{Collect, &none, 0}), HTTP_FAILED) << start;
+        // The size probe and the transfer, each given up at the limit.
+        EXPECT_LE(server.Requests().size(), 2 * 51) << start;
+        EXPECT_TRUE(none.bytes.isEmpty()) << start;
+        CFerrowHttp transfer;
+        std::string reply;
+        EXPECT_EQ(transfer.fw_put(server.Url(start).toUtf8().constData(), "{}", reply, false), CURLE_TOO_MANY_REDIRECTS)
+            << start;
+    }
+    EXPECT_EQ(http.GetResult(), "arrived");
+}
+
+TEST(HttpClient, AbortEndsADownloadWhoseSizeProbeIsHeld)
+{
+    HttpTestServer server;
+    HttpReply held = Reply(200, "late");
+    // Longer than the bound below, shorter than the test's time limit, so that a probe that Abort misses shows.
+    held.stallMs = 20000;
+    server.Serve("/held", held);
+    HttpReply detour = Reply(302);
+    detour.headers = {"Location: /held"};
+    server.Serve("/detour", detour);
+
+    for (const char* path : {"/held", "/detour"}) {
+        server.ClearRequests();
+        CHttp http;
+        // A stalled probe would otherwise only give up after a minute.
+        http.setTimeOut(10000, 1, 60);
+        Collected collected;
+        std::atomic<int> result{-1};
+        std::thread download([&] {
+            result = http.DownloadFile(server.Url(path), DonwloadFileParam{Collect, &collected, 0});
+        });
+        const bool probing = WaitUntil([&] {
+            const auto requests = server.Requests();
+            return !requests.isEmpty() && requests.last().target == "/held";
+        });
+        http.Abort();
+        const bool ended = WaitUntil([&] { return result != -1; }, 8000);
+        download.join();
+        ASSERT_TRUE(probing) << path;
+        EXPECT_TRUE(ended) << path << ": the download went on after Abort";
+        EXPECT_EQ(result, HTTP_FAILED) << path;
+        EXPECT_TRUE(collected.bytes.isEmpty()) << path;
+        // Nothing more is asked for once the probe has been ended.
+        EXPECT_EQ(server.Requests().last().Header("Range"), "") << path;
+    }
 }
 
 TEST(HttpClient, AReplyTooLargeForMemoryFailsWhileAFileTakesItWhole)
