@@ -4,6 +4,7 @@
 #include "AlarmPanel.h"
 #include "Cameras.h"
 #include "LivePage.h"
+#include "MapNames.h"
 #include "MapPage.h"
 #include "PlaybackPage.h"
 #include "SearchPage.h"
@@ -60,6 +61,8 @@ std::unique_ptr<ViewerPages> ViewerPages::Make(host::Host& host, const QStringLi
     pages->map->OfferEditor(watched.size() == cameras.size());
     window.AddPage(pages->map, QCoreApplication::translate("Viewer", "Map"));
     pages->live->OfferMap(MapPage::kMapId);
+    // A cell draws the map small, so its maps show only the names that have room.
+    MapNames::InEveryCell();
     pages->statistics = new StatisticsPage;
     QList<qint64> devices;
     std::vector<ULVOModel::SearchChannel> channels;

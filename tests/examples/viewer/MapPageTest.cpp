@@ -1,11 +1,13 @@
 #include "MapPage.h"
 #include "AlarmPanel.h"
 #include "Cameras.h"
+#include "Common/ChannelId.h"
 #include "Emap/EmapPoint.h"
 #include "Emap/EmapRealView.h"
 #include "Emap/QEmapView.h"
 #include "Emap/RealPlayFormap.h"
 #include "LivePage.h"
+#include "MapNames.h"
 #include "RealPlayCtrl/Controls/QRealPlayCtrl.h"
 #include "RealPlayCtrl/Engine/Play_Wnd_Info.h"
 #include "RealPlayCtrl/VideoWindow/QVideoPlayDlg.h"
@@ -18,6 +20,9 @@
 #include <QGraphicsTextItem>
 #include <QMenu>
 #include <QTimer>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -66,6 +71,70 @@ QStringList ChooseInMenu(viewer::LivePage& page, int cell, const QString& text, 
     QTest::mouseClick(target, Qt::RightButton, {}, at);
     EXPECT_TRUE(WaitUntil([&] { return !choose.isActive(); })) << "no menu came up";
     return texts;
+}
+
+/// One point of a map as its view shows it, in the view's pixels.
+struct ShownPoint
+{
+    QString name;
+    QRectF pin;
+    QRectF label;
+    bool drawn = false;
+    QString toolTip;
+};
+
+std::vector<ShownPoint> ShownPoints(const Ambrel::QEmapView& view)
+{
+    const Ambrel::EmapRealView& plan = *view.realView();
+    const QTransform toView = plan.viewportTransform();
+    std::vector<ShownPoint> shown;
+    for (const Ambrel::graphicsItems* point : plan.points()) {
+        const Ambrel::PointItem& pin = *point->pin();
+        ShownPoint entry;
+        entry.name = point->name();
+        entry.pin = pin.deviceTransform(toView).mapRect(pin.boundingRect());
+        entry.toolTip = pin.toolTip();
+        for (QGraphicsItem* child : pin.childItems()) {
+            if (auto* label = qgraphicsitem_cast<QGraphicsTextItem*>(child)) {
+                entry.label = label->deviceTransform(toView).mapRect(label->boundingRect());
+                entry.drawn = label->isVisible() && label->effectiveOpacity() > 0 && label->toPlainText() == entry.name;
+            }
+        }
+        shown.push_back(entry);
+    }
+    return shown;
+}
+
+/// Every name drawn on the map shows whole inside its view and meets no other name and no other pin; a name is left
+/// out only where it could not be drawn so.
+void ExpectReadable(const Ambrel::QEmapView& view)
+{
+    const std::vector<ShownPoint> points = ShownPoints(view);
+    const QRectF shown(view.realView()->viewport()->rect());
+    // A name left out would have come this close to what stops it: a lit pin lifts its name, and names keep apart.
+    constexpr double kRoom = 6;
+    for (const ShownPoint& point : points) {
+        bool meets = !shown.contains(point.label.adjusted(-kRoom, -kRoom, kRoom, kRoom));
+        for (const ShownPoint& other : points) {
+            if (&other == &point)
+                continue;
+            const QRectF near = point.label.adjusted(-kRoom, -kRoom, kRoom, kRoom);
+            meets = meets || near.intersects(other.pin) || (other.drawn && near.intersects(other.label));
+            if (point.drawn) {
+                EXPECT_FALSE(point.label.intersects(other.pin))
+                    << point.name.toStdString() << " lies under the pin of " << other.name.toStdString();
+                EXPECT_FALSE(other.drawn && point.label.intersects(other.label))
+                    << point.name.toStdString() << " covers " << other.name.toStdString();
+            }
+        }
+        if (point.drawn) {
+            EXPECT_TRUE(shown.contains(point.label)) << point.name.toStdString() << " is cut off";
+            EXPECT_EQ(point.toolTip, "");
+        } else {
+            EXPECT_TRUE(meets) << point.name.toStdString() << " is left out where it has room";
+            EXPECT_EQ(point.toolTip, point.name) << "the pin of a name left out tells it when the mouse rests on it";
+        }
+    }
 }
 
 } // namespace
@@ -231,4 +300,99 @@ TEST_F(MapPageTest, ACellShowsTheMapFromItsMenuOnX11)
         Snapshot(*cell, "viewer-map-cell-strip");
         view->onCloseTaskView();
     });
+}
+
+TEST_F(MapPageTest, EveryNameOnTheMapOfACellShowsWholeAndClearOrNotAtAllAtFourNineAndSixteenCellsInBothSkins)
+{
+    // Names of up to 24 characters, as a site names its cameras, and the short names of cameras named by number.
+    const QStringList longNames = {
+        "Loading Dock North", "Server Reception",   "Front Desk",         "Car Park East",
+        "Cafeteria",          "Corridor West Wing", "Main Entrance",      "Stairwell B",
+        "Lobby Atrium",       "Warehouse Aisle 3",  "Parking Gate South", "Elevator Hall",
+        "Roof Access",        "Mail Room",          "Staff Canteen",      "Goods Lift Landing West"};
+    QStringList shortNames;
+    for (int camera = 1; camera <= 16; ++camera)
+        shortNames << QStringLiteral("cam%1").arg(camera, 2, 10, QChar('0'));
+    viewer::MapNames::InEveryCell();
+    const qint64 controller = viewer::AddDoorController(m_host.Devices(), "Door controller", 2);
+    const std::vector<viewer::MapPage::Door> doors = {{controller, 0}, {controller, 1}};
+    // The live page's size in the viewer's window on a 1920x1080 and on a 1366x768 screen.
+    const QSize pages[] = {{1920, 830}, {1366, 560}};
+
+    for (const QStringList& names : {longNames, shortNames}) {
+        QStringList sources;
+        for (int camera = 0; camera < names.size(); ++camera)
+            sources << "pattern:352x288:#2f6f9f";
+        const QStringList cameras = viewer::AddCameras(m_host.Devices(), sources, {}, names);
+        const viewer::MapPage mapPage(m_host.Devices(), cameras, doors);
+        ForEachSkin([&] {
+            for (const QSize& size : pages) {
+                viewer::LivePage live(m_host.Modules());
+                live.resize(size);
+                live.show();
+                live.OfferMap(viewer::MapPage::kMapId);
+                for (const int count : {4, 9, 16}) {
+                    const QString layout =
+                        QString("%1 cells of %2x%3, %4").arg(count).arg(size.width()).arg(size.height()).arg(names[0]);
+                    SCOPED_TRACE(layout.toStdString());
+                    ASSERT_TRUE(live.Split(count));
+                    // The first cell's map follows its cell from layout to layout; the last cell's is new.
+                    if (count == 4) {
+                        ASSERT_TRUE(live.ShowMap(0));
+                    }
+                    ASSERT_TRUE(live.ShowMap(count - 1));
+                    for (const int cell : {0, count - 1}) {
+                        Play_Wnd_Info record;
+                        live.Control()->GetWndInfoByIndex(cell, &record);
+                        auto* view = qobject_cast<Ambrel::QEmapView*>(record.pEmapView.data());
+                        ASSERT_TRUE(view);
+                        QWidget* surface = live.Control()->GetVideoPlayDlg()->GetPlayCtrlVideoWidgetByID(cell);
+                        ASSERT_TRUE(WaitUntil([&] { return view->isVisible() && view->size() == surface->size(); }));
+                        ASSERT_EQ(view->realView()->points().size(), cameras.size() + 2);
+                        QCoreApplication::processEvents();
+                        for (int index = 0; index < cameras.size(); ++index)
+                            EXPECT_EQ(view->realView()->points()[index]->name(), names[index]);
+                        ExpectReadable(*view);
+                    }
+                    if (size == pages[0]) {
+                        Snapshot(
+                            *live.Control()->GetVideoPlayDlg()->GetPlayCtrlVideoWidgetByID(count - 1),
+                            QString("viewer-map-cell-%1-%2").arg(count).arg(names == longNames ? "long" : "short"));
+                    }
+                }
+
+                // Cameras that drop out and come back are named anew on the map.
+                Play_Wnd_Info record;
+                live.Control()->GetWndInfoByIndex(15, &record);
+                auto* view = qobject_cast<Ambrel::QEmapView*>(record.pEmapView.data());
+                ASSERT_TRUE(view);
+                for (const QString& camera : cameras)
+                    m_host.Devices().SetOnline(Ambrel::ChannelId::ParseLenient(camera)->deviceId, false);
+                ASSERT_TRUE(WaitUntil([&] { return !view->realView()->points()[0]->isOnline(); }));
+                for (const QString& camera : cameras)
+                    m_host.Devices().SetOnline(Ambrel::ChannelId::ParseLenient(camera)->deviceId, true);
+                ASSERT_TRUE(WaitUntil([&] { return view->realView()->points()[cameras.size() - 1]->isOnline(); }));
+                QCoreApplication::processEvents();
+                {
+                    SCOPED_TRACE("after the cameras came back");
+                    ExpectReadable(*view);
+                }
+
+                // Zoomed in, about the margin left of the plan where no pin is, the map has room for names.
+                QWidget* viewport = view->realView()->viewport();
+                const QPoint margin(4, viewport->height() / 2);
+                QWheelEvent wheel(margin, viewport->mapToGlobal(margin), {}, {0, 8 * QWheelEvent::DefaultDeltasPerStep},
+                                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(viewport, &wheel);
+                QCoreApplication::processEvents();
+                SCOPED_TRACE("zoomed in");
+                ExpectReadable(*view);
+                const std::vector<ShownPoint> zoomed = ShownPoints(*view);
+                EXPECT_TRUE(
+                    std::any_of(zoomed.begin(), zoomed.end(), [](const ShownPoint& point) { return point.drawn; }));
+                if (size == pages[0])
+                    Snapshot(*view, QString("viewer-map-cell-16-zoomed-%1").arg(names == longNames ? "long" : "short"));
+            }
+        });
+    }
 }

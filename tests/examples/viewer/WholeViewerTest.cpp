@@ -32,6 +32,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QGraphicsTextItem>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -149,6 +150,23 @@ TEST(WholeViewer, SixteenCamerasMoveAndAnAlarmRaisesThePopupTheListAndTheMapThen
         EXPECT_TRUE(map->isVisible());
         for (const Ambrel::graphicsItems* point : plan.points())
             EXPECT_EQ(point->isAlarming(), point == alarmed) << point->name().toStdString();
+
+        // In a cell of sixteen the map is drawn small, and leaves out the names that have no room there.
+        window.ShowPage(live);
+        ASSERT_TRUE(live->ShowMap(0));
+        Play_Wnd_Info record;
+        live->Control()->GetWndInfoByIndex(0, &record);
+        auto* cellMap = qobject_cast<Ambrel::QEmapView*>(record.pEmapView.data());
+        ASSERT_TRUE(cellMap);
+        const auto namesLeftOut = [&] {
+            int count = 0;
+            for (const Ambrel::graphicsItems* point : cellMap->realView()->points())
+                for (const QGraphicsItem* child : point->pin()->childItems())
+                    if (child->type() == QGraphicsTextItem::Type && child->effectiveOpacity() == 0)
+                        ++count;
+            return count;
+        };
+        EXPECT_TRUE(WaitUntil([&] { return namesLeftOut() > 0; }));
 
         // The window closed as the user closes it ends the program's loop; then the streams end one by one.
         bool closed = false;
