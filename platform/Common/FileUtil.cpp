@@ -92,7 +92,8 @@ void ClearLeftovers(OwnParts& parts, const QString& folder)
 bool GiveAccess(QFile& part, const QString& target, FileAccess access)
 {
     const bool ownerOnly = access == FileAccess::OwnerOnly;
-    // Not QFileInfo::permissions(), which gives root every bit of the owner's whatever the mode says.
+    // Not QFileInfo::permissions(): for root it has read and write for the user whatever the mode says, and
+    // setPermissions() sets those as the owner's.
     if (QFileInfo(target).isFile())
         return SaveParts::TakeAccessOf(target, part, ownerOnly);
     return !ownerOnly || part.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
