@@ -87,6 +87,18 @@ void ClearLeftovers(OwnParts& parts, const QString& folder)
     }
 }
 
+/// Gives the part the mode bits, owner and group of the file it replaces, of the mode only the owner's bits where
+/// asked; a new file gets the user's default or the owner's bits alone.
+bool GiveAccess(QFile& part, const QString& target, FileAccess access)
+{
+    const bool ownerOnly = access == FileAccess::OwnerOnly;
+    // Not QFileInfo::permissions(): for root it has read and write for the user whatever the mode says, and
+    // setPermissions() sets those as the owner's.
+    if (QFileInfo(target).isFile())
+        return SaveParts::TakeAccessOf(target, part, ownerOnly);
+    return !ownerOnly || part.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+}
+
 bool Replace(const QString& path, FileAccess access, const std::function<bool(QIODevice&)>& write)
 {
     // Links are followed to the file they lead to, as writing in place would; a loop of them is cut where the
@@ -113,13 +125,11 @@ bool Replace(const QString& path, FileAccess access, const std::function<bool(QI
             parts.writing.insert(part.fileName());
     }
     const bool created = part.isOpen();
-    const QFileInfo replaced(target);
-    const bool keepsAccess = access == FileAccess::Usual && replaced.isFile();
-    bool saved = created &&
-                 (access == FileAccess::Usual || part.setPermissions(QFile::ReadOwner | QFile::WriteOwner)) &&
-                 (!keepsAccess || part.setPermissions(replaced.permissions())) && write(part) && part.flush() &&
-                 SaveParts::SyncToDisk(part);
-    QString error = part.errorString();
+    bool saved = created && GiveAccess(part, target, access);
+    QString error = created && !saved ? qt_error_string(errno) : QString();
+    saved = saved && write(part) && part.flush() && SaveParts::SyncToDisk(part);
+    if (error.isEmpty())
+        error = part.errorString();
     part.close();
     if (saved && !SaveParts::RenameOver(part.fileName(), target)) {
         saved = false;

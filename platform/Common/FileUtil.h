@@ -18,10 +18,11 @@ bool RemoveFile(const QString& path);
 /// The whole file; nothing if it is missing or cannot be read.
 std::optional<QByteArray> ReadWholeFile(const QString& path);
 
+/// Who may use a saved file. A file replaced keeps its owner and group where the process may set them.
 enum class FileAccess
 {
-    Usual, ///< That of the file replaced, or the user's default.
-    OwnerOnly
+    Usual,    ///< The mode of the file replaced, or the user's default.
+    OwnerOnly ///< The owner's bits of the file replaced, or read and write for the owner.
 };
 
 /// Replaces the file in one step, creating its folders: after a failure or a crash the old content is intact.

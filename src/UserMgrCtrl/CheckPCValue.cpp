@@ -95,7 +95,7 @@ int CheckPCValue::ReadAllUserInfo()
             m_readMaxId = m_reader.attributes().value("value").toInt();
             m_reader.skipCurrentElement();
         } else if (m_reader.name() == QLatin1String("Users")) {
-            while (m_reader.readNextStartElement()) {
+            while (ReadNextChild()) {
                 UserInfoStruct user;
                 // A damaged name would drop the account from the next write.
                 if (m_reader.name() != QLatin1String("User") || !ReadSignalUserInfo(user))
@@ -126,7 +126,7 @@ bool CheckPCValue::ReadSignalUserInfo(UserInfoStruct& user)
 
 bool CheckPCValue::ReadUserChannelRight(UserInfoStruct* user)
 {
-    while (m_reader.readNextStartElement()) {
+    while (ReadNextChild()) {
         // Likewise for a channel right.
         if (m_reader.name() != QLatin1String("chnl"))
             return false;
@@ -135,6 +135,28 @@ bool CheckPCValue::ReadUserChannelRight(UserInfoStruct* user)
         m_reader.skipCurrentElement();
     }
     return true;
+}
+
+bool CheckPCValue::ReadNextChild()
+{
+    while (!m_reader.atEnd()) {
+        switch (m_reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            return true;
+        case QXmlStreamReader::EndElement:
+            return false;
+        case QXmlStreamReader::Characters:
+            // An account or channel right whose "<" was hit reads as text; passing over it would drop it.
+            if (!m_reader.isWhitespace()) {
+                m_reader.raiseError(QStringLiteral("text among the accounts"));
+                return false;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
 }
 
 int CheckPCValue::WriteMemoryToXMLFile()

@@ -17,7 +17,8 @@ public:
     Q_DISABLE_COPY(CheckPCValue)
 
     /// 0 when read; -1 when it is no users file of version "2.0" or is damaged (malformed, or an element of its
-    /// accounts has a name the file does not use); -2 when it cannot be opened.
+    /// accounts has a name the file does not use, or text other than white space stands among the accounts or in
+    /// one); -2 when it cannot be opened.
     int ReadUserFile();
     /// 0 when the file was replaced; -2 when it could not be, and then it is as it was.
     int WriteMemoryToXMLFile();
@@ -32,6 +33,8 @@ private:
     int ReadAllUserInfo();
     bool ReadSignalUserInfo(UserInfoStruct& user);
     bool ReadUserChannelRight(UserInfoStruct* user);
+    /// readNextStartElement() that takes text other than white space for damage.
+    bool ReadNextChild();
     void WriteUserInfo(const UserInfoStruct& user);
 
     QXmlStreamReader m_reader;

@@ -307,6 +307,43 @@ TEST_F(PasswordTest, AnElementOfAnUnknownNameIsDamageAndLeavesTheUsersFileAlone)
     }
 }
 
+TEST_F(PasswordTest, TextAmongTheAccountsIsDamageAndLeavesTheUsersFileAlone)
+{
+    // Twelve accounts as the library writes them; the fourth and the ninth hold channel rights.
+    const QString path = QGetUserConfDirPath() + "conf.xml";
+    QByteArray users;
+    for (int id = 1; id <= 12; ++id) {
+        users += "<User id=\"" + QByteArray::number(id) + "\" name=\"guard " + QByteArray::number(id) + "\" pwd=\"" +
+                 Bound(EncCommonAPI::MD5("pw " + QByteArray::number(id))) +
+                 "\" type=\"0\" roleId=\"1\" desc=\"\" right=\"7\" Check=\"" + Bound("sum") + "\"";
+        users += id % 5 == 4 ? "><chnl id=\"9$1$0$1\" right=\"3\"/><chnl id=\"9$1$0$2\" right=\"1\"/></User>" : "/>";
+    }
+    WriteFile(path, "<UserInfo version=\"2.0\"><Users>" + users + "</Users></UserInfo>");
+    ASSERT_EQ(UserRoleCommon::ReplacePCValue("old value"), 0);
+    const QByteArray own = ReadFile(path);
+    ASSERT_EQ(AccountsIn(own).size(), 12u);
+    ASSERT_EQ(UserRoleCommon::CheckPCValueValid("old value"), 0);
+
+    // A start tag whose "<" is hit leaves the whole element as text: an account among the accounts, a channel right
+    // within its account.
+    struct Damage
+    {
+        const char* tag;
+        int occurrence;
+        char byte;
+    };
+    for (const Damage& damage : {Damage{"<User ", 0, 'x'}, Damage{"<User ", 5, ' '}, Damage{"<User ", 11, '>'},
+                                 Damage{"<User ", 7, '|'}, Damage{"<chnl ", 1, '8'}, Damage{"<chnl ", 2, ','}}) {
+        int at = -1;
+        for (int i = 0; i <= damage.occurrence; ++i)
+            at = own.indexOf(damage.tag, at + 1);
+        ASSERT_GE(at, 0) << damage.tag << damage.occurrence;
+        QByteArray damaged = own;
+        damaged[at] = damage.byte;
+        ExpectDamageLeavesTheUsersFile(damaged);
+    }
+}
+
 TEST_F(PasswordTest, AnAccountMissingOneOfItsTwoTextsIsDamageAndLeavesTheUsersFileAlone)
 {
     // A damaged attribute name reads as a missing text; rewriting the file would lose that password or check.

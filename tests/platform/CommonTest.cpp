@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,10 @@
 #include <csignal>
 #include <limits>
 #include <thread>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Common;
 
@@ -107,6 +112,108 @@ TEST(Files, ASaveKeepsTheAccessOfTheFileItReplacesAndWritesThroughALink)
     ASSERT_EQ(longest.toUtf8().size(), kMostFileNameBytes);
     ASSERT_TRUE(SaveAtomically(TempPath("long/") + longest, "picture"));
     EXPECT_EQ(QDir(TempPath("long")).entryList(QDir::Files | QDir::Hidden), QStringList{longest});
+}
+
+namespace {
+
+struct stat StatusOf(const QString& path)
+{
+    struct stat status = {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
+    return status;
+}
+
+mode_t ModeOf(const QString& path)
+{
+    return StatusOf(path).st_mode & 07777;
+}
+
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNogroup = 65534;
+
+} // namespace
+
+TEST(Files, ASaveKeepsTheModeOfTheFileItReplaces)
+{
+    // Root may read and write each of these whatever its mode says, and must not widen it for that.
+    struct Case
+    {
+        mode_t mode;
+        FileAccess access;
+        mode_t kept;
+    };
+    for (const Case& c :
+         {Case{0444, FileAccess::Usual, 0444}, Case{0400, FileAccess::Usual, 0400}, Case{0000, FileAccess::Usual, 0000},
+          Case{0640, FileAccess::Usual, 0640}, Case{0444, FileAccess::OwnerOnly, 0400},
+          Case{0000, FileAccess::OwnerOnly, 0000}, Case{0640, FileAccess::OwnerOnly, 0600}}) {
+        const QString path = TempPath(QString("modes/%1-%2").arg(c.mode, 4, 8, QChar('0')).arg(int(c.access)));
+        WriteFile(path, "old");
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.mode), 0);
+        ASSERT_TRUE(SaveAtomically(path, "new", c.access)) << path.toStdString();
+        EXPECT_EQ(ModeOf(path), c.kept) << path.toStdString();
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+        EXPECT_EQ(ReadFile(path), "new");
+    }
+    ASSERT_TRUE(SaveAtomically(TempPath("modes/new"), "new", FileAccess::OwnerOnly));
+    EXPECT_EQ(ModeOf(TempPath("modes/new")), 0600u);
+}
+
+TEST(Files, ASaveByRootKeepsTheOwnerAndGroupOfAnotherUsersFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another user, so only root keeps another user's file his";
+    for (const FileAccess access : {FileAccess::Usual, FileAccess::OwnerOnly}) {
+        const QString path = TempPath(QString("owner/%1").arg(int(access)));
+        WriteFile(path, "old");
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kNobody, kNogroup), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+        ASSERT_TRUE(SaveAtomically(path, "new", access));
+        const struct stat status = StatusOf(path);
+        EXPECT_EQ(status.st_uid, kNobody);
+        EXPECT_EQ(status.st_gid, kNogroup);
+        EXPECT_EQ(status.st_mode & 07777, access == FileAccess::Usual ? 0640u : 0600u);
+        EXPECT_EQ(ReadFile(path), "new");
+    }
+}
+
+constexpr char kSaveAsNobody[] = "AMBREL_SAVE_AS_NOBODY";
+
+// The body of the child process that the test below starts; CTest does not run it on its own.
+TEST(FilesChild, SavesAsNobody)
+{
+    if (!qEnvironmentVariableIsSet(kSaveAsNobody))
+        GTEST_SKIP() << "runs only as the child of the test below, which names its file";
+    ASSERT_EQ(::setgroups(0, nullptr), 0);
+    ASSERT_EQ(::setgid(kNogroup), 0);
+    ASSERT_EQ(::setuid(kNobody), 0);
+    ASSERT_TRUE(SaveAtomically(qEnvironmentVariable(kSaveAsNobody), "nobody's"));
+}
+
+TEST(Files, ASaveThatMayNotKeepTheOwnerStillReplacesTheFileWithItsMode)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the saver must be made another user, which takes root";
+    // Beside the sandbox, which only root may enter.
+    QTemporaryDir shared;
+    ASSERT_TRUE(shared.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 0777), 0);
+    const QString path = shared.filePath("root's.ini");
+    WriteFile(path, "root's");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0604), 0);
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kSaveAsNobody, path);
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=FilesChild.SavesAsNobody"});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+    EXPECT_EQ(ReadFile(path), "nobody's");
+    const struct stat status = StatusOf(path);
+    EXPECT_EQ(status.st_uid, kNobody);
+    EXPECT_EQ(status.st_gid, kNogroup);
+    EXPECT_EQ(status.st_mode & 07777, 0604u);
 }
 
 TEST(Files, ACopyThatWouldReplaceAFileIsNotMade)
