@@ -27,7 +27,7 @@ constexpr long long kLastRow = 1048576;
 // The built-in number formats that show dates or times.
 const std::set<int> kDateFormats = {14, 15, 16, 17, 18, 19, 20, 21, 22, 27, 28, 29, 30, 31, 32, 33,
                                     34, 35, 36, 45, 46, 47, 50, 51, 52, 53, 54, 55, 56, 57, 58};
-// From the first day of 1904, which a workbook may count its dates from, to that of 1900's count.
+// A workbook may count its dates from 1904 instead of 1900: the days between the two counts.
 constexpr double kDays1904 = 1462;
 
 // What an allocation costs beyond its bytes, and the text a string holds without one.
@@ -320,12 +320,12 @@ bool ReadCell(QXmlStreamReader& xml, const Lookups& lookups, Sheet& sheet, Cappe
         return true;
 
     Cell cell;
-    if (type == "s") {
+    if (type == "s" && !value.empty()) {
         const size_t index = size_t(std::atol(value.c_str()));
         // A text the workbook does not hold means its table is not the one the sheets were written with.
         if (index >= lookups.shared.size()) {
-            package.Refuse("a cell names shared text " + std::to_string(index) + " of " +
-                           std::to_string(lookups.shared.size()));
+            package.Refuse("a cell names shared text " + std::to_string(index) + ", past the " +
+                           std::to_string(lookups.shared.size()) + " its table holds");
             return false;
         }
         cell.text = lookups.shared[index];
