@@ -172,25 +172,6 @@ std::optional<char16_t> EscapeAt(const std::string& text, size_t at)
     return char16_t(unit);
 }
 
-void AppendUtf8(std::string& text, char32_t c)
-{
-    if (c < 0x80) {
-        text += char(c);
-    } else if (c < 0x800) {
-        text += char(0xC0 | (c >> 6));
-        text += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        text += char(0xE0 | (c >> 12));
-        text += char(0x80 | ((c >> 6) & 0x3F));
-        text += char(0x80 | (c & 0x3F));
-    } else {
-        text += char(0xF0 | (c >> 18));
-        text += char(0x80 | ((c >> 12) & 0x3F));
-        text += char(0x80 | ((c >> 6) & 0x3F));
-        text += char(0x80 | (c & 0x3F));
-    }
-}
-
 /// Decodes the escapes "_xHHHH_" by which a workbook stores the characters that XML cannot hold as they are (a
 /// carriage return among them) and, as "_x005F_", an underscore that would start one. Escapes of what no text can
 /// hold, a NUL, half a surrogate pair or a non-character, stay as written.
@@ -219,7 +200,7 @@ void DecodeEscapes(std::string& text)
         if (c == 0 || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF)
             decoded.append(text, at, length);
         else
-            AppendUtf8(decoded, c);
+            decoded += QString::fromUcs4(&c, 1).toStdString();
         at += length;
     }
     text = std::move(decoded);
