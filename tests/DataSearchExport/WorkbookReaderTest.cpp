@@ -93,6 +93,31 @@ print(book.epoch.year, from_excel(book.active["A3"].value))
     }
 }
 
+TEST(WorkbookReader, DatesStoredAsTextsOfTheirOwnReadAsDatesWhateverTheWorkbooksCountOfDays)
+{
+    // openpyxl stores dates as ISO texts when asked to, in a workbook that counts from 1904 here: such a date names
+    // its day itself.
+    const QString path = TempPath("iso.xlsx");
+    ASSERT_EQ(ReadWithOpenpyxl(path, R"py(
+import sys, datetime, openpyxl
+from openpyxl.utils.datetime import CALENDAR_MAC_1904
+book = openpyxl.Workbook()
+book.epoch = CALENDAR_MAC_1904
+book.iso_dates = True
+sheet = book.active
+sheet["A1"] = datetime.datetime(2026, 12, 28, 10, 15, 30)
+sheet["A2"] = datetime.date(2026, 12, 28)
+sheet["A3"] = datetime.time(10, 15, 30)
+book.save(sys.argv[1])
+print("ok")
+)py"),
+              "ok");
+    CXlntExcelAPI reader;
+    ASSERT_TRUE(reader.OpenExcel(path.toStdString(), false));
+    ExpectCells(reader, {{1, 1, "2026-12-28 10:15:30"}, {2, 1, "2026-12-28 00:00:00"}, {3, 1, "1899-12-30 10:15:30"}},
+                "ISO");
+}
+
 TEST(WorkbookReader, EscapedCharactersOfTextsAreDecodedAndTheProjectsOwnTextsRoundTrip)
 {
     // Texts the project writes itself: line ends with a carriage return, which the writer stores escaped, and texts

@@ -248,6 +248,25 @@ std::optional<std::pair<int, int>> ParseReference(const std::string& reference)
     return row > 0 && row <= kLastRow ? std::optional(std::pair{int(row), column}) : std::nullopt;
 }
 
+/// The serial of a date stored as an ISO text ("2026-12-28T10:15:30", a day alone or a time alone), as the clock on
+/// the wall reads it; nothing for a text that is none.
+std::optional<double> IsoSerial(const std::string& value)
+{
+    const QString text = QString::fromStdString(value);
+    // A day reads from the start of a text that goes on with its time, too.
+    QDate day = text.contains(QLatin1Char('T')) ? QDate() : QDate::fromString(text, Qt::ISODate);
+    QTime time(0, 0);
+    if (!day.isValid()) {
+        const QDateTime both = QDateTime::fromString(text, Qt::ISODateWithMs);
+        day = both.isValid() ? both.date() : QDate(1899, 12, 30);
+        time = both.isValid() ? both.time() : QTime::fromString(text, Qt::ISODateWithMs);
+    }
+    if (!time.isValid())
+        return std::nullopt;
+    constexpr double kMsPerDay = 86400000.0;
+    return double(QDate(1899, 12, 30).daysTo(day)) + time.msecsSinceStartOfDay() / kMsPerDay;
+}
+
 std::string NumberText(double value)
 {
     return QString::number(value, 'g', 15).toStdString();
@@ -318,6 +337,12 @@ bool ReadCell(QXmlStreamReader& xml, const Lookups& lookups, Sheet& sheet, Cappe
         cell.text = value;
     } else if (type == "e") {
         cell.text = value;
+    } else if (type == "d") {
+        // A date that names its day itself, whatever the workbook counts from.
+        const auto serial = IsoSerial(value);
+        cell.isDate = serial.has_value();
+        cell.serial = serial.value_or(0);
+        cell.text = serial ? IsoDateTime(*serial) : value;
     } else if (type == "b") {
         cell.text = value == "1" ? "TRUE" : "FALSE";
     } else if (!value.empty()) {
