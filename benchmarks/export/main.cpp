@@ -21,9 +21,9 @@
 #include <QProcess>
 
 #include <cstdio>
-#include <utility>
 
 #include <malloc.h>
+#include <time.h>
 
 namespace {
 
@@ -78,14 +78,31 @@ double Export(const QString& target)
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
-/// Reads back the workbook that an export packed into `archive`: its time in milliseconds (infinite if it failed), and
-/// what the process grew by at its peak while reading, in kB.
-std::pair<double, qint64> ReadBack(const QString& archive, const QString& folder)
+/// The processor time this thread has spent, in milliseconds.
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+struct Reading
+{
+    /// Infinite if it failed.
+    double ms = qInf();
+    /// On the reading thread, which is all the reading takes: what the other work of the machine changes least.
+    double cpuMs = 0;
+    /// What the process grew by at its peak while reading.
+    qint64 peakKb = 0;
+};
+
+/// Reads back the workbook that an export packed into `archive`.
+Reading ReadBack(const QString& archive, const QString& folder)
 {
     QProcess unpack;
     unpack.start("7z", {"x", "-y", "-o" + folder, archive});
     if (!unpack.waitForFinished(-1) || unpack.exitCode() != 0)
-        return {qInf(), 0};
+        return {};
     QString workbook;
     for (const QFileInfo& stamp : QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         for (const QFileInfo& file : QDir(stamp.filePath()).entryInfoList({"*.xlsx"}, QDir::Files))
@@ -95,16 +112,17 @@ std::pair<double, qint64> ReadBack(const QString& archive, const QString& folder
     malloc_trim(0);
     QFile peak("/proc/self/clear_refs");
     if (!peak.open(QIODevice::WriteOnly) || peak.write("5") != 1)
-        return {qInf(), 0};
+        return {};
     peak.close();
     const qint64 before = ResidentKb();
     QElapsedTimer timer;
     timer.start();
+    const double cpuStart = ThreadCpuMs();
     CXlntExcelAPI reader;
     const bool read = !workbook.isEmpty() && reader.OpenExcel(QFile::encodeName(workbook).toStdString(), false) &&
                       reader.GetRowCout() == kMany + 1;
     const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-    return {read ? ms : qInf(), PeakResidentKb() - before};
+    return {read ? ms : qInf(), ThreadCpuMs() - cpuStart, PeakResidentKb() - before};
 }
 
 } // namespace
@@ -138,9 +156,10 @@ int main(int argc, char** argv)
 
     std::printf("export_%d_ms=%.0f\nexport_%d_ms=%.0f\nexport_ratio=%.1f\npictures=%d\npeak_rss_mb=%.0f\n", kFew, few,
                 kMany, many, many / few, kMany / kPictureEvery, static_cast<double>(PeakResidentKb()) / 1024);
-    const auto [readMs, readKb] = ReadBack(targets + "/many.zip", Sandbox::Folder() + "/unpacked");
-    std::printf("read_%d_ms=%.0f\nread_peak_mb=%.0f\n", kMany, readMs, static_cast<double>(readKb) / 1024);
+    const Reading reading = ReadBack(targets + "/many.zip", Sandbox::Folder() + "/unpacked");
+    std::printf("read_%d_ms=%.0f\nread_%d_cpu_ms=%.0f\nread_peak_mb=%.0f\n", kMany, reading.ms, kMany, reading.cpuMs,
+                static_cast<double>(reading.peakKb) / 1024);
     const bool converted = RunAttendanceConversion(host);
     QSystem::DelInstance();
-    return qIsFinite(many) && qIsFinite(few) && qIsFinite(readMs) && converted ? 0 : 1;
+    return qIsFinite(many) && qIsFinite(few) && qIsFinite(reading.ms) && converted ? 0 : 1;
 }

@@ -60,16 +60,15 @@ bool IsHex(char c)
     return std::isxdigit(static_cast<unsigned char>(c)) != 0;
 }
 
-/// The text with each "_xHHHH_" in it escaped as "_x005F_xHHHH_". A workbook stores the characters XML cannot hold
-/// as such escapes, and the writer escapes those characters, but not the texts that merely look like one: without
-/// this, every reader would take "_x000D_" in a text for a carriage return.
-std::string Escaped(const std::string& text)
+/// The text, with each "_xHHHH_" in it escaped as "_x005F_xHHHH_" into `escaped` where it has one. A workbook stores
+/// the characters XML cannot hold as such escapes, and the writer escapes those characters, but not the texts that
+/// merely look like one: without this, every reader would take "_x000D_" in a text for a carriage return.
+const std::string& Escaped(const std::string& text, std::string& escaped)
 {
     size_t at = text.find("_x");
     if (at == std::string::npos)
         return text;
-    std::string escaped;
-    escaped.reserve(text.size() + 6);
+    escaped.clear();
     size_t copied = 0;
     for (; at != std::string::npos; at = text.find("_x", at + 1)) {
         if (at + 7 <= text.size() && IsHex(text[at + 2]) && IsHex(text[at + 3]) && IsHex(text[at + 4]) &&
@@ -167,7 +166,8 @@ bool Save(const Workbook& workbook, const std::string& path, std::string& reason
     // A cell's text as the file holds it, cut to what a cell holds, said once a save.
     const auto fitted = [&toldOfCut](const std::string& text) {
         bool cut = false;
-        std::string fit = Fitted(Escaped(text), cut);
+        std::string escaped;
+        std::string fit = Fitted(Escaped(text, escaped), cut);
         if (cut && !toldOfCut) {
             KALP_LOG(Warning, "A cell holds no more than %zu characters; longer texts are cut.", kMostCellCharacters);
             toldOfCut = true;
