@@ -1,8 +1,9 @@
 // How exporting stored vehicle records grows with their number: 10,000 and then 100,000 records, one in ten with a
 // picture of its own, exported from the search database into an archive. Prints the times, their ratio and the
-// process's peak memory.
+// process's peak memory; then the time and the memory that reading the workbook of 100,000 rows back takes.
 
 #include "AttendanceConversion.h"
+#include "DataSearchExport/CXlntExcelAPI.h"
 #include "DataSearchExport/DataSearchExport.h"
 #include "System/qsystem.h"
 #include "ULVOModel/DataSearchDBManager.h"
@@ -17,8 +18,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <cstdio>
+
+#include <malloc.h>
+#include <time.h>
 
 namespace {
 
@@ -73,6 +78,53 @@ double Export(const QString& target)
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
+/// The processor time this thread has spent, in milliseconds.
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+struct Reading
+{
+    /// Infinite if it failed.
+    double ms = qInf();
+    /// On the reading thread, which is all the reading takes: what the other work of the machine changes least.
+    double cpuMs = 0;
+    /// What the process grew by at its peak while reading.
+    qint64 peakKb = 0;
+};
+
+/// Reads back the workbook that an export packed into `archive`.
+Reading ReadBack(const QString& archive, const QString& folder)
+{
+    QProcess unpack;
+    unpack.start("7z", {"x", "-y", "-o" + folder, archive});
+    if (!unpack.waitForFinished(-1) || unpack.exitCode() != 0)
+        return {};
+    QString workbook;
+    for (const QFileInfo& stamp : QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        for (const QFileInfo& file : QDir(stamp.filePath()).entryInfoList({"*.xlsx"}, QDir::Files))
+            workbook = file.filePath();
+    }
+    // What the export freed goes back first, and the peak starts again from here, so that only the reading counts.
+    malloc_trim(0);
+    QFile peak("/proc/self/clear_refs");
+    if (!peak.open(QIODevice::WriteOnly) || peak.write("5") != 1)
+        return {};
+    peak.close();
+    const qint64 before = ResidentKb();
+    QElapsedTimer timer;
+    timer.start();
+    const double cpuStart = ThreadCpuMs();
+    CXlntExcelAPI reader;
+    const bool read = !workbook.isEmpty() && reader.OpenExcel(QFile::encodeName(workbook).toStdString(), false) &&
+                      reader.GetRowCout() == kMany + 1;
+    const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    return {read ? ms : qInf(), ThreadCpuMs() - cpuStart, PeakResidentKb() - before};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -104,7 +156,10 @@ int main(int argc, char** argv)
 
     std::printf("export_%d_ms=%.0f\nexport_%d_ms=%.0f\nexport_ratio=%.1f\npictures=%d\npeak_rss_mb=%.0f\n", kFew, few,
                 kMany, many, many / few, kMany / kPictureEvery, static_cast<double>(PeakResidentKb()) / 1024);
+    const Reading reading = ReadBack(targets + "/many.zip", Sandbox::Folder() + "/unpacked");
+    std::printf("read_%d_ms=%.0f\nread_%d_cpu_ms=%.0f\nread_peak_mb=%.0f\n", kMany, reading.ms, kMany, reading.cpuMs,
+                static_cast<double>(reading.peakKb) / 1024);
     const bool converted = RunAttendanceConversion(host);
     QSystem::DelInstance();
-    return qIsFinite(many) && qIsFinite(few) && converted ? 0 : 1;
+    return qIsFinite(many) && qIsFinite(few) && qIsFinite(reading.ms) && converted ? 0 : 1;
 }

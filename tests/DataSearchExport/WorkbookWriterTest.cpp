@@ -595,3 +595,75 @@ print(len(sheet["A1"].value or ""), sheet["A3"].value, sorted(str(r) for r in sh
 )py");
     EXPECT_EQ(facts, "32767 short ['A1:C1', 'A3:B4']");
 }
+
+TEST(WorkbookWriter, AMergeOverlappingOneSetBeforeIsRefusedAndKeepsItsTextInItsFirstCell)
+{
+    struct MergeCall
+    {
+        int firstRow, firstColumn, lastRow, lastColumn;
+        const char* text;
+    };
+    const struct
+    {
+        const char* name;
+        std::vector<MergeCall> merges;
+        const char* ranges;
+    } cases[] = {
+        {"corner", {{20, 1, 21, 3, "first"}, {21, 3, 22, 4, "second"}}, "['A20:C21']"},
+        {"inside", {{1, 1, 5, 5, "outer"}, {2, 2, 3, 3, "inner"}}, "['A1:E5']"},
+        {"around", {{2, 2, 3, 3, "inner"}, {1, 1, 5, 5, "outer"}}, "['B2:C3']"},
+        {"across two", {{1, 1, 1, 2, "left"}, {2, 1, 2, 2, "below"}, {1, 2, 2, 3, "both"}}, "['A1:B1', 'A2:B2']"},
+        {"side by side", {{1, 1, 1, 2, "left"}, {1, 3, 2, 3, "right"}}, "['A1:B1', 'C1:C2']"},
+    };
+    for (const auto& test : cases) {
+        const std::string path = TempPath(QString(test.name) + ".xlsx").toStdString();
+        CXlntExcelAPI writer;
+        ASSERT_TRUE(writer.OpenExcel(path, true));
+        for (const MergeCall& merge : test.merges) {
+            ASSERT_TRUE(writer.SetMergeCellValue(merge.firstRow, merge.firstColumn, merge.lastRow, merge.lastColumn,
+                                                 merge.text));
+        }
+        ASSERT_TRUE(writer.Save());
+        EXPECT_EQ(ReadWithOpenpyxl(QString::fromStdString(path), R"py(
+import sys, openpyxl
+print(sorted(str(r) for r in openpyxl.load_workbook(sys.argv[1]).active.merged_cells.ranges))
+)py"),
+                  test.ranges)
+            << test.name;
+        CXlntExcelAPI reader;
+        ASSERT_TRUE(reader.OpenExcel(path, false));
+        for (const MergeCall& merge : test.merges) {
+            std::string text;
+            ASSERT_TRUE(reader.GetCellValue(merge.firstRow, merge.firstColumn, text)) << test.name;
+            EXPECT_EQ(text, merge.text) << test.name;
+        }
+    }
+}
+
+TEST(WorkbookWriter, ATextCutInAMergedOrLinkedCellIsLoggedOnceASave)
+{
+    const std::string longText(40000, 'm');
+    const LogCapture log;
+    int saves = 0;
+    for (const bool merged : {true, false}) {
+        const std::string path = TempPath("cut.xlsx").toStdString();
+        CXlntExcelAPI writer;
+        ASSERT_TRUE(writer.OpenExcel(path, true));
+        for (int row : {1, 3}) {
+            if (merged) {
+                ASSERT_TRUE(writer.SetMergeCellValue(row, 1, row + 1, 2, longText));
+            } else {
+                writer.SetCellHyperlinkValue(row, 1, longText, "a.jpg");
+            }
+        }
+        ASSERT_TRUE(writer.Save());
+        EXPECT_EQ(log.Count("longer texts are cut"), ++saves) << merged;
+        EXPECT_EQ(ReadWithOpenpyxl(QString::fromStdString(path), R"py(
+import sys, openpyxl
+sheet = openpyxl.load_workbook(sys.argv[1]).active
+print(len(sheet["A1"].value), len(sheet["A3"].value))
+)py"),
+                  "32767 32767")
+            << merged;
+    }
+}

@@ -226,7 +226,7 @@ CappedArchive::Result CappedArchive::Part(const std::string& name, const std::fu
         return Result::Refused;
     PartDevice device(m_zip.get(), name, m_bytes);
     if (!device.isOpen())
-        return Result::Unread;
+        return m_zip && zip_name_locate(m_zip.get(), name.c_str(), 0) < 0 ? Result::Missing : Result::Unread;
     QXmlStreamReader xml(&device);
     // Names are matched as written, prefix and all, and an undeclared prefix is no reason to refuse a part.
     xml.setNamespaceProcessing(false);

@@ -28,7 +28,9 @@ public:
     enum class Result
     {
         Read,
-        /// Missing, malformed, or stopped by its reader.
+        /// Not in the archive.
+        Missing,
+        /// Malformed, damaged, or stopped by its reader.
         Unread,
         /// Past a cap: the whole file is refused.
         Refused
@@ -38,10 +40,10 @@ public:
     Result Part(const std::string& name, const std::function<bool(QXmlStreamReader&)>& read);
     /// Counts what the workbook read will hold; false once that is too much.
     bool Hold(qint64 bytes);
-
-private:
+    /// Refuses the whole file, with a log line saying why, once.
     Result Refuse(const std::string& why);
 
+private:
     std::string m_path;
     qint64 m_bytes;
     std::unique_ptr<zip, void (*)(zip*)> m_zip;

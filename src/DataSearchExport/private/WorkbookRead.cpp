@@ -14,9 +14,9 @@
 #include <set>
 #include <vector>
 
-// Reads what the export writes and what spreadsheet programs save: shared and inline strings, numbers, date styles,
-// merges, widths and the active sheet. Each part is parsed as it inflates, and what the workbook will hold is counted
-// as it grows, so that no file can make the reader hold much more than its caps.
+// Reads what the export writes and what spreadsheet programs save: shared and inline strings, numbers, error results,
+// date styles in either count of days, merges, widths and the active sheet. Each part is parsed as it inflates, and
+// what the workbook will hold is counted as it grows, so that no file can make the reader hold much more than its caps.
 namespace Ambrel::Xlsx {
 namespace {
 
@@ -27,6 +27,8 @@ constexpr long long kLastRow = 1048576;
 // The built-in number formats that show dates or times.
 const std::set<int> kDateFormats = {14, 15, 16, 17, 18, 19, 20, 21, 22, 27, 28, 29, 30, 31, 32, 33,
                                     34, 35, 36, 45, 46, 47, 50, 51, 52, 53, 54, 55, 56, 57, 58};
+// A workbook may count its dates from 1904 instead of 1900: the days between the two counts.
+constexpr double kDays1904 = 1462;
 
 // What an allocation costs beyond its bytes, and the text a string holds without one.
 constexpr qint64 kAllocationCost = 32;
@@ -143,18 +145,88 @@ bool TextOf(QXmlStreamReader& xml, std::string& text)
     return false;
 }
 
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+/// The UTF-16 unit of an escape "_xHHHH_" at `at`; nothing where there is none.
+std::optional<char16_t> EscapeAt(const std::string& text, size_t at)
+{
+    constexpr size_t kLength = 7;
+    if (at + kLength > text.size() || text[at] != '_' || text[at + 1] != 'x' || text[at + kLength - 1] != '_')
+        return std::nullopt;
+    int unit = 0;
+    for (size_t i = at + 2; i < at + kLength - 1; ++i) {
+        const int digit = HexDigit(text[i]);
+        if (digit < 0)
+            return std::nullopt;
+        unit = unit * 16 + digit;
+    }
+    return char16_t(unit);
+}
+
+/// Decodes the escapes "_xHHHH_" by which a workbook stores the characters that XML cannot hold as they are (a
+/// carriage return among them) and, as "_x005F_", an underscore that would start one. Escapes of what no text can
+/// hold, a NUL, half a surrogate pair or a non-character, stay as written.
+void DecodeEscapes(std::string& text)
+{
+    constexpr size_t kLength = 7;
+    size_t at = text.find("_x");
+    if (at == std::string::npos)
+        return;
+    std::string decoded = text.substr(0, at);
+    while (at < text.size()) {
+        const auto unit = EscapeAt(text, at);
+        if (!unit) {
+            decoded += text[at++];
+            continue;
+        }
+        char32_t c = *unit;
+        size_t length = kLength;
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            const auto low = EscapeAt(text, at + kLength);
+            if (low && *low >= 0xDC00 && *low <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (*low - 0xDC00);
+                length += kLength;
+            }
+        }
+        if (c == 0 || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF)
+            decoded.append(text, at, length);
+        else
+            decoded += QString::fromUcs4(&c, 1).toStdString();
+        at += length;
+    }
+    text = std::move(decoded);
+}
+
+/// Whether a number format shows a date or a time: a date code outside quotes, colours and conditions, and not
+/// escaped by a backslash or taken as the character that "_" pads with or "*" repeats.
 bool IsDateCode(const std::string& code)
 {
     bool quoted = false;
     bool bracket = false;
-    for (const char c : code) {
+    for (size_t at = 0; at < code.size(); ++at) {
+        const char c = code[at];
         if (c == '"')
             quoted = !quoted;
+        else if (quoted)
+            continue;
         else if (c == '[')
             bracket = true;
         else if (c == ']')
             bracket = false;
-        else if (!quoted && !bracket && std::string("dmyhsDMYHS").find(c) != std::string::npos)
+        else if (bracket)
+            continue;
+        else if (c == '\\' || c == '_' || c == '*')
+            ++at;
+        else if (std::string("dmyhsDMYHS").find(c) != std::string::npos)
             return true;
     }
     return false;
@@ -174,6 +246,25 @@ std::optional<std::pair<int, int>> ParseReference(const std::string& reference)
         return std::nullopt;
     const long long row = std::strtoll(reference.c_str() + at, nullptr, 10);
     return row > 0 && row <= kLastRow ? std::optional(std::pair{int(row), column}) : std::nullopt;
+}
+
+/// The serial of a date stored as an ISO text ("2026-12-28T10:15:30", a day alone or a time alone), as the clock on
+/// the wall reads it; nothing for a text that is none.
+std::optional<double> IsoSerial(const std::string& value)
+{
+    const QString text = QString::fromStdString(value);
+    // A day reads from the start of a text that goes on with its time, too.
+    QDate day = text.contains(QLatin1Char('T')) ? QDate() : QDate::fromString(text, Qt::ISODate);
+    QTime time(0, 0);
+    if (!day.isValid()) {
+        const QDateTime both = QDateTime::fromString(text, Qt::ISODateWithMs);
+        day = both.isValid() ? both.date() : QDate(1899, 12, 30);
+        time = both.isValid() ? both.time() : QTime::fromString(text, Qt::ISODateWithMs);
+    }
+    if (!time.isValid())
+        return std::nullopt;
+    constexpr double kMsPerDay = 86400000.0;
+    return double(QDate(1899, 12, 30).daysTo(day)) + time.msecsSinceStartOfDay() / kMsPerDay;
 }
 
 std::string NumberText(double value)
@@ -199,6 +290,8 @@ struct Lookups
 {
     std::vector<std::string> shared;
     std::vector<bool> dateStyles;
+    /// Added to a date's serial for the count of days from 1900.
+    double dateOffset = 0;
 };
 
 bool ReadCell(QXmlStreamReader& xml, const Lookups& lookups, Sheet& sheet, CappedArchive& package)
@@ -227,21 +320,37 @@ bool ReadCell(QXmlStreamReader& xml, const Lookups& lookups, Sheet& sheet, Cappe
         return true;
 
     Cell cell;
-    if (type == "s") {
+    if (type == "s" && !value.empty()) {
         const size_t index = size_t(std::atol(value.c_str()));
-        cell.text = index < lookups.shared.size() ? lookups.shared[index] : std::string();
+        // A text the workbook does not hold means its table is not the one the sheets were written with.
+        if (index >= lookups.shared.size()) {
+            package.Refuse("a cell names shared text " + std::to_string(index) + ", past the " +
+                           std::to_string(lookups.shared.size()) + " its table holds");
+            return false;
+        }
+        cell.text = lookups.shared[index];
     } else if (type == "inlineStr") {
+        DecodeEscapes(inlineText);
         cell.text = std::move(inlineText);
     } else if (type == "str") {
+        DecodeEscapes(value);
         cell.text = value;
+    } else if (type == "e") {
+        cell.text = value;
+    } else if (type == "d") {
+        // A date that names its day itself, whatever the workbook counts from.
+        const auto serial = IsoSerial(value);
+        cell.isDate = serial.has_value();
+        cell.serial = serial.value_or(0);
+        cell.text = serial ? IsoDateTime(*serial) : value;
     } else if (type == "b") {
         cell.text = value == "1" ? "TRUE" : "FALSE";
     } else if (!value.empty()) {
         const double number = std::atof(value.c_str());
         if (style >= 0 && size_t(style) < lookups.dateStyles.size() && lookups.dateStyles[size_t(style)]) {
             cell.isDate = true;
-            cell.serial = number;
-            cell.text = IsoDateTime(number);
+            cell.serial = number + lookups.dateOffset;
+            cell.text = IsoDateTime(cell.serial);
         } else {
             cell.text = NumberText(number);
         }
@@ -343,10 +452,20 @@ bool Load(const std::string& path, Workbook& workbook)
     using Result = CappedArchive::Result;
 
     int active = 0;
+    bool date1904 = false;
     std::vector<SheetEntry> entries;
     std::map<std::string, std::string> targets;
+    // The tables of texts and styles where the workbook's relations name none.
+    std::string sharedPart = "xl/sharedStrings.xml";
+    std::string stylesPart = "xl/styles.xml";
+    bool sharedNamed = false;
+    bool stylesNamed = false;
     const auto readBook = [&](QXmlStreamReader& xml) {
         return FirstChildren(xml, [&](const QStringRef& name) {
+            if (name == QLatin1String("workbookPr")) {
+                const QStringRef flag = xml.attributes().value("date1904");
+                date1904 = flag == QLatin1String("1") || flag == QLatin1String("true");
+            }
             if (name == QLatin1String("bookViews"))
                 return FirstChildren(xml, [&](const QStringRef& view) {
                     if (view == QLatin1String("workbookView"))
@@ -364,34 +483,50 @@ bool Load(const std::string& path, Workbook& workbook)
     };
     const auto readRelations = [&](QXmlStreamReader& xml) {
         return Children(xml, [&] {
-            targets[Utf8(xml.attributes().value("Id"))] = Utf8(xml.attributes().value("Target"));
+            const QXmlStreamAttributes attributes = xml.attributes();
+            const std::string target = Utf8(attributes.value("Target"));
+            const QStringRef type = attributes.value("Type");
+            if (type.endsWith(QLatin1String("/sharedStrings")) && !sharedNamed) {
+                sharedPart = Resolve(target);
+                sharedNamed = true;
+            } else if (type.endsWith(QLatin1String("/styles")) && !stylesNamed) {
+                stylesPart = Resolve(target);
+                stylesNamed = true;
+            }
+            targets[Utf8(attributes.value("Id"))] = target;
             return package.Hold(2 * kAllocationCost + 64);
         });
     };
     if (package.Part("xl/workbook.xml", readBook) != Result::Read ||
         package.Part("xl/_rels/workbook.xml.rels", readRelations) != Result::Read)
         return false;
+    // A part the sheets need that cannot be read whole would leave their texts empty or their dates bare numbers.
+    const auto readWhole = [&package](Result result, const std::string& part, bool named) {
+        if (result == Result::Read || (result == Result::Missing && !named))
+            return true;
+        package.Refuse("its part " + part + " is missing or cannot be read whole");
+        return false;
+    };
 
     Lookups lookups;
-    const Result strings = package.Part("xl/sharedStrings.xml", [&](QXmlStreamReader& xml) {
+    lookups.dateOffset = date1904 ? kDays1904 : 0;
+    const Result strings = package.Part(sharedPart, [&](QXmlStreamReader& xml) {
         return Children(xml, [&] {
             if (xml.qualifiedName() != QLatin1String("si"))
                 return true;
             std::string text;
             if (!TextOf(xml, text) || !package.Hold(2 * qint64(sizeof(std::string)) + Cost(text)))
                 return false;
+            DecodeEscapes(text);
             lookups.shared.push_back(std::move(text));
             return true;
         });
     });
-    if (strings == Result::Refused)
+    if (!readWhole(strings, sharedPart, sharedNamed))
         return false;
-    // An unreadable table of texts reads as none, as before.
-    if (strings != Result::Read)
-        lookups.shared.clear();
 
     std::map<int, bool> customDates;
-    const Result styles = package.Part("xl/styles.xml", [&](QXmlStreamReader& xml) {
+    const Result styles = package.Part(stylesPart, [&](QXmlStreamReader& xml) {
         return FirstChildren(xml, [&](const QStringRef& name) {
             if (name == QLatin1String("numFmts"))
                 return Children(xml, [&] {
@@ -412,10 +547,8 @@ bool Load(const std::string& path, Workbook& workbook)
             return true;
         });
     });
-    if (styles == Result::Refused)
+    if (!readWhole(styles, stylesPart, stylesNamed))
         return false;
-    if (styles != Result::Read)
-        lookups.dateStyles.clear();
 
     Workbook loaded;
     loaded.sheets.clear();
@@ -423,9 +556,10 @@ bool Load(const std::string& path, Workbook& workbook)
     for (const SheetEntry& entry : entries) {
         Sheet sheet;
         sheet.title = entry.title;
-        if (package.Part(Resolve(targets[entry.relation]), [&](QXmlStreamReader& xml) {
-                return ReadSheet(xml, lookups, sheet, package);
-            }) != Result::Read)
+        const std::string part = Resolve(targets[entry.relation]);
+        if (!readWhole(
+                package.Part(part, [&](QXmlStreamReader& xml) { return ReadSheet(xml, lookups, sheet, package); }),
+                part, true))
             return false;
         loaded.sheets.push_back(std::move(sheet));
     }

@@ -7,12 +7,14 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace Ambrel::Xlsx {
 namespace {
 
 constexpr int kLastColumn = 16383;
+constexpr int kLastRow = 1048575;
 constexpr size_t kMostLinksPerSheet = 65530;
 
 const lxw_format_alignments kHorizontal[] = {LXW_ALIGN_NONE,          LXW_ALIGN_LEFT,       LXW_ALIGN_CENTER,
@@ -51,6 +53,58 @@ std::string Fitted(const std::string& text, bool& cut)
         }
     }
     return text;
+}
+
+bool IsHex(char c)
+{
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+/// The text, with each "_xHHHH_" in it escaped as "_x005F_xHHHH_" into `escaped` where it has one. A workbook stores
+/// the characters XML cannot hold as such escapes, and the writer escapes those characters, but not the texts that
+/// merely look like one: without this, every reader would take "_x000D_" in a text for a carriage return.
+const std::string& Escaped(const std::string& text, std::string& escaped)
+{
+    size_t at = text.find("_x");
+    if (at == std::string::npos)
+        return text;
+    escaped.clear();
+    size_t copied = 0;
+    for (; at != std::string::npos; at = text.find("_x", at + 1)) {
+        if (at + 7 <= text.size() && IsHex(text[at + 2]) && IsHex(text[at + 3]) && IsHex(text[at + 4]) &&
+            IsHex(text[at + 5]) && text[at + 6] == '_') {
+            escaped.append(text, copied, at - copied);
+            escaped += "_x005F";
+            copied = at;
+        }
+    }
+    escaped.append(text, copied, std::string::npos);
+    return escaped;
+}
+
+/// Whether two merges share a cell.
+bool Overlap(const Merge& a, const Merge& b)
+{
+    return a.firstRow <= b.lastRow && b.firstRow <= a.lastRow && a.firstColumn <= b.lastColumn &&
+           b.firstColumn <= a.lastColumn;
+}
+
+/// The merges of a sheet that the file can hold, by their first cell. Spreadsheet programs take a file whose merges
+/// overlap for a damaged one, so a merge that overlaps one set before it is refused, as the writer refuses a merge
+/// of a single cell or one past the sheet's edge: its text stays in its first cell, unmerged.
+std::map<std::pair<int, int>, const Merge*> AcceptedMerges(const std::vector<Merge>& merges)
+{
+    std::vector<const Merge*> accepted;
+    std::map<std::pair<int, int>, const Merge*> byFirstCell;
+    for (const Merge& merge : merges) {
+        const bool single = merge.firstRow == merge.lastRow && merge.firstColumn == merge.lastColumn;
+        if (single || merge.lastRow - 1 > kLastRow || merge.lastColumn - 1 > kLastColumn ||
+            std::any_of(accepted.begin(), accepted.end(), [&](const Merge* other) { return Overlap(merge, *other); }))
+            continue;
+        accepted.push_back(&merge);
+        byFirstCell[{merge.firstRow, merge.firstColumn}] = &merge;
+    }
+    return byFirstCell;
 }
 
 /// The writer takes 0 for "no colour", so black has a value of its own.
@@ -109,6 +163,17 @@ bool Save(const Workbook& workbook, const std::string& path, std::string& reason
 
     bool ok = true;
     bool toldOfCut = false;
+    // A cell's text as the file holds it, cut to what a cell holds, said once a save.
+    const auto fitted = [&toldOfCut](const std::string& text) {
+        bool cut = false;
+        std::string escaped;
+        std::string fit = Fitted(Escaped(text, escaped), cut);
+        if (cut && !toldOfCut) {
+            KALP_LOG(Warning, "A cell holds no more than %zu characters; longer texts are cut.", kMostCellCharacters);
+            toldOfCut = true;
+        }
+        return fit;
+    };
     for (size_t s = 0; s < workbook.sheets.size() && ok; ++s) {
         const Sheet& sheet = workbook.sheets[s];
         lxw_worksheet* page = workbook_add_worksheet(book, sheet.title.c_str());
@@ -139,9 +204,7 @@ bool Save(const Workbook& workbook, const std::string& path, std::string& reason
         defaultUpTo(kLastColumn);
 
         // A merge is written with its first cell.
-        std::map<std::pair<int, int>, const Merge*> mergeStarts;
-        for (const Merge& merge : sheet.merges)
-            mergeStarts[{merge.firstRow, merge.firstColumn}] = &merge;
+        std::map<std::pair<int, int>, const Merge*> mergeStarts = AcceptedMerges(sheet.merges);
         size_t links = 0;
         bool toldOfLimit = false;
         for (const auto& [at, cell] : sheet.cells) {
@@ -150,8 +213,7 @@ bool Save(const Workbook& workbook, const std::string& path, std::string& reason
             lxw_format* format = formatOf(cell.format);
             if (auto merge = mergeStarts.find(at); merge != mergeStarts.end()) {
                 const Merge& m = *merge->second;
-                bool cut = false;
-                const std::string text = Fitted(cell.text, cut);
+                const std::string text = fitted(cell.text);
                 // A range the writer refuses keeps its text in its first cell.
                 if (worksheet_merge_range(page, row, column, lxw_row_t(m.lastRow - 1), lxw_col_t(m.lastColumn - 1),
                                           text.c_str(), format) != LXW_NO_ERROR)
@@ -164,12 +226,12 @@ bool Save(const Workbook& workbook, const std::string& path, std::string& reason
             } else if (!cell.link.empty() && links < kMostLinksPerSheet) {
                 ++links;
                 const std::string url = "external:" + cell.link;
-                bool cut = false;
+                const std::string text = fitted(cell.text);
                 // A link longer than a sheet takes would leave the cell out; its text stays, as past the limit.
-                if (worksheet_write_url_opt(page, row, column, url.c_str(), format, Fitted(cell.text, cut).c_str(),
-                                            nullptr) != LXW_NO_ERROR) {
+                if (worksheet_write_url_opt(page, row, column, url.c_str(), format, text.c_str(), nullptr) !=
+                    LXW_NO_ERROR) {
                     --links;
-                    worksheet_write_string(page, row, column, Fitted(cell.text, cut).c_str(), format);
+                    worksheet_write_string(page, row, column, text.c_str(), format);
                 }
             } else {
                 if (!cell.link.empty() && !toldOfLimit) {
@@ -177,13 +239,7 @@ bool Save(const Workbook& workbook, const std::string& path, std::string& reason
                              kMostLinksPerSheet);
                     toldOfLimit = true;
                 }
-                bool cut = false;
-                worksheet_write_string(page, row, column, Fitted(cell.text, cut).c_str(), format);
-                if (cut && !toldOfCut) {
-                    KALP_LOG(Warning, "A cell holds no more than %zu characters; longer texts are cut.",
-                             kMostCellCharacters);
-                    toldOfCut = true;
-                }
+                worksheet_write_string(page, row, column, fitted(cell.text).c_str(), format);
             }
         }
         for (const auto& [at, merge] : mergeStarts)
