@@ -386,6 +386,8 @@ TEST(HttpClient, AReplyWithALengthThatCannotBeHeldOrACodingThatDoesNotEndFails)
     HttpTestServer server;
     server.Serve("/huge-length", Raw("HTTP/1.1 200 OK\r\nContent-Length: 99999999999999999999\r\n\r\nabc"));
     server.Serve("/rubbish-length", Raw("HTTP/1.1 200 OK\r\nContent-Length: 3x\r\n\r\nabc"));
+    // libcurl goes by the last of the two.
+    server.Serve("/two-lengths", Raw("HTTP/1.1 200 OK\r\nContent-Length: 5\r\nContent-Length: 3\r\n\r\nabc"));
     // The reply's length names the bytes sent, so only the coding can tell that the text stops half-way.
     const QByteArray text = Pattern(1050000);
     const struct
@@ -413,6 +415,7 @@ TEST(HttpClient, AReplyWithALengthThatCannotBeHeldOrACodingThatDoesNotEndFails)
 
     ExpectEveryFormFails(http, server, "/huge-length");
     ExpectEveryFormFails(http, server, "/rubbish-length");
+    ExpectEveryFormFails(http, server, "/two-lengths");
     for (const auto& reply : unfinished)
         ExpectEveryFormFails(http, server, reply.path);
     EXPECT_EQ(http.GetResult(), "good");
@@ -603,4 +606,84 @@ TEST(HttpClient, AReplyTooLargeForMemoryFailsWhileAFileTakesItWhole)
     Collected collected;
     ASSERT_EQ(http.DownloadFile(server.Url("/file"), DonwloadFileParam{Collect, &collected, 0}), HTTP_SUCCESS);
     EXPECT_EQ(collected.bytes.size(), big.size());
+}
+
+TEST(HttpClient, HeadsAskedForComeAsSentBeforeTheBodyButTheTrailerDoesNot)
+{
+    HttpTestServer server;
+    const QByteArray head =
+        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nTrailer: X-Sum\r\nConnection: close\r\n\r\n";
+    server.Serve("/trailer", Raw(head + "5\r\nhello\r\n0\r\nX-Sum: 42\r\n\r\n"));
+    HttpReply moved = Reply(302);
+    moved.headers = {"Location: /target"};
+    server.Serve("/moved", moved);
+    server.Serve("/target", Reply(200, "arrived"));
+    const QByteArray heads = "HTTP/1.1 302 Status\r\nLocation: /target\r\nContent-Length: 0\r\n\r\n"
+                             "HTTP/1.1 200 OK\r\nContent-Length: 7\r\n\r\n";
+    CFerrowHttp transfer;
+
+    std::string reply;
+    ASSERT_EQ(transfer.fw_get(server.Url("/trailer").toUtf8().constData(), reply, true), 1);
+    EXPECT_EQ(QByteArray::fromStdString(reply), head + "hello");
+    const std::wstring posted = WidePath(TempPath("posted-with-head.bin"));
+    ASSERT_EQ(transfer.fw_post(server.Url("/trailer").toUtf8().constData(), "{}", posted.c_str(), true), CURLE_OK);
+    EXPECT_EQ(ReadFile(TempPath("posted-with-head.bin")), head + "hello");
+
+    // The redirect's status does not pass for the reply's: the body still comes, and the figures count it alone.
+    Collected collected;
+    transfer.fw_setGetCallback(Collect, &collected);
+    ASSERT_EQ(transfer.fw_get(server.Url("/moved").toUtf8().constData(), static_cast<const wchar_t*>(nullptr), true),
+              CURLE_OK);
+    EXPECT_EQ(collected.bytes, heads + "arrived");
+    QFile::remove(TempPath("redirected.bin"));
+    const std::wstring file = WidePath(TempPath("redirected.bin"));
+    ASSERT_EQ(transfer.fw_get(server.Url("/moved").toUtf8().constData(), file.c_str(), true), CURLE_OK);
+    EXPECT_EQ(ReadFile(TempPath("redirected.bin")), heads + "arrived");
+    EXPECT_EQ(transfer.GetCurrentProcess(), 100);
+}
+
+TEST(HttpClient, ACodedReplyIsJudgedByTheBodyOfTheFinalReplyAlone)
+{
+    HttpTestServer server;
+    // No body to decode: a 204, an empty 200 and a 304, whose declared length is that of the body not sent.
+    server.Serve("/no-content", Raw("HTTP/1.1 204 No Content\r\nContent-Encoding: gzip\r\n\r\n"));
+    server.Serve("/empty", Raw("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 0\r\n\r\n"));
+    server.Serve("/not-modified",
+                 Raw("HTTP/1.1 304 Not Modified\r\nContent-Encoding: gzip\r\nContent-Length: 40\r\n\r\n"));
+    // A redirect's body is not the reply's, whatever its head says of it.
+    HttpReply moved = Reply(302, "not gzip at all");
+    moved.headers = {"Location: /plain", "Content-Encoding: gzip"};
+    server.Serve("/moved", moved);
+    server.Serve("/plain", Reply(200, "arrived"));
+    const QByteArray text = Pattern(100000);
+    const QByteArray coded = Deflated(text, 16 + MAX_WBITS);
+    const auto chunked = [](const QByteArray& body) {
+        constexpr int kChunk = 1000;
+        QByteArray out;
+        for (int at = 0; at < body.size(); at += kChunk) {
+            const QByteArray piece = body.mid(at, kChunk);
+            out += QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
+        }
+        return out + "0\r\n\r\n";
+    };
+    const QByteArray chunkedHead = "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n";
+    server.Serve("/chunked", Raw(chunkedHead + chunked(coded)));
+    // The chunks end properly, the coding they carry does not.
+    server.Serve("/chunked-cut", Raw(chunkedHead + chunked(coded.left(coded.size() / 2))));
+    CHttp http;
+    CFerrowHttp transfer;
+    std::string reply;
+
+    EXPECT_EQ(http.PostInfo(server.Url("/no-content"), "{}"), HTTP_SUCCESS);
+    EXPECT_EQ(http.GetInfo(server.Url("/empty"), {}), HTTP_SUCCESS);
+    EXPECT_EQ(http.GetResult(), "");
+    EXPECT_EQ(transfer.fw_put(server.Url("/not-modified").toUtf8().constData(), "{}", reply, false), CURLE_OK);
+    EXPECT_EQ(http.GetInfo(server.Url("/moved"), {}), HTTP_SUCCESS);
+    EXPECT_EQ(http.GetResult(), "arrived");
+    EXPECT_EQ(http.GetInfo(server.Url("/chunked"), {}), HTTP_SUCCESS);
+    EXPECT_EQ(http.GetResult().toUtf8(), text);
+    Collected collected;
+    EXPECT_EQ(http.DownloadFile(server.Url("/chunked"), DonwloadFileParam{Collect, &collected, 0}), HTTP_SUCCESS);
+    EXPECT_EQ(collected.bytes, text);
+    ExpectEveryFormFails(http, server, "/chunked-cut");
 }
