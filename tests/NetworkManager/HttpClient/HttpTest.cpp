@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <QStringList>
+
 #include <atomic>
 #include <thread>
 
@@ -246,6 +248,10 @@ TEST(HttpClient, DownloadsIntoACallbackTakeOnlyTheRequestedBytes)
     ASSERT_EQ(http.DownloadFile(server.Url("/ranged"), DonwloadFileParam{Collect, &resumed, 1000}), HTTP_SUCCESS);
     EXPECT_EQ(resumed.bytes, whole.mid(1000));
     EXPECT_EQ(server.Requests().last().Header("Range"), "bytes=1000-2999");
+    const QList<QByteArray> names = {"Accept",     "Pragma",          "Cache-Control",
+                                     "Connection", "Accept-Encoding", "Accept-Language"};
+    EXPECT_EQ(LinesNamed(server.Requests().last(), names),
+              kFixedHeaders + QList<QByteArray>({"Accept-Encoding: gzip, deflate", "Accept-Language: zh-CN"}));
 
     // A server that ignores the range sends the whole file: the bytes already held are skipped.
     Collected ignored;
@@ -686,4 +692,77 @@ TEST(HttpClient, ACodedReplyIsJudgedByTheBodyOfTheFinalReplyAlone)
     EXPECT_EQ(http.DownloadFile(server.Url("/chunked"), DonwloadFileParam{Collect, &collected, 0}), HTTP_SUCCESS);
     EXPECT_EQ(collected.bytes, text);
     ExpectEveryFormFails(http, server, "/chunked-cut");
+}
+
+namespace {
+
+QStringList g_warnings;
+
+void KeepWarning(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtWarningMsg)
+        g_warnings.append(QString::fromUtf8(context.function) + " | " + text);
+}
+
+} // namespace
+
+TEST(HttpClient, AFailedTextRequestWarnsWithItsResultAndAddressWhileADownloadStaysQuiet)
+{
+    HttpTestServer server;
+    server.Serve("/error", Reply(500, "<html>no</html>"));
+    CHttp http;
+    g_warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(KeepWarning);
+
+    EXPECT_EQ(http.GetInfo(server.Url("/missing"), {}), HTTP_FAILED);
+    EXPECT_EQ(http.CheckInternet(server.Url("/error")), HTTP_FAILED);
+    Collected collected;
+    EXPECT_EQ(http.DownloadFile(server.Url("/error"), DonwloadFileParam{Collect, &collected, 0}), HTTP_FAILED);
+    qInstallMessageHandler(previous);
+
+    ASSERT_EQ(g_warnings.size(), 2) << g_warnings.join('\n').toStdString();
+    EXPECT_TRUE(g_warnings[0].contains("GetInfo")) << g_warnings[0].toStdString();
+    EXPECT_TRUE(g_warnings[0].endsWith(" | retcode:  0  URL:  " + server.Url("/missing")))
+        << g_warnings[0].toStdString();
+    EXPECT_TRUE(g_warnings[1].contains("CheckInternet")) << g_warnings[1].toStdString();
+    EXPECT_TRUE(g_warnings[1].endsWith(" | retcode:  0  URL:  " + server.Url("/error"))) << g_warnings[1].toStdString();
+}
+
+TEST(HttpClient, TheFiguresFollowTheBytesOfADownloadAndOfAnUpload)
+{
+    HttpTestServer server;
+    HttpReply ranged = Reply(200, Pattern(3000));
+    ranged.ranges = true;
+    server.Serve("/file", ranged);
+    server.Serve("/feedback", Reply(200, "stored"));
+    WriteFile(TempPath("attachment.bin"), Pattern(200000));
+    WriteFile(TempPath("figures.bin"), Pattern(1000));
+    const std::wstring path = WidePath(TempPath("figures.bin"));
+    CFerrowHttp transfer;
+
+    ASSERT_EQ(transfer.fw_get(server.Url("/file").toUtf8().constData(), path.c_str(), false), CURLE_OK);
+    EXPECT_EQ(transfer.GetCurrentProcess(), 100);
+    EXPECT_EQ(transfer.GetAverageSpeed(), 0.0);
+    // 2000 bytes since the start: 1.953125 KiB in half a second.
+    EXPECT_DOUBLE_EQ(transfer.GetCurrentSpeed(), 3.90625);
+    EXPECT_EQ(transfer.GetCurrentSpeed(), 0.0);
+    transfer.Task_OnTimer();
+    transfer.Task_OnTimer();
+    transfer.Task_OnTimer();
+    // 2000 bytes over three samples, cut to two decimals: 1.30208.
+    EXPECT_DOUBLE_EQ(transfer.GetAverageSpeed(), 1.30);
+    transfer.InitData();
+    EXPECT_EQ(transfer.GetCurrentProcess(), 0);
+    EXPECT_EQ(transfer.GetAverageSpeed(), 0.0);
+
+    std::string reply;
+    const QByteArray attachment = TempPath("attachment.bin").toUtf8();
+    ASSERT_EQ(transfer.fw_post(server.Url("/feedback").toUtf8().constData(), "file", attachment.constData(), reply, "a",
+                               "t", "d", "c", false),
+              1);
+    EXPECT_EQ(reply, "stored");
+    EXPECT_EQ(transfer.GetUploadProgress(), 100);
+    // The upload's figure outlives the download figures' reset.
+    transfer.InitData();
+    EXPECT_EQ(transfer.GetUploadProgress(), 100);
 }
