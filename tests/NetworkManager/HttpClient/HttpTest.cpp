@@ -466,6 +466,9 @@ TEST(HttpClient, AnEncodedReplyIsDecodedWholeInEveryForm)
         EXPECT_EQ(collected.bytes, text) << reply.path;
     }
     EXPECT_EQ(server.Requests().first().Header("Accept-Encoding"), "gzip");
+    Collected refusing;
+    refusing.refuseAfter = 0;
+    EXPECT_EQ(http.DownloadFile(server.Url("/gzip"), DonwloadFileParam{Collect, &refusing, 0}), HTTP_WRITE_ABORTED);
 
     CFerrowHttp transfer;
     const std::wstring file = WidePath(TempPath("posted.bin"));
