@@ -68,13 +68,13 @@ bool HeaderValue(std::string_view line, std::string_view name, std::string_view&
     return true;
 }
 
-/// Whether a Content-Length value declares a length that can be held: digits whose number fits 63 bits, or a list
-/// of such equal numbers, as a proxy that merged two headers sends.
-bool IsHoldableLength(std::string_view value)
+/// Whether a Content-Length value declares a length that can be held, and which: digits whose number fits 63 bits,
+/// or a list of such equal numbers, as a proxy that merged two headers sends.
+bool HoldableLength(std::string_view value, int64_t& first)
 {
     constexpr int64_t kLargest = std::numeric_limits<int64_t>::max();
     constexpr int kBase = 10;
-    int64_t first = -1;
+    first = -1;
     for (;;) {
         const size_t comma = value.find(',');
         std::string_view item = value.substr(0, comma);
@@ -324,6 +324,7 @@ CURLcode CFerrowHttp::Perform(const char* url, const Request& request)
     SetOption(CURLOPT_HEADERFUNCTION, "HEADERFUNCTION", reinterpret_cast<const void*>(_callBackHeaderLine));
     SetOption(CURLOPT_HEADERDATA, "HEADERDATA", static_cast<const void*>(this));
     m_headOpen = false;
+    m_declaredLength = -1;
     m_replyFault = CURLE_OK;
     m_decoder->Reset();
     m_request = &request;
@@ -667,9 +668,11 @@ size_t CFerrowHttp::_callBackHeaderLine(char* data, size_t size, size_t count, v
     const size_t n = size * count;
     const std::string_view line(data, n);
     // Every head, that of a redirect or of a 100 Continue too, starts with its status line and ends with a blank one;
-    // what comes after the last, a chunked body's trailer, says nothing of the body.
+    // what comes after the last, a chunked body's trailer, is part of no head and says nothing of the body.
+    bool inHead = self->m_headOpen;
     if (line.substr(0, 5) == "HTTP/") {
-        self->m_headOpen = true;
+        self->m_headOpen = inHead = true;
+        self->m_declaredLength = -1;
         self->m_decoder->Reset();
     } else if (line == "\r\n" || line == "\n") {
         self->m_headOpen = false;
@@ -677,19 +680,45 @@ size_t CFerrowHttp::_callBackHeaderLine(char* data, size_t size, size_t count, v
         return 0;
     }
     const Request* request = self->m_request;
-    if (request && request->header && request->writer(data, 1, n, request->writeData) != n)
+    if (inHead && request && request->header && !self->DeliverHead(data, n))
         return 0;
     return n;
+}
+
+bool CFerrowHttp::DeliverHead(char* data, size_t size)
+{
+    // A head goes on as sent, past the judgement of the body: that is made on the final reply's status, and the
+    // figures and the known size count the body alone.
+    switch (m_delivery) {
+    case Delivery::File:
+        return !m_bCancel && m_pFile && std::fwrite(data, 1, size, m_pFile) == size;
+    case Delivery::Callback:
+        return m_pfnGetCallback(data, 1, size, m_pGetCallbackData) == size;
+    case Delivery::None:
+        break;
+    }
+    return m_request->writer(data, 1, size, m_request->writeData) == size;
 }
 
 bool CFerrowHttp::TakeHeader(std::string_view line)
 {
     std::string_view value;
-    if (HeaderValue(line, "content-length", value) && !IsHoldableLength(value)) {
-        // libcurl takes a length too large for it as none, and a number's trailing rubbish as nothing.
-        KALP_LOG(Warning, "The reply declares a length that cannot be held: %.*s", int(value.size()), value.data());
-        m_replyFault = CURLE_WEIRD_SERVER_REPLY;
-        return false;
+    if (HeaderValue(line, "content-length", value)) {
+        int64_t length = -1;
+        if (!HoldableLength(value, length)) {
+            // libcurl takes a length too large for it as none, and a number's trailing rubbish as nothing.
+            KALP_LOG(Warning, "The reply declares a length that cannot be held: %.*s", int(value.size()), value.data());
+            m_replyFault = CURLE_WEIRD_SERVER_REPLY;
+            return false;
+        }
+        if (m_declaredLength >= 0 && length != m_declaredLength) {
+            // libcurl takes the last of several lengths and would pass a reply that the first one says is short.
+            KALP_LOG(Warning, "The reply declares two lengths: %lld and %lld", static_cast<long long>(m_declaredLength),
+                     static_cast<long long>(length));
+            m_replyFault = CURLE_WEIRD_SERVER_REPLY;
+            return false;
+        }
+        m_declaredLength = length;
     }
     if (HeaderValue(line, "content-encoding", value))
         m_decoder->AddCodings(value);

@@ -27,10 +27,12 @@ using FerrowWriteCallback = uint64_t (*)(void* data, uint64_t size, uint64_t cou
 /// figures. Result codes: the int forms give 1 for a transfer without error whose HTTP status is 200-299, else 0; the
 /// CURLcode forms give libcurl's code, and 2 also for a missing handle, a local file that will not open and, for a
 /// download, a status outside 200-299. A reply cut short, in its headers too, is an error (18), and so is one whose
-/// declared length is not a length that can be held (8), or whose body is coded otherwise than in gzip or deflate, or
-/// does not decode or comes to no end in its coding (61). Redirects are followed to http and https only, at most 50
-/// of them (47). A reply collected as text may hold at most 32 MiB after decoding, a larger one is an error (23), and
-/// a failed transfer leaves the text empty.
+/// declared length is not a length that can be held or is declared twice apart (8), or whose body is coded otherwise
+/// than in gzip or deflate, or does not decode or comes to no end in its coding (61). Redirects are followed to http
+/// and https only, at most 50 of them (47). A reply collected as text may hold at most 32 MiB after decoding, a larger
+/// one is an error (23), and a failed transfer leaves the text empty. With `header` set, every head of the reply, a
+/// redirect's too, comes as sent before the body, and a chunked body's trailer does not; the progress figures count the
+/// body alone.
 class AMBREL_EXPORT CFerrowHttp
 {
 public:
@@ -129,6 +131,8 @@ private:
     static size_t _callBackHeaderLine(char* data, size_t size, size_t count, void* object);
     /// Notes a line of a head; false when the reply cannot be taken.
     bool TakeHeader(std::string_view line);
+    /// Hands a line of a head to where the request's reply goes; false when it is refused.
+    bool DeliverHead(char* data, size_t size);
     /// Decodes the body and hands it to the request's writer.
     static size_t _callBackBody(char* data, size_t size, size_t count, void* object);
     static size_t _callBackWriteStream(char* data, size_t size, size_t count, void* file);
@@ -184,6 +188,8 @@ private:
     uint64_t m_skipBytes = 0;
     /// A head of the current reply has begun and not yet ended.
     bool m_headOpen = false;
+    /// The Content-Length of the current head; -1 before one.
+    int64_t m_declaredLength = -1;
     /// The request being performed, for the callbacks.
     const Request* m_request = nullptr;
     std::unique_ptr<ContentDecoder> m_decoder;

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <QStringList>
+
 #include <atomic>
 #include <thread>
 
@@ -246,6 +248,10 @@ TEST(HttpClient, DownloadsIntoACallbackTakeOnlyTheRequestedBytes)
     ASSERT_EQ(http.DownloadFile(server.Url("/ranged"), DonwloadFileParam{Collect, &resumed, 1000}), HTTP_SUCCESS);
     EXPECT_EQ(resumed.bytes, whole.mid(1000));
     EXPECT_EQ(server.Requests().last().Header("Range"), "bytes=1000-2999");
+    const QList<QByteArray> names = {"Accept",     "Pragma",          "Cache-Control",
+                                     "Connection", "Accept-Encoding", "Accept-Language"};
+    EXPECT_EQ(LinesNamed(server.Requests().last(), names),
+              kFixedHeaders + QList<QByteArray>({"Accept-Encoding: gzip, deflate", "Accept-Language: zh-CN"}));
 
     // A server that ignores the range sends the whole file: the bytes already held are skipped.
     Collected ignored;
@@ -386,6 +392,8 @@ TEST(HttpClient, AReplyWithALengthThatCannotBeHeldOrACodingThatDoesNotEndFails)
     HttpTestServer server;
     server.Serve("/huge-length", Raw("HTTP/1.1 200 OK\r\nContent-Length: 99999999999999999999\r\n\r\nabc"));
     server.Serve("/rubbish-length", Raw("HTTP/1.1 200 OK\r\nContent-Length: 3x\r\n\r\nabc"));
+    // libcurl goes by the last of the two.
+    server.Serve("/two-lengths", Raw("HTTP/1.1 200 OK\r\nContent-Length: 5\r\nContent-Length: 3\r\n\r\nabc"));
     // The reply's length names the bytes sent, so only the coding can tell that the text stops half-way.
     const QByteArray text = Pattern(1050000);
     const struct
@@ -413,6 +421,7 @@ TEST(HttpClient, AReplyWithALengthThatCannotBeHeldOrACodingThatDoesNotEndFails)
 
     ExpectEveryFormFails(http, server, "/huge-length");
     ExpectEveryFormFails(http, server, "/rubbish-length");
+    ExpectEveryFormFails(http, server, "/two-lengths");
     for (const auto& reply : unfinished)
         ExpectEveryFormFails(http, server, reply.path);
     EXPECT_EQ(http.GetResult(), "good");
@@ -457,6 +466,9 @@ TEST(HttpClient, AnEncodedReplyIsDecodedWholeInEveryForm)
         EXPECT_EQ(collected.bytes, text) << reply.path;
     }
     EXPECT_EQ(server.Requests().first().Header("Accept-Encoding"), "gzip");
+    Collected refusing;
+    refusing.refuseAfter = 0;
+    EXPECT_EQ(http.DownloadFile(server.Url("/gzip"), DonwloadFileParam{Collect, &refusing, 0}), HTTP_WRITE_ABORTED);
 
     CFerrowHttp transfer;
     const std::wstring file = WidePath(TempPath("posted.bin"));
@@ -603,4 +615,157 @@ TEST(HttpClient, AReplyTooLargeForMemoryFailsWhileAFileTakesItWhole)
     Collected collected;
     ASSERT_EQ(http.DownloadFile(server.Url("/file"), DonwloadFileParam{Collect, &collected, 0}), HTTP_SUCCESS);
     EXPECT_EQ(collected.bytes.size(), big.size());
+}
+
+TEST(HttpClient, HeadsAskedForComeAsSentBeforeTheBodyButTheTrailerDoesNot)
+{
+    HttpTestServer server;
+    const QByteArray head =
+        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nTrailer: X-Sum\r\nConnection: close\r\n\r\n";
+    server.Serve("/trailer", Raw(head + "5\r\nhello\r\n0\r\nX-Sum: 42\r\n\r\n"));
+    HttpReply moved = Reply(302);
+    moved.headers = {"Location: /target"};
+    server.Serve("/moved", moved);
+    server.Serve("/target", Reply(200, "arrived"));
+    const QByteArray heads = "HTTP/1.1 302 Status\r\nLocation: /target\r\nContent-Length: 0\r\n\r\n"
+                             "HTTP/1.1 200 OK\r\nContent-Length: 7\r\n\r\n";
+    CFerrowHttp transfer;
+
+    std::string reply;
+    ASSERT_EQ(transfer.fw_get(server.Url("/trailer").toUtf8().constData(), reply, true), 1);
+    EXPECT_EQ(QByteArray::fromStdString(reply), head + "hello");
+    const std::wstring posted = WidePath(TempPath("posted-with-head.bin"));
+    ASSERT_EQ(transfer.fw_post(server.Url("/trailer").toUtf8().constData(), "{}", posted.c_str(), true), CURLE_OK);
+    EXPECT_EQ(ReadFile(TempPath("posted-with-head.bin")), head + "hello");
+
+    // The redirect's status does not pass for the reply's: the body still comes, and the figures count it alone.
+    Collected collected;
+    transfer.fw_setGetCallback(Collect, &collected);
+    ASSERT_EQ(transfer.fw_get(server.Url("/moved").toUtf8().constData(), static_cast<const wchar_t*>(nullptr), true),
+              CURLE_OK);
+    EXPECT_EQ(collected.bytes, heads + "arrived");
+    QFile::remove(TempPath("redirected.bin"));
+    const std::wstring file = WidePath(TempPath("redirected.bin"));
+    ASSERT_EQ(transfer.fw_get(server.Url("/moved").toUtf8().constData(), file.c_str(), true), CURLE_OK);
+    EXPECT_EQ(ReadFile(TempPath("redirected.bin")), heads + "arrived");
+    EXPECT_EQ(transfer.GetCurrentProcess(), 100);
+}
+
+TEST(HttpClient, ACodedReplyIsJudgedByTheBodyOfTheFinalReplyAlone)
+{
+    HttpTestServer server;
+    // No body to decode: a 204, an empty 200 and a 304, whose declared length is that of the body not sent.
+    server.Serve("/no-content", Raw("HTTP/1.1 204 No Content\r\nContent-Encoding: gzip\r\n\r\n"));
+    server.Serve("/empty", Raw("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 0\r\n\r\n"));
+    server.Serve("/not-modified",
+                 Raw("HTTP/1.1 304 Not Modified\r\nContent-Encoding: gzip\r\nContent-Length: 40\r\n\r\n"));
+    // A redirect's body is not the reply's, whatever its head says of it.
+    HttpReply moved = Reply(302, "not gzip at all");
+    moved.headers = {"Location: /plain", "Content-Encoding: gzip"};
+    server.Serve("/moved", moved);
+    server.Serve("/plain", Reply(200, "arrived"));
+    const QByteArray text = Pattern(100000);
+    const QByteArray coded = Deflated(text, 16 + MAX_WBITS);
+    const auto chunked = [](const QByteArray& body) {
+        constexpr int kChunk = 1000;
+        QByteArray out;
+        for (int at = 0; at < body.size(); at += kChunk) {
+            const QByteArray piece = body.mid(at, kChunk);
+            out += QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
+        }
+        return out + "0\r\n\r\n";
+    };
+    const QByteArray chunkedHead = "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n";
+    server.Serve("/chunked", Raw(chunkedHead + chunked(coded)));
+    // The chunks end properly, the coding they carry does not.
+    server.Serve("/chunked-cut", Raw(chunkedHead + chunked(coded.left(coded.size() / 2))));
+    CHttp http;
+    CFerrowHttp transfer;
+    std::string reply;
+
+    EXPECT_EQ(http.PostInfo(server.Url("/no-content"), "{}"), HTTP_SUCCESS);
+    EXPECT_EQ(http.GetInfo(server.Url("/empty"), {}), HTTP_SUCCESS);
+    EXPECT_EQ(http.GetResult(), "");
+    EXPECT_EQ(transfer.fw_put(server.Url("/not-modified").toUtf8().constData(), "{}", reply, false), CURLE_OK);
+    EXPECT_EQ(http.GetInfo(server.Url("/moved"), {}), HTTP_SUCCESS);
+    EXPECT_EQ(http.GetResult(), "arrived");
+    EXPECT_EQ(http.GetInfo(server.Url("/chunked"), {}), HTTP_SUCCESS);
+    EXPECT_EQ(http.GetResult().toUtf8(), text);
+    Collected collected;
+    EXPECT_EQ(http.DownloadFile(server.Url("/chunked"), DonwloadFileParam{Collect, &collected, 0}), HTTP_SUCCESS);
+    EXPECT_EQ(collected.bytes, text);
+    ExpectEveryFormFails(http, server, "/chunked-cut");
+}
+
+namespace {
+
+QStringList g_warnings;
+
+void KeepWarning(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtWarningMsg)
+        g_warnings.append(QString::fromUtf8(context.function) + " | " + text);
+}
+
+} // namespace
+
+TEST(HttpClient, AFailedTextRequestWarnsWithItsResultAndAddressWhileADownloadStaysQuiet)
+{
+    HttpTestServer server;
+    server.Serve("/error", Reply(500, "<html>no</html>"));
+    CHttp http;
+    g_warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(KeepWarning);
+
+    EXPECT_EQ(http.GetInfo(server.Url("/missing"), {}), HTTP_FAILED);
+    EXPECT_EQ(http.CheckInternet(server.Url("/error")), HTTP_FAILED);
+    Collected collected;
+    EXPECT_EQ(http.DownloadFile(server.Url("/error"), DonwloadFileParam{Collect, &collected, 0}), HTTP_FAILED);
+    qInstallMessageHandler(previous);
+
+    ASSERT_EQ(g_warnings.size(), 2) << g_warnings.join('\n').toStdString();
+    EXPECT_TRUE(g_warnings[0].contains("GetInfo")) << g_warnings[0].toStdString();
+    EXPECT_TRUE(g_warnings[0].endsWith(" | retcode:  0  URL:  " + server.Url("/missing")))
+        << g_warnings[0].toStdString();
+    EXPECT_TRUE(g_warnings[1].contains("CheckInternet")) << g_warnings[1].toStdString();
+    EXPECT_TRUE(g_warnings[1].endsWith(" | retcode:  0  URL:  " + server.Url("/error"))) << g_warnings[1].toStdString();
+}
+
+TEST(HttpClient, TheFiguresFollowTheBytesOfADownloadAndOfAnUpload)
+{
+    HttpTestServer server;
+    HttpReply ranged = Reply(200, Pattern(3000));
+    ranged.ranges = true;
+    server.Serve("/file", ranged);
+    server.Serve("/feedback", Reply(200, "stored"));
+    WriteFile(TempPath("attachment.bin"), Pattern(200000));
+    WriteFile(TempPath("figures.bin"), Pattern(1000));
+    const std::wstring path = WidePath(TempPath("figures.bin"));
+    CFerrowHttp transfer;
+
+    ASSERT_EQ(transfer.fw_get(server.Url("/file").toUtf8().constData(), path.c_str(), false), CURLE_OK);
+    EXPECT_EQ(transfer.GetCurrentProcess(), 100);
+    EXPECT_EQ(transfer.GetAverageSpeed(), 0.0);
+    // 2000 bytes since the start: 1.953125 KiB in half a second.
+    EXPECT_DOUBLE_EQ(transfer.GetCurrentSpeed(), 3.90625);
+    EXPECT_EQ(transfer.GetCurrentSpeed(), 0.0);
+    transfer.Task_OnTimer();
+    transfer.Task_OnTimer();
+    transfer.Task_OnTimer();
+    // 2000 bytes over three samples, cut to two decimals: 1.30208.
+    EXPECT_DOUBLE_EQ(transfer.GetAverageSpeed(), 1.30);
+    transfer.InitData();
+    EXPECT_EQ(transfer.GetCurrentProcess(), 0);
+    EXPECT_EQ(transfer.GetAverageSpeed(), 0.0);
+
+    std::string reply;
+    const QByteArray attachment = TempPath("attachment.bin").toUtf8();
+    ASSERT_EQ(transfer.fw_post(server.Url("/feedback").toUtf8().constData(), "file", attachment.constData(), reply, "a",
+                               "t", "d", "c", false),
+              1);
+    EXPECT_EQ(reply, "stored");
+    EXPECT_EQ(transfer.GetUploadProgress(), 100);
+    // The upload's figure outlives the download figures' reset.
+    transfer.InitData();
+    EXPECT_EQ(transfer.GetUploadProgress(), 100);
 }
