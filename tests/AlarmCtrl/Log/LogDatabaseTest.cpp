@@ -241,7 +241,7 @@ TEST_F(LogDatabase, UndeliveredAlarmsGetTheirOwnRowsAtOnceAndNoOthers)
     Open();
     QList<AlarmEvent> undelivered;
     const std::pair<int, int> alarms[] = {
-        {28, AlarmState::Disappearing}, {1001, AlarmState::Occurring}, {3, AlarmState::Occurring},
+        {28, AlarmState::Disappearing}, {1001, AlarmState::Occurring},    {3, AlarmState::Occurring},
         {28, AlarmState::Occurring},    {1001, AlarmState::Disappearing},
     };
     int uniqueId = 90;
