@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <limits>
 #include <mutex>
 
 namespace Ambrel {
@@ -125,8 +126,17 @@ void RightManagerAnalyse::InitDataBase()
     const QString devices = folder + QStringLiteral("ACSRightDeviceDbFile.db");
     if (!m_deviceDb.open(devices) || !CreateDeviceTables(m_deviceDb))
         KALP_LOG(Error, "The device rights database %s is not usable", qUtf8Printable(devices));
-    if (m_db.isOpen())
+    if (m_db.isOpen()) {
         InitDoorGroup();
+        // Task ids go on above those of the stored exception rows, which are looked up and cancelled by them: a new
+        // task never shares its id with a row kept from an earlier start.
+        const unsigned long next =
+            m_keys->GetMaxValue(QStringLiteral("ACS_RIGHT_DOWN_EXCEPTION_TASK"), QStringLiteral("TaskID"));
+        if (next <= std::numeric_limits<quint32>::max())
+            m_tasks->StartTaskIdsAt(static_cast<quint32>(next));
+        else
+            KALP_LOG(Error, "A stored exception task holds an id beyond 32 bits; new task ids may repeat stored ones");
+    }
     const QCoreApplication* application = QCoreApplication::instance();
     if (!application || QThread::currentThread() == application->thread()) {
         StartTimers();

@@ -161,6 +161,50 @@ TEST_F(RightsFixture, CancellingAGroupExceptionAcceptsItsPendingMarks)
     EXPECT_EQ(Count("SELECT OperatorType FROM ACS_DOOR_GROUP_DOOR"), 0);
 }
 
+TEST_F(RightsFixture, FailedTasksOfARestartedEngineKeepTaskIdsOfTheirOwnAndCancelOnlyTheirRows)
+{
+    const qint64 device = AddController("Cellar", DeviceType::AccessController, false);
+    for (const unsigned long group : {kGroup, kOtherGroup}) {
+        AddDoorGroup(group, 2);
+        AddDoor(group, device, int(group - kGroup), 2);
+        AddPerson(quint32(40 + group), QStringLiteral("Member of %1").arg(group));
+        AddMember(group, quint32(40 + group), 2);
+    }
+    const auto failedTaskOf = [this](unsigned long group) {
+        EXPECT_TRUE(Engine().RightDataDownDoorGroup({group, 2}));
+        EXPECT_FALSE(WaitForTask());
+        const QStringList ids = Column(
+            QStringLiteral("SELECT TaskID FROM ACS_RIGHT_DOWN_EXCEPTION_TASK WHERE TaskObjectID = %1").arg(group));
+        EXPECT_EQ(ids.size(), 1);
+        return ids.value(0).toULong();
+    };
+    const unsigned long before = failedTaskOf(kGroup);
+    // The next start of the client: its engine counts its tasks afresh.
+    Ambrel::RightManagerAnalyse::UnInstance();
+    QObject::connect(&Engine(), &Ambrel::RightManagerAnalyse::SignalTaskFinished, &m_context,
+                     [this](unsigned long, bool success) { m_finished.push_back(success); });
+    const unsigned long after = failedTaskOf(kOtherGroup);
+    EXPECT_NE(after, before);
+
+    std::vector<Ambrel::AcsDownRightTask> found;
+    Engine().QueryExceptionTask({after}, found);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].TaskObjectID, kOtherGroup);
+
+    const QString marksOfFirst = QStringLiteral(
+        "SELECT OperatorType FROM ACS_DOOR_GROUP_USER WHERE DoorGroupID = 7 UNION ALL SELECT OperatorType FROM "
+        "ACS_DOOR_GROUP_DOOR WHERE DoorGroupID = 7 UNION ALL SELECT OperatorType FROM ACS_DOOR_GROUP WHERE "
+        "DoorGroupID = 7");
+    const QStringList pending = Column(marksOfFirst);
+    ASSERT_NE(pending, QStringList({"0", "0", "0"}));
+
+    EXPECT_TRUE(Engine().DeleteExceptionTask({after}));
+    EXPECT_EQ(Column("SELECT TaskObjectID FROM ACS_RIGHT_DOWN_EXCEPTION_TASK"), QStringList{"7"});
+    // The first group's marks still wait for its retry.
+    EXPECT_EQ(Column(marksOfFirst), pending);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ACS_DOOR_GROUP_DOOR WHERE DoorGroupID = 8 AND OperatorType <> 0"), 0);
+}
+
 TEST_F(RightsFixture, AHolidayTemplateOnThreeDevicesSendsSixTasks)
 {
     ULVOLogic::AcsPlanTempletInfo_t templ;

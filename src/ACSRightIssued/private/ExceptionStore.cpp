@@ -115,7 +115,7 @@ bool ExceptionStore::Save(const AcsDownRightTask& task)
         const bool found = !existing.eof();
         const qint64 key = existing.getInt64Field(0);
         existing.finalize();
-        const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QString now = QDateTime::currentDateTime().toString(Common::kLocalTimeFormat);
         if (!found) {
             failed = m_db.execDML(
                 "INSERT INTO ACS_RIGHT_DOWN_EXCEPTION_TASK(TaskID, TaskType, TaskObjectID, TaskObjectExtID, "

@@ -214,6 +214,12 @@ AcsDownRightTask TaskQueue::GetDownRightDataTask(IssueItem item)
     return task;
 }
 
+void TaskQueue::StartTaskIdsAt(quint32 taskId)
+{
+    const kalp::DMutexGuard lock(m_lock);
+    m_taskCounter = taskId;
+}
+
 quint32 TaskQueue::AddDownRightDataTask(const IssueItem& item)
 {
     const kalp::DMutexGuard lock(m_lock);

@@ -60,8 +60,10 @@ public:
 
     TaskQueue(kalp::DMutex& lock, MultiCardUsers multiCardUsers);
 
-    /// A new task for the item, with the next task id; the first of an engine is 1.
+    /// A new task for the item, with the next task id: 1 at first, or where `StartTaskIdsAt` set it.
     AcsDownRightTask GetDownRightDataTask(IssueItem item);
+    /// The id of the next task, and the ids after it, counting on from there.
+    void StartTaskIdsAt(quint32 taskId);
     /// A new task for the item, entered into the running tasks; clears the start-failure mark. Its id.
     quint32 AddDownRightDataTask(const IssueItem& item);
     /// The task of that id, running or ended but not yet removed; null when there is none. The caller holds the

@@ -1,6 +1,7 @@
 #include "AlarmCtrl/AlarmViews/IvsAlbumDialog.h"
 
 #include "AlarmCtrl/AlarmViews/IvsAlbumStrip.h"
+#include "Common/LocalTime.h"
 #include "Common/ModuleManager.h"
 #include "Common/qcommon.h"
 #include "JorvSdk/IJORVSDKAlarm.h"
@@ -218,7 +219,7 @@ void IvsAlbumDialog::OnIvsAlarmNotify(int nAlarmType, unsigned long long nTime, 
 {
     const QString tip =
         tr("Alarm Type") + QStringLiteral(": %1\n").arg(QCommon::GetAlarmNameByType(nAlarmType, 0)) + tr("Alarm Time") +
-        QStringLiteral(": %1\n").arg(QDateTime::fromSecsSinceEpoch(quint32(nTime)).toString("yyyy-MM-dd HH:mm:ss")) +
+        QStringLiteral(": %1\n").arg(QDateTime::fromSecsSinceEpoch(quint32(nTime)).toString(Common::kLocalTimeFormat)) +
         tr("Source") + QStringLiteral(": %1").arg(strSource);
     m_pAtlas->AddPic(m_nNextIndex, strRulePath, strPicPath, tip);
     m_nNextIndex = (m_nNextIndex + 1) % kIndexes;

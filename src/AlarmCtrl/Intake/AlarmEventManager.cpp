@@ -297,24 +297,26 @@ void AlarmEventManager::OnTimer()
         handedOut = std::max(handedOut, static_cast<int>(list.size()));
     pace.Started(handedOut, NowUs());
     Dispatch(batch.lists[PendingAlarms::Alarms], batch.lists[PendingAlarms::IvsItems],
-             batch.lists[PendingAlarms::AccessEvents]);
+             batch.lists[PendingAlarms::AccessEvents], std::move(batch.shedToStore));
     // Posted behind the calls that the listeners queued, so it runs once the whole work of this dispatch is done.
     QMetaObject::invokeMethod(
         this, [this] { m_pState->pace.Finished(NowUs()); }, Qt::QueuedConnection);
 }
 
 void AlarmEventManager::Dispatch(const QList<AlarmEvent>& alarms, const QList<AlarmEvent>& ivsItems,
-                                 const QList<AlarmEvent>& accessEvents)
+                                 const QList<AlarmEvent>& accessEvents, QList<AlarmEvent> undelivered)
 {
     const QSharedPointer<AlarmSchemeManager> schemes = m_pState->Attached().schemes;
     for (const AlarmEvent& event : alarms) {
-        if (!AlarmSchemeCommon::IsTypeBelongAlarmModule(event.typeInfo.AlarmType) ||
-            !IsOccurringOrDisappearing(event) || m_listListener.IsEmpty())
+        if (!AlarmSchemeCommon::IsTypeBelongAlarmModule(event.typeInfo.AlarmType) || !IsOccurringOrDisappearing(event))
             continue;
-        // Alarms accepted only to be stored reach no listener.
-        if (!schemes ||
-            !schemes->IsAlarmTypeActive(AlarmTypeInfo(event.typeInfo.strEventSource, event.typeInfo.AlarmType)))
+        // Alarms accepted only to be stored reach no listener; the log still stores those it writes itself.
+        if (m_listListener.IsEmpty() || !schemes ||
+            !schemes->IsAlarmTypeActive(AlarmTypeInfo(event.typeInfo.strEventSource, event.typeInfo.AlarmType))) {
+            if (AlarmEventDBManager::WritesOwnRow(event))
+                undelivered.append(event);
             continue;
+        }
         m_listListener.CallEach([&event](IAlarmEventListener* listener) {
             if (event.nAlarmStat == AlarmState::Occurring)
                 listener->OnEventOccur(event);
@@ -323,6 +325,7 @@ void AlarmEventManager::Dispatch(const QList<AlarmEvent>& alarms, const QList<Al
         });
     }
     if (m_pEventDBManager) {
+        m_pEventDBManager->StoreUndelivered(undelivered);
         for (const AlarmEvent& item : ivsItems)
             m_pEventDBManager->OnIvsEventOccur(item);
     }

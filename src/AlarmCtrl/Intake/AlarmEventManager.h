@@ -148,8 +148,9 @@ private:
     static int HandleStrangerEvent(const JorvSdk::ADSReportAlarmMsg* report);
     static int HandleCarBlacklistEvent(const JorvSdk::ADSReportAlarmMsg* report);
 
+    /// Hands the alarms to the listeners; `undelivered` are shed alarms that the alarm log is still to store.
     void Dispatch(const QList<AlarmEvent>& alarms, const QList<AlarmEvent>& ivsItems,
-                  const QList<AlarmEvent>& accessEvents);
+                  const QList<AlarmEvent>& accessEvents, QList<AlarmEvent> undelivered);
 
     static QSharedPointer<AlarmEventManager> pAlarmEventManager;
     static QReadWriteLock mtxStatic;

@@ -19,6 +19,9 @@
 #include <QMutexLocker>
 #include <QTimer>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 constexpr char kFileName[] = "adm_log_alarm.db";
@@ -154,6 +157,35 @@ int AlarmEventDBManager::OnEventDisappear(const AlarmEvent& event)
     return 0;
 }
 
+bool AlarmEventDBManager::WritesOwnRow(const AlarmEvent& event)
+{
+    const int type = event.typeInfo.AlarmType;
+    return (type == ConnectionAlarm::Blocklist && event.nAlarmStat == AlarmState::Occurring) ||
+           (type == ConnectionAlarm::DeviceOffline && event.nAlarmStat == AlarmState::Disappearing);
+}
+
+int AlarmEventDBManager::StoreUndelivered(const QList<AlarmEvent>& events)
+{
+    QList<AlarmEvent> own;
+    std::copy_if(events.begin(), events.end(), std::back_inserter(own), &WritesOwnRow);
+    if (own.isEmpty())
+        return 0;
+    const auto lost = [&own](const char* reason) {
+        KALP_LOG(Error, "%lld undelivered alarms are not stored: %s", qint64(own.size()), reason);
+        return -1;
+    };
+    if (!m_pDB)
+        return lost("the alarm log is not open");
+    Common::SqliteTransaction transaction(m_pDB);
+    if (!transaction.IsOpen())
+        return lost(sqlite3_errmsg(m_pDB));
+    for (const AlarmEvent& event : own) {
+        if (!InsertDeviceConnectRow(event))
+            return lost(sqlite3_errmsg(m_pDB));
+    }
+    return transaction.Commit() ? 0 : lost(sqlite3_errmsg(m_pDB));
+}
+
 void AlarmEventDBManager::OnWriteDeviceConnectAlarmLog(const AlarmEvent_t& event)
 {
     const int type = event.typeInfo.AlarmType;
@@ -168,17 +200,21 @@ int AlarmEventDBManager::WriteDeviceConnectAlarmLog(const AlarmEvent& event)
     Common::SqliteTransaction transaction(m_pDB);
     if (!transaction.IsOpen())
         return -1;
+    return InsertDeviceConnectRow(event) && transaction.Commit() ? 0 : -1;
+}
+
+bool AlarmEventDBManager::InsertDeviceConnectRow(const AlarmEvent& event)
+{
     const qint64 deviceId = Ambrel::ChannelId::DeviceOf(event.typeInfo.strEventSource).value_or(0);
     Common::SqliteStatement insert(m_pDB, "REPLACE INTO adm_log_alarm (ALARM_TYPE, ALARM_STAT, DEVICE_CODE, "
                                           "CHANNEL_SEQ, ALARM_DATE, ALARM_GRADE, HANDLE_MESSAGE, CHANNEL_NAME, "
                                           "HANDLE_STAT, ALARM_CODE, DEV_TYPE, RULE_PATH, PIC_PATH, UNIQUE_ID) "
                                           "VALUES (?, ?, ?, 0, ?, ?, '', ' ', ?, ?, 0, '', '', ?)");
-    const bool written = insert
-                             .Bind(event.typeInfo.AlarmType, event.nAlarmStat, QString::number(deviceId),
-                                   event.dtAlarmTime.toString(AlarmEvent::kTimeFormat), ConnectionRow::Grade,
-                                   ConnectionRow::NotHandled, ConnectionRow::Code, event.nUniqueID)
-                             .Execute();
-    return written && transaction.Commit() ? 0 : -1;
+    return insert
+        .Bind(event.typeInfo.AlarmType, event.nAlarmStat, QString::number(deviceId),
+              event.dtAlarmTime.toString(AlarmEvent::kTimeFormat), ConnectionRow::Grade, ConnectionRow::NotHandled,
+              ConnectionRow::Code, event.nUniqueID)
+        .Execute();
 }
 
 QMap<int, QString>& AlarmEventDBManager::GetAlarmName()

@@ -56,6 +56,11 @@ public:
     /// one event-loop pass later.
     int OnEventOccur(const AlarmEvent& event) override;
     int OnEventDisappear(const AlarmEvent& event) override;
+    /// Whether the alarm's row is written here rather than by the SDK at intake.
+    static bool WritesOwnRow(const AlarmEvent& event);
+    /// Writes now, in one transaction, the own rows of alarms that the intake took in but did not deliver: those only
+    /// to be stored, and those shed in a storm. Other alarms are passed over. -1 if the rows could not be written.
+    int StoreUndelivered(const QList<AlarmEvent>& events);
 
     // Alarm names
 
@@ -138,6 +143,8 @@ protected:
 
 private:
     int WriteDeviceConnectAlarmLog(const AlarmEvent& event);
+    /// Inserts one device-connection row inside the caller's transaction.
+    bool InsertDeviceConnectRow(const AlarmEvent& event);
     void ReleaseConnection();
 
     QSharedPointer<IAlarmEventManager> m_pEventManager;

@@ -4,7 +4,10 @@
 #include <QVector>
 
 // The records of the experience store's four tables, the computer description and the network parameters of the
-// usage reports. Times are local, as "yyyy-MM-dd hh:mm:ss:zzz" texts.
+// usage reports. Times are local, as kExperienceTimeFormat texts.
+
+/// The local time of a note, a sample or a feedback, to the millisecond, as the store and the reports hold it.
+inline constexpr char kExperienceTimeFormat[] = "yyyy-MM-dd hh:mm:ss:zzz";
 
 /// One row of the table UserOperateNote; `nNoteID` is filled only by reading.
 struct OperateNoteInfo

@@ -15,7 +15,6 @@ constexpr int kBatchAbove = 10;
 constexpr int kMegabyteShift = 20;
 constexpr int64_t kKilobyte = 1024;
 constexpr double kPercent = 100.0;
-constexpr char kTimeFormat[] = "yyyy-MM-dd hh:mm:ss:zzz";
 
 } // namespace
 
@@ -111,8 +110,8 @@ void OperateEnvironment::OnWarningThreadRun()
     if (systemCpu >= kHighLoad || memory >= kHighLoad) {
         // The column holds 32 bits: a larger charge is shown as the largest it can hold.
         const int storedMemory = int(std::min<int64_t>(processMemory, std::numeric_limits<int>::max()));
-        m_warnings.append(
-            {QDateTime::currentDateTime().toString(kTimeFormat), systemCpu, memory, processCpu, storedMemory});
+        m_warnings.append({QDateTime::currentDateTime().toString(kExperienceTimeFormat), systemCpu, memory, processCpu,
+                           storedMemory});
     }
     if (m_warnings.size() > kBatchAbove)
         WriteWarnings();

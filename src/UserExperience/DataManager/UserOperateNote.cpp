@@ -9,7 +9,6 @@
 namespace {
 
 constexpr int kWritePeriodMs = 1000;
-constexpr char kTimeFormat[] = "yyyy-MM-dd hh:mm:ss:zzz";
 
 } // namespace
 
@@ -65,7 +64,7 @@ void UserOperateNote::WriteQueued()
         for (; !m_queue.empty(); m_queue.pop_front()) {
             batch.append(std::move(m_queue.front().note));
             batch.last().szOperateTime =
-                QDateTime::fromMSecsSinceEpoch(m_queue.front().msecsSinceEpoch).toString(kTimeFormat);
+                QDateTime::fromMSecsSinceEpoch(m_queue.front().msecsSinceEpoch).toString(kExperienceTimeFormat);
         }
     }
     store->InsertOperateNotes(batch);

@@ -39,7 +39,6 @@ constexpr int kKilobyte = 1024;
 constexpr int kIconSize = 32;
 constexpr int kSuffixLength = 4;
 constexpr int kInformationButton = 0x4000;
-constexpr char kTimeFormat[] = "yyyy-MM-dd hh:mm:ss:zzz";
 constexpr char kFileTimeFormat[] = "yyyy-MM-dd hh_mm_ss_zzz";
 constexpr char kEmailRule[] = "^[0-9a-zA-Z\\-\\_\\@\\.]*$";
 
@@ -299,7 +298,7 @@ bool UserFeedback::CollectAffixes()
 void UserFeedback::OnSubmitClicked()
 {
     m_feedbackInfo.szUserName = UserRoleCommon::LogInUserName();
-    m_feedbackInfo.szOperateTime = QDateTime::currentDateTime().toString(kTimeFormat);
+    m_feedbackInfo.szOperateTime = QDateTime::currentDateTime().toString(kExperienceTimeFormat);
     m_feedbackInfo.szContact = ui->contactInfo->text();
     m_feedbackInfo.nContactType = ui->cbContactType->currentData().toInt();
     m_feedbackInfo.nSolutionType = ui->cbSolutionType->currentData().toInt();

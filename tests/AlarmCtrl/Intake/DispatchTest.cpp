@@ -117,6 +117,112 @@ TEST_F(Dispatch, AStormFasterThanTheListenersShedsTheOldestFromDeliveryButStores
     EXPECT_EQ(log.Count("were not delivered"), 1);
 }
 
+/// The two alarms whose rows the alarm log writes itself: a block-list face's alarm and a device's return.
+class OwnRows : public IntakeFixture
+{
+protected:
+    static constexpr int kFaceRecognition = 579;
+    static constexpr int kBlocklist = 1001;
+    static constexpr int kDeviceOffline = 28;
+
+    static QString DeviceSource() { return QString("%1$1$0$0").arg(kCamera); }
+
+    /// A face that a block-list library matched, which raises the block-list alarm.
+    void InjectBlocklistFace()
+    {
+        host::AlarmModule::Report report = CameraReport(kFaceRecognition);
+        qstrcpy(report.head.szMatchClass, "blocklist-library");
+        Inject(report);
+    }
+
+    /// The device goes away and comes back; the host's device raises the offline alarm and the return ends it.
+    void DeviceReturns()
+    {
+        m_host.Devices().SetOnline(kCamera, false);
+        m_host.Devices().SetOnline(kCamera, true);
+        m_host.Devices().Flush();
+        m_host.Sdk().DevManager().Flush();
+        m_host.Sdk().Alarm().Flush();
+    }
+
+    /// Its first connection report is only noted.
+    void NoteConnection()
+    {
+        m_host.Devices().SetOnline(kCamera, true);
+        m_host.Devices().Flush();
+        m_host.Sdk().DevManager().Flush();
+        WaitForTwoDispatches();
+    }
+
+    static int BlocklistRows()
+    {
+        return Select("SELECT COUNT(*) FROM adm_log_alarm WHERE ALARM_TYPE = 1001")[0].toInt();
+    }
+    static int ReturnRows()
+    {
+        return Select("SELECT COUNT(*) FROM adm_log_alarm WHERE ALARM_TYPE = 28 AND ALARM_STAT = 2")[0].toInt();
+    }
+
+    int Delivered(int type, int state) const
+    {
+        return int(std::count_if(m_recorder.alarms.begin(), m_recorder.alarms.end(), [&](const AlarmEvent& event) {
+            return event.typeInfo.AlarmType == type && event.nAlarmStat == state;
+        }));
+    }
+};
+
+TEST_F(OwnRows, ABlocklistAlarmAndADeviceReturnAreStoredOnceWhetherDeliveredOrOnlyStored)
+{
+    for (const Scheme kind : {Scheme::Armed, Scheme::StoreOnly}) {
+        const bool armed = kind == Scheme::Armed;
+        SCOPED_TRACE(armed ? "armed" : "store only");
+        AlarmSchemeManager::Instance()->ModifyAlarmScheme(AlarmSchemeMap(), true);
+        Select("DELETE FROM adm_log_alarm");
+        SetScheme(CameraSource(), kBlocklist, kind);
+        SetScheme(DeviceSource(), kDeviceOffline, kind);
+        m_recorder.alarms.clear();
+        NoteConnection();
+
+        InjectBlocklistFace();
+        DeviceReturns();
+        if (armed) {
+            ASSERT_TRUE(WaitUntil([&] { return Delivered(kDeviceOffline, AlarmState::Disappearing) == 1; }));
+        }
+        ASSERT_TRUE(WaitUntil([&] { return BlocklistRows() >= 1 && ReturnRows() >= 1; }));
+        Settle();
+        EXPECT_EQ(BlocklistRows(), 1);
+        EXPECT_EQ(ReturnRows(), 1);
+        EXPECT_EQ(Delivered(kBlocklist, AlarmState::Occurring), armed ? 1 : 0);
+        EXPECT_EQ(Delivered(kDeviceOffline, AlarmState::Disappearing), armed ? 1 : 0);
+    }
+}
+
+TEST_F(OwnRows, AStormThatShedsABlocklistAlarmAndADeviceReturnStillStoresThem)
+{
+    SetScheme(CameraSource(), kMotion);
+    SetScheme(CameraSource(), kBlocklist);
+    SetScheme(DeviceSource(), kDeviceOffline);
+    NoteConnection();
+    LogCapture log;
+    // The GUI thread dispatches nothing until the storm behind the two has been taken in.
+    DeviceReturns();
+    InjectBlocklistFace();
+    std::thread device([&] {
+        for (int i = 0; i < Ambrel::Intake::PendingAlarms::kMostUndelivered + 500; ++i)
+            Inject(CameraReport(kMotion));
+    });
+    device.join();
+    m_host.Sdk().Alarm().Flush();
+
+    ASSERT_TRUE(WaitUntil([&] { return BlocklistRows() >= 1 && ReturnRows() >= 1; }));
+    Settle();
+    EXPECT_EQ(BlocklistRows(), 1);
+    EXPECT_EQ(ReturnRows(), 1);
+    EXPECT_EQ(Delivered(kBlocklist, AlarmState::Occurring), 0);
+    EXPECT_EQ(Delivered(kDeviceOffline, AlarmState::Disappearing), 0);
+    EXPECT_EQ(log.Count("alarms were not delivered to the listeners"), 1);
+}
+
 TEST_F(Dispatch, ABacklogIsHandedOutOverSeveralTurnsInOrderAndEveryAlarmIsStored)
 {
     using Ambrel::Intake::DispatchPace;

@@ -236,6 +236,29 @@ TEST_F(LogDatabase, DeviceConnectionRowsAreWrittenForReturnsAndBlocklistAlarms)
     }
 }
 
+TEST_F(LogDatabase, UndeliveredAlarmsGetTheirOwnRowsAtOnceAndNoOthers)
+{
+    Open();
+    QList<AlarmEvent> undelivered;
+    const std::pair<int, int> alarms[] = {
+        {28, AlarmState::Disappearing}, {1001, AlarmState::Occurring},    {3, AlarmState::Occurring},
+        {28, AlarmState::Occurring},    {1001, AlarmState::Disappearing},
+    };
+    int uniqueId = 90;
+    for (const auto& [type, state] : alarms) {
+        AlarmEvent event;
+        event.typeInfo = AlarmTypeInfo("7$1$0$0", type);
+        event.nAlarmStat = state;
+        event.dtAlarmTime = Noon();
+        event.nUniqueID = ++uniqueId;
+        undelivered << event;
+    }
+    EXPECT_EQ(Log().StoreUndelivered(undelivered), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE UNIQUE_ID IN (91, 92)"), 2);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), 2);
+    EXPECT_EQ(Log().StoreUndelivered({}), 0);
+}
+
 TEST_F(LogDatabase, DeletingADeviceRemovesItsAlarmsOnly)
 {
     Open();

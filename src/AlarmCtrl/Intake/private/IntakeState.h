@@ -4,6 +4,7 @@
 #include "AlarmCtrl/Intake/private/DispatchPace.h"
 #include "AlarmCtrl/Intake/private/EventCodeMemory.h"
 #include "AlarmCtrl/Intake/private/PendingAlarms.h"
+#include "AlarmCtrl/Log/AlarmEventDBManager.h"
 #include "AlarmCtrl/Log/EventFileWriter.h"
 
 #include <QReadWriteLock>
@@ -41,7 +42,7 @@ struct IntakeState
     Attachment attachment;
     JorvSdk::IJORVSDKDevManager* devManagerModule = nullptr; ///< Under attachmentLock.
 
-    PendingAlarms pending;
+    PendingAlarms pending{&AlarmEventDBManager::WritesOwnRow};
     DispatchPace pace; ///< The dispatcher's own, on the GUI thread.
     EventCodeMemory codes;
     ConnectionStates connections;
