@@ -1,5 +1,6 @@
 #include "AlarmCtrl/AlarmLinks/private/AlarmMail.h"
 
+#include "Common/LocalTime.h"
 #include "Smtp/Smtp.h"
 
 #include <QCoreApplication>
@@ -10,8 +11,7 @@
 namespace Ambrel::Links {
 
 namespace {
-// The times in a mail's subject and body.
-constexpr char kTimeFormat[] = "yyyy-MM-dd hh:mm:ss";
+// The time in the name of an attached picture.
 constexpr char kPictureTimeFormat[] = "yyyy-MM-dd-hh:mm:ss";
 } // namespace
 
@@ -31,7 +31,7 @@ QString AlarmMail::Line(const AlarmEvent& event, const MailNames& names) const
 {
     // Read as an unsigned 32-bit count of seconds, as devices report it.
     const quint32 seconds = static_cast<quint32>(event.nAlarmTime + m_offset(event));
-    const QString time = QDateTime::fromSecsSinceEpoch(seconds).toString(kTimeFormat);
+    const QString time = QDateTime::fromSecsSinceEpoch(seconds).toString(Common::kLocalTimeFormat);
     // One pass, so that a "%2" inside a name stays as it is.
     return QString("%1-%2-%3-%4").arg(time, names.node, names.device, names.alarm);
 }
@@ -45,9 +45,10 @@ SMTP_Mail AlarmMail::Build(const QList<AlarmEvent>& alarms, const QList<AlarmEve
         subject = Line(alarms.first());
         body = subject + "\n";
     } else {
-        subject = QCoreApplication::translate("AlarmLinkSMTP", "%1-%2 have been appear %3 alarms")
-                      .arg(alarms.first().dtAlarmTime.toString(kTimeFormat),
-                           alarms.last().dtAlarmTime.toString(kTimeFormat), QString::number(alarms.size()));
+        subject =
+            QCoreApplication::translate("AlarmLinkSMTP", "%1-%2 have been appear %3 alarms")
+                .arg(alarms.first().dtAlarmTime.toString(Common::kLocalTimeFormat),
+                     alarms.last().dtAlarmTime.toString(Common::kLocalTimeFormat), QString::number(alarms.size()));
         // A storm repeats few sources; each is named once.
         QHash<QPair<QString, int>, MailNames> known;
         for (const AlarmEvent& alarm : alarms) {
