@@ -289,6 +289,8 @@ TEST(WholeViewer, AGuardSeesPlaysAndListsOnEveryPageOnlyTheCamerasTheGuardMayWat
                  if (cells->GetWndInfoByIndex(cell, &record) == 0 && !record.strCameraID.empty())
                      shown << nameOf(QString::fromStdString(record.strCameraID));
              }
+             // The camera that alarmed comes first.
+             shown.sort();
              return shown;
          }},
     };
