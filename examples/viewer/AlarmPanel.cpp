@@ -30,6 +30,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTimer>
@@ -220,9 +221,19 @@ bool AlarmPanel::eventFilter(QObject* watched, QEvent* event)
     }
     auto* popup = qobject_cast<QWidget*>(watched);
     if (popup && event->type() == QEvent::Show && window()) {
+        // Over the window, and whole on its screen: a small screen would leave the title bar, by which the popup is
+        // dragged, above its top edge.
         QRect area = popup->geometry();
-        area.moveCenter(window()->geometry().center());
-        popup->move(area.topLeft());
+        if (const QScreen* screen = window()->screen()) {
+            const QRect room = screen->availableGeometry();
+            area.setSize(area.size().boundedTo(room.size()).expandedTo(popup->minimumSize()));
+            area.moveCenter(window()->geometry().center());
+            area.moveLeft(std::clamp(area.left(), room.left(), std::max(room.left(), room.right() - area.width() + 1)));
+            area.moveTop(std::clamp(area.top(), room.top(), std::max(room.top(), room.bottom() - area.height() + 1)));
+        } else {
+            area.moveCenter(window()->geometry().center());
+        }
+        popup->setGeometry(area);
         // A question that holds every input, the consent at the first start say, must not end up hidden under it.
         if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != popup)
             QTimer::singleShot(0, modal, [modal] {
