@@ -47,6 +47,8 @@ namespace {
 constexpr int kMotionDetection = 3;
 /// The kind of recordings that the record module is asked about: those that the device keeps all day.
 constexpr int kContinuousRecords = 1;
+/// How far beyond the end of its span the Device Record tab asks the device for the recording.
+constexpr int kDeviceRecordOverrun = 10;
 // The alarms that the host's devices raise when they or their cameras go offline.
 constexpr int kDeviceOffline = 28;
 constexpr int kCameraOffline = 30;
@@ -411,10 +413,10 @@ void AlarmPanel::Replay(const QModelIndex& index)
                                         alarm->typeInfo.AlarmType, alarm->nAlarmTime);
     replay.alarmTime = alarm->dtAlarmTime;
     replay.title = m_display->GetModel()->index(index.row(), QAlarmEventModel::ColEventType).data().toString();
-    // The span that the Device Record tab plays.
+    // The span that the Device Record tab asks the device for.
     replay.channel = Ambrel::ChannelId::PlaybackText(replay.cameraId);
     replay.start = quint32(alarm->dtAlarmTime.toSecsSinceEpoch() - QAlarmEventPlayer::kBeforeAlarm);
-    replay.end = quint32(alarm->dtAlarmTime.toSecsSinceEpoch() + QAlarmEventPlayer::kAfterAlarm);
+    replay.end = quint32(alarm->dtAlarmTime.toSecsSinceEpoch() + QAlarmEventPlayer::kAfterAlarm + kDeviceRecordOverrun);
     // The device says first whether it holds a recording there; one that holds none is not waited for in a tab.
     if (m_records &&
         m_records->QueryRecord(replay.channel.toUtf8().constData(), JorvSdk::IJORVSDKRecord::kAnyRecordType,
