@@ -1,5 +1,6 @@
 #include "AlarmPanel.h"
 #include "AlarmRecordings.h"
+#include "Cameras.h"
 
 #include "AlarmCtrl/AlarmLinks/AlarmLinkVideo/AlarmLinkVideo.h"
 #include "AlarmCtrl/AlarmViews/AlarmEventDisplay.h"
@@ -9,9 +10,12 @@
 #include "AlarmCtrl/Intake/AlarmEventManager.h"
 #include "AlarmCtrl/Log/AlarmEventDBManager.h"
 #include "AlarmCtrl/Log/AlarmQueryCondition.h"
+#include "AlarmCtrl/Schemes/AlarmSchemeCommon.h"
 #include "AlarmCtrl/Schemes/AlarmSchemeManager.h"
 #include "Common/AlarmEventHandleInfo.h"
 #include "Common/ChannelId.h"
+#include "JorvSdk/IJORVSDKEntity.h"
+#include "JorvSdk/IJORVSDKRecord.h"
 #include "KWX/Types.h"
 #include "PicAccessCtrl/RecordFolder.h"
 #include "System/qsystem.h"
@@ -20,41 +24,52 @@
 #include "kalp/Log.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
+#include <numeric>
 
 namespace viewer {
 
 namespace {
 
 constexpr int kMotionDetection = 3;
+/// The kind of recordings that the record module is asked about: those that the device keeps all day.
+constexpr int kContinuousRecords = 1;
+/// How far beyond the end of its span the Device Record tab asks the device for the recording.
+constexpr int kDeviceRecordOverrun = 10;
 // The alarms that the host's devices raise when they or their cameras go offline.
 constexpr int kDeviceOffline = 28;
 constexpr int kCameraOffline = 30;
-constexpr int kMostHeight = 240; ///< A few rows, so that the cameras keep the window.
-constexpr int kTitleIndent = 4;  ///< How far in the style writes the title of the dock around the panel.
-
-struct ColumnWidth
-{
-    int column;
-    int width;
-};
-constexpr ColumnWidth kWidths[] = {{0, 110}, {1, 180}, {2, 210}, {3, 120}, {4, 120}, {5, 110},
-                                   {6, 120}, {7, 150}, {8, 190}, {9, 110}, {10, 90}};
+constexpr int kTitleIndent = 4; ///< How far in the style writes the title of the dock around the panel.
+/// The rows that show at least, however little room the window has: a guard sees the last few alarms at a glance.
+constexpr int kLeastRows = 5;
+/// The rows that show at most, so that the cameras keep the window.
+constexpr int kMostRows = 7;
+/// Room for the check-all box beside the first title's edge, where the view indents it.
+constexpr int kCheckAllRoom = 8;
+/// Room around a title: the skins pad a header's sections and draw a line between them.
+constexpr int kTitlePadding = 18;
+constexpr int kAlarmTypes[] = {kMotionDetection, kDeviceOffline, kCameraOffline};
 constexpr int kMostLinked = 4; ///< The popup's grid: one cell, or two by two.
 constexpr int kLinkSeconds = 20;
 /// How long the client records a camera after its motion alarm; each further alarm starts the time again.
 constexpr int kRecordSeconds = 30;
 
-/// The cameras in a grid of one cell, or of two by two.
-AlarmVideoLinkInfo LinkedCameras(const QStringList& cameraIds)
+/// The popup of one camera's alarm: that camera in the first window and, in a grid of two by two, the cameras watched
+/// after it, so that a guard sees the camera that alarmed first and its neighbours beside it.
+AlarmVideoLinkInfo LinkedCameras(const QStringList& cameraIds, int alarmed)
 {
     AlarmVideoLinkInfo video;
     const int side = cameraIds.size() > 1 ? 2 : 1;
@@ -65,7 +80,7 @@ AlarmVideoLinkInfo LinkedCameras(const QStringList& cameraIds)
         video.tSplitInfo.wnd[i] = {true, i, i % side, i / side, i % side + 1, i / side + 1};
     for (int i = 0; i < std::min<int>(cameraIds.size(), kMostLinked); ++i) {
         AlarmVideoWndInfo window;
-        window.strLinkDevID = cameraIds[i];
+        window.strLinkDevID = cameraIds[(alarmed + i) % cameraIds.size()];
         window.StreamType = 1;
         window.Time = kLinkSeconds;
         video.mapWndVideo.insert(i, window);
@@ -85,24 +100,15 @@ AlarmPanel::AlarmPanel(QWidget* parent)
     , m_next(new QPushButton(tr("Next"), this))
 {
     setObjectName("AlarmPanel");
-    setMaximumHeight(kMostHeight);
     UICommonMdl::CommonFun::SetStyleSheet(m_view, "", "QAlarmEventView.css", "Ambrel/AlarmCtrl");
     QAlarmEventModel* model = m_display->GetModel();
     model->SetRowsPerPage(kRowsPerPage);
     m_view->setModel(model);
-    // Wide enough for the title in the skin's font too.
-    const QFontMetrics metrics(m_view->header()->font());
-    for (const ColumnWidth& width : kWidths) {
-        const QString title = model->headerData(width.column, Qt::Horizontal).toString();
-        m_view->setColumnWidth(width.column, std::max(width.width, metrics.horizontalAdvance(title) + 28));
-    }
-    const int timeWidth = QFontMetrics(m_view->font()).horizontalAdvance("0000-00-00 00:00:00") + 28;
-    for (int column : {QAlarmEventModel::ColOccurTime, QAlarmEventModel::ColHandleTime})
-        m_view->setColumnWidth(column, std::max(m_view->columnWidth(column), timeWidth));
-    // The spare width goes to the remark a guard types, not to the two buttons of the last column.
-    QHeaderView* header = m_view->header();
-    header->setStretchLastSection(false);
-    header->setSectionResizeMode(QAlarmEventModel::ColHandleRemark, QHeaderView::Stretch);
+    // The columns are fitted to the view's width whenever it changes; none is ever wider than the view.
+    m_view->header()->setStretchLastSection(false);
+    // Only access-control events have a detail, and the viewer raises none: the column would say "N/A" on every row.
+    m_view->setColumnHidden(QAlarmEventModel::ColEventDetail, true);
+    m_view->viewport()->installEventFilter(this);
     for (QPushButton* button : {m_previous, m_next})
         button->setMinimumWidth(button->sizeHint().width() + 16);
 
@@ -129,15 +135,19 @@ AlarmPanel::AlarmPanel(QWidget* parent)
         ShowPage();
     });
     connect(model, &QAlarmEventModel::SignalRowCountChanged, this, &AlarmPanel::ShowPage);
+    connect(model, &QAlarmEventModel::SignalRowCountChanged, this, &AlarmPanel::FitRows);
     connect(m_display.get(), &AlarmEventDisplay::SignalAlarmCountChanged, this,
             [this](int unhandled) { m_unhandled->setText(tr("%n unhandled", nullptr, unhandled)); });
     connect(m_view, &QAlarmEventView::SignalOpenPlayer, this, &AlarmPanel::Replay);
     m_unhandled->setText(tr("%n unhandled", nullptr, 0));
     ShowPage();
+    FitRows();
 }
 
 AlarmPanel::~AlarmPanel()
 {
+    if (m_records)
+        m_records->RemoveMessageCallback(&AlarmPanel::OnRecordMessage, this);
     m_player.reset();
     m_display->UninitComponent();
     if (const auto manager = AlarmEventManager::Instance())
@@ -146,28 +156,42 @@ AlarmPanel::~AlarmPanel()
     AlarmSchemeManager::FreeInstance();
 }
 
-bool AlarmPanel::Listen(JorvSdk::IJORVSDKEntity& sdk, host::DeviceManager&, const QStringList& cameraIds,
+bool AlarmPanel::Listen(JorvSdk::IJORVSDKEntity& sdk, host::DeviceManager& devices, const QStringList& cameraIds,
                         const QStringList& loggedOnlyIds)
 {
+    // The device and channel of each listed alarm are one of these cameras'. Where every camera's channel has its
+    // device's name, as a camera of one channel has, the channel column would only say the device's name again.
+    m_names = CameraNames(devices, cameraIds);
+    bool channelsRepeatDevices = true;
+    for (const QString& camera : cameraIds) {
+        const auto id = Ambrel::ChannelId::ParseLenient(camera);
+        const std::shared_ptr<const host::Device> device = id ? devices.Find(id->deviceId) : nullptr;
+        const host::Channel* channel = device ? device->FindChannel(id->unitType, int(id->channel)) : nullptr;
+        channelsRepeatDevices = channelsRepeatDevices && channel && channel->name == device->name;
+    }
+    m_view->setColumnHidden(QAlarmEventModel::ColChannelName, channelsRepeatDevices);
+    FitColumns();
+    if (!m_records && (m_records = JorvSdk::FindModule<JorvSdk::IJORVSDKRecord>(&sdk)))
+        m_records->AddMessageCallback(&AlarmPanel::OnRecordMessage, this);
     AlarmSchemeMap schemes;
-    AlarmInfo armed;
-    armed.bOpen = true;
-    // The camera's point on the map flashes.
-    armed.tNotify.bEmapTwinkle = true;
-    armed.tVideoLink = LinkedCameras(cameraIds);
-    // The client records the camera that saw motion itself; a camera offline has nothing to record.
-    AlarmInfo recorded = armed;
-    recorded.tNotify.bSaveRecord = true;
-    recorded.tNotify.StreamType = KWX::StreamMain;
-    recorded.tNotify.Time = kRecordSeconds;
     // Kept in the log, but neither listed, popped up, flashed nor recorded.
     AlarmInfo logged;
     logged.bOpen = false;
     logged.bOnlySave = true;
-    for (const QString& camera : cameraIds) {
-        schemes.insert(AlarmTypeInfo(camera, kMotionDetection), recorded);
+    for (int index = 0; index < cameraIds.size(); ++index) {
+        AlarmInfo armed;
+        armed.bOpen = true;
+        // The camera's point on the map flashes.
+        armed.tNotify.bEmapTwinkle = true;
+        armed.tVideoLink = LinkedCameras(cameraIds, index);
+        // The client records the camera that saw motion itself; a camera offline has nothing to record.
+        AlarmInfo recorded = armed;
+        recorded.tNotify.bSaveRecord = true;
+        recorded.tNotify.StreamType = KWX::StreamMain;
+        recorded.tNotify.Time = kRecordSeconds;
+        schemes.insert(AlarmTypeInfo(cameraIds[index], kMotionDetection), recorded);
         for (const int type : {kDeviceOffline, kCameraOffline})
-            schemes.insert(AlarmTypeInfo(camera, type), armed);
+            schemes.insert(AlarmTypeInfo(cameraIds[index], type), armed);
     }
     for (const QString& camera : loggedOnlyIds) {
         for (const int type : {kMotionDetection, kDeviceOffline, kCameraOffline})
@@ -192,11 +216,26 @@ bool AlarmPanel::Listen(JorvSdk::IJORVSDKEntity& sdk, host::DeviceManager&, cons
 
 bool AlarmPanel::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_view->viewport()) {
+        if (event->type() == QEvent::Resize)
+            FitColumns();
+        return QWidget::eventFilter(watched, event);
+    }
     auto* popup = qobject_cast<QWidget*>(watched);
     if (popup && event->type() == QEvent::Show && window()) {
+        // Over the window, and whole on its screen: a small screen would leave the title bar, by which the popup is
+        // dragged, above its top edge.
         QRect area = popup->geometry();
-        area.moveCenter(window()->geometry().center());
-        popup->move(area.topLeft());
+        if (const QScreen* screen = window()->screen()) {
+            const QRect room = screen->availableGeometry();
+            area.setSize(area.size().boundedTo(room.size()).expandedTo(popup->minimumSize()));
+            area.moveCenter(window()->geometry().center());
+            area.moveLeft(std::clamp(area.left(), room.left(), std::max(room.left(), room.right() - area.width() + 1)));
+            area.moveTop(std::clamp(area.top(), room.top(), std::max(room.top(), room.bottom() - area.height() + 1)));
+        } else {
+            area.moveCenter(window()->geometry().center());
+        }
+        popup->setGeometry(area);
         // A question that holds every input, the consent at the first start say, must not end up hidden under it.
         if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != popup)
             QTimer::singleShot(0, modal, [modal] {
@@ -205,6 +244,105 @@ bool AlarmPanel::eventFilter(QObject* watched, QEvent* event)
             });
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void AlarmPanel::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A skin brings fonts of its own.
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) {
+        FitColumns();
+        FitRows();
+    }
+}
+
+void AlarmPanel::FitColumns()
+{
+    QHeaderView* header = m_view->header();
+    // As wide as the view needs a cell to be to show the text whole, by the style that draws it.
+    const auto cellWidth = [this](const QString& text) {
+        QStyleOptionViewItem option;
+        option.initFrom(m_view);
+        option.widget = m_view;
+        option.font = m_view->font();
+        option.fontMetrics = QFontMetrics(option.font);
+        option.features = QStyleOptionViewItem::HasDisplay;
+        option.text = text;
+        return m_view->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), m_view).width();
+    };
+    const auto widestCell = [&](const QStringList& texts) {
+        int most = 0;
+        for (const QString& text : texts)
+            most = std::max(most, cellWidth(text));
+        return most;
+    };
+    // Each column is at least as wide as its title, and asks for room for what it shows; one left out has none. The
+    // header's own measure leaves out the padding that the skins give its sections.
+    const QFontMetrics titles(header->font());
+    std::array<int, QAlarmEventModel::ColumnCount> least{};
+    for (int column = 0; column < QAlarmEventModel::ColumnCount; ++column) {
+        const QString title = m_display->GetModel()->headerData(column, Qt::Horizontal).toString();
+        least[column] = m_view->isColumnHidden(column) ? 0
+                                                       : std::max(header->sectionSizeHint(column),
+                                                                  titles.horizontalAdvance(title) + kTitlePadding);
+    }
+    // The check-all box lies over the first title.
+    if (const auto* checkAll = m_view->findChild<QCheckBox*>())
+        least[QAlarmEventModel::ColNumber] =
+            std::max(least[QAlarmEventModel::ColNumber], checkAll->sizeHint().width() + kCheckAllRoom);
+    const int time = cellWidth(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    for (const int column : {QAlarmEventModel::ColOccurTime, QAlarmEventModel::ColHandleTime})
+        least[column] = std::max(least[column], time);
+    std::array<int, QAlarmEventModel::ColumnCount> wanted = least;
+    QStringList types;
+    for (const int type : kAlarmTypes)
+        for (const char* state : {"Occur", "Disappear"})
+            types << AlarmSchemeCommon::GetAlarmNameByType(type) + '/' +
+                         QCoreApplication::translate("QAlarmEventModel", state);
+    // What the window cannot give is taken from the names and the type, each keeping its title whole; the remark,
+    // which a guard types, has the rest.
+    constexpr int kShrinking[] = {QAlarmEventModel::ColEventType, QAlarmEventModel::ColDeviceName,
+                                  QAlarmEventModel::ColChannelName};
+    for (const int column : kShrinking) {
+        if (!m_view->isColumnHidden(column))
+            wanted[column] =
+                std::max(least[column], widestCell(column == QAlarmEventModel::ColEventType ? types : m_names));
+    }
+    const int available = m_view->viewport()->width();
+    const int missing = std::accumulate(wanted.begin(), wanted.end(), 0) - available;
+    int slack = 0;
+    for (const int column : kShrinking)
+        slack += wanted[column] - least[column];
+    std::array<int, QAlarmEventModel::ColumnCount> widths = wanted;
+    if (missing > 0 && slack > 0) {
+        const double kept = std::max(0.0, 1.0 - double(missing) / slack);
+        for (const int column : kShrinking)
+            widths[column] = least[column] + int((wanted[column] - least[column]) * kept);
+    }
+    widths[QAlarmEventModel::ColHandleRemark] +=
+        std::max(0, available - std::accumulate(widths.begin(), widths.end(), 0));
+    // The view gives its last column the header's default width whenever it is resized.
+    header->setDefaultSectionSize(widths[QAlarmEventModel::ColOperation]);
+    for (int column = 0; column < QAlarmEventModel::ColumnCount; ++column) {
+        if (!m_view->isColumnHidden(column))
+            m_view->setColumnWidth(column, widths[column]);
+    }
+}
+
+void AlarmPanel::FitRows()
+{
+    const QAlarmEventModel* model = m_display->GetModel();
+    // The rows are alike; before the first alarm, one is as high as a line of the list's font with the buttons' room.
+    const int row =
+        model->rowCount() > 0 ? m_view->sizeHintForRow(0) : std::max(QFontMetrics(m_view->font()).height() + 8, 24);
+    const int frame = 2 * m_view->frameWidth();
+    const int bar =
+        std::max({m_unhandled->sizeHint().height(), m_previous->sizeHint().height(), m_next->sizeHint().height()});
+    const int header = m_view->header()->sizeHint().height();
+    const int spacing = layout() ? layout()->spacing() : 0;
+    m_view->setMinimumHeight(header + kLeastRows * row + frame);
+    setMinimumHeight(bar + spacing + m_view->minimumHeight());
+    setMaximumHeight(bar + spacing + header + kMostRows * row + frame);
 }
 
 int AlarmPanel::AlarmCount() const
@@ -266,16 +404,67 @@ void AlarmPanel::Replay(const QModelIndex& index)
     const AlarmEventHandleInfo* alarm = m_display->GetModel()->GetHandledEvent(index.row());
     if (!alarm)
         return;
-    // One player at a time: a new replay takes the place of the last.
-    m_player = std::make_unique<QAlarmEventPlayer>(window());
+    PendingReplay replay;
+    replay.cameraId = alarm->typeInfo.strEventSource;
     // The Local Record tab plays what the local recording linkage made of the alarm, once it has begun.
     const QString channel = alarm->strSdkChannelID.isEmpty() ? alarm->typeInfo.strEventSource : alarm->strSdkChannelID;
-    const QString recording = LocalRecordingOf(
-        RecordFolder::Root(QSystem::GetInstance()->Snapshot().system.m_strRecordPath),
-        Ambrel::ChannelId::DeviceOf(channel).value_or(0), channel, alarm->typeInfo.AlarmType, alarm->nAlarmTime);
-    m_player->InitConfig(alarm->typeInfo.strEventSource, recording, alarm->dtAlarmTime,
-                         m_display->GetModel()->index(index.row(), QAlarmEventModel::ColEventType).data().toString(),
-                         QAlarmEventPlayer::DeviceRecordTab, KWX::StreamMain);
+    replay.recording = LocalRecordingOf(RecordFolder::Root(QSystem::GetInstance()->Snapshot().system.m_strRecordPath),
+                                        Ambrel::ChannelId::DeviceOf(channel).value_or(0), channel,
+                                        alarm->typeInfo.AlarmType, alarm->nAlarmTime);
+    replay.alarmTime = alarm->dtAlarmTime;
+    replay.title = m_display->GetModel()->index(index.row(), QAlarmEventModel::ColEventType).data().toString();
+    // The span that the Device Record tab asks the device for.
+    replay.channel = Ambrel::ChannelId::PlaybackText(replay.cameraId);
+    replay.start = quint32(alarm->dtAlarmTime.toSecsSinceEpoch() - QAlarmEventPlayer::kBeforeAlarm);
+    replay.end = quint32(alarm->dtAlarmTime.toSecsSinceEpoch() + QAlarmEventPlayer::kAfterAlarm + kDeviceRecordOverrun);
+    // The device says first whether it holds a recording there; one that holds none is not waited for in a tab.
+    if (m_records &&
+        m_records->QueryRecord(replay.channel.toUtf8().constData(), JorvSdk::IJORVSDKRecord::kAnyRecordType,
+                               replay.start, replay.end, kContinuousRecords, 0) == 0) {
+        m_pendingReplay = replay;
+        return;
+    }
+    OpenPlayer(replay, true);
+}
+
+int AlarmPanel::OnRecordMessage(int, JorvSdk::JORVSDKCBMessage* message, void* user)
+{
+    if (!message || message->type != JorvSdk::QueryRecordMsg::kType)
+        return 0;
+    const auto& answer = *static_cast<JorvSdk::QueryRecordMsg*>(message);
+    // On the module's thread, during which removing the callback waits; Qt drops the queued call if the panel is gone.
+    auto* panel = static_cast<AlarmPanel*>(user);
+    QMetaObject::invokeMethod(
+        panel,
+        [panel, channel = QString::fromStdString(answer.channelId), start = answer.startTime, end = answer.endTime,
+         recorded = answer.result == 0 && !answer.files.empty(), failed = answer.result != 0] {
+            const std::optional<PendingReplay>& pending = panel->m_pendingReplay;
+            // Other pages ask the same module about the same cameras, for other spans.
+            if (!pending || pending->channel != channel || pending->start != start || pending->end != end)
+                return;
+            const PendingReplay replay = *pending;
+            panel->m_pendingReplay.reset();
+            // A question that went wrong says nothing about the recordings: the tab asks again itself.
+            panel->OpenPlayer(replay, recorded || failed);
+        },
+        Qt::QueuedConnection);
+    return 0;
+}
+
+void AlarmPanel::OpenPlayer(const PendingReplay& replay, bool deviceRecorded)
+{
+    // One player at a time: a new replay takes the place of the last.
+    m_player = std::make_unique<QAlarmEventPlayer>(window());
+    QString title = replay.title;
+    int startTab = QAlarmEventPlayer::DeviceRecordTab;
+    if (!deviceRecorded) {
+        // The device has said that it holds nothing of the alarm: the tab would only wait, so the player leaves it
+        // out, and its title says why.
+        m_player->DisableDevRecord(true);
+        title = tr("%1 (no recording on the device)").arg(replay.title);
+        startTab = replay.recording.isEmpty() ? QAlarmEventPlayer::LiveTab : QAlarmEventPlayer::LocalRecordTab;
+    }
+    m_player->InitConfig(replay.cameraId, replay.recording, replay.alarmTime, title, startTab, KWX::StreamMain);
     m_player->show();
 }
 

@@ -170,6 +170,7 @@ void PlaybackPage::AskForRecordings()
     const QByteArray channel = m_queried.toUtf8();
     const quint64 start = quint64(QDateTime(day, QTime(0, 0)).toSecsSinceEpoch());
     const quint64 end = quint64(QDateTime(day.addDays(1), QTime(0, 0)).toSecsSinceEpoch()) - 1;
+    m_queriedSpan = {quint32(start), quint32(end)};
     if (!m_records || m_records->QueryRecord(channel.constData(), JorvSdk::IJORVSDKRecord::kAnyRecordType, start, end,
                                              kContinuousKind, 0) != 0)
         KALP_LOG(Warning, "Cannot ask for the recordings of %s", qUtf8Printable(cameraId));
@@ -275,16 +276,18 @@ int PlaybackPage::OnRecordMessage(int, JorvSdk::JORVSDKCBMessage* message, void*
     auto* page = static_cast<PlaybackPage*>(user);
     QMetaObject::invokeMethod(
         page,
-        [page, channel = QString::fromStdString(answer.channelId), recordings] {
-            page->TakeRecordings(channel, recordings);
-        },
+        [page, channel = QString::fromStdString(answer.channelId),
+         span = std::make_pair(answer.startTime, answer.endTime),
+         recordings] { page->TakeRecordings(channel, span, recordings); },
         Qt::QueuedConnection);
     return 0;
 }
 
-void PlaybackPage::TakeRecordings(const QString& channel, const RecordSegmentList& recordings)
+void PlaybackPage::TakeRecordings(const QString& channel, const std::pair<quint32, quint32>& span,
+                                  const RecordSegmentList& recordings)
 {
-    if (channel != m_queried)
+    // The alarm panel asks the same module about the same cameras, for the spans of their alarms.
+    if (channel != m_queried || span != m_queriedSpan)
         return;
     const auto same = [](const RecordSegment& a, const RecordSegment& b) {
         return a.start == b.start && a.end == b.end && a.type == b.type;

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <utility>
+
 class PlayCtrlToolBar;
 class QComboBox;
 class QDateEdit;
@@ -65,7 +67,8 @@ signals:
 
 private:
     static int OnRecordMessage(int code, JorvSdk::JORVSDKCBMessage* message, void* user);
-    void TakeRecordings(const QString& channel, const RecordSegmentList& recordings);
+    void TakeRecordings(const QString& channel, const std::pair<quint32, quint32>& span,
+                        const RecordSegmentList& recordings);
     void AskForRecordings();
     void OnPaused(bool paused);
     /// At the end of a recording, the one after it.
@@ -85,7 +88,8 @@ private:
     bool m_listShown = false; ///< Whether the time line shows the answer for the camera and day.
     bool m_stopping = false;  ///< The page itself ends what plays.
     QString m_camera;
-    QString m_queried; ///< The channel of the query whose answer is awaited.
+    QString m_queried;                         ///< The channel of the query whose answer is awaited.
+    std::pair<quint32, quint32> m_queriedSpan; ///< And its span, in seconds since 1970.
     QDate m_day;
     RecordSegmentList m_recordings;
 };

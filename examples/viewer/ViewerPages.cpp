@@ -75,7 +75,9 @@ std::unique_ptr<ViewerPages> ViewerPages::Make(host::Host& host, const QStringLi
         channels.push_back({std::to_string(id->deviceId), std::to_string(id->channel)});
     }
     pages->statistics->SetDevices(devices);
-    window.AddPage(pages->statistics, QCoreApplication::translate("Viewer", "Statistics"));
+    // Its charts need more height than a small screen leaves above the alarm list.
+    window.AddPage(pages->statistics, QCoreApplication::translate("Viewer", "Statistics"),
+                   ViewerWindow::Shortage::Scrolls);
     pages->search = new SearchPage;
     // One who may watch every camera sees every stored record, those of channels that the viewer does not show too.
     if (watched.size() != cameras.size())

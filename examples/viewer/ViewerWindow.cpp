@@ -4,6 +4,7 @@
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 
 namespace viewer {
@@ -19,14 +20,26 @@ ViewerWindow::ViewerWindow(QWidget* parent)
     setCentralWidget(m_pages);
 }
 
-void ViewerWindow::AddPage(QWidget* page, const QString& title)
+void ViewerWindow::AddPage(QWidget* page, const QString& title, Shortage shortage)
 {
-    m_pages->addTab(page, title);
+    if (shortage == Shortage::Shrinks) {
+        m_pages->addTab(page, title);
+        return;
+    }
+    auto* area = new QScrollArea;
+    area->setObjectName(page->objectName() + "Scroll");
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(page);
+    m_pages->addTab(area, title);
 }
 
 void ViewerWindow::ShowPage(QWidget* page)
 {
-    m_pages->setCurrentWidget(page);
+    for (int tab = 0; tab < m_pages->count(); ++tab) {
+        if (QWidget* shown = m_pages->widget(tab); shown == page || shown->isAncestorOf(page))
+            m_pages->setCurrentIndex(tab);
+    }
 }
 
 void ViewerWindow::AddBottomPanel(QWidget* panel, const QString& title)

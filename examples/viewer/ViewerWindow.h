@@ -14,8 +14,15 @@ class ViewerWindow : public QMainWindow
 public:
     explicit ViewerWindow(QWidget* parent = nullptr);
 
+    /// What a page does where the window is lower than the page would be.
+    enum class Shortage
+    {
+        Shrinks, ///< The page fits itself into what there is.
+        Scrolls, ///< The page keeps its height and scrolls, so that it does not push the window off the screen.
+    };
+
     /// The window takes the page; the first one added is shown.
-    void AddPage(QWidget* page, const QString& title);
+    void AddPage(QWidget* page, const QString& title, Shortage shortage = Shortage::Shrinks);
     void ShowPage(QWidget* page);
     /// The window takes the panel and keeps it under the pages.
     void AddBottomPanel(QWidget* panel, const QString& title);

@@ -40,6 +40,8 @@ Sandbox::~Sandbox()
 namespace {
 
 constexpr char kParentFolderVariable[] = "AMBREL_TEST_PARENT_FOLDER";
+/// WIDTHxHEIGHT of the private X server's screen.
+constexpr char kScreenSizeVariable[] = "AMBREL_SCREEN";
 
 /// A test's child process makes its folder inside its parent's, so that it goes with the parent's even when the child
 /// is killed and cannot remove its own.
@@ -70,10 +72,12 @@ void Sandbox::StartXServer()
     if (pipe(channel) != 0)
         qFatal("No pipe for Xvfb");
     const QByteArray writeEnd = QByteArray::number(channel[1]);
+    // A smaller screen can be asked for, to look at what the tests show on one.
+    const QByteArray size = qEnvironmentVariable(kScreenSizeVariable, QStringLiteral("1920x1080")).toLatin1() + "x24";
     m_xServer = fork();
     if (m_xServer == 0) {
         prctl(PR_SET_PDEATHSIG, SIGTERM);
-        execlp("Xvfb", "Xvfb", "-displayfd", writeEnd.constData(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
+        execlp("Xvfb", "Xvfb", "-displayfd", writeEnd.constData(), "-screen", "0", size.constData(), "-nolisten", "tcp",
                "-noreset", nullptr);
         _exit(EXIT_FAILURE);
     }

@@ -12,7 +12,7 @@ public:
     enum class Display
     {
         Offscreen,
-        X11 ///< A private Xvfb server, 1920 x 1080.
+        X11 ///< A private Xvfb server, 1920 x 1080, or of the size that AMBREL_SCREEN gives (1366x768, say).
     };
 
     explicit Sandbox(Display display = Display::Offscreen);

@@ -35,7 +35,8 @@ QPixmap NoVideo()
 
 QMiniDevRecordPlayer::QMiniDevRecordPlayer(QWidget* parent)
     : QWidget(parent)
-    , m_pVideo(new QWidget(this))
+    , m_pScreen(new QWidget(this))
+    , m_pVideo(new QWidget(m_pScreen))
     , m_pControl(new QMiniPlayerControl(this))
     , m_pRender(g_ModuleManager.pRenderModule)
     , m_pPlayback(g_ModuleManager.pPlaybackModule)
@@ -45,9 +46,13 @@ QMiniDevRecordPlayer::QMiniDevRecordPlayer(QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(m_pVideo, 0);
+    // The picture keeps its shape: the video area is fitted into the room above the bar, which shows the player's
+    // own ground beside it.
+    m_pScreen->setObjectName("wndScreen");
+    column->addWidget(m_pScreen, 0);
     column->addWidget(m_pControl, 0);
-    m_pVideo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_pScreen->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_pScreen->installEventFilter(this);
     m_noVideo = NoVideo();
     Init();
 }
@@ -92,6 +97,11 @@ int QMiniDevRecordPlayer::PlaybackRecord(QString cameraId, QDateTime start, QDat
     StopPlayback();
     if (!m_pRender || !m_pPlayback || !start.isValid() || !end.isValid() || start >= end)
         return -1;
+    // Another camera's picture may have another shape; until it is told, the picture fills the room.
+    if (cameraId != m_strCameraId && !m_pictureSize.isEmpty()) {
+        m_pictureSize = QSize();
+        FitVideoArea();
+    }
     const auto ids = Ambrel::DeviceRecord::FindChannel(g_ModuleManager.pDeviceManager, cameraId);
     if (!ids)
         return -1;
@@ -188,6 +198,8 @@ int QMiniDevRecordPlayer::SeekToPos(float pos)
 
 bool QMiniDevRecordPlayer::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_pScreen && event->type() == QEvent::Resize)
+        FitVideoArea();
     if (watched == m_pVideo && event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && m_bPlaying && m_pRender)
         PauseRecord(!m_bPaused);
@@ -211,7 +223,21 @@ void QMiniDevRecordPlayer::paintEvent(QPaintEvent* event)
     QWidget::paintEvent(event);
 }
 
-void QMiniDevRecordPlayer::OnHandlePictureSize(int, int, int) {}
+void QMiniDevRecordPlayer::OnHandlePictureSize(int port, int width, int height)
+{
+    if (port != m_nPort || !m_bPlaying || width < 1 || height < 1)
+        return;
+    m_pictureSize = QSize(width, height);
+    FitVideoArea();
+}
+
+void QMiniDevRecordPlayer::FitVideoArea()
+{
+    const QSize room = m_pScreen->size();
+    const QSize fitted = m_pictureSize.isEmpty() ? room : m_pictureSize.scaled(room, Qt::KeepAspectRatio);
+    m_pVideo->setGeometry(
+        QRect(QPoint((room.width() - fitted.width()) / 2, (room.height() - fitted.height()) / 2), fitted));
+}
 
 void QMiniDevRecordPlayer::OnStopPlay()
 {

@@ -17,9 +17,9 @@ class IRenderComponent;
 struct RenderMsg;
 } // namespace KWX
 
-/// Plays one camera's recording on the device between two times, with a thin progress bar; a click on the picture
-/// pauses and resumes, the bar seeks. Components come from the host's module record and are borrowed. GUI thread;
-/// the component callbacks only queue signals.
+/// Plays one camera's recording on the device between two times, in the picture's own shape, with a thin progress
+/// bar; a click on the picture pauses and resumes, the bar seeks. Components come from the host's module record and are
+/// borrowed. GUI thread; the component callbacks only queue signals.
 class AMBREL_EXPORT QMiniDevRecordPlayer : public QWidget, public KWX::IPlaybackListener
 {
     Q_OBJECT
@@ -71,6 +71,10 @@ protected slots:
     void OnControlReleased();
 
 private:
+    /// Places the video area in the middle of the room above the bar, as large as fits with the picture's shape.
+    void FitVideoArea();
+
+    QWidget* m_pScreen; ///< The room above the bar; the video area lies in it.
     QWidget* m_pVideo;
     QMiniPlayerControl* m_pControl;
     KWX::IRenderComponent* m_pRender;
@@ -85,4 +89,5 @@ private:
     QString m_strCameraId;
     QColor m_background{3, 19, 19};
     QPixmap m_noVideo;
+    QSize m_pictureSize; ///< Of the camera's recording, once the render component has told it; empty before.
 };

@@ -18,7 +18,6 @@ constexpr int kPositionMs = 10;
 constexpr int kStatusMs = 1000;
 constexpr long kPlaybackRight = 64;
 constexpr int kProvider = 1;
-constexpr int kOriginalScale = 1;
 
 void Notify(const QString& text)
 {
@@ -216,8 +215,9 @@ void QMiniLocalRecordPlayer::OnControlReleased()
 
 void QMiniLocalRecordPlayer::OnHandlePictureSize(int port, int width, int height)
 {
+    // The original scale, as the live view's menu has it: the picture keeps its own shape, with bars beside it.
     if (port == m_nPort && m_bPlaying && width >= 1 && height > 0)
-        m_pPlay->SwitchScale(kOriginalScale);
+        m_pPlay->SetWndScale(0, QVideoWindow::Scale_Original, width, height);
 }
 
 void QMiniLocalRecordPlayer::OnHandelFileRefed(int port, bool ok)

@@ -10,14 +10,17 @@
 #include "AlarmCtrl/Intake/AlarmEventManager.h"
 #include "AlarmCtrl/Log/AlarmEventDBManager.h"
 #include "AlarmCtrl/Log/AlarmQueryCondition.h"
+#include "AlarmCtrl/Schemes/AlarmSchemeManager.h"
 #include "AlarmRecordings.h"
 #include "Cameras.h"
 #include "Common/AlarmEventHandleInfo.h"
+#include "LivePage.h"
 #include "PicAccessCtrl/RecordFolder.h"
 #include "RealPlayCtrl/Controls/QRealPlayCtrl.h"
 #include "RealPlayCtrl/Engine/Play_Wnd_Info.h"
 #include "RealPlayCtrl/VideoWindow/QVideoPlayDlg.h"
 #include "System/qsystem.h"
+#include "ViewerPages.h"
 #include "ViewerWindow.h"
 #include "support/Clips.h"
 #include "support/Files.h"
@@ -30,8 +33,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableWidget>
 #include <QTest>
 
 namespace {
@@ -57,10 +64,23 @@ protected:
             panel.View()->indexWidget(panel.Display()->GetModel()->index(0, QAlarmEventModel::ColOperation));
         if (!operation)
             return nullptr;
+        const QAlarmEventPlayer* last = panel.Player();
         operation->findChild<QPushButton*>("btnPlay")->click();
-        return panel.Player();
+        // The player opens once the device has said whether it holds a recording of the alarm.
+        return WaitUntil([&] { return panel.Player() && panel.Player() != last; }) ? panel.Player() : nullptr;
     }
 };
+
+/// The width and height of the part of the picture that has the colour, or an empty size.
+QSize ColouredSize(const QImage& picture, const QColor& colour)
+{
+    QRect found;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (LooksLike(picture.pixelColor(x, y), colour))
+                found |= QRect(x, y, 1, 1);
+    return found.size();
+}
 
 TEST_F(AlarmPanelTest, AReportedAlarmIsARowWhoseReplayOpensTheAlarmPlayer)
 {
@@ -192,6 +212,236 @@ TEST_F(AlarmPanelTest, ThePopupsVideosPlayOnWhileAnotherTabIsChosen)
     EXPECT_TRUE(popup->isVisible());
     EXPECT_TRUE(playing(0));
     EXPECT_TRUE(playing(1));
+}
+
+TEST_F(AlarmPanelTest, EachOfSixteenCamerasAlarmsPopUpWithThatCameraInTheFirstWindow)
+{
+    QStringList sources;
+    QStringList names;
+    for (int camera = 0; camera < 16; ++camera) {
+        sources << "pattern:352x288:#2f6f9f";
+        names << QStringLiteral("Camera %1").arg(camera + 1);
+    }
+    const QStringList cameras = viewer::AddCameras(m_host.Devices(), sources, {}, names);
+    QWidget window;
+    window.resize(1600, 900);
+    auto* panel = new viewer::AlarmPanel(&window);
+    ASSERT_TRUE(panel->Listen(m_host.Sdk(), m_host.Devices(), cameras));
+    window.show();
+
+    // Every alarm of every camera links that camera first, and its neighbours after it.
+    constexpr int kTypes[] = {3, 28, 30}; // motion, device offline, camera offline
+    for (int index = 0; index < cameras.size(); ++index) {
+        for (const int type : kTypes) {
+            SCOPED_TRACE(QString("%1, type %2").arg(names[index]).arg(type).toStdString());
+            AlarmVideoLinkInfo video;
+            ASSERT_EQ(AlarmSchemeManager::Instance()->GetAlarmVideoByType(AlarmTypeInfo(cameras[index], type), video),
+                      0);
+            ASSERT_EQ(video.mapWndVideo.size(), 4);
+            for (int window = 0; window < 4; ++window)
+                EXPECT_EQ(video.mapWndVideo.value(window).strLinkDevID.toStdString(),
+                          cameras[(index + window) % cameras.size()].toStdString())
+                    << "window " << window;
+        }
+    }
+
+    // As the guard sees it: camera 14 goes offline, then camera 2 sees motion.
+    AlarmLinkVideo* popup = AlarmEventManager::Instance()->GetLinkVideo();
+    ASSERT_NE(popup, nullptr);
+    auto* title = popup->findChild<QLabel*>("lblName");
+    auto* links = popup->findChild<QTableWidget*>("tableLinkVideo");
+    ASSERT_TRUE(title && links);
+    const auto firstWindow = [&] {
+        const QTableWidgetItem* item = links->rowCount() > 0 ? links->item(0, 1) : nullptr;
+        return item ? item->data(Qt::UserRole).toString() : QString();
+    };
+    const auto selectedWindow = [&] {
+        const QList<QTableWidgetItem*> selected = links->selectedItems();
+        return selected.isEmpty() ? QString() : links->item(selected.first()->row(), 1)->data(Qt::UserRole).toString();
+    };
+    m_host.Sdk().Alarm().ReportCameraConnection(cameras[13].toStdString(), false);
+    ASSERT_TRUE(WaitUntil([&] { return popup->isVisible() && title->text().startsWith(names[13]); }, 10000))
+        << title->text().toStdString();
+    EXPECT_EQ(firstWindow().toStdString(), cameras[13].toStdString());
+    EXPECT_EQ(selectedWindow().toStdString(), cameras[13].toStdString());
+
+    viewer::ReportMotion(m_host, cameras[1]);
+    ASSERT_TRUE(WaitUntil([&] { return title->text() == names[1]; }, 10000)) << title->text().toStdString();
+    EXPECT_EQ(firstWindow().toStdString(), cameras[1].toStdString());
+    EXPECT_EQ(selectedWindow().toStdString(), cameras[1].toStdString());
+    auto* cells = popup->findChild<QRealPlayCtrl*>();
+    ASSERT_NE(cells, nullptr);
+    EXPECT_TRUE(WaitUntil([&] {
+        Play_Wnd_Info record;
+        return cells->GetWndInfoByIndex(0, &record) == 0 && record.strCameraID == cameras[1].toStdString() &&
+               record.nPlayState == PlayState::Playing;
+    })) << "camera 2 does not play in the first window";
+}
+
+TEST_F(AlarmPanelTest, TheListShowsNamesWholeAtFullHdAndFiveRowsWithoutSideScrollingOnASmallScreenInBothSkins)
+{
+    // Sixteen cameras named as a site names them, the longest 24 characters.
+    const QStringList names = {"Corridor West Wing",
+                               "Loading Dock North",
+                               "Server Room Reception",
+                               "Front Desk",
+                               "Car Park East Level 2",
+                               "Cafeteria",
+                               "Stairwell B Ground Flr",
+                               "Main Entrance Lobby",
+                               "Warehouse Aisle 14 South",
+                               "Roof Access",
+                               "Lift Lobby 3",
+                               "Goods Yard Gate",
+                               "Boardroom",
+                               "Archive Basement",
+                               "Bicycle Shelter West",
+                               "Night Entrance"};
+    QStringList sources;
+    for (int camera = 0; camera < names.size(); ++camera)
+        sources << "pattern:352x288:#2f6f9f";
+    const QStringList cameras = viewer::AddCameras(m_host.Devices(), sources, {}, names);
+    QString error;
+    const auto pages = viewer::ViewerPages::Make(m_host, cameras, error);
+    ASSERT_TRUE(pages) << error.toStdString();
+    QAlarmEventView* view = pages->alarms->View();
+    QAlarmEventModel* model = pages->alarms->Display()->GetModel();
+    for (const QString& camera : cameras)
+        viewer::ReportMotion(m_host, camera);
+    pages->window.show();
+    ASSERT_TRUE(WaitUntil([&] { return model->rowCount() == cameras.size(); }));
+
+    // Whether the cell is wide enough for the delegate to draw its text whole.
+    const auto cellFits = [&](const QModelIndex& index) {
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.widget = view;
+        option.font = view->font();
+        option.fontMetrics = QFontMetrics(option.font);
+        return view->itemDelegate()->sizeHint(option, index).width() <= view->columnWidth(index.column());
+    };
+    // A title is whole where its section has room for the skins' padding of 6 pixels on either side and the line.
+    const auto headersReadable = [&] {
+        const QFontMetrics titles(view->header()->font());
+        QStringList cut;
+        for (int column = 1; column < model->columnCount(); ++column) {
+            const int needed =
+                titles.horizontalAdvance(model->headerData(column, Qt::Horizontal).toString()) + 2 * 6 + 1;
+            if (!view->isColumnHidden(column) && needed > view->columnWidth(column))
+                cut << QString("%1 (%2 px)")
+                           .arg(model->headerData(column, Qt::Horizontal).toString())
+                           .arg(view->columnWidth(column));
+        }
+        return cut.join(", ").toStdString();
+    };
+    ForEachSkin([&] {
+        pages->window.resize(1920, 1080);
+        QTest::qWait(100);
+        QStringList cut;
+        for (int row = 0; row < model->rowCount(); ++row)
+            for (const int column :
+                 {QAlarmEventModel::ColOccurTime, QAlarmEventModel::ColEventType, QAlarmEventModel::ColDeviceName,
+                  QAlarmEventModel::ColChannelName, QAlarmEventModel::ColHandleTime}) {
+                // A column left out only repeats another.
+                if (view->isColumnHidden(column))
+                    continue;
+                if (!cellFits(model->index(row, column)))
+                    cut << QString("%1 (%2 px)")
+                               .arg(model->index(row, column).data().toString())
+                               .arg(view->columnWidth(column));
+            }
+        EXPECT_TRUE(cut.isEmpty()) << "cut at 1920x1080: " << cut.join(", ").toStdString();
+        EXPECT_EQ(headersReadable(), "") << "at 1920x1080";
+        Snapshot(pages->window, "viewer-alarm-list-1920x1080");
+
+        pages->window.resize(1366, 768);
+        QTest::qWait(100);
+        int whole = 0;
+        for (int row = 0; row < model->rowCount(); ++row)
+            whole += view->viewport()->rect().contains(view->visualRect(model->index(row, 1))) ? 1 : 0;
+        EXPECT_GE(whole, 5) << "rows shown whole at 1366x768";
+        EXPECT_TRUE(cellFits(model->index(0, QAlarmEventModel::ColOccurTime))) << "the time is cut at 1366x768";
+        EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0) << "scrolled sideways at 1366x768";
+        EXPECT_EQ(headersReadable(), "") << "at 1366x768";
+        Snapshot(pages->window, "viewer-alarm-list-1366x768");
+    });
+    pages->live->CloseAll();
+}
+
+TEST_F(AlarmPanelTest, WhereTheDeviceHoldsNoRecordingOfTheAlarmThePlayerSaysSoInsteadOfWaitingInBothSkins)
+{
+    // A camera of no recordings that goes offline: the client records nothing of such an alarm either.
+    const QString camera = AddCamera("Corridor West Wing", MakeClip());
+    viewer::AlarmPanel panel;
+    panel.resize(1400, 240);
+    ASSERT_TRUE(panel.Listen(m_host.Sdk(), m_host.Devices(), {camera}));
+    panel.show();
+    m_host.Sdk().Alarm().ReportCameraConnection(camera.toStdString(), false);
+    ASSERT_TRUE(WaitUntil([&] { return panel.Display()->GetModel()->rowCount() == 1; }));
+
+    ForEachSkin([&] {
+        QAlarmEventPlayer* player = Replay(panel);
+        ASSERT_NE(player, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return player->isVisible(); }));
+        const Ui_QAlarmEventPlayer& form = player->Form();
+        EXPECT_TRUE(form.btnDev->isHidden()) << "a tab that can only wait for a recording is offered";
+        EXPECT_FALSE(form.wndRemote->isVisible());
+        EXPECT_TRUE(form.btnReal->isChecked()) << "nothing recorded here either: the camera live";
+        EXPECT_TRUE(form.wndReal->isVisible());
+        QStringList texts;
+        for (const QLabel* label : player->findChildren<QLabel*>())
+            texts << label->text();
+        EXPECT_TRUE(texts.join('|').contains("no recording on the device")) << texts.join('|').toStdString();
+        Snapshot(*player, "viewer-alarm-player-no-recording");
+        player->close();
+    });
+}
+
+TEST_F(AlarmPanelTest, BothRecordTabsKeepTheShapeOfTheCamerasPictureInBothSkins)
+{
+    // A wide camera, recorded on the device and, after its motion alarm, by the client.
+    const Clip wide{Qt::blue, 60, {640, 360}};
+    const QString camera = AddCamera("Gate", MakeClip(wide));
+    AddRecording(m_host, camera, QDateTime::currentDateTime().addSecs(-10), {Qt::blue, 40, {640, 360}});
+    viewer::AlarmPanel panel;
+    QAlarmEventModel* model = ShowMotion(panel, camera);
+    ASSERT_NE(model, nullptr);
+    const AlarmEventHandleInfo* alarm = model->GetHandledEvent(0);
+    ASSERT_NE(alarm, nullptr);
+    const QString folder = RecordFolder::Root(QSystem::GetInstance()->Snapshot().system.m_strRecordPath);
+    ASSERT_TRUE(WaitUntil([&] {
+        const QString recording = viewer::LocalRecordingOf(folder, camera.section('$', 0, 0).toLongLong(), camera,
+                                                           alarm->typeInfo.AlarmType, alarm->nAlarmTime);
+        QFile file(recording);
+        return !recording.isEmpty() && file.open(QIODevice::ReadOnly) &&
+               file.readAll().contains(QByteArray("\x1F\x43\xB6\x75", 4));
+    })) << "nothing recorded";
+
+    const double shape = 640.0 / 360.0;
+    const auto expectShape = [&](QWidget& shown, const char* tab) {
+        QSize size;
+        // Until the first pictures have come the area shows what it waits for.
+        EXPECT_TRUE(WaitUntil([&] {
+            size = ColouredSize(shown.grab().toImage(), Qt::blue);
+            return !size.isEmpty() && std::abs(double(size.width()) / size.height() - shape) < 0.05 * shape;
+        })) << tab
+            << ": the picture is " << size.width() << " x " << size.height() << " in " << shown.width() << " x "
+            << shown.height();
+    };
+    ForEachSkin([&] {
+        QAlarmEventPlayer* player = Replay(panel);
+        ASSERT_NE(player, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return player->Form().wndRemote->IsPlaying(); }));
+        expectShape(*player->Form().wndRemote, "Device Record");
+        Snapshot(*player, "viewer-alarm-player-device-record");
+        player->Form().btnLocal->click();
+        ASSERT_TRUE(WaitUntil([&] { return player->Form().wndRecord->IsPlaying(); }));
+        QWidget* cell = player->Form().wndRecord->Grid()->GetPlayCtrlVideoWidgetByID(0);
+        ASSERT_NE(cell, nullptr);
+        expectShape(*cell, "Local Record");
+        Snapshot(*player, "viewer-alarm-player-local-record");
+        player->close();
+    });
 }
 
 TEST_F(AlarmPanelTest, ARestartedPanelListsTodaysLoggedAlarmsWithTheirHandling)

@@ -2,6 +2,7 @@
 // on the host the program itself starts.
 
 #include "AlarmPanel.h"
+#include "AlarmRecordings.h"
 #include "Cameras.h"
 #include "HostDuties.h"
 #include "LivePage.h"
@@ -14,31 +15,45 @@
 #include "AlarmCtrl/AlarmLinks/AlarmLinkVideo/AlarmLinkVideo.h"
 #include "AlarmCtrl/AlarmViews/AlarmEventDisplay.h"
 #include "AlarmCtrl/AlarmViews/QAlarmEventModel.h"
+#include "AlarmCtrl/AlarmViews/QAlarmEventPlayer.h"
+#include "AlarmCtrl/AlarmViews/QAlarmEventView.h"
+#include "AlarmCtrl/AlarmViews/QMiniDevRecordPlayer.h"
+#include "AlarmCtrl/AlarmViews/QMiniLocalRecordPlayer.h"
+#include "AlarmCtrl/AlarmViews/private/Ui_QAlarmEventPlayer.h"
 #include "AlarmCtrl/Intake/AlarmEventManager.h"
 #include "Charts/RingDataBar.h"
 #include "Common/Sqlite.h"
 #include "Emap/EmapPoint.h"
 #include "Emap/EmapRealView.h"
 #include "Emap/QEmapView.h"
+#include "PicAccessCtrl/RecordFolder.h"
 #include "RealPlayCtrl/Controls/QRealPlayCtrl.h"
 #include "RealPlayCtrl/Engine/Play_Wnd_Info.h"
+#include "System/qsystem.h"
 #include "ULVOLogic/Rights.h"
 #include "ULVOModel/DataSearchDBManager.h"
 #include "ULVOModel/GroupTreeModel.h"
 #include "UserMgrCtrl/GroupTreeWithChannelRight.h"
+#include "VeskGUI/VeskSkin.h"
 #include "support/Clips.h"
 #include "support/Files.h"
+#include "support/Skins.h"
 #include "support/Wait.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGraphicsTextItem>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +70,7 @@ constexpr char kSourceForm[] = "pattern:352x288:#%1";
 const char* const kColours[] = {"2f6f9f", "3f8a5a", "a0633a", "7a4f94"};
 constexpr int kMovingFrames = 10;
 constexpr int kAlarmedCamera = 5;
+constexpr int kMotionDetection = 3;
 
 QImage Screen()
 {
@@ -307,6 +323,8 @@ TEST(WholeViewer, AGuardSeesPlaysAndListsOnEveryPageOnlyTheCamerasTheGuardMayWat
                  if (cells->GetWndInfoByIndex(cell, &record) == 0 && !record.strCameraID.empty())
                      shown << nameOf(QString::fromStdString(record.strCameraID));
              }
+             // The camera that alarmed comes first.
+             shown.sort();
              return shown;
          }},
     };
@@ -330,6 +348,134 @@ TEST(WholeViewer, AGuardSeesPlaysAndListsOnEveryPageOnlyTheCamerasTheGuardMayWat
     const QString summary = pages->statistics->findChild<QLabel*>("StatisticsSummary")->text();
     EXPECT_TRUE(summary.startsWith("4 alarms since ")) << qPrintable(summary);
     pages->live->CloseAll();
+}
+
+TEST(WholeViewer, AnAlarmsPopupListAndPlayerShowWholeOnTheScreenInBothSkinsOnX11)
+{
+    const QString data = TempPath("data");
+    QString error;
+    auto duties = viewer::HostDuties::Start(data, error);
+    ASSERT_TRUE(duties) << error.toStdString();
+    host::Host& host = duties->Host();
+    const QStringList names = {"Corridor West Wing",
+                               "Loading Dock North",
+                               "Server Room Reception",
+                               "Front Desk",
+                               "Car Park East Level 2",
+                               "Cafeteria",
+                               "Stairwell B Ground Flr",
+                               "Main Entrance Lobby",
+                               "Warehouse Aisle 14 South",
+                               "Roof Access",
+                               "Lift Lobby 3",
+                               "Goods Yard Gate",
+                               "Boardroom",
+                               "Archive Basement",
+                               "Bicycle Shelter West",
+                               "Night Entrance"};
+    QStringList sources;
+    for (int camera = 0; camera < kCameras; ++camera)
+        sources << QStringLiteral("pattern:640x360:#%1").arg(kColours[camera % std::size(kColours)]);
+    const QStringList cameras = viewer::AddCameras(host.Devices(), sources, {}, names);
+    // The second camera has a recording on the device; the fourteenth has none, and goes offline.
+    AddRecording(host, cameras[1], QDateTime::currentDateTime().addSecs(-10), {Qt::blue, 60, {640, 360}});
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    const QString folder = qEnvironmentVariable("AMBREL_SHOTS");
+    const auto look = [&](const QString& what) {
+        QTest::qWait(300);
+        if (!folder.isEmpty()) {
+            EXPECT_TRUE(Screen().save(QStringLiteral("%1/viewer-%2-%3x%4-%5.png")
+                                          .arg(folder, what)
+                                          .arg(screen.width())
+                                          .arg(screen.height())
+                                          .arg(VeskGUI::GetSkinVersion())));
+        }
+    };
+    std::unique_ptr<viewer::ViewerPages> pages;
+    QAlarmEventView* view = nullptr;
+    QAlarmEventModel* model = nullptr;
+    const auto replay = [&](const QString& type, const QString& name) -> QAlarmEventPlayer* {
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->index(row, QAlarmEventModel::ColEventType).data().toString() == type &&
+                model->index(row, QAlarmEventModel::ColDeviceName).data().toString() == name) {
+                const QAlarmEventPlayer* last = pages->alarms->Player();
+                view->indexWidget(model->index(row, QAlarmEventModel::ColOperation))
+                    ->findChild<QPushButton*>("btnPlay")
+                    ->click();
+                return WaitUntil([&] { return pages->alarms->Player() && pages->alarms->Player() != last; })
+                           ? pages->alarms->Player()
+                           : nullptr;
+            }
+        }
+        return nullptr;
+    };
+    bool online = true;
+    ForEachSkin([&] {
+        // The window as the viewer builds it in the skin.
+        pages.reset();
+        pages = viewer::ViewerPages::Make(host, cameras, error);
+        ASSERT_TRUE(pages) << error.toStdString();
+        ASSERT_TRUE(pages->live->Split(kCameras));
+        pages->window.ShowFilled();
+        pages->live->Open(cameras);
+        AlarmLinkVideo* popup = AlarmEventManager::Instance()->GetLinkVideo();
+        ASSERT_NE(popup, nullptr);
+        auto* title = popup->findChild<QLabel*>("lblName");
+        view = pages->alarms->View();
+        model = pages->alarms->Display()->GetModel();
+        const auto cleanUp = qScopeGuard([&] { pages->live->CloseAll(); });
+
+        // Camera 14 goes offline (back online first, in the second skin): its own picture leads the popup.
+        if (!online)
+            host.Sdk().Alarm().ReportCameraConnection(cameras[13].toStdString(), true);
+        host.Sdk().Alarm().ReportCameraConnection(cameras[13].toStdString(), false);
+        online = false;
+        ASSERT_TRUE(WaitUntil([&] { return popup->isVisible() && title->text().startsWith(names[13]); }, 10000))
+            << title->text().toStdString();
+        auto* links = popup->findChild<QTableWidget*>("tableLinkVideo");
+        ASSERT_TRUE(links && links->rowCount() > 0);
+        EXPECT_EQ(links->item(0, 1)->data(Qt::UserRole).toString(), cameras[13]);
+        EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(popup->frameGeometry()))
+            << "the popup runs off the screen";
+        look("alarm-popup");
+        popup->close();
+
+        // The list on the screen: a few rows, no sideways scrolling.
+        ASSERT_TRUE(WaitUntil([&] { return model->rowCount() > 0; }));
+        EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+        EXPECT_GE(view->viewport()->height(), 5 * view->visualRect(model->index(0, 1)).height());
+        look("alarm-list");
+
+        QAlarmEventPlayer* player = replay("IPC Offline/Occur", names[13]);
+        ASSERT_NE(player, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return player->isVisible(); }));
+        EXPECT_TRUE(player->Form().btnDev->isHidden());
+        look("alarm-player-no-recording");
+        player->close();
+
+        // Camera 2 sees motion: its recording on the device, and the client's own of the alarm.
+        const int before = model->rowCount();
+        viewer::ReportMotion(host, cameras[1]);
+        ASSERT_TRUE(WaitUntil([&] { return model->rowCount() > before; }));
+        const AlarmEventHandleInfo* alarm = model->GetHandledEvent(0);
+        ASSERT_NE(alarm, nullptr);
+        const QString records = RecordFolder::Root(QSystem::GetInstance()->Snapshot().system.m_strRecordPath);
+        const qint64 alarmTime = alarm->nAlarmTime;
+        EXPECT_TRUE(WaitUntil([&] {
+            QFile file(viewer::LocalRecordingOf(records, cameras[1].section('$', 0, 0).toLongLong(), cameras[1],
+                                                kMotionDetection, alarmTime));
+            return file.open(QIODevice::ReadOnly) && file.readAll().contains(QByteArray("\x1F\x43\xB6\x75", 4));
+        }));
+        popup->close();
+        player = replay("Motion Detection/Occur", names[1]);
+        ASSERT_NE(player, nullptr);
+        EXPECT_TRUE(WaitUntil([&] { return player->Form().wndRemote->IsPlaying(); }));
+        look("alarm-player-device-record");
+        player->Form().btnLocal->click();
+        EXPECT_TRUE(WaitUntil([&] { return player->Form().wndRecord->IsPlaying(); }));
+        look("alarm-player-local-record");
+        player->close();
+    });
 }
 
 } // namespace
