@@ -61,6 +61,10 @@ constexpr int kMostRows = 7;
 constexpr int kCheckAllRoom = 8;
 /// Room around a title: the skins pad a header's sections and draw a line between them.
 constexpr int kTitlePadding = 18;
+// What the window cannot give is taken from the names and the type, each keeping its title whole; the remark, which a
+// guard types, has the rest.
+constexpr int kShrinking[] = {QAlarmEventModel::ColEventType, QAlarmEventModel::ColDeviceName,
+                              QAlarmEventModel::ColChannelName};
 constexpr int kAlarmTypes[] = {kMotionDetection, kDeviceOffline, kCameraOffline};
 constexpr int kMostLinked = 4; ///< The popup's grid: one cell, or two by two.
 constexpr int kLinkSeconds = 20;
@@ -86,6 +90,66 @@ AlarmVideoLinkInfo LinkedCameras(const QStringList& cameraIds, int alarmed)
         video.mapWndVideo.insert(i, window);
     }
     return video;
+}
+
+/// What each column of the list needs for its title, and what it asks for to show its texts whole; 0 for one left out.
+struct ColumnPlan
+{
+    std::array<int, QAlarmEventModel::ColumnCount> least{};
+    std::array<int, QAlarmEventModel::ColumnCount> wanted{};
+};
+
+ColumnPlan PlanColumns(QAlarmEventView* view, const QAlarmEventModel& model, const QStringList& names)
+{
+    QHeaderView* header = view->header();
+    // As wide as the view needs a cell to be to show the text whole, by the style that draws it.
+    const auto cellWidth = [view](const QString& text) {
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.widget = view;
+        option.font = view->font();
+        option.fontMetrics = QFontMetrics(option.font);
+        option.features = QStyleOptionViewItem::HasDisplay;
+        option.text = text;
+        return view->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), view).width();
+    };
+    const auto widestCell = [&](const QStringList& texts) {
+        int most = 0;
+        for (const QString& text : texts)
+            most = std::max(most, cellWidth(text));
+        return most;
+    };
+    // Each column is at least as wide as its title, and asks for room for what it shows; one left out has none. The
+    // header's own measure leaves out the padding that the skins give its sections.
+    const QFontMetrics titles(header->font());
+    ColumnPlan plan;
+    auto& least = plan.least;
+    for (int column = 0; column < QAlarmEventModel::ColumnCount; ++column) {
+        const QString title = model.headerData(column, Qt::Horizontal).toString();
+        least[column] = view->isColumnHidden(column) ? 0
+                                                     : std::max(header->sectionSizeHint(column),
+                                                                titles.horizontalAdvance(title) + kTitlePadding);
+    }
+    // The check-all box lies over the first title.
+    if (const auto* checkAll = view->findChild<QCheckBox*>())
+        least[QAlarmEventModel::ColNumber] =
+            std::max(least[QAlarmEventModel::ColNumber], checkAll->sizeHint().width() + kCheckAllRoom);
+    const int time = cellWidth(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    for (const int column : {QAlarmEventModel::ColOccurTime, QAlarmEventModel::ColHandleTime})
+        least[column] = std::max(least[column], time);
+    plan.wanted = least;
+    auto& wanted = plan.wanted;
+    QStringList types;
+    for (const int type : kAlarmTypes)
+        for (const char* state : {"Occur", "Disappear"})
+            types << AlarmSchemeCommon::GetAlarmNameByType(type) + '/' +
+                         QCoreApplication::translate("QAlarmEventModel", state);
+    for (const int column : kShrinking) {
+        if (!view->isColumnHidden(column))
+            wanted[column] =
+                std::max(least[column], widestCell(column == QAlarmEventModel::ColEventType ? types : names));
+    }
+    return plan;
 }
 
 } // namespace
@@ -169,7 +233,7 @@ bool AlarmPanel::Listen(JorvSdk::IJORVSDKEntity& sdk, host::DeviceManager& devic
         const host::Channel* channel = device ? device->FindChannel(id->unitType, int(id->channel)) : nullptr;
         channelsRepeatDevices = channelsRepeatDevices && channel && channel->name == device->name;
     }
-    m_view->setColumnHidden(QAlarmEventModel::ColChannelName, channelsRepeatDevices);
+    m_channelsRepeatDevices = channelsRepeatDevices;
     FitColumns();
     if (!m_records && (m_records = JorvSdk::FindModule<JorvSdk::IJORVSDKRecord>(&sdk)))
         m_records->AddMessageCallback(&AlarmPanel::OnRecordMessage, this);
@@ -258,58 +322,22 @@ void AlarmPanel::changeEvent(QEvent* event)
 
 void AlarmPanel::FitColumns()
 {
-    QHeaderView* header = m_view->header();
-    // As wide as the view needs a cell to be to show the text whole, by the style that draws it.
-    const auto cellWidth = [this](const QString& text) {
-        QStyleOptionViewItem option;
-        option.initFrom(m_view);
-        option.widget = m_view;
-        option.font = m_view->font();
-        option.fontMetrics = QFontMetrics(option.font);
-        option.features = QStyleOptionViewItem::HasDisplay;
-        option.text = text;
-        return m_view->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), m_view).width();
-    };
-    const auto widestCell = [&](const QStringList& texts) {
-        int most = 0;
-        for (const QString& text : texts)
-            most = std::max(most, cellWidth(text));
-        return most;
-    };
-    // Each column is at least as wide as its title, and asks for room for what it shows; one left out has none. The
-    // header's own measure leaves out the padding that the skins give its sections.
-    const QFontMetrics titles(header->font());
-    std::array<int, QAlarmEventModel::ColumnCount> least{};
-    for (int column = 0; column < QAlarmEventModel::ColumnCount; ++column) {
-        const QString title = m_display->GetModel()->headerData(column, Qt::Horizontal).toString();
-        least[column] = m_view->isColumnHidden(column) ? 0
-                                                       : std::max(header->sectionSizeHint(column),
-                                                                  titles.horizontalAdvance(title) + kTitlePadding);
-    }
-    // The check-all box lies over the first title.
-    if (const auto* checkAll = m_view->findChild<QCheckBox*>())
-        least[QAlarmEventModel::ColNumber] =
-            std::max(least[QAlarmEventModel::ColNumber], checkAll->sizeHint().width() + kCheckAllRoom);
-    const int time = cellWidth(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
-    for (const int column : {QAlarmEventModel::ColOccurTime, QAlarmEventModel::ColHandleTime})
-        least[column] = std::max(least[column], time);
-    std::array<int, QAlarmEventModel::ColumnCount> wanted = least;
-    QStringList types;
-    for (const int type : kAlarmTypes)
-        for (const char* state : {"Occur", "Disappear"})
-            types << AlarmSchemeCommon::GetAlarmNameByType(type) + '/' +
-                         QCoreApplication::translate("QAlarmEventModel", state);
-    // What the window cannot give is taken from the names and the type, each keeping its title whole; the remark,
-    // which a guard types, has the rest.
-    constexpr int kShrinking[] = {QAlarmEventModel::ColEventType, QAlarmEventModel::ColDeviceName,
-                                  QAlarmEventModel::ColChannelName};
-    for (const int column : kShrinking) {
-        if (!m_view->isColumnHidden(column))
-            wanted[column] =
-                std::max(least[column], widestCell(column == QAlarmEventModel::ColEventType ? types : m_names));
-    }
     const int available = m_view->viewport()->width();
-    const int missing = std::accumulate(wanted.begin(), wanted.end(), 0) - available;
+    const auto total = [](const std::array<int, QAlarmEventModel::ColumnCount>& widths) {
+        return std::accumulate(widths.begin(), widths.end(), 0);
+    };
+    // A channel column that only says the device's name again gives way where the window cannot show every column's
+    // text whole.
+    if (m_channelsRepeatDevices) {
+        m_view->setColumnHidden(QAlarmEventModel::ColChannelName, false);
+        m_view->setColumnHidden(QAlarmEventModel::ColChannelName,
+                                total(PlanColumns(m_view, *m_display->GetModel(), m_names).wanted) > available);
+    }
+    const ColumnPlan plan = PlanColumns(m_view, *m_display->GetModel(), m_names);
+    const auto& least = plan.least;
+    const auto& wanted = plan.wanted;
+    QHeaderView* header = m_view->header();
+    const int missing = total(wanted) - available;
     int slack = 0;
     for (const int column : kShrinking)
         slack += wanted[column] - least[column];
@@ -319,8 +347,7 @@ void AlarmPanel::FitColumns()
         for (const int column : kShrinking)
             widths[column] = least[column] + int((wanted[column] - least[column]) * kept);
     }
-    widths[QAlarmEventModel::ColHandleRemark] +=
-        std::max(0, available - std::accumulate(widths.begin(), widths.end(), 0));
+    widths[QAlarmEventModel::ColHandleRemark] += std::max(0, available - total(widths));
     // The view gives its last column the header's default width whenever it is resized.
     header->setDefaultSectionSize(widths[QAlarmEventModel::ColOperation]);
     for (int column = 0; column < QAlarmEventModel::ColumnCount; ++column) {

@@ -93,6 +93,8 @@ private:
     QPushButton* m_next;
     std::unique_ptr<QAlarmEventPlayer> m_player;
     QStringList m_names; ///< Of the cameras listened to.
+    /// Every camera's channel has its device's name, so that the channel column only repeats the device column.
+    bool m_channelsRepeatDevices = false;
     JorvSdk::IJORVSDKRecord* m_records = nullptr;
     std::optional<PendingReplay> m_pendingReplay;
 };

@@ -342,7 +342,6 @@ TEST_F(AlarmPanelTest, TheListShowsNamesWholeAtFullHdAndFiveRowsWithoutSideScrol
             for (const int column :
                  {QAlarmEventModel::ColOccurTime, QAlarmEventModel::ColEventType, QAlarmEventModel::ColDeviceName,
                   QAlarmEventModel::ColChannelName, QAlarmEventModel::ColHandleTime}) {
-                // A column left out only repeats another.
                 if (view->isColumnHidden(column))
                     continue;
                 if (!cellFits(model->index(row, column)))
@@ -351,6 +350,7 @@ TEST_F(AlarmPanelTest, TheListShowsNamesWholeAtFullHdAndFiveRowsWithoutSideScrol
                                .arg(view->columnWidth(column));
             }
         EXPECT_TRUE(cut.isEmpty()) << "cut at 1920x1080: " << cut.join(", ").toStdString();
+        EXPECT_FALSE(view->isColumnHidden(QAlarmEventModel::ColChannelName)) << "no channel names at 1920x1080";
         EXPECT_EQ(headersReadable(), "") << "at 1920x1080";
         Snapshot(pages->window, "viewer-alarm-list-1920x1080");
 
