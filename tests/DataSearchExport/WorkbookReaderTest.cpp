@@ -220,15 +220,18 @@ for part, short, letters in (("xl/sharedStrings.xml", "texts", b"shared text"), 
     write(short + "-cut", {part: parts[part][: len(parts[part]) // 2]})
     write(short + "-checksum", flip=letters)
     write(short + "-missing", drop=(part,))
-# The texts left out with every mention of them but the sheet's.
-rels = parts["xl/_rels/workbook.xml.rels"].decode()
-start = rels.rfind("<Relationship ", 0, rels.find("sharedStrings"))
-end = rels.find("/>", start) + 2
-types = parts["[Content_Types].xml"].decode()
-tstart = types.rfind("<Override ", 0, types.find("sharedStrings"))
-tend = types.find("/>", tstart) + 2
-write("texts-unnamed", {"xl/_rels/workbook.xml.rels": (rels[:start] + rels[end:]).encode(),
-                        "[Content_Types].xml": (types[:tstart] + types[tend:]).encode()}, drop=("xl/sharedStrings.xml",))
+# Each left out with every mention of it but the sheet's.
+def unnamed(name, part, word):
+    rels = parts["xl/_rels/workbook.xml.rels"].decode()
+    start = rels.rfind("<Relationship ", 0, rels.find(word))
+    end = rels.find("/>", start) + 2
+    types = parts["[Content_Types].xml"].decode()
+    tstart = types.rfind("<Override ", 0, types.find(word))
+    tend = types.find("/>", tstart) + 2
+    write(name, {"xl/_rels/workbook.xml.rels": (rels[:start] + rels[end:]).encode(),
+                 "[Content_Types].xml": (types[:tstart] + types[tend:]).encode()}, drop=(part,))
+unnamed("texts-unnamed", "xl/sharedStrings.xml", "sharedStrings")
+unnamed("styles-unnamed", "xl/styles.xml", "/styles")
 print("ok")
 )py"),
               "ok");
@@ -239,7 +242,7 @@ print("ok")
         ExpectCells(reader, {{1, 1, "shared text"}, {2, 1, "2026-12-28 10:15:30"}}, "intact");
     }
     for (const char* name : {"texts-cut", "texts-checksum", "texts-missing", "texts-unnamed", "styles-cut",
-                             "styles-checksum", "styles-missing"}) {
+                             "styles-checksum", "styles-missing", "styles-unnamed"}) {
         const LogCapture log;
         const QString path = folder + "/" + name + ".xlsx";
         CXlntExcelAPI reader;

@@ -564,6 +564,34 @@ print(len(text), text.endswith("a\u6444"), sheet["B1"].value)
     EXPECT_EQ(log.Count("longer texts are cut"), 2) << "once a save";
 }
 
+TEST(WorkbookWriter, ALongTextThatLooksLikeAnEscapeIsCutBeforeItNotWithinIt)
+{
+    // The writer counts the text as stored, where what looks like an escape is escaped itself; a cut within that
+    // escape would read back as characters the text never held. One row for each place the cut can fall.
+    const std::string escape = "_x000D_";
+    const std::string path = TempPath("long-escape.xlsx").toStdString();
+    std::vector<std::string> texts;
+    {
+        CXlntExcelAPI writer;
+        ASSERT_TRUE(writer.OpenExcel(path, true));
+        for (int before = 32767 - 13; before <= 32767; ++before) {
+            texts.push_back(std::string(size_t(before), 'a') + escape + "b");
+            writer.SetCellValue(int(texts.size()), 1, texts.back());
+        }
+        ASSERT_TRUE(writer.Save());
+    }
+    CXlntExcelAPI reader;
+    ASSERT_TRUE(reader.OpenExcel(path, false));
+    for (size_t i = 0; i < texts.size(); ++i) {
+        std::string text;
+        ASSERT_TRUE(reader.GetCellValue(int(i) + 1, 1, text));
+        const size_t as = texts[i].find(escape);
+        // What comes back is the text's beginning, each of its letters before the escape included.
+        EXPECT_GE(text.size(), as) << as;
+        EXPECT_TRUE(text == texts[i].substr(0, text.size())) << as << " ends " << text.substr(text.size() - 12);
+    }
+}
+
 TEST(WorkbookWriter, ALinkTooLongForTheSheetLeavesItsTextInTheCell)
 {
     const std::string path = TempPath("longlink.xlsx").toStdString();

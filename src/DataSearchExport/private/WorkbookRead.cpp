@@ -318,6 +318,12 @@ bool ReadCell(QXmlStreamReader& xml, const Lookups& lookups, Sheet& sheet, Cappe
         return false;
     if (!at)
         return true;
+    // Likewise a look past the table of styles: without it a date reads as a bare number.
+    if (style != 0 && (style < 0 || size_t(style) >= lookups.dateStyles.size())) {
+        package.Refuse("a cell names style " + std::to_string(style) + ", past the " +
+                       std::to_string(lookups.dateStyles.size()) + " its table holds");
+        return false;
+    }
 
     Cell cell;
     if (type == "s" && !value.empty()) {

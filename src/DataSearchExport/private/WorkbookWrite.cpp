@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <string_view>
 
 namespace Ambrel::Xlsx {
 namespace {
@@ -60,25 +61,36 @@ bool IsHex(char c)
     return std::isxdigit(static_cast<unsigned char>(c)) != 0;
 }
 
-/// The text, with each "_xHHHH_" in it escaped as "_x005F_xHHHH_" into `escaped` where it has one. A workbook stores
-/// the characters XML cannot hold as such escapes, and the writer escapes those characters, but not the texts that
-/// merely look like one: without this, every reader would take "_x000D_" in a text for a carriage return.
-const std::string& Escaped(const std::string& text, std::string& escaped)
+bool LooksLikeEscape(const std::string& text, size_t at)
 {
-    size_t at = text.find("_x");
-    if (at == std::string::npos)
-        return text;
-    escaped.clear();
-    size_t copied = 0;
-    for (; at != std::string::npos; at = text.find("_x", at + 1)) {
-        if (at + 7 <= text.size() && IsHex(text[at + 2]) && IsHex(text[at + 3]) && IsHex(text[at + 4]) &&
-            IsHex(text[at + 5]) && text[at + 6] == '_') {
-            escaped.append(text, copied, at - copied);
-            escaped += "_x005F";
-            copied = at;
+    return at + 7 <= text.size() && text[at] == '_' && text[at + 1] == 'x' && IsHex(text[at + 2]) &&
+           IsHex(text[at + 3]) && IsHex(text[at + 4]) && IsHex(text[at + 5]) && text[at + 6] == '_';
+}
+
+/// The text as a cell holds it, with each "_xHHHH_" in it escaped as "_x005F_xHHHH_". A workbook stores the
+/// characters XML cannot hold as such escapes, and the writer escapes those characters, but not the texts that merely
+/// look like one: without this, every reader would take "_x000D_" in a text for a carriage return. The writer counts
+/// the escaped text against what a cell holds, so the cut falls before an escape that would not fit whole.
+std::string EscapedAndFitted(const std::string& text, bool& cut)
+{
+    constexpr std::string_view kEscapedUnderscore = "_x005F";
+    if (text.find("_x") == std::string::npos)
+        return Fitted(text, cut);
+    std::string escaped;
+    size_t characters = 0;
+    for (size_t at = 0; at < text.size(); ++at) {
+        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) {
+            const bool escape = LooksLikeEscape(text, at);
+            characters += escape ? 1 + kEscapedUnderscore.size() : 1;
+            if (characters > kMostCellCharacters) {
+                cut = true;
+                break;
+            }
+            if (escape)
+                escaped += kEscapedUnderscore;
         }
+        escaped += text[at];
     }
-    escaped.append(text, copied, std::string::npos);
     return escaped;
 }
 
@@ -166,8 +178,7 @@ bool Save(const Workbook& workbook, const std::string& path, std::string& reason
     // A cell's text as the file holds it, cut to what a cell holds, said once a save.
     const auto fitted = [&toldOfCut](const std::string& text) {
         bool cut = false;
-        std::string escaped;
-        std::string fit = Fitted(Escaped(text, escaped), cut);
+        std::string fit = EscapedAndFitted(text, cut);
         if (cut && !toldOfCut) {
             KALP_LOG(Warning, "A cell holds no more than %zu characters; longer texts are cut.", kMostCellCharacters);
             toldOfCut = true;
