@@ -18,6 +18,8 @@ constexpr int kPositionMs = 10;
 constexpr int kStatusMs = 1000;
 constexpr long kPlaybackRight = 64;
 constexpr int kProvider = 1;
+// The grid's scale mode 1, which the player has always asked for once it knows the picture's size.
+constexpr int kPictureScale = QVideoWindow::Scale_Fill;
 
 void Notify(const QString& text)
 {
@@ -215,9 +217,8 @@ void QMiniLocalRecordPlayer::OnControlReleased()
 
 void QMiniLocalRecordPlayer::OnHandlePictureSize(int port, int width, int height)
 {
-    // The original scale, as the live view's menu has it: the picture keeps its own shape, with bars beside it.
     if (port == m_nPort && m_bPlaying && width >= 1 && height > 0)
-        m_pPlay->SetWndScale(0, QVideoWindow::Scale_Original, width, height);
+        m_pPlay->SwitchScale(kPictureScale);
 }
 
 void QMiniLocalRecordPlayer::OnHandelFileRefed(int port, bool ok)

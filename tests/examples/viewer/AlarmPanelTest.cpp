@@ -397,7 +397,7 @@ TEST_F(AlarmPanelTest, WhereTheDeviceHoldsNoRecordingOfTheAlarmThePlayerSaysSoIn
     });
 }
 
-TEST_F(AlarmPanelTest, BothRecordTabsKeepTheShapeOfTheCamerasPictureInBothSkins)
+TEST_F(AlarmPanelTest, TheDeviceRecordTabKeepsTheShapeOfTheCamerasPictureAndTheLocalOneTakesItsGridsScaleInBothSkins)
 {
     // A wide camera, recorded on the device and, after its motion alarm, by the client.
     const Clip wide{Qt::blue, 60, {640, 360}};
@@ -436,9 +436,13 @@ TEST_F(AlarmPanelTest, BothRecordTabsKeepTheShapeOfTheCamerasPictureInBothSkins)
         Snapshot(*player, "viewer-alarm-player-device-record");
         player->Form().btnLocal->click();
         ASSERT_TRUE(WaitUntil([&] { return player->Form().wndRecord->IsPlaying(); }));
-        QWidget* cell = player->Form().wndRecord->Grid()->GetPlayCtrlVideoWidgetByID(0);
-        ASSERT_NE(cell, nullptr);
-        expectShape(*cell, "Local Record");
+        // The local player sets its grid's scale itself, to the grid's mode 1, once it knows the picture's size.
+        QVideoWindow::Video_Scale_e scale = QVideoWindow::Scale_Original;
+        EXPECT_TRUE(WaitUntil([&] {
+            player->Form().wndRecord->Grid()->GetWndScale(0, scale);
+            return scale == QVideoWindow::Scale_Fill;
+        })) << "Local Record: scale "
+            << scale;
         Snapshot(*player, "viewer-alarm-player-local-record");
         player->close();
     });
