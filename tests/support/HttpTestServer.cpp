@@ -75,38 +75,14 @@ QByteArray HttpExchange::Header(const QByteArray& name) const
 
 HttpTestServer::HttpTestServer()
 {
-    m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    const bool listening =
-        m_listener >= 0 && ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::listen(m_listener, 16) == 0 && ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) == 0;
-    EXPECT_TRUE(listening) << "the test server cannot listen";
-    m_port = ntohs(address.sin_port);
-    m_acceptor = std::thread([this] { Accept(); });
+    EXPECT_TRUE(m_peer.Listening()) << "the test server cannot listen";
 }
 
-HttpTestServer::~HttpTestServer()
-{
-    m_stopping = true;
-    m_acceptor.join();
-    {
-        const std::lock_guard lock(m_mutex);
-        for (const int socket : m_sockets)
-            ::shutdown(socket, SHUT_RDWR);
-    }
-    for (std::thread& talker : m_talkers)
-        talker.join();
-    for (const int socket : m_sockets)
-        ::close(socket);
-    ::close(m_listener);
-}
+HttpTestServer::~HttpTestServer() = default;
 
 QString HttpTestServer::Url(const QString& path) const
 {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(m_peer.Port()).arg(path);
 }
 
 void HttpTestServer::Serve(const QByteArray& path, const HttpReply& reply)
@@ -136,26 +112,11 @@ HttpReply HttpTestServer::ReplyFor(const QByteArray& path) const
     return m_replies.value(path, missing);
 }
 
-void HttpTestServer::Accept()
-{
-    while (!m_stopping) {
-        pollfd waiting{m_listener, POLLIN, 0};
-        if (::poll(&waiting, 1, kPollMs) <= 0)
-            continue;
-        const int socket = ::accept(m_listener, nullptr, nullptr);
-        if (socket < 0)
-            continue;
-        const std::lock_guard lock(m_mutex);
-        m_sockets.push_back(socket);
-        m_talkers.emplace_back([this, socket] { Talk(socket); });
-    }
-}
-
 void HttpTestServer::Talk(int socket)
 {
     QByteArray pending;
     const auto readMore = [&] {
-        while (!m_stopping) {
+        while (!m_peer.Stopping()) {
             pollfd waiting{socket, POLLIN, 0};
             const int ready = ::poll(&waiting, 1, kPollMs);
             if (ready == 0)
@@ -199,12 +160,13 @@ void HttpTestServer::Talk(int socket)
 
         HttpReply reply = ReplyFor(exchange.target.split('?').value(0));
         const auto stallEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(reply.stallMs);
-        while (!m_stopping && std::chrono::steady_clock::now() < stallEnd)
+        while (!m_peer.Stopping() && std::chrono::steady_clock::now() < stallEnd)
             std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
-        if (m_stopping)
+        if (m_peer.Stopping())
             return;
         if (reply.script) {
-            reply.script([this, socket](const QByteArray& bytes) { return !m_stopping && SendAll(socket, bytes); });
+            reply.script(
+                [this, socket](const QByteArray& bytes) { return !m_peer.Stopping() && SendAll(socket, bytes); });
             ::shutdown(socket, SHUT_RDWR);
             return;
         }

@@ -1,16 +1,14 @@
 #pragma once
 
+#include "support/LoopbackListener.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
 #include <QString>
 
-#include <atomic>
 #include <functional>
-#include <memory>
 #include <mutex>
-#include <thread>
-#include <vector>
 
 /// One request as the test server received it.
 struct HttpExchange
@@ -52,24 +50,19 @@ public:
 
     /// "http://127.0.0.1:port" and the path.
     QString Url(const QString& path) const;
-    quint16 Port() const { return m_port; }
+    quint16 Port() const { return m_peer.Port(); }
     /// Unknown paths get 404 with a short page.
     void Serve(const QByteArray& path, const HttpReply& reply);
     QList<HttpExchange> Requests() const;
     void ClearRequests();
 
 private:
-    void Accept();
     void Talk(int socket);
     HttpReply ReplyFor(const QByteArray& path) const;
 
-    int m_listener = -1;
-    quint16 m_port = 0;
-    std::atomic<bool> m_stopping{false};
     mutable std::mutex m_mutex;
     QMap<QByteArray, HttpReply> m_replies;
     QList<HttpExchange> m_requests;
-    std::vector<int> m_sockets;
-    std::vector<std::thread> m_talkers;
-    std::thread m_acceptor;
+    // Last, so that the connections end before the replies and requests go.
+    LoopbackListener m_peer{[this](int socket) { Talk(socket); }};
 };

@@ -14,24 +14,6 @@ constexpr int kPollMs = 20;
 // How long a passive transfer waits for the client's data connection.
 constexpr int kDataConnectMs = 10000;
 
-/// A listening socket on 127.0.0.1 at a free port; -1 if there is none.
-int ListenOnLoopback(quint16& port)
-{
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener, 4) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        if (listener >= 0)
-            ::close(listener);
-        return -1;
-    }
-    port = ntohs(address.sin_port);
-    return listener;
-}
-
 bool SendAll(int socket, const QByteArray& bytes)
 {
     qsizetype sent = 0;
@@ -49,31 +31,14 @@ bool SendAll(int socket, const QByteArray& bytes)
 FtpTestPeer::FtpTestPeer(const QByteArray& file)
     : m_file(file)
 {
-    m_listener = ListenOnLoopback(m_port);
-    EXPECT_GE(m_listener, 0) << "the FTP peer cannot listen";
-    m_acceptor = std::thread([this] { Accept(); });
+    EXPECT_TRUE(m_peer.Listening()) << "the FTP peer cannot listen";
 }
 
-FtpTestPeer::~FtpTestPeer()
-{
-    m_stopping = true;
-    m_acceptor.join();
-    {
-        const std::lock_guard lock(m_mutex);
-        for (const int socket : m_sockets)
-            ::shutdown(socket, SHUT_RDWR);
-    }
-    for (std::thread& talker : m_talkers)
-        talker.join();
-    for (const int socket : m_sockets)
-        ::close(socket);
-    if (m_listener >= 0)
-        ::close(m_listener);
-}
+FtpTestPeer::~FtpTestPeer() = default;
 
 QByteArray FtpTestPeer::Url(const QByteArray& path) const
 {
-    return "ftp://127.0.0.1:" + QByteArray::number(m_port) + path;
+    return "ftp://127.0.0.1:" + QByteArray::number(m_peer.Port()) + path;
 }
 
 QList<QByteArray> FtpTestPeer::Commands() const
@@ -82,26 +47,11 @@ QList<QByteArray> FtpTestPeer::Commands() const
     return m_commands;
 }
 
-void FtpTestPeer::Accept()
-{
-    while (!m_stopping && m_listener >= 0) {
-        pollfd waiting{m_listener, POLLIN, 0};
-        if (::poll(&waiting, 1, kPollMs) <= 0)
-            continue;
-        const int socket = ::accept(m_listener, nullptr, nullptr);
-        if (socket < 0)
-            continue;
-        const std::lock_guard lock(m_mutex);
-        m_sockets.push_back(socket);
-        m_talkers.emplace_back([this, socket] { Talk(socket); });
-    }
-}
-
 bool FtpTestPeer::ReadLine(int socket, QByteArray& pending, QByteArray& line)
 {
     int end = -1;
     while ((end = pending.indexOf("\r\n")) < 0) {
-        if (m_stopping)
+        if (m_peer.Stopping())
             return false;
         pollfd waiting{socket, POLLIN, 0};
         const int ready = ::poll(&waiting, 1, kPollMs);
@@ -164,7 +114,7 @@ void FtpTestPeer::Talk(int socket)
             quint16 port = 0;
             if (dataListener >= 0)
                 ::close(dataListener);
-            dataListener = ListenOnLoopback(port);
+            dataListener = LoopbackListener::Listen(port, kBacklog);
             answer = "229 passive (|||" + QByteArray::number(port) + "|)";
         } else if (verb == "RETR") {
             if (!SendAll(socket, "150 sending\r\n"))
