@@ -19,6 +19,7 @@
 #include "RealPlayCtrl/Controls/QRealPlayCtrl.h"
 #include "RealPlayCtrl/Engine/Play_Wnd_Info.h"
 #include "RealPlayCtrl/VideoWindow/QVideoPlayDlg.h"
+#include "SiteCameraNames.h"
 #include "System/qsystem.h"
 #include "ViewerPages.h"
 #include "ViewerWindow.h"
@@ -280,23 +281,7 @@ TEST_F(AlarmPanelTest, EachOfSixteenCamerasAlarmsPopUpWithThatCameraInTheFirstWi
 
 TEST_F(AlarmPanelTest, TheListShowsNamesWholeAtFullHdAndFiveRowsWithoutSideScrollingOnASmallScreenInBothSkins)
 {
-    // Sixteen cameras named as a site names them, the longest 24 characters.
-    const QStringList names = {"Corridor West Wing",
-                               "Loading Dock North",
-                               "Server Room Reception",
-                               "Front Desk",
-                               "Car Park East Level 2",
-                               "Cafeteria",
-                               "Stairwell B Ground Flr",
-                               "Main Entrance Lobby",
-                               "Warehouse Aisle 14 South",
-                               "Roof Access",
-                               "Lift Lobby 3",
-                               "Goods Yard Gate",
-                               "Boardroom",
-                               "Archive Basement",
-                               "Bicycle Shelter West",
-                               "Night Entrance"};
+    const QStringList names = SiteCameraNames();
     QStringList sources;
     for (int camera = 0; camera < names.size(); ++camera)
         sources << "pattern:352x288:#2f6f9f";

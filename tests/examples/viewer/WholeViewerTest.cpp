@@ -9,6 +9,7 @@
 #include "MapPage.h"
 #include "PlaybackPage.h"
 #include "SearchPage.h"
+#include "SiteCameraNames.h"
 #include "StatisticsPage.h"
 #include "ViewerPages.h"
 
@@ -357,22 +358,7 @@ TEST(WholeViewer, AnAlarmsPopupListAndPlayerShowWholeOnTheScreenInBothSkinsOnX11
     auto duties = viewer::HostDuties::Start(data, error);
     ASSERT_TRUE(duties) << error.toStdString();
     host::Host& host = duties->Host();
-    const QStringList names = {"Corridor West Wing",
-                               "Loading Dock North",
-                               "Server Room Reception",
-                               "Front Desk",
-                               "Car Park East Level 2",
-                               "Cafeteria",
-                               "Stairwell B Ground Flr",
-                               "Main Entrance Lobby",
-                               "Warehouse Aisle 14 South",
-                               "Roof Access",
-                               "Lift Lobby 3",
-                               "Goods Yard Gate",
-                               "Boardroom",
-                               "Archive Basement",
-                               "Bicycle Shelter West",
-                               "Night Entrance"};
+    const QStringList names = SiteCameraNames();
     QStringList sources;
     for (int camera = 0; camera < kCameras; ++camera)
         sources << QStringLiteral("pattern:640x360:#%1").arg(kColours[camera % std::size(kColours)]);
