@@ -14,18 +14,6 @@ namespace {
 
 constexpr int kPollMs = 20;
 
-bool SendAll(int socket, const QByteArray& bytes)
-{
-    qsizetype sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n = ::send(socket, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
-        if (n <= 0)
-            return false;
-        sent += n;
-    }
-    return true;
-}
-
 QByteArray StatusText(int status)
 {
     switch (status) {
@@ -145,7 +133,8 @@ void HttpTestServer::Talk(int socket)
         for (const QByteArray& line : lines)
             exchange.headerLines.append(line.trimmed());
 
-        if (exchange.Header("Expect").toLower() == "100-continue" && !SendAll(socket, "HTTP/1.1 100 Continue\r\n\r\n"))
+        if (exchange.Header("Expect").toLower() == "100-continue" &&
+            !LoopbackListener::SendAll(socket, "HTTP/1.1 100 Continue\r\n\r\n"))
             return;
         const qint64 bodyLength = exchange.Header("Content-Length").toLongLong();
         while (pending.size() < bodyLength)
@@ -165,8 +154,9 @@ void HttpTestServer::Talk(int socket)
         if (m_peer.Stopping())
             return;
         if (reply.script) {
-            reply.script(
-                [this, socket](const QByteArray& bytes) { return !m_peer.Stopping() && SendAll(socket, bytes); });
+            reply.script([this, socket](const QByteArray& bytes) {
+                return !m_peer.Stopping() && LoopbackListener::SendAll(socket, bytes);
+            });
             ::shutdown(socket, SHUT_RDWR);
             return;
         }
@@ -193,16 +183,16 @@ void HttpTestServer::Talk(int socket)
         for (const QByteArray& header : headers)
             head += header + "\r\n";
         head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
-        if (!SendAll(socket, head))
+        if (!LoopbackListener::SendAll(socket, head))
             return;
         if (exchange.method == "HEAD")
             continue;
         if (reply.cutAfter >= 0) {
-            SendAll(socket, body.left(reply.cutAfter));
+            LoopbackListener::SendAll(socket, body.left(reply.cutAfter));
             ::shutdown(socket, SHUT_RDWR);
             return;
         }
-        if (!SendAll(socket, body))
+        if (!LoopbackListener::SendAll(socket, body))
             return;
     }
 }

@@ -55,6 +55,18 @@ int LoopbackListener::Listen(quint16& port, int backlog)
     return listener;
 }
 
+bool LoopbackListener::SendAll(int socket, const QByteArray& bytes)
+{
+    qsizetype sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = ::send(socket, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        sent += n;
+    }
+    return true;
+}
+
 void LoopbackListener::Accept()
 {
     while (!m_stopping) {

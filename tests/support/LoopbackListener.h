@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QByteArray>
 
 #include <atomic>
 #include <functional>
@@ -27,6 +27,8 @@ public:
 
     /// A listening socket on 127.0.0.1 at a free port, whose number goes to port; -1 if there is none.
     static int Listen(quint16& port, int backlog);
+    /// Sends every byte; false once the peer has gone.
+    static bool SendAll(int socket, const QByteArray& bytes);
 
 private:
     void Accept();

@@ -14,18 +14,6 @@ constexpr int kPollMs = 20;
 // How long a passive transfer waits for the client's data connection.
 constexpr int kDataConnectMs = 10000;
 
-bool SendAll(int socket, const QByteArray& bytes)
-{
-    qsizetype sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n = ::send(socket, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
-        if (n <= 0)
-            return false;
-        sent += n;
-    }
-    return true;
-}
-
 } // namespace
 
 FtpTestPeer::FtpTestPeer(const QByteArray& file)
@@ -76,7 +64,7 @@ bool FtpTestPeer::SendFile(int dataListener)
     const int data = ::accept(dataListener, nullptr, nullptr);
     if (data < 0)
         return false;
-    const bool sent = SendAll(data, m_file);
+    const bool sent = LoopbackListener::SendAll(data, m_file);
     ::shutdown(data, SHUT_RDWR);
     ::close(data);
     return sent;
@@ -84,7 +72,7 @@ bool FtpTestPeer::SendFile(int dataListener)
 
 void FtpTestPeer::Talk(int socket)
 {
-    if (!SendAll(socket, "220 ready\r\n"))
+    if (!LoopbackListener::SendAll(socket, "220 ready\r\n"))
         return;
     QByteArray pending;
     QByteArray line;
@@ -117,16 +105,16 @@ void FtpTestPeer::Talk(int socket)
             dataListener = LoopbackListener::Listen(port, kBacklog);
             answer = "229 passive (|||" + QByteArray::number(port) + "|)";
         } else if (verb == "RETR") {
-            if (!SendAll(socket, "150 sending\r\n"))
+            if (!LoopbackListener::SendAll(socket, "150 sending\r\n"))
                 break;
             answer = dataListener >= 0 && SendFile(dataListener) ? "226 transfer complete" : "425 no data connection";
         } else if (verb == "QUIT") {
-            SendAll(socket, "221 bye\r\n");
+            LoopbackListener::SendAll(socket, "221 bye\r\n");
             break;
         } else {
             answer = "502 not implemented";
         }
-        if (!SendAll(socket, answer + "\r\n"))
+        if (!LoopbackListener::SendAll(socket, answer + "\r\n"))
             break;
     }
     if (dataListener >= 0)
