@@ -220,8 +220,8 @@ TEST_F(RightsFixture, TaskIdsThatRunOutOf32BitsPassOverZeroAndTheStoredOnes)
         EXPECT_EQ(ids.size(), 1);
         return ids.value(0).toULongLong();
     };
-    // The highest id that a stored row holds, and the ids that the next two failed tasks get: the counter runs out
-    // of 32 bits above it, or has no room there at all, and goes on from 1.
+    // The highest id that the stored rows hold (they hold 1 and 2 as well), and the ids of the next two failed tasks:
+    // the counter runs out of 32 bits above it, or finds no room there at all, and goes on past 0, 1 and 2.
     const struct
     {
         qint64 highest;
