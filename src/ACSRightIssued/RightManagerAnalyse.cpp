@@ -132,10 +132,8 @@ void RightManagerAnalyse::InitDataBase()
         // task never shares its id with a row kept from an earlier start.
         const unsigned long next =
             m_keys->GetMaxValue(QStringLiteral("ACS_RIGHT_DOWN_EXCEPTION_TASK"), QStringLiteral("TaskID"));
-        if (next <= std::numeric_limits<quint32>::max())
-            m_tasks->StartTaskIdsAt(static_cast<quint32>(next));
-        else
-            KALP_LOG(Error, "A stored exception task holds an id beyond 32 bits; new task ids may repeat stored ones");
+        m_tasks->StartTaskIdsAt(next <= std::numeric_limits<quint32>::max() ? static_cast<quint32>(next) : 0,
+                                [this](quint32 taskId) { return ExceptionStore(m_db).HoldsTaskId(taskId); });
     }
     const QCoreApplication* application = QCoreApplication::instance();
     if (!application || QThread::currentThread() == application->thread()) {

@@ -205,6 +205,54 @@ TEST_F(RightsFixture, FailedTasksOfARestartedEngineKeepTaskIdsOfTheirOwnAndCance
     EXPECT_EQ(Count("SELECT COUNT(*) FROM ACS_DOOR_GROUP_DOOR WHERE DoorGroupID = 8 AND OperatorType <> 0"), 0);
 }
 
+TEST_F(RightsFixture, TaskIdsThatRunOutOf32BitsPassOverZeroAndTheStoredOnes)
+{
+    const qint64 device = AddController("Cellar", DeviceType::AccessController, false);
+    const auto failedTaskOf = [&](unsigned long group) {
+        AddDoorGroup(group, 2);
+        AddDoor(group, device, int(group % 2), 2);
+        AddPerson(quint32(40 + group), QStringLiteral("Member of %1").arg(group));
+        AddMember(group, quint32(40 + group), 2);
+        EXPECT_TRUE(Engine().RightDataDownDoorGroup({group, 2}));
+        EXPECT_FALSE(WaitForTask());
+        const QStringList ids = Column(
+            QStringLiteral("SELECT TaskID FROM ACS_RIGHT_DOWN_EXCEPTION_TASK WHERE TaskObjectID = %1").arg(group));
+        EXPECT_EQ(ids.size(), 1);
+        return ids.value(0).toULongLong();
+    };
+    // The highest id that the stored rows hold (they hold 1 and 2 as well), and the ids of the next two failed tasks:
+    // the counter runs out of 32 bits above it, or finds no room there at all, and goes on past 0, 1 and 2.
+    const struct
+    {
+        qint64 highest;
+        qulonglong first, second;
+    } cases[] = {{4294967294, 4294967295, 3}, {4294967295, 3, 4}};
+    unsigned long group = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.highest);
+        Exec("DELETE FROM ACS_RIGHT_DOWN_EXCEPTION_TASK");
+        for (const qint64 taskId : {c.highest, qint64(1), qint64(2)}) {
+            Exec(QStringLiteral("INSERT INTO ACS_RIGHT_DOWN_EXCEPTION_TASK(TaskID, TaskType, TaskObjectID, "
+                                "TaskObjectExtID, TaskObjectType, FailType) VALUES (%1, 1, %2, '', 1, 2)")
+                     .arg(taskId)
+                     .arg(100 + taskId % 1000));
+        }
+        // A start that finds these rows.
+        Ambrel::RightManagerAnalyse::UnInstance();
+        QObject::connect(&Engine(), &Ambrel::RightManagerAnalyse::SignalTaskFinished, &m_context,
+                         [this](unsigned long, bool success) { m_finished.push_back(success); });
+        EXPECT_EQ(failedTaskOf(++group), c.first);
+        const qulonglong second = failedTaskOf(++group);
+        EXPECT_EQ(second, c.second);
+
+        EXPECT_TRUE(Engine().DeleteExceptionTask({static_cast<unsigned long>(second)}));
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM ACS_RIGHT_DOWN_EXCEPTION_TASK"), 4);
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM ACS_RIGHT_DOWN_EXCEPTION_TASK WHERE TaskObjectID = %1")
+                            .arg(group)),
+                  0);
+    }
+}
+
 TEST_F(RightsFixture, AHolidayTemplateOnThreeDevicesSendsSixTasks)
 {
     ULVOLogic::AcsPlanTempletInfo_t templ;

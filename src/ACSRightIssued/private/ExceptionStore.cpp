@@ -68,6 +68,13 @@ std::vector<AcsDownRightTask> ExceptionStore::ChooseForRetry(const std::vector<A
     return chosen;
 }
 
+bool ExceptionStore::HoldsTaskId(quint32 taskId)
+{
+    const ACSSQLite3Query query = m_db.execQuery(
+        QStringLiteral("SELECT 1 FROM ACS_RIGHT_DOWN_EXCEPTION_TASK WHERE TaskID = %1 LIMIT 1").arg(taskId).toUtf8());
+    return !query.failed() && !query.eof();
+}
+
 bool ExceptionStore::DeleteTasks(const std::vector<unsigned long>& taskIds)
 {
     return m_db.execDML(QStringLiteral("DELETE FROM ACS_RIGHT_DOWN_EXCEPTION_TASK WHERE TaskID IN (%1)")

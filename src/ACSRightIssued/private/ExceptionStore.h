@@ -39,6 +39,8 @@ public:
     /// Accepts the pending marks of the door groups: changes and removals return to 0, additions go. False when any
     /// of the statements failed; all of them run.
     bool AcceptDoorGroupMarks(bool several, const std::vector<unsigned long>& groups);
+    /// Whether a row holds the task id.
+    bool HoldsTaskId(quint32 taskId);
     /// Removes the rows of these task ids; false when the statement failed.
     bool DeleteTasks(const std::vector<unsigned long>& taskIds);
 

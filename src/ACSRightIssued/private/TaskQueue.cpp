@@ -208,16 +208,25 @@ AcsDownRightTask TaskQueue::GetDownRightDataTask(IssueItem item)
     task.TaskType = item.type;
     std::visit(Describe{task, m_multiCardUsers}, item.record);
     const kalp::DMutexGuard lock(m_lock);
-    task.TaskID = m_taskCounter++;
+    for (;;) {
+        task.TaskID = m_taskCounter++;
+        // 0 names no task.
+        if (task.TaskID == 0)
+            m_idsWrapped = true;
+        else if (!m_idsWrapped || (m_tasks.count(task.TaskID) == 0 && !(m_stored && m_stored(task.TaskID))))
+            break;
+    }
     task.TaskProgress = 0;
     task.FailType = kRunningFailType;
     return task;
 }
 
-void TaskQueue::StartTaskIdsAt(quint32 taskId)
+void TaskQueue::StartTaskIdsAt(quint32 taskId, StoredTaskId stored)
 {
     const kalp::DMutexGuard lock(m_lock);
     m_taskCounter = taskId;
+    m_stored = std::move(stored);
+    m_idsWrapped = false;
 }
 
 quint32 TaskQueue::AddDownRightDataTask(const IssueItem& item)

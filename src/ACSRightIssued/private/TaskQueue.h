@@ -60,10 +60,15 @@ public:
 
     TaskQueue(kalp::DMutex& lock, MultiCardUsers multiCardUsers);
 
+    /// Whether a stored row holds the task id.
+    using StoredTaskId = std::function<bool(quint32)>;
+
     /// A new task for the item, with the next task id: 1 at first, or where `StartTaskIdsAt` set it.
     AcsDownRightTask GetDownRightDataTask(IssueItem item);
-    /// The id of the next task, and the ids after it, counting on from there.
-    void StartTaskIdsAt(quint32 taskId);
+    /// The id of the next task, above those of the stored rows, and the ids after it, counting on from there; 0 when
+    /// 32 bits leave no room above them. Once the ids run out they start again from 1, then passing over 0, the ids
+    /// of the tasks still held and those that `stored` finds held.
+    void StartTaskIdsAt(quint32 taskId, StoredTaskId stored);
     /// A new task for the item, entered into the running tasks; clears the start-failure mark. Its id.
     quint32 AddDownRightDataTask(const IssueItem& item);
     /// The task of that id, running or ended but not yet removed; null when there is none. The caller holds the
@@ -100,6 +105,8 @@ private:
     kalp::DMutex& m_lock;
     MultiCardUsers m_multiCardUsers;
     quint32 m_taskCounter = 1;
+    StoredTaskId m_stored;
+    bool m_idsWrapped = false; ///< the counter may meet ids that stored rows hold
     std::map<quint32, AcsDownRightTask> m_tasks;
     std::deque<QueuedRun> m_queue;
     std::map<quint32, bool> m_exceptionTasks; ///< the running tasks that retry stored exceptions
