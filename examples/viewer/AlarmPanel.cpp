@@ -484,12 +484,17 @@ void AlarmPanel::OpenPlayer(const PendingReplay& replay, bool deviceRecorded)
     m_player = std::make_unique<QAlarmEventPlayer>(window());
     QString title = replay.title;
     int startTab = QAlarmEventPlayer::DeviceRecordTab;
+    const bool clientRecorded = !replay.recording.isEmpty();
+    // Without a recording the Local Record tab stays black and says nothing, so it is left out as well.
+    if (!clientRecorded)
+        m_player->DisableLocalRecord(true);
     if (!deviceRecorded) {
         // The device has said that it holds nothing of the alarm: the tab would only wait, so the player leaves it
         // out, and its title says why.
         m_player->DisableDevRecord(true);
-        title = tr("%1 (no recording on the device)").arg(replay.title);
-        startTab = replay.recording.isEmpty() ? QAlarmEventPlayer::LiveTab : QAlarmEventPlayer::LocalRecordTab;
+        title = clientRecorded ? tr("%1 (no recording on the device)").arg(replay.title)
+                               : tr("%1 (no recording on the device or the client)").arg(replay.title);
+        startTab = clientRecorded ? QAlarmEventPlayer::LocalRecordTab : QAlarmEventPlayer::LiveTab;
     }
     m_player->InitConfig(replay.cameraId, replay.recording, replay.alarmTime, title, startTab, KWX::StreamMain);
     m_player->show();

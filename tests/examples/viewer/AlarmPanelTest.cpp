@@ -371,12 +371,16 @@ TEST_F(AlarmPanelTest, WhereTheDeviceHoldsNoRecordingOfTheAlarmThePlayerSaysSoIn
         const Ui_QAlarmEventPlayer& form = player->Form();
         EXPECT_TRUE(form.btnDev->isHidden()) << "a tab that can only wait for a recording is offered";
         EXPECT_FALSE(form.wndRemote->isVisible());
+        // Nor a Local Record tab that would stay black without a word.
+        EXPECT_TRUE(form.btnLocal->isHidden()) << "a local record tab with nothing recorded is offered";
+        EXPECT_FALSE(form.wndRecord->isVisible());
         EXPECT_TRUE(form.btnReal->isChecked()) << "nothing recorded here either: the camera live";
         EXPECT_TRUE(form.wndReal->isVisible());
         QStringList texts;
         for (const QLabel* label : player->findChildren<QLabel*>())
             texts << label->text();
-        EXPECT_TRUE(texts.join('|').contains("no recording on the device")) << texts.join('|').toStdString();
+        EXPECT_TRUE(texts.join('|').contains("no recording on the device or the client"))
+            << texts.join('|').toStdString();
         Snapshot(*player, "viewer-alarm-player-no-recording");
         player->close();
     });
