@@ -1,4 +1,5 @@
 #include "AlarmPanel.h"
+#include "AlarmColumns.h"
 #include "AlarmRecordings.h"
 #include "Cameras.h"
 
@@ -24,21 +25,16 @@
 #include "kalp/Log.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
-#include <QStyleOptionViewItem>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <array>
-#include <numeric>
 
 namespace viewer {
 
@@ -57,14 +53,6 @@ constexpr int kTitleIndent = 4; ///< How far in the style writes the title of th
 constexpr int kLeastRows = 5;
 /// The rows that show at most, so that the cameras keep the window.
 constexpr int kMostRows = 7;
-/// Room for the check-all box beside the first title's edge, where the view indents it.
-constexpr int kCheckAllRoom = 8;
-/// Room around a title: the skins pad a header's sections and draw a line between them.
-constexpr int kTitlePadding = 18;
-// What the window cannot give is taken from the names and the type, each keeping its title whole; the remark, which a
-// guard types, has the rest.
-constexpr int kShrinking[] = {QAlarmEventModel::ColEventType, QAlarmEventModel::ColDeviceName,
-                              QAlarmEventModel::ColChannelName};
 constexpr int kAlarmTypes[] = {kMotionDetection, kDeviceOffline, kCameraOffline};
 constexpr int kMostLinked = 4; ///< The popup's grid: one cell, or two by two.
 constexpr int kLinkSeconds = 20;
@@ -90,66 +78,6 @@ AlarmVideoLinkInfo LinkedCameras(const QStringList& cameraIds, int alarmed)
         video.mapWndVideo.insert(i, window);
     }
     return video;
-}
-
-/// What each column of the list needs for its title, and what it asks for to show its texts whole; 0 for one left out.
-struct ColumnPlan
-{
-    std::array<int, QAlarmEventModel::ColumnCount> least{};
-    std::array<int, QAlarmEventModel::ColumnCount> wanted{};
-};
-
-ColumnPlan PlanColumns(QAlarmEventView* view, const QAlarmEventModel& model, const QStringList& names)
-{
-    QHeaderView* header = view->header();
-    // As wide as the view needs a cell to be to show the text whole, by the style that draws it.
-    const auto cellWidth = [view](const QString& text) {
-        QStyleOptionViewItem option;
-        option.initFrom(view);
-        option.widget = view;
-        option.font = view->font();
-        option.fontMetrics = QFontMetrics(option.font);
-        option.features = QStyleOptionViewItem::HasDisplay;
-        option.text = text;
-        return view->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), view).width();
-    };
-    const auto widestCell = [&](const QStringList& texts) {
-        int most = 0;
-        for (const QString& text : texts)
-            most = std::max(most, cellWidth(text));
-        return most;
-    };
-    // Each column is at least as wide as its title, and asks for room for what it shows; one left out has none. The
-    // header's own measure leaves out the padding that the skins give its sections.
-    const QFontMetrics titles(header->font());
-    ColumnPlan plan;
-    auto& least = plan.least;
-    for (int column = 0; column < QAlarmEventModel::ColumnCount; ++column) {
-        const QString title = model.headerData(column, Qt::Horizontal).toString();
-        least[column] = view->isColumnHidden(column) ? 0
-                                                     : std::max(header->sectionSizeHint(column),
-                                                                titles.horizontalAdvance(title) + kTitlePadding);
-    }
-    // The check-all box lies over the first title.
-    if (const auto* checkAll = view->findChild<QCheckBox*>())
-        least[QAlarmEventModel::ColNumber] =
-            std::max(least[QAlarmEventModel::ColNumber], checkAll->sizeHint().width() + kCheckAllRoom);
-    const int time = cellWidth(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
-    for (const int column : {QAlarmEventModel::ColOccurTime, QAlarmEventModel::ColHandleTime})
-        least[column] = std::max(least[column], time);
-    plan.wanted = least;
-    auto& wanted = plan.wanted;
-    QStringList types;
-    for (const int type : kAlarmTypes)
-        for (const char* state : {"Occur", "Disappear"})
-            types << AlarmSchemeCommon::GetAlarmNameByType(type) + '/' +
-                         QCoreApplication::translate("QAlarmEventModel", state);
-    for (const int column : kShrinking) {
-        if (!view->isColumnHidden(column))
-            wanted[column] =
-                std::max(least[column], widestCell(column == QAlarmEventModel::ColEventType ? types : names));
-    }
-    return plan;
 }
 
 } // namespace
@@ -322,34 +250,23 @@ void AlarmPanel::changeEvent(QEvent* event)
 
 void AlarmPanel::FitColumns()
 {
+    QStringList types;
+    for (const int type : kAlarmTypes)
+        for (const char* state : {"Occur", "Disappear"})
+            types << AlarmSchemeCommon::GetAlarmNameByType(type) + '/' +
+                         QCoreApplication::translate("QAlarmEventModel", state);
+    const QAlarmEventModel& model = *m_display->GetModel();
     const int available = m_view->viewport()->width();
-    const auto total = [](const std::array<int, QAlarmEventModel::ColumnCount>& widths) {
-        return std::accumulate(widths.begin(), widths.end(), 0);
-    };
     // A channel column that only says the device's name again gives way where the window cannot show every column's
     // text whole.
     if (m_channelsRepeatDevices) {
         m_view->setColumnHidden(QAlarmEventModel::ColChannelName, false);
         m_view->setColumnHidden(QAlarmEventModel::ColChannelName,
-                                total(PlanColumns(m_view, *m_display->GetModel(), m_names).wanted) > available);
+                                TotalWidth(PlanAlarmColumns(m_view, model, m_names, types).wanted) > available);
     }
-    const ColumnPlan plan = PlanColumns(m_view, *m_display->GetModel(), m_names);
-    const auto& least = plan.least;
-    const auto& wanted = plan.wanted;
-    QHeaderView* header = m_view->header();
-    const int missing = total(wanted) - available;
-    int slack = 0;
-    for (const int column : kShrinking)
-        slack += wanted[column] - least[column];
-    std::array<int, QAlarmEventModel::ColumnCount> widths = wanted;
-    if (missing > 0 && slack > 0) {
-        const double kept = std::max(0.0, 1.0 - double(missing) / slack);
-        for (const int column : kShrinking)
-            widths[column] = least[column] + int((wanted[column] - least[column]) * kept);
-    }
-    widths[QAlarmEventModel::ColHandleRemark] += std::max(0, available - total(widths));
+    const ColumnWidths widths = ShareAlarmColumns(PlanAlarmColumns(m_view, model, m_names, types), available);
     // The view gives its last column the header's default width whenever it is resized.
-    header->setDefaultSectionSize(widths[QAlarmEventModel::ColOperation]);
+    m_view->header()->setDefaultSectionSize(widths[QAlarmEventModel::ColOperation]);
     for (int column = 0; column < QAlarmEventModel::ColumnCount; ++column) {
         if (!m_view->isColumnHidden(column))
             m_view->setColumnWidth(column, widths[column]);
