@@ -281,7 +281,7 @@ TEST_F(Viewer, TheNextStartRestoresTheLayoutAndItsCellsOnX11)
     EXPECT_EQ(left->cameras.values(), QStringList({"Camera 1", "Camera 2", "Camera 3", "Camera 4"}));
 
     // Without --split the four cameras would get four cells; the layout left is taken instead.
-    ASSERT_EQ(Run({"--seconds", "2"}), 0) << m_errors.toStdString();
+    ASSERT_EQ(Run({"--seconds", QString::number(kRunSeconds)}), 0) << m_errors.toStdString();
     ExpectMovingPictures(4);
     const auto again = viewer::LayoutMemory::Load(m_data + "/ConfUser/ViewerLayout.dat");
     ASSERT_TRUE(again);
@@ -293,7 +293,9 @@ TEST_F(Viewer, SourcesNewOnTheCommandLinePlayInTheRestoredLayoutOnX11)
 {
     ASSERT_EQ(Run({"--seconds", "2"}), 0) << m_errors.toStdString();
     // The cameras left in the cells are gone; the new ones take free cells of the layout kept.
-    ASSERT_EQ(Run({"--seconds", "3", "Gate=" + MakeClip({Qt::red, 4}), "Yard=" + MakeClip({Qt::green, 4})}), 0)
+    ASSERT_EQ(Run({"--seconds", QString::number(kRunSeconds), "Gate=" + MakeClip({Qt::red, 4}),
+                   "Yard=" + MakeClip({Qt::green, 4})}),
+              0)
         << m_errors.toStdString();
     ExpectMovingPictures(2);
     const auto kept = viewer::LayoutMemory::Load(m_data + "/ConfUser/ViewerLayout.dat");
@@ -305,7 +307,7 @@ TEST_F(Viewer, SourcesNewOnTheCommandLinePlayInTheRestoredLayoutOnX11)
     QStringList five;
     for (int index = 0; index < 5; ++index)
         five << MakeClip({Qt::blue, 4});
-    ASSERT_EQ(Run(QStringList{"--seconds", "3"} + five), 0) << m_errors.toStdString();
+    ASSERT_EQ(Run(QStringList{"--seconds", QString::number(kRunSeconds)} + five), 0) << m_errors.toStdString();
     ExpectMovingPictures(5);
 }
 
