@@ -99,8 +99,14 @@ function(ambrel_add_test name)
         if(ARG_SERIAL)
             set(serial RUN_SERIAL TRUE)
         endif()
+        # The time-out only ends a test that hangs. Under the sanitizers, with full stacks taken at every allocation,
+        # the heaviest export tests need over two minutes on a quiet machine, so they get more room there.
+        set(timeout 180)
+        if(AMBREL_SANITIZE)
+            set(timeout 600)
+        endif()
         gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES ${filter}
-            PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 180 ${serial})
+            PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${timeout} ${serial})
     endif()
     ambrel_add_subdirectories()
 endfunction()
