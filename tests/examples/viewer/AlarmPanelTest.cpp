@@ -15,6 +15,7 @@
 #include "Cameras.h"
 #include "Common/AlarmEventHandleInfo.h"
 #include "LivePage.h"
+#include "PatternCameras.h"
 #include "PicAccessCtrl/RecordFolder.h"
 #include "RealPlayCtrl/Controls/QRealPlayCtrl.h"
 #include "RealPlayCtrl/Engine/Play_Wnd_Info.h"
@@ -217,13 +218,8 @@ TEST_F(AlarmPanelTest, ThePopupsVideosPlayOnWhileAnotherTabIsChosen)
 
 TEST_F(AlarmPanelTest, EachOfSixteenCamerasAlarmsPopUpWithThatCameraInTheFirstWindow)
 {
-    QStringList sources;
-    QStringList names;
-    for (int camera = 0; camera < 16; ++camera) {
-        sources << "pattern:352x288:#2f6f9f";
-        names << QStringLiteral("Camera %1").arg(camera + 1);
-    }
-    const QStringList cameras = viewer::AddCameras(m_host.Devices(), sources, {}, names);
+    const QStringList names = NumberedCameraNames(16);
+    const QStringList cameras = AddPatternCameras(m_host.Devices(), names);
     QWidget window;
     window.resize(1600, 900);
     auto* panel = new viewer::AlarmPanel(&window);
@@ -281,11 +277,7 @@ TEST_F(AlarmPanelTest, EachOfSixteenCamerasAlarmsPopUpWithThatCameraInTheFirstWi
 
 TEST_F(AlarmPanelTest, TheListShowsNamesWholeAtFullHdAndFiveRowsWithoutSideScrollingOnASmallScreenInBothSkins)
 {
-    const QStringList names = SiteCameraNames();
-    QStringList sources;
-    for (int camera = 0; camera < names.size(); ++camera)
-        sources << "pattern:352x288:#2f6f9f";
-    const QStringList cameras = viewer::AddCameras(m_host.Devices(), sources, {}, names);
+    const QStringList cameras = AddPatternCameras(m_host.Devices(), SiteCameraNames());
     QString error;
     const auto pages = viewer::ViewerPages::Make(m_host, cameras, error);
     ASSERT_TRUE(pages) << error.toStdString();

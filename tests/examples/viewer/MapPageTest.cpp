@@ -8,6 +8,7 @@
 #include "Emap/RealPlayFormap.h"
 #include "LivePage.h"
 #include "MapNames.h"
+#include "PatternCameras.h"
 #include "RealPlayCtrl/Controls/QRealPlayCtrl.h"
 #include "RealPlayCtrl/Engine/Play_Wnd_Info.h"
 #include "RealPlayCtrl/VideoWindow/QVideoPlayDlg.h"
@@ -200,13 +201,7 @@ TEST_F(MapPageTest, TheDoorsArePointsThatOpenFromTheMap)
 
 TEST_F(MapPageTest, SixteenCamerasEachHaveAPlaceWhereNoNamesOverlapInBothSkins)
 {
-    QStringList sources;
-    QStringList names;
-    for (int camera = 0; camera < 16; ++camera) {
-        sources << "pattern:352x288:#2f6f9f";
-        names << QStringLiteral("Camera %1").arg(camera + 1);
-    }
-    const QStringList cameras = viewer::AddCameras(m_host.Devices(), sources, {}, names);
+    const QStringList cameras = AddPatternCameras(m_host.Devices(), NumberedCameraNames(16));
     const qint64 controller = viewer::AddDoorController(m_host.Devices(), "Door controller", 2);
     const std::vector<viewer::MapPage::Door> doors = {{controller, 0}, {controller, 1}};
     // The places are the plan's: no two cameras share one, nor a camera a door's.
@@ -320,10 +315,7 @@ TEST_F(MapPageTest, EveryNameOnTheMapOfACellShowsWholeAndClearOrNotAtAllAtFourNi
     const QSize pages[] = {{1920, 830}, {1366, 560}};
 
     for (const QStringList& names : {longNames, shortNames}) {
-        QStringList sources;
-        for (int camera = 0; camera < names.size(); ++camera)
-            sources << "pattern:352x288:#2f6f9f";
-        const QStringList cameras = viewer::AddCameras(m_host.Devices(), sources, {}, names);
+        const QStringList cameras = AddPatternCameras(m_host.Devices(), names);
         const viewer::MapPage mapPage(m_host.Devices(), cameras, doors);
         ForEachSkin([&] {
             for (const QSize& size : pages) {

@@ -7,6 +7,7 @@
 #include "HostDuties.h"
 #include "LivePage.h"
 #include "MapPage.h"
+#include "PatternCameras.h"
 #include "PlaybackPage.h"
 #include "SearchPage.h"
 #include "SiteCameraNames.h"
@@ -103,12 +104,10 @@ TEST(WholeViewer, SixteenCamerasMoveAndAnAlarmRaisesThePopupTheListAndTheMapThen
     auto duties = viewer::HostDuties::Start(data, error);
     ASSERT_TRUE(duties) << error.toStdString();
     host::Host& host = duties->Host();
+    const QStringList names = NumberedCameraNames(kCameras);
     QStringList sources;
-    QStringList names;
-    for (int camera = 0; camera < kCameras; ++camera) {
+    for (int camera = 0; camera < kCameras; ++camera)
         sources << QString(kSourceForm).arg(kColours[camera % std::size(kColours)]);
-        names << QStringLiteral("Camera %1").arg(camera + 1);
-    }
     const QStringList cameras = viewer::AddCameras(host.Devices(), sources, {}, names);
 
     {
