@@ -722,6 +722,8 @@ bool CFerrowHttp::TakeHeader(std::string_view line)
     }
     if (HeaderValue(line, "content-encoding", value))
         m_decoder->AddCodings(value);
+    if (HeaderValue(line, "transfer-encoding", value))
+        m_decoder->AddTransferCodings(value);
     return true;
 }
 

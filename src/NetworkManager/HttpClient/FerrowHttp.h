@@ -28,7 +28,8 @@ using FerrowWriteCallback = uint64_t (*)(void* data, uint64_t size, uint64_t cou
 /// CURLcode forms give libcurl's code, and 2 also for a missing handle, a local file that will not open and, for a
 /// download, a status outside 200-299. A reply cut short, in its headers too, is an error (18), and so is one whose
 /// declared length is not a length that can be held or is declared twice apart (8), or whose body is coded otherwise
-/// than in gzip or deflate, or does not decode or comes to no end in its coding (61). Redirects are followed to http
+/// than in gzip (every member of it) or deflate, carries a transfer coding other than chunked, or does not decode or
+/// comes to no end in its coding (61). Redirects are followed to http
 /// and https only, at most 50 of them (47). A reply collected as text may hold at most 32 MiB after decoding, a larger
 /// one is an error (23), and a failed transfer leaves the text empty. With `header` set, every head of the reply, a
 /// redirect's too, comes as sent before the body, and a chunked body's trailer does not; the progress figures count the

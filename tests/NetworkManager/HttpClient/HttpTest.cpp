@@ -139,6 +139,41 @@ QByteArray Deflated(const QByteArray& text, int windowBits)
     return out;
 }
 
+QByteArray Gzip(const QByteArray& text)
+{
+    return Deflated(text, 16 + MAX_WBITS);
+}
+
+/// Text that packs about as well as a page of prose.
+QByteArray Prose(int size)
+{
+    QByteArray text;
+    quint32 seed = 1;
+    while (text.size() < size) {
+        seed = seed * 1103515245U + 12345U;
+        text += "word" + QByteArray::number((seed >> 16) % 5000) + ' ';
+    }
+    text.resize(size);
+    return text;
+}
+
+/// A chunked body of these pieces, each one chunk.
+QByteArray Chunks(const QList<QByteArray>& pieces)
+{
+    QByteArray out;
+    for (const QByteArray& piece : pieces)
+        out += QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
+    return out + "0\r\n\r\n";
+}
+
+QByteArray Chunked(const QByteArray& body, int chunk = 1000)
+{
+    QList<QByteArray> pieces;
+    for (int at = 0; at < body.size(); at += chunk)
+        pieces.append(body.mid(at, chunk));
+    return Chunks(pieces);
+}
+
 /// Every request form of the client and of the wrapper, each against `path`, fails.
 void ExpectEveryFormFails(CHttp& http, const HttpTestServer& server, const char* path)
 {
@@ -666,19 +701,10 @@ TEST(HttpClient, ACodedReplyIsJudgedByTheBodyOfTheFinalReplyAlone)
     server.Serve("/plain", Reply(200, "arrived"));
     const QByteArray text = Pattern(100000);
     const QByteArray coded = Deflated(text, 16 + MAX_WBITS);
-    const auto chunked = [](const QByteArray& body) {
-        constexpr int kChunk = 1000;
-        QByteArray out;
-        for (int at = 0; at < body.size(); at += kChunk) {
-            const QByteArray piece = body.mid(at, kChunk);
-            out += QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
-        }
-        return out + "0\r\n\r\n";
-    };
     const QByteArray chunkedHead = "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n";
-    server.Serve("/chunked", Raw(chunkedHead + chunked(coded)));
+    server.Serve("/chunked", Raw(chunkedHead + Chunked(coded)));
     // The chunks end properly, the coding they carry does not.
-    server.Serve("/chunked-cut", Raw(chunkedHead + chunked(coded.left(coded.size() / 2))));
+    server.Serve("/chunked-cut", Raw(chunkedHead + Chunked(coded.left(coded.size() / 2))));
     CHttp http;
     CFerrowHttp transfer;
     std::string reply;
@@ -768,4 +794,70 @@ TEST(HttpClient, TheFiguresFollowTheBytesOfADownloadAndOfAnUpload)
     // The upload's figure outlives the download figures' reset.
     transfer.InitData();
     EXPECT_EQ(transfer.GetUploadProgress(), 100);
+}
+
+TEST(HttpClient, EveryMemberOfAGzipBodyIsDecodedInEveryForm)
+{
+    HttpTestServer server;
+    const QByteArray text = Prose(823605);
+    const QByteArray first = Gzip(text.left(411802));
+    const QByteArray second = Gzip(text.mid(411802));
+    const QByteArray members = first + Gzip({}) + second;
+    const auto coded = [](const QByteArray& body) {
+        HttpReply reply = Reply(200, body);
+        reply.headers = {"Content-Encoding: gzip"};
+        return reply;
+    };
+    server.Serve("/members", coded(members));
+    // Bytes after the last member that begin no member are not part of the body.
+    server.Serve("/trailing", coded(members + QByteArray(8, '\0') + "and more"));
+    // The next member's magic split between two chunks.
+    const QByteArray chunkedHead = "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n";
+    server.Serve("/split", Raw(chunkedHead + Chunks({first + second.left(1), second.mid(1)})));
+    server.Serve("/second-cut", coded(first + second.left(second.size() / 2)));
+    server.Serve("/second-damaged", coded(first + "\x1f\x8b" + QByteArray(64, 'x')));
+    CHttp http;
+    CFerrowHttp transfer;
+
+    for (const char* path : {"/members", "/trailing", "/split"}) {
+        ASSERT_EQ(http.GetInfo(server.Url(path), {}), HTTP_SUCCESS) << path;
+        EXPECT_TRUE(http.GetResult().toUtf8() == text) << path << ": " << http.GetResult().size();
+        ASSERT_EQ(http.PostInfo(server.Url(path), "{}"), HTTP_SUCCESS) << path;
+        EXPECT_TRUE(http.GetResult().toUtf8() == text) << path << ": " << http.GetResult().size();
+        Collected collected;
+        EXPECT_EQ(http.DownloadFile(server.Url(path), DonwloadFileParam{Collect, &collected, 0}), HTTP_SUCCESS) << path;
+        EXPECT_TRUE(collected.bytes == text) << path << ": " << collected.bytes.size();
+        QFile::remove(TempPath("members.bin"));
+        const std::wstring file = WidePath(TempPath("members.bin"));
+        EXPECT_EQ(transfer.fw_get(server.Url(path).toUtf8().constData(), file.c_str(), false), CURLE_OK) << path;
+        EXPECT_TRUE(ReadFile(TempPath("members.bin")) == text)
+            << path << ": " << ReadFile(TempPath("members.bin")).size();
+        EXPECT_EQ(transfer.fw_post(server.Url(path).toUtf8().constData(), "{}", file.c_str(), false), CURLE_OK) << path;
+        EXPECT_TRUE(ReadFile(TempPath("members.bin")) == text)
+            << path << ": " << ReadFile(TempPath("members.bin")).size();
+    }
+    ExpectEveryFormFails(http, server, "/second-cut");
+    ExpectEveryFormFails(http, server, "/second-damaged");
+}
+
+TEST(HttpClient, ATransferCodingThatWasNotAskedForFails)
+{
+    HttpTestServer server;
+    const QByteArray text = Prose(200000);
+    server.Serve("/gzip-chunked",
+                 Raw("HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n" + Chunked(Gzip(text))));
+    server.Serve("/gzip-close",
+                 Raw("HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\nConnection: close\r\n\r\n" + Gzip(text)));
+    server.Serve("/good", Reply(200, "good"));
+    CHttp http;
+    ASSERT_EQ(http.GetInfo(server.Url("/good"), {}), HTTP_SUCCESS);
+
+    ExpectEveryFormFails(http, server, "/gzip-chunked");
+    ExpectEveryFormFails(http, server, "/gzip-close");
+    EXPECT_EQ(http.GetResult(), "good");
+    EXPECT_TRUE(server.Requests().last().Header("TE").isEmpty());
+    CFerrowHttp transfer;
+    std::string reply;
+    EXPECT_EQ(transfer.fw_put(server.Url("/gzip-chunked").toUtf8().constData(), "{}", reply, false),
+              CURLE_BAD_CONTENT_ENCODING);
 }
