@@ -174,6 +174,16 @@ QByteArray Chunked(const QByteArray& body, int chunk = 1000)
     return Chunks(pieces);
 }
 
+/// A peer that answers its first request with the first of these replies, the next with the next, and every later
+/// one with the last; each reply closes the connection.
+HttpReply InTurn(const QList<QByteArray>& replies)
+{
+    HttpReply reply;
+    const auto served = std::make_shared<std::atomic<int>>(0);
+    reply.script = [=](const auto& send) { send(replies.value(std::min(int((*served)++), replies.size() - 1))); };
+    return reply;
+}
+
 /// Every request form of the client and of the wrapper, each against `path`, fails.
 void ExpectEveryFormFails(CHttp& http, const HttpTestServer& server, const char* path)
 {
@@ -860,4 +870,145 @@ TEST(HttpClient, ATransferCodingThatWasNotAskedForFails)
     std::string reply;
     EXPECT_EQ(transfer.fw_put(server.Url("/gzip-chunked").toUtf8().constData(), "{}", reply, false),
               CURLE_BAD_CONTENT_ENCODING);
+}
+
+TEST(HttpClient, ADownloadHoldsTheWholeBodySentOrFails)
+{
+    const QByteArray text = Prose(823605);
+    const QByteArray coded = Gzip(text);
+    const auto head = [](const QByteArray& status, const QList<QByteArray>& lines) {
+        QByteArray out = "HTTP/1.1 " + status + "\r\n";
+        for (const QByteArray& line : lines)
+            out += line + "\r\n";
+        return out + "Connection: close\r\n\r\n";
+    };
+    const QByteArray wholeLength = "Content-Length: " + QByteArray::number(text.size());
+    const QByteArray probedWhole = head("200 OK", {wholeLength});
+    constexpr int kHeld = 100000;
+    const struct
+    {
+        const char* name;
+        std::function<HttpReply()> reply;
+        int held;
+        bool succeeds;
+    } cases[] = {
+        {"always gzip-coded, with its length",
+         [&] {
+             HttpReply reply = Reply(200, coded);
+             reply.headers = {"Content-Encoding: gzip"};
+             return reply;
+         },
+         0, true},
+        {"coded only when asked",
+         [&] {
+             HttpReply reply = Reply(200, text);
+             reply.gzipBody = coded;
+             reply.ranges = true;
+             return reply;
+         },
+         0, true},
+        {"the probe told 100 bytes, the transfer brings the file",
+         [&] {
+             return InTurn({head("200 OK", {"Content-Length: 100"}), probedWhole + text});
+         },
+         0, true},
+        {"the probe told 100 bytes, the transfer brings the file chunked",
+         [&] {
+             return InTurn({head("200 OK", {"Content-Length: 100"}),
+                            head("200 OK", {"Transfer-Encoding: chunked"}) + Chunked(text, 65536)});
+         },
+         0, true},
+        {"resumed, answered with part of the coded bytes",
+         [&] {
+             HttpReply reply = Reply(200, coded);
+             reply.headers = {"Content-Encoding: gzip"};
+             reply.ranges = true;
+             return reply;
+         },
+         kHeld, false},
+        {"resumed, answered with part of the plain bytes",
+         [&] {
+             HttpReply reply = Reply(200, text);
+             reply.ranges = true;
+             return reply;
+         },
+         kHeld, true},
+        {"resumed, answered with the whole body gzip-coded",
+         [&] {
+             HttpReply reply = Reply(200, coded);
+             reply.headers = {"Content-Encoding: gzip"};
+             return reply;
+         },
+         kHeld, true},
+        {"resumed, answered by a proxy's copy of the whole body",
+         [&] {
+             return InTurn({probedWhole, head("203 Non-Authoritative Information", {wholeLength}) + text});
+         },
+         kHeld, true},
+        {"resumed, answered with a part from the file's start",
+         [&] {
+             return InTurn({probedWhole,
+                            head("206 Partial Content", {"Content-Range: bytes 0-823604/823605", wholeLength}) + text});
+         },
+         kHeld, false},
+        {"resumed, answered with a part that stops before the file's end",
+         [&] {
+             return InTurn({probedWhole, head("206 Partial Content",
+                                              {"Content-Range: bytes 100000-199999/823605", "Content-Length: 100000"}) +
+                                             text.mid(kHeld, 100000)});
+         },
+         kHeld, false},
+    };
+
+    for (const auto& test : cases) {
+        HttpTestServer server;
+        server.Serve("/file", test.reply());
+        WriteFile(TempPath("whole.bin"), text.left(test.held));
+        const std::wstring file = WidePath(TempPath("whole.bin"));
+        CFerrowHttp transfer;
+        const CURLcode code = transfer.fw_get(server.Url("/file").toUtf8().constData(), file.c_str(), false);
+        EXPECT_EQ(code == CURLE_OK, test.succeeds) << test.name << ": " << code;
+        const QByteArray held = ReadFile(TempPath("whole.bin"));
+        EXPECT_EQ(held.size(), test.succeeds ? text.size() : test.held) << test.name;
+        EXPECT_TRUE(held == (test.succeeds ? text : text.left(test.held))) << test.name;
+        EXPECT_GE(transfer.GetCurrentProcess(), 0) << test.name;
+        EXPECT_LE(transfer.GetCurrentProcess(), 100) << test.name;
+
+        server.Serve("/file", test.reply());
+        CHttp http;
+        Collected collected;
+        const HTTP_ERROR result =
+            http.DownloadFile(server.Url("/file"), DonwloadFileParam{Collect, &collected, test.held});
+        EXPECT_EQ(result, test.succeeds ? HTTP_SUCCESS : HTTP_FAILED) << test.name;
+        EXPECT_EQ(collected.bytes.size(), test.succeeds ? text.size() - test.held : 0) << test.name;
+        EXPECT_TRUE(collected.bytes == (test.succeeds ? text.mid(test.held) : QByteArray())) << test.name;
+    }
+}
+
+TEST(HttpClient, AGigabyteOfZerosGzipCodedReachesTheFileWhole)
+{
+    HttpTestServer server;
+    const qint64 size = 1024 * kMiB;
+    const QByteArray bomb = GzipOfZeros(size);
+    HttpReply withLength = Reply(200, bomb);
+    withLength.headers = {"Content-Encoding: gzip"};
+    server.Serve("/length", withLength);
+    server.Serve("/chunked", Raw("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                                 Chunked(bomb, 65536)));
+    const QString path = TempPath("zeros.bin");
+    const std::wstring file = WidePath(path);
+
+    for (const char* served : {"/length", "/chunked"}) {
+        QFile::remove(path);
+        CFerrowHttp transfer;
+        EXPECT_EQ(transfer.fw_get(server.Url(served).toUtf8().constData(), file.c_str(), false), CURLE_OK) << served;
+        QFile written(path);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << served;
+        EXPECT_EQ(written.size(), size) << served;
+        written.seek(size - kMiB);
+        EXPECT_TRUE(written.read(kMiB) == QByteArray(int(kMiB), '\0')) << served;
+        EXPECT_LE(transfer.GetCurrentProcess(), 100) << served;
+        written.close();
+        QFile::remove(path);
+    }
 }
