@@ -824,6 +824,15 @@ TEST(HttpClient, EveryMemberOfAGzipBodyIsDecodedInEveryForm)
     // The next member's magic split between two chunks.
     const QByteArray chunkedHead = "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n";
     server.Serve("/split", Raw(chunkedHead + Chunks({first + second.left(1), second.mid(1)})));
+    // Many small members, some of them empty.
+    QByteArray many;
+    QByteArray manyText;
+    for (int member = 0; member < 10000; ++member) {
+        const QByteArray piece = member % 3 == 0 ? QByteArray() : "member " + QByteArray::number(member) + '\n';
+        many += Gzip(piece);
+        manyText += piece;
+    }
+    server.Serve("/many", coded(many));
     server.Serve("/second-cut", coded(first + second.left(second.size() / 2)));
     server.Serve("/second-damaged", coded(first + "\x1f\x8b" + QByteArray(64, 'x')));
     CHttp http;
@@ -846,6 +855,11 @@ TEST(HttpClient, EveryMemberOfAGzipBodyIsDecodedInEveryForm)
         EXPECT_TRUE(ReadFile(TempPath("members.bin")) == text)
             << path << ": " << ReadFile(TempPath("members.bin")).size();
     }
+    ASSERT_EQ(http.GetInfo(server.Url("/many"), {}), HTTP_SUCCESS);
+    EXPECT_TRUE(http.GetResult().toUtf8() == manyText) << http.GetResult().size();
+    Collected collected;
+    EXPECT_EQ(http.DownloadFile(server.Url("/many"), DonwloadFileParam{Collect, &collected, 0}), HTTP_SUCCESS);
+    EXPECT_TRUE(collected.bytes == manyText) << collected.bytes.size();
     ExpectEveryFormFails(http, server, "/second-cut");
     ExpectEveryFormFails(http, server, "/second-damaged");
 }

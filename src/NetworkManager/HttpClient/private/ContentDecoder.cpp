@@ -151,23 +151,31 @@ ContentDecoder::Fed ContentDecoder::FeedStage(size_t index, const char* data, si
                 stage.trailing = true;
                 break;
             }
-            while (size > 0 && stage.head.size() < kGzipMagic.size()) {
-                stage.head += *data++;
-                --size;
+            if (stage.head.empty() && size >= kGzipMagic.size()) {
+                if (std::string_view(data, kGzipMagic.size()) != kGzipMagic) {
+                    stage.trailing = true;
+                    break;
+                }
+            } else {
+                // The magic split between blocks: its first part waits for the rest.
+                while (size > 0 && stage.head.size() < kGzipMagic.size()) {
+                    stage.head += *data++;
+                    --size;
+                }
+                if (kGzipMagic.substr(0, stage.head.size()) != stage.head) {
+                    stage.trailing = true;
+                    break;
+                }
+                if (stage.head.size() < kGzipMagic.size())
+                    break;
+                // The next member comes whole to zlib, its magic too.
+                std::string next = stage.head;
+                next.append(data, size);
+                joined = std::move(next);
+                stage.head.clear();
+                data = joined.data();
+                size = joined.size();
             }
-            if (kGzipMagic.substr(0, stage.head.size()) != stage.head) {
-                stage.trailing = true;
-                break;
-            }
-            if (stage.head.size() < kGzipMagic.size())
-                break;
-            // The next member comes whole to zlib, its magic too.
-            std::string next = stage.head;
-            next.append(data, size);
-            joined = std::move(next);
-            stage.head.clear();
-            data = joined.data();
-            size = joined.size();
             inflateReset(&stage.stream);
             stage.ended = false;
         }
