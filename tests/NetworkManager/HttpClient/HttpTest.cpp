@@ -174,6 +174,16 @@ QByteArray Chunked(const QByteArray& body, int chunk = 1000)
     return Chunks(pieces);
 }
 
+/// These bytes as the body, served by byte range when `ranges` is set; with a coding, they are the body so coded.
+HttpReply Served(const QByteArray& body, bool ranges, const QByteArray& coding = {})
+{
+    HttpReply reply = Reply(200, body);
+    if (!coding.isEmpty())
+        reply.headers = {"Content-Encoding: " + coding};
+    reply.ranges = ranges;
+    return reply;
+}
+
 /// A peer that answers its first request with the first of these replies, the next with the next, and every later
 /// one with the last; each reply closes the connection.
 HttpReply InTurn(const QList<QByteArray>& replies)
@@ -813,11 +823,7 @@ TEST(HttpClient, EveryMemberOfAGzipBodyIsDecodedInEveryForm)
     const QByteArray first = Gzip(text.left(411802));
     const QByteArray second = Gzip(text.mid(411802));
     const QByteArray members = first + Gzip({}) + second;
-    const auto coded = [](const QByteArray& body) {
-        HttpReply reply = Reply(200, body);
-        reply.headers = {"Content-Encoding: gzip"};
-        return reply;
-    };
+    const auto coded = [](const QByteArray& body) { return Served(body, false, "gzip"); };
     server.Serve("/members", coded(members));
     // Bytes after the last member that begin no member are not part of the body.
     server.Serve("/trailing", coded(members + QByteArray(8, '\0') + "and more"));
@@ -906,18 +912,11 @@ TEST(HttpClient, ADownloadHoldsTheWholeBodySentOrFails)
         int held;
         bool succeeds;
     } cases[] = {
-        {"always gzip-coded, with its length",
-         [&] {
-             HttpReply reply = Reply(200, coded);
-             reply.headers = {"Content-Encoding: gzip"};
-             return reply;
-         },
-         0, true},
+        {"always gzip-coded, with its length", [&] { return Served(coded, false, "gzip"); }, 0, true},
         {"coded only when asked",
          [&] {
-             HttpReply reply = Reply(200, text);
+             HttpReply reply = Served(text, true);
              reply.gzipBody = coded;
-             reply.ranges = true;
              return reply;
          },
          0, true},
@@ -932,28 +931,9 @@ TEST(HttpClient, ADownloadHoldsTheWholeBodySentOrFails)
                             head("200 OK", {"Transfer-Encoding: chunked"}) + Chunked(text, 65536)});
          },
          0, true},
-        {"resumed, answered with part of the coded bytes",
-         [&] {
-             HttpReply reply = Reply(200, coded);
-             reply.headers = {"Content-Encoding: gzip"};
-             reply.ranges = true;
-             return reply;
-         },
-         kHeld, false},
-        {"resumed, answered with part of the plain bytes",
-         [&] {
-             HttpReply reply = Reply(200, text);
-             reply.ranges = true;
-             return reply;
-         },
-         kHeld, true},
-        {"resumed, answered with the whole body gzip-coded",
-         [&] {
-             HttpReply reply = Reply(200, coded);
-             reply.headers = {"Content-Encoding: gzip"};
-             return reply;
-         },
-         kHeld, true},
+        {"resumed, answered with part of the coded bytes", [&] { return Served(coded, true, "gzip"); }, kHeld, false},
+        {"resumed, answered with part of the plain bytes", [&] { return Served(text, true); }, kHeld, true},
+        {"resumed, answered with the whole body gzip-coded", [&] { return Served(coded, false, "gzip"); }, kHeld, true},
         {"resumed, answered by a proxy's copy of the whole body",
          [&] {
              return InTurn({probedWhole, head("203 Non-Authoritative Information", {wholeLength}) + text});
@@ -1004,9 +984,7 @@ TEST(HttpClient, AGigabyteOfZerosGzipCodedReachesTheFileWhole)
     HttpTestServer server;
     const qint64 size = 1024 * kMiB;
     const QByteArray bomb = GzipOfZeros(size);
-    HttpReply withLength = Reply(200, bomb);
-    withLength.headers = {"Content-Encoding: gzip"};
-    server.Serve("/length", withLength);
+    server.Serve("/length", Served(bomb, false, "gzip"));
     server.Serve("/chunked", Raw("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n" +
                                  Chunked(bomb, 65536)));
     const QString path = TempPath("zeros.bin");
