@@ -164,17 +164,21 @@ void HttpTestServer::Talk(int socket)
         int status = reply.status;
         QByteArray body = reply.body;
         QList<QByteArray> headers = reply.headers;
+        if (!reply.gzipBody.isEmpty() && exchange.Header("Accept-Encoding").contains("gzip")) {
+            body = reply.gzipBody;
+            headers.append("Content-Encoding: gzip");
+        }
         qint64 first = 0;
         qint64 last = -1;
         if (reply.ranges && status == 200 && ParseRange(exchange.Header("Range"), first, last)) {
-            const qint64 size = reply.body.size();
+            const qint64 size = body.size();
             if (first >= size || (last >= 0 && last < first)) {
                 status = 416;
                 body = "<html>range</html>";
             } else {
                 last = last < 0 || last >= size ? size - 1 : last;
                 status = 206;
-                body = reply.body.mid(int(first), int(last - first + 1));
+                body = body.mid(int(first), int(last - first + 1));
                 headers.append("Content-Range: bytes " + QByteArray::number(first) + '-' + QByteArray::number(last) +
                                '/' + QByteArray::number(size));
             }

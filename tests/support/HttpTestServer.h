@@ -31,6 +31,9 @@ struct HttpReply
     QList<QByteArray> headers;
     /// Serve the body by the request's byte range (206, or 416 past its end).
     bool ranges = false;
+    /// When set, sent in place of the body, with "Content-Encoding: gzip", to a request that accepts gzip; a range
+    /// then counts the bytes of this coded body.
+    QByteArray gzipBody;
     /// Wait this long before answering, as a stalled server would.
     int stallMs = 0;
     /// Send this many bytes of the body, then close the connection; -1 for all of it.

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
 #include <cctype>
 #include <limits>
 #include <string_view>
@@ -18,7 +19,7 @@ namespace {
 
 constexpr long kFirstGoodStatus = 200;
 constexpr long kFirstBadStatus = 300;
-constexpr long kWholeFileStatus = 200;
+constexpr long kPartialStatus = 206;
 constexpr int kDefaultConnectTimeoutMs = 10000;
 constexpr int kDefaultLowSpeedLimit = 512;
 constexpr int kDefaultLowSpeedTime = 30;
@@ -97,6 +98,33 @@ bool HoldableLength(std::string_view value, int64_t& first)
             return true;
         value.remove_prefix(comma + 1);
     }
+}
+
+/// A Content-Range value of one range, "bytes first-last/complete", the complete length -1 when given as "*".
+bool ParseContentRange(std::string_view value, int64_t& first, int64_t& last, int64_t& complete)
+{
+    constexpr std::string_view kUnit = "bytes ";
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+        value.remove_prefix(1);
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
+        value.remove_suffix(1);
+    if (value.size() <= kUnit.size())
+        return false;
+    for (size_t i = 0; i < kUnit.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(value[i])) != kUnit[i])
+            return false;
+    value.remove_prefix(kUnit.size());
+    const size_t dash = value.find('-');
+    const size_t slash = value.find('/');
+    if (dash == std::string_view::npos || slash == std::string_view::npos || dash > slash)
+        return false;
+    complete = -1;
+    const std::string_view completeText = value.substr(slash + 1);
+    if (!HoldableLength(value.substr(0, dash), first) ||
+        !HoldableLength(value.substr(dash + 1, slash - dash - 1), last) ||
+        (completeText != "*" && !HoldableLength(completeText, complete)))
+        return false;
+    return first <= last && (complete < 0 || last < complete);
 }
 
 std::vector<std::string> CookieFields(const char* line)
@@ -513,6 +541,7 @@ CURLcode CFerrowHttp::fw_get(const char* url, const wchar_t* filePath, bool head
     m_nTimerCount = 0;
     m_statusChecked = false;
     m_dropBody = false;
+    m_keepToProbedSize = false;
     m_skipBytes = 0;
 
     m_nTotalSize = GetDownloadFileSize(url);
@@ -582,16 +611,43 @@ void CFerrowHttp::SetProbeOptions(CURL* probe)
 
 // Writers
 
-bool CFerrowHttp::AcceptBlock(size_t size, uint64_t& skip)
+void CFerrowHttp::JudgeDownload()
 {
-    skip = 0;
-    if (!m_statusChecked) {
-        m_statusChecked = true;
-        long status = 0;
-        curl_easy_getinfo(m_pCurl, CURLINFO_RESPONSE_CODE, &status);
-        m_dropBody = !IsGoodStatus(status);
-        const int64_t start = m_nStartPos;
-        if (!m_dropBody && status == kWholeFileStatus && start > 0) {
+    m_statusChecked = true;
+    long status = 0;
+    curl_easy_getinfo(m_pCurl, CURLINFO_RESPONSE_CODE, &status);
+    const int64_t start = m_nStartPos;
+    const int64_t total = m_nTotalSize;
+    const bool alreadyComplete = start == total && start > 0;
+    // An error page is not the file, and a download that was already complete takes nothing but the file anew.
+    m_dropBody = !IsGoodStatus(status) || (alreadyComplete && status == kPartialStatus);
+    if (m_dropBody)
+        return;
+    const bool plain = m_decoder->IsPlain();
+    int64_t length = -1;
+    if (status == kPartialStatus) {
+        // The bytes of a coded body from the middle on decode to nothing that joins the plain bytes held.
+        if (start > 0 && !plain) {
+            KALP_LOG(Warning, "A resumed download was answered with part of a coded body");
+            m_replyFault = CURLE_BAD_CONTENT_ENCODING;
+            return;
+        }
+        // libcurl does not check the part against the range asked for: one from elsewhere would be joined at the
+        // wrong place, and one that stops before the end would pass for the whole. A part that does not say where
+        // it lies is taken only where nothing is held.
+        const bool misplaced =
+            m_rangeGiven ? m_rangeFirst != start || (m_rangeComplete >= 0 && m_rangeLast + 1 != m_rangeComplete)
+                         : start > 0;
+        if (misplaced) {
+            KALP_LOG(Warning, "A download's part is not the rest of the file from byte %lld",
+                     static_cast<long long>(start));
+            m_replyFault = CURLE_RANGE_ERROR;
+            return;
+        }
+        length = m_rangeComplete;
+    } else {
+        length = m_declaredLength;
+        if (start > 0) {
             // The server ignored the range and sends the whole file.
             if (m_delivery == Delivery::File && m_pFile && ftruncate(fileno(m_pFile), 0) == 0) {
                 std::fseek(m_pFile, 0, SEEK_SET);
@@ -603,8 +659,14 @@ bool CFerrowHttp::AcceptBlock(size_t size, uint64_t& skip)
             }
         }
     }
-    if (m_dropBody)
-        return false;
+    // Only the body that the probe measured stops at its size; a coded one, or one of another length, is written
+    // whole.
+    m_keepToProbedSize = plain && length >= 0 && length == total;
+}
+
+bool CFerrowHttp::AcceptBlock(size_t size, uint64_t& skip)
+{
+    skip = 0;
     if (m_skipBytes >= size) {
         m_skipBytes -= size;
         return false;
@@ -626,7 +688,7 @@ size_t CFerrowHttp::_callBackWriteFile(char* data, size_t size, size_t count, vo
     if (!self->AcceptBlock(n, skip))
         return n;
     const int64_t total = self->m_nTotalSize;
-    if (self->m_nCurSize < total || total == -1) {
+    if (!self->m_keepToProbedSize || self->m_nCurSize < total || total == -1) {
         const size_t wanted = n - skip;
         // A short write (a full disk) ends the transfer with an error rather than a hole in the file.
         if (std::fwrite(data + skip, 1, wanted, self->m_pFile) != wanted)
@@ -673,6 +735,7 @@ size_t CFerrowHttp::_callBackHeaderLine(char* data, size_t size, size_t count, v
     if (line.substr(0, 5) == "HTTP/") {
         self->m_headOpen = inHead = true;
         self->m_declaredLength = -1;
+        self->m_rangeGiven = false;
         self->m_decoder->Reset();
     } else if (line == "\r\n" || line == "\n") {
         self->m_headOpen = false;
@@ -722,6 +785,10 @@ bool CFerrowHttp::TakeHeader(std::string_view line)
     }
     if (HeaderValue(line, "content-encoding", value))
         m_decoder->AddCodings(value);
+    if (HeaderValue(line, "transfer-encoding", value))
+        m_decoder->AddTransferCodings(value);
+    if (HeaderValue(line, "content-range", value))
+        m_rangeGiven = ParseContentRange(value, m_rangeFirst, m_rangeLast, m_rangeComplete);
     return true;
 }
 
@@ -729,11 +796,19 @@ size_t CFerrowHttp::_callBackBody(char* data, size_t size, size_t count, void* o
 {
     auto* self = static_cast<CFerrowHttp*>(object);
     const Request& request = *self->m_request;
+    const size_t n = size * count;
     if (self->m_replyFault != CURLE_OK)
         return 0;
+    if (self->m_delivery != Delivery::None) {
+        if (!self->m_statusChecked)
+            self->JudgeDownload();
+        if (self->m_replyFault != CURLE_OK)
+            return 0;
+        if (self->m_dropBody)
+            return n;
+    }
     if (self->m_decoder->IsPlain())
         return request.writer(data, size, count, request.writeData);
-    const size_t n = size * count;
     const ContentDecoder::Fed fed = self->m_decoder->Feed(data, n, [&request](const char* block, size_t length) {
         return request.writer(const_cast<char*>(block), 1, length, request.writeData) == length;
     });
@@ -778,7 +853,8 @@ int CFerrowHttp::_callBackUploadProgress(void* object, curl_off_t, curl_off_t, c
 int CFerrowHttp::GetCurrentProcess()
 {
     const int64_t total = m_nTotalSize;
-    return total > 0 ? int(double(m_nCurSize) / double(total) * kPercent) : 0;
+    // A body coded, or other than the one the probe measured, may pass the probed size.
+    return total > 0 ? int(std::min(double(m_nCurSize) / double(total) * kPercent, kPercent)) : 0;
 }
 
 double CFerrowHttp::GetCurrentSpeed()

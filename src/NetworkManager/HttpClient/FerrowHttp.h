@@ -28,7 +28,10 @@ using FerrowWriteCallback = uint64_t (*)(void* data, uint64_t size, uint64_t cou
 /// CURLcode forms give libcurl's code, and 2 also for a missing handle, a local file that will not open and, for a
 /// download, a status outside 200-299. A reply cut short, in its headers too, is an error (18), and so is one whose
 /// declared length is not a length that can be held or is declared twice apart (8), or whose body is coded otherwise
-/// than in gzip or deflate, or does not decode or comes to no end in its coding (61). Redirects are followed to http
+/// than in gzip (every member of it) or deflate, carries a transfer coding other than chunked, or does not decode or
+/// comes to no end in its coding (61). A download holds the whole body sent, decoded: only a plain body of the length
+/// that the size probe gave stops at that size. A resumed download fails when answered with part of a coded body
+/// (61) or with a part that is not the rest of the file from the offset held (33). Redirects are followed to http
 /// and https only, at most 50 of them (47). A reply collected as text may hold at most 32 MiB after decoding, a larger
 /// one is an error (23), and a failed transfer leaves the text empty. With `header` set, every head of the reply, a
 /// redirect's too, comes as sent before the body, and a chunked body's trailer does not; the progress figures count the
@@ -140,8 +143,12 @@ private:
     static size_t _callBackDownload(char* data, size_t size, size_t count, void* object);
     static int _callBackUploadProgress(void* object, curl_off_t downloadTotal, curl_off_t downloadNow,
                                        curl_off_t uploadTotal, curl_off_t uploadNow);
-    /// Whether any of a block of `size` bytes is delivered; `skip` of its first bytes are passed over. Drops an error
-    /// page and a server's whole file where a range was asked for, before any byte is delivered.
+    /// Judges a download's reply at its first body byte: drops an error page, starts the file over for a server's
+    /// whole file where a range was asked for, fails a part that is not the rest of the file, and tells whether the
+    /// body is the one that the size probe measured.
+    void JudgeDownload();
+    /// Whether any of a decoded block of `size` bytes is delivered; `skip` of its first bytes are passed over, those
+    /// of a whole file that the caller holds already.
     bool AcceptBlock(size_t size, uint64_t& skip);
 
     static std::string _base64EncodeRaw(const char* first, const char* last);
@@ -185,11 +192,18 @@ private:
     bool m_statusChecked = false;
     bool m_uploadProgress = false;
     bool m_dropBody = false;
+    /// Bytes past the probed size are dropped: the body is plain and of the length that the probe gave.
+    bool m_keepToProbedSize = false;
     uint64_t m_skipBytes = 0;
     /// A head of the current reply has begun and not yet ended.
     bool m_headOpen = false;
     /// The Content-Length of the current head; -1 before one.
     int64_t m_declaredLength = -1;
+    /// The Content-Range of the current head, when it has one that parses; the complete length -1 when unknown.
+    bool m_rangeGiven = false;
+    int64_t m_rangeFirst = 0;
+    int64_t m_rangeLast = 0;
+    int64_t m_rangeComplete = -1;
     /// The request being performed, for the callbacks.
     const Request* m_request = nullptr;
     std::unique_ptr<ContentDecoder> m_decoder;

@@ -139,6 +139,61 @@ QByteArray Deflated(const QByteArray& text, int windowBits)
     return out;
 }
 
+QByteArray Gzip(const QByteArray& text)
+{
+    return Deflated(text, 16 + MAX_WBITS);
+}
+
+/// Text that packs about as well as a page of prose.
+QByteArray Prose(int size)
+{
+    QByteArray text;
+    quint32 seed = 1;
+    while (text.size() < size) {
+        seed = seed * 1103515245U + 12345U;
+        text += "word" + QByteArray::number((seed >> 16) % 5000) + ' ';
+    }
+    text.resize(size);
+    return text;
+}
+
+/// A chunked body of these pieces, each one chunk.
+QByteArray Chunks(const QList<QByteArray>& pieces)
+{
+    QByteArray out;
+    for (const QByteArray& piece : pieces)
+        out += QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
+    return out + "0\r\n\r\n";
+}
+
+QByteArray Chunked(const QByteArray& body, int chunk = 1000)
+{
+    QList<QByteArray> pieces;
+    for (int at = 0; at < body.size(); at += chunk)
+        pieces.append(body.mid(at, chunk));
+    return Chunks(pieces);
+}
+
+/// These bytes as the body, served by byte range when `ranges` is set; with a coding, they are the body so coded.
+HttpReply Served(const QByteArray& body, bool ranges, const QByteArray& coding = {})
+{
+    HttpReply reply = Reply(200, body);
+    if (!coding.isEmpty())
+        reply.headers = {"Content-Encoding: " + coding};
+    reply.ranges = ranges;
+    return reply;
+}
+
+/// A peer that answers its first request with the first of these replies, the next with the next, and every later
+/// one with the last; each reply closes the connection.
+HttpReply InTurn(const QList<QByteArray>& replies)
+{
+    HttpReply reply;
+    const auto served = std::make_shared<std::atomic<int>>(0);
+    reply.script = [=](const auto& send) { send(replies.value(std::min(int((*served)++), replies.size() - 1))); };
+    return reply;
+}
+
 /// Every request form of the client and of the wrapper, each against `path`, fails.
 void ExpectEveryFormFails(CHttp& http, const HttpTestServer& server, const char* path)
 {
@@ -666,19 +721,10 @@ TEST(HttpClient, ACodedReplyIsJudgedByTheBodyOfTheFinalReplyAlone)
     server.Serve("/plain", Reply(200, "arrived"));
     const QByteArray text = Pattern(100000);
     const QByteArray coded = Deflated(text, 16 + MAX_WBITS);
-    const auto chunked = [](const QByteArray& body) {
-        constexpr int kChunk = 1000;
-        QByteArray out;
-        for (int at = 0; at < body.size(); at += kChunk) {
-            const QByteArray piece = body.mid(at, kChunk);
-            out += QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
-        }
-        return out + "0\r\n\r\n";
-    };
     const QByteArray chunkedHead = "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n";
-    server.Serve("/chunked", Raw(chunkedHead + chunked(coded)));
+    server.Serve("/chunked", Raw(chunkedHead + Chunked(coded)));
     // The chunks end properly, the coding they carry does not.
-    server.Serve("/chunked-cut", Raw(chunkedHead + chunked(coded.left(coded.size() / 2))));
+    server.Serve("/chunked-cut", Raw(chunkedHead + Chunked(coded.left(coded.size() / 2))));
     CHttp http;
     CFerrowHttp transfer;
     std::string reply;
@@ -768,4 +814,193 @@ TEST(HttpClient, TheFiguresFollowTheBytesOfADownloadAndOfAnUpload)
     // The upload's figure outlives the download figures' reset.
     transfer.InitData();
     EXPECT_EQ(transfer.GetUploadProgress(), 100);
+}
+
+TEST(HttpClient, EveryMemberOfAGzipBodyIsDecodedInEveryForm)
+{
+    HttpTestServer server;
+    const QByteArray text = Prose(823605);
+    const QByteArray first = Gzip(text.left(411802));
+    const QByteArray second = Gzip(text.mid(411802));
+    const QByteArray members = first + Gzip({}) + second;
+    const auto coded = [](const QByteArray& body) { return Served(body, false, "gzip"); };
+    server.Serve("/members", coded(members));
+    // Bytes after the last member that begin no member are not part of the body.
+    server.Serve("/trailing", coded(members + QByteArray(8, '\0') + "and more"));
+    // The next member's magic split between two chunks.
+    const QByteArray chunkedHead = "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n";
+    server.Serve("/split", Raw(chunkedHead + Chunks({first + second.left(1), second.mid(1)})));
+    // Many small members, some of them empty.
+    QByteArray many;
+    QByteArray manyText;
+    for (int member = 0; member < 10000; ++member) {
+        const QByteArray piece = member % 3 == 0 ? QByteArray() : "member " + QByteArray::number(member) + '\n';
+        many += Gzip(piece);
+        manyText += piece;
+    }
+    server.Serve("/many", coded(many));
+    server.Serve("/second-cut", coded(first + second.left(second.size() / 2)));
+    server.Serve("/second-damaged", coded(first + "\x1f\x8b" + QByteArray(64, 'x')));
+    CHttp http;
+    CFerrowHttp transfer;
+
+    for (const char* path : {"/members", "/trailing", "/split"}) {
+        ASSERT_EQ(http.GetInfo(server.Url(path), {}), HTTP_SUCCESS) << path;
+        EXPECT_TRUE(http.GetResult().toUtf8() == text) << path << ": " << http.GetResult().size();
+        ASSERT_EQ(http.PostInfo(server.Url(path), "{}"), HTTP_SUCCESS) << path;
+        EXPECT_TRUE(http.GetResult().toUtf8() == text) << path << ": " << http.GetResult().size();
+        Collected collected;
+        EXPECT_EQ(http.DownloadFile(server.Url(path), DonwloadFileParam{Collect, &collected, 0}), HTTP_SUCCESS) << path;
+        EXPECT_TRUE(collected.bytes == text) << path << ": " << collected.bytes.size();
+        QFile::remove(TempPath("members.bin"));
+        const std::wstring file = WidePath(TempPath("members.bin"));
+        EXPECT_EQ(transfer.fw_get(server.Url(path).toUtf8().constData(), file.c_str(), false), CURLE_OK) << path;
+        EXPECT_TRUE(ReadFile(TempPath("members.bin")) == text)
+            << path << ": " << ReadFile(TempPath("members.bin")).size();
+        EXPECT_EQ(transfer.fw_post(server.Url(path).toUtf8().constData(), "{}", file.c_str(), false), CURLE_OK) << path;
+        EXPECT_TRUE(ReadFile(TempPath("members.bin")) == text)
+            << path << ": " << ReadFile(TempPath("members.bin")).size();
+    }
+    ASSERT_EQ(http.GetInfo(server.Url("/many"), {}), HTTP_SUCCESS);
+    EXPECT_TRUE(http.GetResult().toUtf8() == manyText) << http.GetResult().size();
+    Collected collected;
+    EXPECT_EQ(http.DownloadFile(server.Url("/many"), DonwloadFileParam{Collect, &collected, 0}), HTTP_SUCCESS);
+    EXPECT_TRUE(collected.bytes == manyText) << collected.bytes.size();
+    ExpectEveryFormFails(http, server, "/second-cut");
+    ExpectEveryFormFails(http, server, "/second-damaged");
+}
+
+TEST(HttpClient, ATransferCodingThatWasNotAskedForFails)
+{
+    HttpTestServer server;
+    const QByteArray text = Prose(200000);
+    server.Serve("/gzip-chunked",
+                 Raw("HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n" + Chunked(Gzip(text))));
+    server.Serve("/gzip-close",
+                 Raw("HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\nConnection: close\r\n\r\n" + Gzip(text)));
+    server.Serve("/good", Reply(200, "good"));
+    CHttp http;
+    ASSERT_EQ(http.GetInfo(server.Url("/good"), {}), HTTP_SUCCESS);
+
+    ExpectEveryFormFails(http, server, "/gzip-chunked");
+    ExpectEveryFormFails(http, server, "/gzip-close");
+    EXPECT_EQ(http.GetResult(), "good");
+    EXPECT_TRUE(server.Requests().last().Header("TE").isEmpty());
+    CFerrowHttp transfer;
+    std::string reply;
+    EXPECT_EQ(transfer.fw_put(server.Url("/gzip-chunked").toUtf8().constData(), "{}", reply, false),
+              CURLE_BAD_CONTENT_ENCODING);
+}
+
+TEST(HttpClient, ADownloadHoldsTheWholeBodySentOrFails)
+{
+    const QByteArray text = Prose(823605);
+    const QByteArray coded = Gzip(text);
+    const auto head = [](const QByteArray& status, const QList<QByteArray>& lines) {
+        QByteArray out = "HTTP/1.1 " + status + "\r\n";
+        for (const QByteArray& line : lines)
+            out += line + "\r\n";
+        return out + "Connection: close\r\n\r\n";
+    };
+    const QByteArray wholeLength = "Content-Length: " + QByteArray::number(text.size());
+    const QByteArray probedWhole = head("200 OK", {wholeLength});
+    constexpr int kHeld = 100000;
+    const struct
+    {
+        const char* name;
+        std::function<HttpReply()> reply;
+        int held;
+        bool succeeds;
+    } cases[] = {
+        {"always gzip-coded, with its length", [&] { return Served(coded, false, "gzip"); }, 0, true},
+        {"coded only when asked",
+         [&] {
+             HttpReply reply = Served(text, true);
+             reply.gzipBody = coded;
+             return reply;
+         },
+         0, true},
+        {"the probe told 100 bytes, the transfer brings the file",
+         [&] {
+             return InTurn({head("200 OK", {"Content-Length: 100"}), probedWhole + text});
+         },
+         0, true},
+        {"the probe told 100 bytes, the transfer brings the file chunked",
+         [&] {
+             return InTurn({head("200 OK", {"Content-Length: 100"}),
+                            head("200 OK", {"Transfer-Encoding: chunked"}) + Chunked(text, 65536)});
+         },
+         0, true},
+        {"resumed, answered with part of the coded bytes", [&] { return Served(coded, true, "gzip"); }, kHeld, false},
+        {"resumed, answered with part of the plain bytes", [&] { return Served(text, true); }, kHeld, true},
+        {"resumed, answered with the whole body gzip-coded", [&] { return Served(coded, false, "gzip"); }, kHeld, true},
+        {"resumed, answered by a proxy's copy of the whole body",
+         [&] {
+             return InTurn({probedWhole, head("203 Non-Authoritative Information", {wholeLength}) + text});
+         },
+         kHeld, true},
+        {"resumed, answered with a part from the file's start",
+         [&] {
+             return InTurn({probedWhole,
+                            head("206 Partial Content", {"Content-Range: bytes 0-823604/823605", wholeLength}) + text});
+         },
+         kHeld, false},
+        {"resumed, answered with a part that stops before the file's end",
+         [&] {
+             return InTurn({probedWhole, head("206 Partial Content",
+                                              {"Content-Range: bytes 100000-199999/823605", "Content-Length: 100000"}) +
+                                             text.mid(kHeld, 100000)});
+         },
+         kHeld, false},
+    };
+
+    for (const auto& test : cases) {
+        HttpTestServer server;
+        server.Serve("/file", test.reply());
+        WriteFile(TempPath("whole.bin"), text.left(test.held));
+        const std::wstring file = WidePath(TempPath("whole.bin"));
+        CFerrowHttp transfer;
+        const CURLcode code = transfer.fw_get(server.Url("/file").toUtf8().constData(), file.c_str(), false);
+        EXPECT_EQ(code == CURLE_OK, test.succeeds) << test.name << ": " << code;
+        const QByteArray held = ReadFile(TempPath("whole.bin"));
+        EXPECT_EQ(held.size(), test.succeeds ? text.size() : test.held) << test.name;
+        EXPECT_TRUE(held == (test.succeeds ? text : text.left(test.held))) << test.name;
+        EXPECT_GE(transfer.GetCurrentProcess(), 0) << test.name;
+        EXPECT_LE(transfer.GetCurrentProcess(), 100) << test.name;
+
+        server.Serve("/file", test.reply());
+        CHttp http;
+        Collected collected;
+        const HTTP_ERROR result =
+            http.DownloadFile(server.Url("/file"), DonwloadFileParam{Collect, &collected, test.held});
+        EXPECT_EQ(result, test.succeeds ? HTTP_SUCCESS : HTTP_FAILED) << test.name;
+        EXPECT_EQ(collected.bytes.size(), test.succeeds ? text.size() - test.held : 0) << test.name;
+        EXPECT_TRUE(collected.bytes == (test.succeeds ? text.mid(test.held) : QByteArray())) << test.name;
+    }
+}
+
+TEST(HttpClient, AGigabyteOfZerosGzipCodedReachesTheFileWhole)
+{
+    HttpTestServer server;
+    const qint64 size = 1024 * kMiB;
+    const QByteArray bomb = GzipOfZeros(size);
+    server.Serve("/length", Served(bomb, false, "gzip"));
+    server.Serve("/chunked", Raw("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                                 Chunked(bomb, 65536)));
+    const QString path = TempPath("zeros.bin");
+    const std::wstring file = WidePath(path);
+
+    for (const char* served : {"/length", "/chunked"}) {
+        QFile::remove(path);
+        CFerrowHttp transfer;
+        EXPECT_EQ(transfer.fw_get(server.Url(served).toUtf8().constData(), file.c_str(), false), CURLE_OK) << served;
+        QFile written(path);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << served;
+        EXPECT_EQ(written.size(), size) << served;
+        written.seek(size - kMiB);
+        EXPECT_TRUE(written.read(kMiB) == QByteArray(int(kMiB), '\0')) << served;
+        EXPECT_LE(transfer.GetCurrentProcess(), 100) << served;
+        written.close();
+        QFile::remove(path);
+    }
 }

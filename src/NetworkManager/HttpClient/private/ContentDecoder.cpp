@@ -15,6 +15,7 @@ constexpr size_t kZlibHeaderSize = 2;
 constexpr int kZlibHeaderCheck = 31;
 constexpr int kDeflateMethod = 8;
 constexpr size_t kOutputBlock = 16 * 1024;
+constexpr std::string_view kGzipMagic = "\x1F\x8B";
 
 std::string_view Trimmed(std::string_view text)
 {
@@ -30,6 +31,18 @@ std::string Lower(std::string_view text)
     std::string lower(text);
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return lower;
+}
+
+/// The codings of a header value, in lower case, in the order given.
+std::vector<std::string> Codings(std::string_view value)
+{
+    std::vector<std::string> codings;
+    while (!value.empty()) {
+        const size_t comma = value.find(',');
+        codings.push_back(Lower(Trimmed(value.substr(0, comma))));
+        value = comma == std::string_view::npos ? std::string_view() : value.substr(comma + 1);
+    }
+    return codings;
 }
 
 } // namespace
@@ -49,8 +62,12 @@ struct ContentDecoder::Stage
 
     bool gzip;
     bool started = false;
+    /// The stream, or for gzip the member, has ended.
     bool ended = false;
-    /// Deflate comes with zlib's wrapper or, from some servers, without: its first two bytes tell.
+    /// What follows is not part of the body.
+    bool trailing = false;
+    /// Deflate comes with zlib's wrapper or, from some servers, without: its first two bytes tell. After a gzip
+    /// member, the bytes that may begin the next one.
     std::string head;
     z_stream stream{};
     std::vector<unsigned char> output = std::vector<unsigned char>(kOutputBlock);
@@ -68,10 +85,7 @@ void ContentDecoder::Reset()
 
 void ContentDecoder::AddCodings(std::string_view value)
 {
-    while (!value.empty()) {
-        const size_t comma = value.find(',');
-        const std::string coding = Lower(Trimmed(value.substr(0, comma)));
-        value = comma == std::string_view::npos ? std::string_view() : value.substr(comma + 1);
+    for (const std::string& coding : Codings(value)) {
         // "none" as libcurl knows it, for servers that send it.
         if (coding.empty() || coding == "identity" || coding == "none")
             continue;
@@ -82,6 +96,13 @@ void ContentDecoder::AddCodings(std::string_view value)
         else
             m_unknown = true;
     }
+}
+
+void ContentDecoder::AddTransferCodings(std::string_view value)
+{
+    for (const std::string& coding : Codings(value))
+        if (!coding.empty() && coding != "chunked" && coding != "identity")
+            m_unknown = true;
 }
 
 ContentDecoder::Fed ContentDecoder::Feed(const char* data, size_t size, const Sink& sink)
@@ -100,11 +121,8 @@ ContentDecoder::Fed ContentDecoder::Feed(const char* data, size_t size, const Si
 ContentDecoder::Fed ContentDecoder::FeedStage(size_t index, const char* data, size_t size, const Sink& sink)
 {
     Stage& stage = *m_stages[index];
-    // What follows the end of a coded stream is not part of the body.
-    if (stage.ended || size == 0)
-        return Fed::Taken;
     std::string joined;
-    if (!stage.started) {
+    if (!stage.started && size > 0) {
         int windowBits = kGzipWindowBits;
         if (!stage.gzip) {
             if (stage.head.size() + size < kZlibHeaderSize) {
@@ -125,6 +143,55 @@ ContentDecoder::Fed ContentDecoder::FeedStage(size_t index, const char* data, si
         stage.started = true;
     }
 
+    while (size > 0 && !stage.trailing) {
+        if (stage.ended) {
+            // A gzip body is a series of members, as gzip(1) reads it; what follows the last one and begins none is
+            // not part of the body, nor is anything after a deflate stream.
+            if (!stage.gzip) {
+                stage.trailing = true;
+                break;
+            }
+            if (stage.head.empty() && size >= kGzipMagic.size()) {
+                if (std::string_view(data, kGzipMagic.size()) != kGzipMagic) {
+                    stage.trailing = true;
+                    break;
+                }
+            } else {
+                // The magic split between blocks: its first part waits for the rest.
+                while (size > 0 && stage.head.size() < kGzipMagic.size()) {
+                    stage.head += *data++;
+                    --size;
+                }
+                if (kGzipMagic.substr(0, stage.head.size()) != stage.head) {
+                    stage.trailing = true;
+                    break;
+                }
+                if (stage.head.size() < kGzipMagic.size())
+                    break;
+                // The next member comes whole to zlib, its magic too.
+                std::string next = stage.head;
+                next.append(data, size);
+                joined = std::move(next);
+                stage.head.clear();
+                data = joined.data();
+                size = joined.size();
+            }
+            inflateReset(&stage.stream);
+            stage.ended = false;
+        }
+        const Fed fed = Inflate(index, stage, data, size, sink);
+        if (fed != Fed::Taken)
+            return fed;
+        // zlib that takes nothing more of what is left is stuck on it.
+        if (!stage.ended && size > 0)
+            return Fed::Damaged;
+    }
+    return Fed::Taken;
+}
+
+ContentDecoder::Fed ContentDecoder::Inflate(size_t index, Stage& stage, const char*& data, size_t& size,
+                                            const Sink& sink)
+{
     z_stream& stream = stage.stream;
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
     stream.avail_in = uInt(size);
@@ -148,6 +215,8 @@ ContentDecoder::Fed ContentDecoder::FeedStage(size_t index, const char* data, si
             break;
         }
     } while ((stream.avail_in > 0 || stream.avail_out == 0) && !stage.ended);
+    data += size - stream.avail_in;
+    size = stream.avail_in;
     return Fed::Taken;
 }
 

@@ -33,6 +33,9 @@ public:
     void Reset();
     /// Adds the codings of one Content-Encoding value, in the order applied.
     void AddCodings(std::string_view value);
+    /// Notes the transfer codings of one Transfer-Encoding value: none but chunked, which libcurl undoes, was asked
+    /// for, so any other makes the body one that cannot be taken.
+    void AddTransferCodings(std::string_view value);
     /// Whether the body goes through unchanged.
     bool IsPlain() const { return m_stages.empty() && !m_unknown; }
     Fed Feed(const char* data, size_t size, const Sink& sink);
@@ -42,6 +45,8 @@ public:
 private:
     struct Stage;
     Fed FeedStage(size_t index, const char* data, size_t size, const Sink& sink);
+    /// Runs the stage's stream over the input until it is used up or the stream ends; moves past what was taken.
+    Fed Inflate(size_t index, Stage& stage, const char*& data, size_t& size, const Sink& sink);
 
     std::vector<std::unique_ptr<Stage>> m_stages;
     bool m_unknown = false;
