@@ -26,6 +26,21 @@ void ExpectCells(CXlntExcelAPI& reader, const std::vector<Expected>& cells, cons
     }
 }
 
+/// Makes the folder given and a workbook in it that XlsxWriter writes, with a shared text in A1 and a dated cell in
+/// A2, and keeps its parts in `parts`, by name, for copies to change.
+const char* const kTextAndDateParts = R"py(
+import os, sys, datetime, zipfile, xlsxwriter
+folder = sys.argv[1]
+os.makedirs(folder, exist_ok=True)
+source = folder + "/whole.xlsx"
+book = xlsxwriter.Workbook(source)
+sheet = book.add_worksheet()
+sheet.write_string("A1", "shared text")
+sheet.write_datetime("A2", datetime.datetime(2026, 12, 28, 10, 15, 30), book.add_format({"num_format": "yyyy-mm-dd"}))
+book.close()
+parts = {info.filename: zipfile.ZipFile(source).read(info) for info in zipfile.ZipFile(source).infolist()}
+)py";
+
 } // namespace
 
 TEST(WorkbookReader, ErrorResultsDatesOf1904AndEscapedNumberFormatsReadAsTheirWritersMeantThem)
@@ -192,17 +207,7 @@ TEST(WorkbookReader, AWorkbookWhoseTextsOrStylesCannotBeReadWholeIsRefused)
     // XlsxWriter writes shared texts and a date style; each copy damages one of those parts: cut short, with a byte
     // changed so that only its checksum tells (the parts are stored, not compressed), or left out.
     const QString folder = TempPath("damaged");
-    ASSERT_EQ(ReadWithOpenpyxl(folder, R"py(
-import os, sys, datetime, zipfile, xlsxwriter
-folder = sys.argv[1]
-os.makedirs(folder, exist_ok=True)
-source = folder + "/whole.xlsx"
-book = xlsxwriter.Workbook(source)
-sheet = book.add_worksheet()
-sheet.write_string("A1", "shared text")
-sheet.write_datetime("A2", datetime.datetime(2026, 12, 28, 10, 15, 30), book.add_format({"num_format": "yyyy-mm-dd"}))
-book.close()
-parts = {info.filename: zipfile.ZipFile(source).read(info) for info in zipfile.ZipFile(source).infolist()}
+    ASSERT_EQ(ReadWithOpenpyxl(folder, QString(kTextAndDateParts) + R"py(
 
 def write(name, changed={}, drop=(), flip=None):
     path = folder + "/" + name + ".xlsx"
@@ -261,17 +266,8 @@ TEST(WorkbookReader, RelationTargetsAreResolvedFromTheirPartsFolderWhateverTheir
     // XlsxWriter writes a shared text and a dated cell; each copy names one of the parts in another form that the
     // package rules allow, moving the part where the new name puts it, and openpyxl must read each copy as written.
     const QString folder = TempPath("relations");
-    ASSERT_EQ(ReadWithOpenpyxl(folder, R"py(
-import os, sys, datetime, zipfile, xlsxwriter, openpyxl
-folder = sys.argv[1]
-os.makedirs(folder, exist_ok=True)
-source = folder + "/source.xlsx"
-book = xlsxwriter.Workbook(source)
-sheet = book.add_worksheet()
-sheet.write_string("A1", "shared text")
-sheet.write_datetime("A2", datetime.datetime(2026, 12, 28, 10, 15, 30), book.add_format({"num_format": "yyyy-mm-dd"}))
-book.close()
-parts = {info.filename: zipfile.ZipFile(source).read(info) for info in zipfile.ZipFile(source).infolist()}
+    ASSERT_EQ(ReadWithOpenpyxl(folder, QString(kTextAndDateParts) + R"py(
+import openpyxl
 rels = "xl/_rels/workbook.xml.rels"
 
 def write(name, old, new, moved=None):
