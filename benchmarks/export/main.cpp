@@ -1,6 +1,8 @@
 // How exporting stored vehicle records grows with their number: 10,000 and then 100,000 records, one in ten with a
 // picture of its own, exported from the search database into an archive. Prints the times, their ratio and the
-// process's peak memory; then the time and the memory that reading the workbook of 100,000 rows back takes.
+// process's peak memory; then the time and the memory that reading the workbook of 100,000 rows back takes, and the
+// time that a workbook of 200,000 rows takes to write with a three-cell merge in each against the same rows unmerged
+// (the argument "merges" runs that alone).
 
 #include "AttendanceConversion.h"
 #include "DataSearchExport/CXlntExcelAPI.h"
@@ -125,6 +127,55 @@ Reading ReadBack(const QString& archive, const QString& folder)
     return {read ? ms : qInf(), ThreadCpuMs() - cpuStart, PeakResidentKb() - before};
 }
 
+constexpr int kMergedRows = 200000;
+
+enum class Rows
+{
+    /// Each row's text in its first cell alone.
+    Text,
+    /// The text and two empty cells, the cells that a merge of three holds, unmerged.
+    ThreeCells,
+    /// The three cells merged.
+    Merged
+};
+
+/// The time to fill and save a workbook of `kMergedRows` rows, in milliseconds; infinite if it failed.
+double WriteRows(const QString& path, Rows rows)
+{
+    QElapsedTimer timer;
+    timer.start();
+    CXlntExcelAPI writer;
+    if (!writer.OpenExcel(QFile::encodeName(path).toStdString(), true))
+        return qInf();
+    writer.SetCellContextProperty();
+    for (int row = 1; row <= kMergedRows; ++row) {
+        const std::string text = "row " + std::to_string(row);
+        if (rows == Rows::Merged) {
+            if (!writer.SetMergeCellValue(row, 1, row, 3, text))
+                return qInf();
+            continue;
+        }
+        writer.SetCellValue(row, 1, text);
+        if (rows == Rows::ThreeCells) {
+            writer.SetCellValue(row, 2, "");
+            writer.SetCellValue(row, 3, "");
+        }
+    }
+    return writer.Save() ? static_cast<double>(timer.nsecsElapsed()) / 1e6 : qInf();
+}
+
+/// Prints the times of the three kinds of rows; false if one failed.
+bool WriteMergedRows(const QString& folder)
+{
+    const double text = WriteRows(folder + "/text.xlsx", Rows::Text);
+    const double cells = WriteRows(folder + "/cells.xlsx", Rows::ThreeCells);
+    const double merged = WriteRows(folder + "/merged.xlsx", Rows::Merged);
+    std::printf("write_%d_text_ms=%.0f\nwrite_%d_cells_ms=%.0f\nwrite_%d_merged_ms=%.0f\nmerged_ratio=%.2f\n"
+                "merged_to_text_ratio=%.2f\n",
+                kMergedRows, text, kMergedRows, cells, kMergedRows, merged, merged / cells, merged / text);
+    return qIsFinite(text) && qIsFinite(cells) && qIsFinite(merged);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -146,6 +197,9 @@ int main(int argc, char** argv)
     const QString targets = Sandbox::Folder() + "/targets";
     QDir().mkpath(pictures);
     QDir().mkpath(targets);
+    // "merges" writes the rows of merges and their unmerged counterparts alone.
+    if (QApplication::arguments().value(1) == "merges")
+        return WriteMergedRows(targets) ? 0 : 1;
 
     if (!Store(0, kFew, pictures))
         return 1;
@@ -159,7 +213,8 @@ int main(int argc, char** argv)
     const Reading reading = ReadBack(targets + "/many.zip", Sandbox::Folder() + "/unpacked");
     std::printf("read_%d_ms=%.0f\nread_%d_cpu_ms=%.0f\nread_peak_mb=%.0f\n", kMany, reading.ms, kMany, reading.cpuMs,
                 static_cast<double>(reading.peakKb) / 1024);
+    const bool wrote = WriteMergedRows(targets);
     const bool converted = RunAttendanceConversion(host);
     QSystem::DelInstance();
-    return qIsFinite(many) && qIsFinite(few) && qIsFinite(reading.ms) && converted ? 0 : 1;
+    return qIsFinite(many) && qIsFinite(few) && qIsFinite(reading.ms) && wrote && converted ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include "support/LogCapture.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,21 @@ void ExpectCells(CXlntExcelAPI& reader, const std::vector<Expected>& cells, cons
         EXPECT_EQ(text, cell.text) << what << " " << cell.row << "," << cell.column;
     }
 }
+
+/// Makes the folder given and a workbook in it that XlsxWriter writes, with a shared text in A1 and a dated cell in
+/// A2, and keeps its parts in `parts`, by name, for copies to change.
+const char* const kTextAndDateParts = R"py(
+import os, sys, datetime, zipfile, xlsxwriter
+folder = sys.argv[1]
+os.makedirs(folder, exist_ok=True)
+source = folder + "/whole.xlsx"
+book = xlsxwriter.Workbook(source)
+sheet = book.add_worksheet()
+sheet.write_string("A1", "shared text")
+sheet.write_datetime("A2", datetime.datetime(2026, 12, 28, 10, 15, 30), book.add_format({"num_format": "yyyy-mm-dd"}))
+book.close()
+parts = {info.filename: zipfile.ZipFile(source).read(info) for info in zipfile.ZipFile(source).infolist()}
+)py";
 
 } // namespace
 
@@ -191,17 +207,7 @@ TEST(WorkbookReader, AWorkbookWhoseTextsOrStylesCannotBeReadWholeIsRefused)
     // XlsxWriter writes shared texts and a date style; each copy damages one of those parts: cut short, with a byte
     // changed so that only its checksum tells (the parts are stored, not compressed), or left out.
     const QString folder = TempPath("damaged");
-    ASSERT_EQ(ReadWithOpenpyxl(folder, R"py(
-import os, sys, datetime, zipfile, xlsxwriter
-folder = sys.argv[1]
-os.makedirs(folder, exist_ok=True)
-source = folder + "/whole.xlsx"
-book = xlsxwriter.Workbook(source)
-sheet = book.add_worksheet()
-sheet.write_string("A1", "shared text")
-sheet.write_datetime("A2", datetime.datetime(2026, 12, 28, 10, 15, 30), book.add_format({"num_format": "yyyy-mm-dd"}))
-book.close()
-parts = {info.filename: zipfile.ZipFile(source).read(info) for info in zipfile.ZipFile(source).infolist()}
+    ASSERT_EQ(ReadWithOpenpyxl(folder, QString(kTextAndDateParts) + R"py(
 
 def write(name, changed={}, drop=(), flip=None):
     path = folder + "/" + name + ".xlsx"
@@ -253,4 +259,193 @@ print("ok")
         reader.GetCellValue(1, 1, text);
         EXPECT_EQ(text, "before") << name << ": the writer keeps what it held";
     }
+}
+
+TEST(WorkbookReader, RelationTargetsAreResolvedFromTheirPartsFolderWhateverTheirFormOrCase)
+{
+    // XlsxWriter writes a shared text and a dated cell; each copy names one of the parts in another form that the
+    // package rules allow, moving the part where the new name puts it, and openpyxl must read each copy as written.
+    const QString folder = TempPath("relations");
+    ASSERT_EQ(ReadWithOpenpyxl(folder, QString(kTextAndDateParts) + R"py(
+import openpyxl
+rels = "xl/_rels/workbook.xml.rels"
+
+def write(name, old, new, moved=None):
+    changed = dict(parts)
+    changed[rels] = parts[rels].replace(b'Target="' + old.encode() + b'"', b'Target="' + new.encode() + b'"')
+    assert changed[rels] != parts[rels]
+    if moved:
+        changed[moved] = changed.pop("xl/" + old)
+        changed["[Content_Types].xml"] = parts["[Content_Types].xml"].replace(b"/xl/" + old.encode(), b"/" + moved.encode())
+    with zipfile.ZipFile(folder + "/" + name + ".xlsx", "w") as out:
+        for part, data in changed.items():
+            out.writestr(part, data)
+
+readable = [("up-and-back", "sharedStrings.xml", "../xl/sharedStrings.xml", None),
+            ("here", "sharedStrings.xml", "./sharedStrings.xml", None),
+            ("moved", "sharedStrings.xml", "../xl/strings/table.xml", "xl/strings/table.xml"),
+            ("case", "sharedStrings.xml", "SharedStrings.XML", None),
+            ("styles", "styles.xml", "../xl/styles.xml", None),
+            ("sheet", "worksheets/sheet1.xml", "../xl/worksheets/sheet1.xml", None),
+            ("there-and-back", "worksheets/sheet1.xml", "./worksheets/../worksheets/sheet1.xml", None)]
+for name, old, new, moved in readable:
+    write(name, old, new, moved)
+    cells = openpyxl.load_workbook(folder + "/" + name + ".xlsx").active
+    assert (cells["A1"].value, cells["A2"].value) == ("shared text", datetime.datetime(2026, 12, 28, 10, 15, 30)), name
+for name, old in (("texts-outside", "sharedStrings.xml"), ("sheet-outside", "worksheets/sheet1.xml")):
+    write(name, old, "../../../../etc/hostname")
+print("ok")
+)py"),
+              "ok");
+    for (const char* name : {"up-and-back", "here", "moved", "case", "styles", "sheet", "there-and-back"}) {
+        CXlntExcelAPI reader;
+        if (!reader.OpenExcel((folder + "/" + name + ".xlsx").toStdString(), false)) {
+            ADD_FAILURE() << name << " is refused";
+            continue;
+        }
+        ExpectCells(reader, {{1, 1, "shared text"}, {2, 1, "2026-12-28 10:15:30"}}, name);
+    }
+    for (const char* name : {"texts-outside", "sheet-outside"}) {
+        const LogCapture log;
+        const QString path = folder + "/" + name + ".xlsx";
+        CXlntExcelAPI reader;
+        EXPECT_FALSE(reader.OpenExcel(path.toStdString(), false)) << name;
+        EXPECT_EQ(log.Count(("The workbook " + path + " is refused").toUtf8()), 1) << name;
+    }
+}
+
+TEST(WorkbookReader, PhoneticRunsAreNoPartOfATextsCharacters)
+{
+    // XlsxWriter writes the texts; the copy adds the phonetic runs that spreadsheet programs store with Japanese
+    // entries, to shared texts plain and in runs and to a text of its own cell, and openpyxl must leave them out.
+    const QString path = TempPath("phonetic.xlsx");
+    ASSERT_EQ(ReadWithOpenpyxl(path, R"py(
+import sys, zipfile, xlsxwriter, openpyxl
+book = xlsxwriter.Workbook(sys.argv[1] + ".source")
+sheet = book.add_worksheet()
+sheet.write_string("A1", "漢字")
+sheet.write_rich_string("A2", book.add_format({"bold": True}), "東", "京")
+sheet.write_string("A3", "inline")
+book.close()
+source = zipfile.ZipFile(sys.argv[1] + ".source")
+parts = {info.filename: source.read(info) for info in source.infolist()}
+strings = parts["xl/sharedStrings.xml"].decode()
+strings = strings.replace("<t>漢字</t>", '<t>漢字</t><rPh sb="0" eb="2"><t>カンジ</t></rPh><phoneticPr fontId="1"/>')
+strings = strings.replace("</r></si>", '</r><rPh sb="0" eb="2"><t>トウキョウ</t></rPh></si>')
+parts["xl/sharedStrings.xml"] = strings.encode()
+cell = '<c r="A3" t="inlineStr"><is><t>漢字</t><rPh sb="0" eb="2"><t>カンジ</t></rPh></is></c>'
+sheet = parts["xl/worksheets/sheet1.xml"].decode()
+start = sheet.find('<c r="A3"')
+parts["xl/worksheets/sheet1.xml"] = (sheet[:start] + cell + sheet[sheet.find("</c>", start) + 4:]).encode()
+with zipfile.ZipFile(sys.argv[1], "w") as out:
+    for part, data in parts.items():
+        out.writestr(part, data)
+cells = openpyxl.load_workbook(sys.argv[1]).active
+assert [str(cells[r].value) for r in ("A1", "A2", "A3")] == ["漢字", "東京", "漢字"]
+print("ok")
+)py"),
+              "ok");
+    CXlntExcelAPI reader;
+    ASSERT_TRUE(reader.OpenExcel(path.toStdString(), false));
+    ExpectCells(reader, {{1, 1, "漢字"}, {2, 1, "東京"}, {3, 1, "漢字"}}, "phonetic");
+}
+
+TEST(WorkbookReader, DatesOfTheFirstTwoMonthsOf1900ReadAsTheirWritersMeantThemAndAreWrittenBackSo)
+{
+    // Each writer stores days from 1900-01-01 to 1900-03-01 as serials, a time alone, and the same days as ISO
+    // texts (openpyxl's "iso_dates"); openpyxl must read them as they were given.
+    const char* days = R"py(
+import datetime
+days = [datetime.datetime(1900, 1, 1), datetime.datetime(1900, 1, 31, 12), datetime.datetime(1900, 2, 28),
+        datetime.datetime(1900, 3, 1), datetime.time(6)]
+)py";
+    const struct
+    {
+        const char* writer;
+        const char* script;
+    } writers[] = {{"XlsxWriter", R"py(
+import sys, xlsxwriter, openpyxl
+book = xlsxwriter.Workbook(sys.argv[1])
+sheet = book.add_worksheet()
+dated = book.add_format({"num_format": "yyyy-mm-dd hh:mm:ss"})
+for row, day in enumerate(days[1:], 1):
+    sheet.write_datetime(row, 0, day, dated)
+# It takes 1900-01-01 for a time alone, so that day's serial is written as the number it is.
+sheet.write_number(0, 0, 1, dated)
+book.close()
+)py"},
+                   {"openpyxl", R"py(
+import sys, openpyxl
+for iso in (False, True):
+    book = openpyxl.Workbook()
+    book.iso_dates = iso
+    for row, day in enumerate(days, 1):
+        book.active.cell(row, 1, day).number_format = "yyyy-mm-dd hh:mm:ss"
+    book.save(sys.argv[1].replace(".xlsx", "-iso.xlsx") if iso else sys.argv[1])
+)py"}};
+    const char* check = R"py(
+import os
+for path in [path for path in (sys.argv[1], sys.argv[1].replace(".xlsx", "-iso.xlsx")) if os.path.exists(path)]:
+    read = [cell.value for cell, in openpyxl.load_workbook(path).active.iter_rows(max_row=len(days))]
+    assert read == days, (path, read)
+print("ok")
+)py";
+    const std::vector<Expected> expected = {{1, 1, "1900-01-01 00:00:00"},
+                                            {2, 1, "1900-01-31 12:00:00"},
+                                            {3, 1, "1900-02-28 00:00:00"},
+                                            {4, 1, "1900-03-01 00:00:00"},
+                                            {5, 1, "1899-12-30 06:00:00"}};
+    for (const auto& writer : writers) {
+        const QString path = TempPath(QString(writer.writer) + "-1900.xlsx");
+        ASSERT_EQ(ReadWithOpenpyxl(path, QString(days) + writer.script + check), "ok");
+        QStringList copies = {path};
+        if (const QString iso = QString(path).replace(".xlsx", "-iso.xlsx"); QFile::exists(iso))
+            copies << iso;
+        for (const QString& copy : copies) {
+            CXlntExcelAPI reader;
+            ASSERT_TRUE(reader.OpenExcel(copy.toStdString(), false)) << copy.toStdString();
+            ExpectCells(reader, expected, copy.toStdString());
+
+            // Written again, each serial is the one the count from 1900 gives that day.
+            const QString again = copy + "-again.xlsx";
+            ASSERT_TRUE(reader.OpenExcel(again.toStdString(), true));
+            ASSERT_TRUE(reader.Save());
+            EXPECT_EQ(ReadWithOpenpyxl(again, R"py(
+import sys, openpyxl
+print([cell.value for cell, in openpyxl.load_workbook(sys.argv[1]).active.iter_rows()])
+)py"),
+                      "[1, 31.5, 59, 61, 0.25]")
+                << copy.toStdString();
+        }
+    }
+}
+
+TEST(WorkbookReader, AMergeNamedFromItsLastCornerIsKeptWhenWrittenAgain)
+{
+    // Written by hand: a range may name its corners in either order.
+    const QString path = TempPath("corners.xlsx");
+    ASSERT_EQ(ReadWithOpenpyxl(path, R"py(
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w") as book:
+    book.writestr("xl/workbook.xml", '<workbook><sheets><sheet name="S" r:id="rId1"/></sheets></workbook>')
+    book.writestr("xl/_rels/workbook.xml.rels",
+                  '<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>')
+    book.writestr("xl/worksheets/sheet1.xml", '<worksheet><sheetData><row><c r="A1" t="inlineStr"><is><t>merged</t>'
+                  '</is></c></row></sheetData><mergeCells><mergeCell ref="C2:A1"/><mergeCell ref="B3:A2"/>'
+                  '</mergeCells></worksheet>')
+print("ok")
+)py"),
+              "ok");
+    CXlntExcelAPI reader;
+    ASSERT_TRUE(reader.OpenExcel(path.toStdString(), false));
+    const QString again = TempPath("corners-again.xlsx");
+    ASSERT_TRUE(reader.OpenExcel(again.toStdString(), true));
+    ASSERT_TRUE(reader.Save());
+    // The second overlaps the first once its corners are in order, and is left out.
+    EXPECT_EQ(ReadWithOpenpyxl(again, R"py(
+import sys, openpyxl
+sheet = openpyxl.load_workbook(sys.argv[1]).active
+print(sorted(str(r) for r in sheet.merged_cells.ranges), sheet["A1"].value)
+)py"),
+              "['A1:C2'] merged");
 }

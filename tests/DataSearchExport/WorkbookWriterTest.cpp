@@ -642,6 +642,10 @@ TEST(WorkbookWriter, AMergeOverlappingOneSetBeforeIsRefusedAndKeepsItsTextInItsF
         {"around", {{2, 2, 3, 3, "inner"}, {1, 1, 5, 5, "outer"}}, "['B2:C3']"},
         {"across two", {{1, 1, 1, 2, "left"}, {2, 1, 2, 2, "below"}, {1, 2, 2, 3, "both"}}, "['A1:B1', 'A2:B2']"},
         {"side by side", {{1, 1, 1, 2, "left"}, {1, 3, 2, 3, "right"}}, "['A1:B1', 'C1:C2']"},
+        {"crossing", {{2, 1, 2, 5, "bar"}, {1, 3, 3, 3, "post"}}, "['A2:E2']"},
+        {"beside a tall one",
+         {{1, 2, 9, 2, "tall"}, {5, 1, 5, 2, "left"}, {5, 3, 5, 4, "right"}, {10, 1, 10, 3, "under"}},
+         "['A10:C10', 'B1:B9', 'C5:D5']"},
     };
     for (const auto& test : cases) {
         const std::string path = TempPath(QString(test.name) + ".xlsx").toStdString();

@@ -124,14 +124,14 @@ private:
 class PartDevice : public QIODevice
 {
 public:
-    PartDevice(zip_t* zip, const std::string& name, qint64 archiveBytes)
-        : m_file(zip ? zip_fopen(zip, name.c_str(), 0) : nullptr, &zip_fclose)
+    PartDevice(zip_t* zip, zip_uint64_t index, qint64 archiveBytes)
+        : m_file(zip_fopen_index(zip, index, 0), &zip_fclose)
         , m_stored(std::max<qint64>(1, archiveBytes))
     {
         zip_stat_t stat;
         zip_stat_init(&stat);
         // A directory that claims more than the archive holds is not believed.
-        if (zip && zip_stat(zip, name.c_str(), 0, &stat) == 0 && (stat.valid & ZIP_STAT_COMP_SIZE))
+        if (zip_stat_index(zip, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_COMP_SIZE))
             m_stored = std::max<qint64>(1, std::min<qint64>(qint64(stat.comp_size), archiveBytes));
         if (m_file)
             open(QIODevice::ReadOnly | QIODevice::Unbuffered);
@@ -224,9 +224,14 @@ CappedArchive::Result CappedArchive::Part(const std::string& name, const std::fu
 {
     if (m_refused)
         return Result::Refused;
-    PartDevice device(m_zip.get(), name, m_bytes);
+    if (!m_zip)
+        return Result::Unread;
+    const std::optional<uint64_t> index = Locate(name);
+    if (!index)
+        return Result::Missing;
+    PartDevice device(m_zip.get(), *index, m_bytes);
     if (!device.isOpen())
-        return m_zip && zip_name_locate(m_zip.get(), name.c_str(), 0) < 0 ? Result::Missing : Result::Unread;
+        return Result::Unread;
     QXmlStreamReader xml(&device);
     // Names are matched as written, prefix and all, and an undeclared prefix is no reason to refuse a part.
     xml.setNamespaceProcessing(false);
@@ -248,6 +253,32 @@ CappedArchive::Result CappedArchive::Part(const std::string& name, const std::fu
     if (m_refused)
         return Result::Refused;
     return ok && !xml.hasError() && !device.Failed() ? Result::Read : Result::Unread;
+}
+
+bool CappedArchive::FoldedLess::operator()(std::string_view a, std::string_view b) const
+{
+    const auto folded = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) {
+        return static_cast<unsigned char>(folded(x)) < static_cast<unsigned char>(folded(y));
+    });
+}
+
+std::optional<uint64_t> CappedArchive::Locate(const std::string& name)
+{
+    const zip_int64_t exact = zip_name_locate(m_zip.get(), name.c_str(), 0);
+    if (exact >= 0)
+        return zip_uint64_t(exact);
+    // Part names are the same whatever the case of their ASCII letters; the first of two that differ only so counts.
+    if (!m_folded) {
+        m_folded = std::make_unique<FoldedNames>();
+        const zip_int64_t entries = zip_get_num_entries(m_zip.get(), 0);
+        for (zip_int64_t i = 0; i < entries; ++i) {
+            if (const char* entry = zip_get_name(m_zip.get(), zip_uint64_t(i), 0))
+                m_folded->emplace(entry, zip_uint64_t(i));
+        }
+    }
+    const auto found = m_folded->find(name);
+    return found == m_folded->end() ? std::nullopt : std::optional(found->second);
 }
 
 bool CappedArchive::Hold(qint64 bytes)

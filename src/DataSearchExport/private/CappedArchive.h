@@ -2,9 +2,13 @@
 
 #include <QtGlobal>
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 class QXmlStreamReader;
 struct zip;
@@ -44,11 +48,24 @@ public:
     Result Refuse(const std::string& why);
 
 private:
+    /// Orders names as their ASCII letters in one case do.
+    struct FoldedLess
+    {
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    /// The archive's names, as the zip library holds them, by their folded case.
+    using FoldedNames = std::map<std::string_view, uint64_t, FoldedLess>;
+
+    /// The entry of a part, its name matched exactly or else without regard to the case of its ASCII letters.
+    std::optional<uint64_t> Locate(const std::string& name);
+
     std::string m_path;
     qint64 m_bytes;
     std::unique_ptr<zip, void (*)(zip*)> m_zip;
     qint64 m_held = 0;
     bool m_refused = false;
+    /// Made at the first name that is not found as it is written.
+    std::unique_ptr<FoldedNames> m_folded;
 };
 
 } // namespace Ambrel::Xlsx

@@ -108,22 +108,28 @@ bool AppendText(QXmlStreamReader& xml, std::string& text)
     return false;
 }
 
-/// All the text of the current element, the runs of its "t" elements, whatever their prefix, joined; ends on its
-/// end. A loop, not a descent, since a few bytes of markup can nest far deeper than the stack goes.
+/// All the text of the current element, the runs of its "t" elements, whatever their prefix, joined, its phonetic
+/// runs left out; ends on its end. A loop, not a descent, since a few bytes of markup can nest far deeper than the
+/// stack goes.
 bool TextOf(QXmlStreamReader& xml, std::string& text)
 {
     int depth = 0;
     int run = 0;
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
-        case QXmlStreamReader::StartElement:
-            ++depth;
-            if (run == 0) {
-                const QStringRef name = xml.qualifiedName();
-                if (name.mid(name.lastIndexOf(QLatin1Char(':')) + 1) == QLatin1String("t"))
-                    run = depth;
+        case QXmlStreamReader::StartElement: {
+            const QStringRef name = xml.qualifiedName();
+            const QStringRef local = name.mid(name.lastIndexOf(QLatin1Char(':')) + 1);
+            // A phonetic run spells out how the text reads; it is shown above the text, never as part of it.
+            if (run == 0 && local == QLatin1String("rPh")) {
+                xml.skipCurrentElement();
+                break;
             }
+            ++depth;
+            if (run == 0 && local == QLatin1String("t"))
+                run = depth;
             break;
+        }
         case QXmlStreamReader::Characters:
             // The text directly inside a run; what its child elements hold is not part of it.
             if (run != 0 && depth == run) {
@@ -267,16 +273,52 @@ std::optional<double> IsoSerial(const std::string& value)
     return double(QDate(1899, 12, 30).daysTo(day)) + time.msecsSinceStartOfDay() / kMsPerDay;
 }
 
+// The count of days from 1900 holds a 29 February 1900 that never was, serial 60: the serials before it name the day
+// after the one that the days since 1899-12-30 give. A serial below 1 is a time alone, of no day.
+constexpr double kPhantomDay = 60;
+
+/// The days since 1899-12-30 of a serial of the count from 1900.
+double DaysOfSerial(double serial)
+{
+    return serial >= 1 && serial < kPhantomDay ? serial + 1 : serial;
+}
+
+/// The serial of the count from 1900 of days since 1899-12-30, as it is written back.
+double CountedSerial(double days)
+{
+    const double day = std::floor(days);
+    return day > 0 && day <= kPhantomDay ? days - 1 : days;
+}
+
 std::string NumberText(double value)
 {
     return QString::number(value, 'g', 15).toStdString();
 }
 
-std::string Resolve(const std::string& target)
+/// The part that a relation's target names: an absolute target from the package's root, a relative one from the
+/// folder of the part that holds the relation, with its "." and ".." segments resolved. Nothing for a target that
+/// leaves the package.
+std::optional<std::string> Resolve(const std::string& folder, const std::string& target)
 {
-    if (!target.empty() && target.front() == '/')
-        return target.substr(1);
-    return "xl/" + target;
+    const bool absolute = !target.empty() && target.front() == '/';
+    const std::string path = absolute ? target : folder + "/" + target;
+    std::vector<std::string> segments;
+    for (size_t from = 0; from <= path.size();) {
+        const size_t to = std::min(path.find('/', from), path.size());
+        const std::string segment = path.substr(from, to - from);
+        from = to + 1;
+        if (segment == "..") {
+            if (segments.empty())
+                return std::nullopt;
+            segments.pop_back();
+        } else if (!segment.empty() && segment != ".") {
+            segments.push_back(segment);
+        }
+    }
+    std::string part;
+    for (const std::string& segment : segments)
+        part += (part.empty() ? "" : "/") + segment;
+    return part;
 }
 
 struct SheetEntry
@@ -345,10 +387,10 @@ bool ReadCell(QXmlStreamReader& xml, const Lookups& lookups, Sheet& sheet, Cappe
         cell.text = value;
     } else if (type == "d") {
         // A date that names its day itself, whatever the workbook counts from.
-        const auto serial = IsoSerial(value);
-        cell.isDate = serial.has_value();
-        cell.serial = serial.value_or(0);
-        cell.text = serial ? IsoDateTime(*serial) : value;
+        const auto days = IsoSerial(value);
+        cell.isDate = days.has_value();
+        cell.serial = days ? CountedSerial(*days) : 0;
+        cell.text = days ? IsoDateTime(*days) : value;
     } else if (type == "b") {
         cell.text = value == "1" ? "TRUE" : "FALSE";
     } else if (!value.empty()) {
@@ -356,7 +398,7 @@ bool ReadCell(QXmlStreamReader& xml, const Lookups& lookups, Sheet& sheet, Cappe
         if (style >= 0 && size_t(style) < lookups.dateStyles.size() && lookups.dateStyles[size_t(style)]) {
             cell.isDate = true;
             cell.serial = number + lookups.dateOffset;
-            cell.text = IsoDateTime(cell.serial);
+            cell.text = IsoDateTime(DaysOfSerial(cell.serial));
         } else {
             cell.text = NumberText(number);
         }
@@ -441,8 +483,11 @@ bool ReadSheet(QXmlStreamReader& xml, const Lookups& lookups, Sheet& sheet, Capp
                 const size_t colon = range.find(':');
                 const auto first = ParseReference(range.substr(0, colon));
                 const auto last = colon == std::string::npos ? first : ParseReference(range.substr(colon + 1));
+                // A range may name its corners in either order.
                 if (first && last)
-                    sheet.merges.push_back({first->first, first->second, last->first, last->second});
+                    sheet.merges.push_back({std::min(first->first, last->first), std::min(first->second, last->second),
+                                            std::max(first->first, last->first),
+                                            std::max(first->second, last->second)});
                 return package.Hold(2 * qint64(sizeof(Merge)));
             });
         }
@@ -487,17 +532,31 @@ bool Load(const std::string& path, Workbook& workbook)
             return true;
         });
     };
+    // The workbook's relations name their targets from its folder.
+    const std::string bookFolder = "xl";
+    const auto partOf = [&](const std::string& target) {
+        const std::optional<std::string> part = Resolve(bookFolder, target);
+        if (!part)
+            package.Refuse("a relation names a part outside the package");
+        return part;
+    };
     const auto readRelations = [&](QXmlStreamReader& xml) {
         return Children(xml, [&] {
             const QXmlStreamAttributes attributes = xml.attributes();
             const std::string target = Utf8(attributes.value("Target"));
             const QStringRef type = attributes.value("Type");
             if (type.endsWith(QLatin1String("/sharedStrings")) && !sharedNamed) {
-                sharedPart = Resolve(target);
+                const auto part = partOf(target);
+                sharedPart = part.value_or(sharedPart);
                 sharedNamed = true;
+                if (!part)
+                    return false;
             } else if (type.endsWith(QLatin1String("/styles")) && !stylesNamed) {
-                stylesPart = Resolve(target);
+                const auto part = partOf(target);
+                stylesPart = part.value_or(stylesPart);
                 stylesNamed = true;
+                if (!part)
+                    return false;
             }
             targets[Utf8(attributes.value("Id"))] = target;
             return package.Hold(2 * kAllocationCost + 64);
@@ -562,7 +621,10 @@ bool Load(const std::string& path, Workbook& workbook)
     for (const SheetEntry& entry : entries) {
         Sheet sheet;
         sheet.title = entry.title;
-        const std::string part = Resolve(targets[entry.relation]);
+        const std::optional<std::string> resolved = partOf(targets[entry.relation]);
+        if (!resolved)
+            return false;
+        const std::string& part = *resolved;
         if (!readWhole(
                 package.Part(part, [&](QXmlStreamReader& xml) { return ReadSheet(xml, lookups, sheet, package); }),
                 part, true))

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <iterator>
 #include <string_view>
+#include <unordered_map>
 
 namespace Ambrel::Xlsx {
 namespace {
@@ -94,26 +96,52 @@ std::string EscapedAndFitted(const std::string& text, bool& cut)
     return escaped;
 }
 
-/// Whether two merges share a cell.
-bool Overlap(const Merge& a, const Merge& b)
+/// The cells that the merges accepted so far cover, row by row: in each row the column ranges of its merges, which
+/// never overlap, by their first column. A merge is checked in the rows it spans alone, with one look-up in each, so
+/// the check takes no longer for the merges set before it; the writer pads every cell of a merge, so a row apiece
+/// costs less than the merge itself.
+class MergedCells
 {
-    return a.firstRow <= b.lastRow && b.firstRow <= a.lastRow && a.firstColumn <= b.lastColumn &&
-           b.firstColumn <= a.lastColumn;
-}
+public:
+    bool Overlaps(const Merge& merge) const
+    {
+        for (int row = merge.firstRow; row <= merge.lastRow; ++row) {
+            const auto columns = m_rows.find(row);
+            if (columns == m_rows.end())
+                continue;
+            // The last range that starts at or before the merge's last column is the only one that can reach it.
+            const auto after = columns->second.upper_bound(merge.lastColumn);
+            if (after != columns->second.begin() && std::prev(after)->second >= merge.firstColumn)
+                return true;
+        }
+        return false;
+    }
+
+    void Add(const Merge& merge)
+    {
+        for (int row = merge.firstRow; row <= merge.lastRow; ++row)
+            m_rows[row].emplace(merge.firstColumn, merge.lastColumn);
+    }
+
+private:
+    /// Last column by first column, in each row that a merge covers.
+    std::unordered_map<int, std::map<int, int>> m_rows;
+};
 
 /// The merges of a sheet that the file can hold, by their first cell. Spreadsheet programs take a file whose merges
 /// overlap for a damaged one, so a merge that overlaps one set before it is refused, as the writer refuses a merge
 /// of a single cell or one past the sheet's edge: its text stays in its first cell, unmerged.
 std::map<std::pair<int, int>, const Merge*> AcceptedMerges(const std::vector<Merge>& merges)
 {
-    std::vector<const Merge*> accepted;
+    MergedCells covered;
     std::map<std::pair<int, int>, const Merge*> byFirstCell;
     for (const Merge& merge : merges) {
         const bool single = merge.firstRow == merge.lastRow && merge.firstColumn == merge.lastColumn;
-        if (single || merge.lastRow - 1 > kLastRow || merge.lastColumn - 1 > kLastColumn ||
-            std::any_of(accepted.begin(), accepted.end(), [&](const Merge* other) { return Overlap(merge, *other); }))
+        const bool reversed = merge.lastRow < merge.firstRow || merge.lastColumn < merge.firstColumn;
+        if (single || reversed || merge.lastRow - 1 > kLastRow || merge.lastColumn - 1 > kLastColumn ||
+            covered.Overlaps(merge))
             continue;
-        accepted.push_back(&merge);
+        covered.Add(merge);
         byFirstCell[{merge.firstRow, merge.firstColumn}] = &merge;
     }
     return byFirstCell;
