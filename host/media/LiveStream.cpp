@@ -83,8 +83,10 @@ void LiveStream::Run()
         if (!m_hasRun)
             return ReportFailure(result, error);
 
-        if (std::exchange(m_isRunning, false)) {
+        const bool dropped = std::exchange(m_isRunning, false);
+        if (dropped) {
             delay = kFirstRetryDelay;
+            m_toldFailure.reset();
             m_context.TellConnection(m_request.cameraId, false);
             m_feed.Publish({Packet::Kind::Break});
             m_reporter.Report([r = m_request](Listener& listener) { listener.OnStreamNotify(r.session, r.user); });
@@ -95,6 +97,13 @@ void LiveStream::Run()
             m_reporter.Report(
                 [r = m_request, result](Listener& listener) { listener.OnStreamRunState(result, r.session, r.user); });
             return;
+        }
+        // A try that failed says why the camera is away, once for each new reason, so that a waiting cell neither
+        // claims that video is coming nor flickers at every try.
+        if (!dropped && m_toldFailure != result) {
+            m_toldFailure = result;
+            m_reporter.Report(
+                [r = m_request, result](Listener& listener) { listener.OnGetStreamResult(result, r.session, r.user); });
         }
         if (!m_feed.SleepUntil(Clock::now() + delay))
             return;
@@ -157,9 +166,13 @@ int LiveStream::Relay(Source& source, bool paced)
 void LiveStream::ReportRunning()
 {
     if (std::exchange(m_hasRun, true)) {
+        m_toldFailure.reset();
         m_context.TellConnection(m_request.cameraId, true);
+        // A recording starts at the first picture data of its stream, so only a shown stream hears of it again.
         m_reporter.Report([r = m_request](Listener& listener) {
             listener.OnReGetStreamResult(KWX::StreamOk, r.session, r.session, r.user);
+            if (!r.forRecording)
+                listener.OnFirstStreamOccur(KWX::StreamOk, r.session, r.user);
         });
         return;
     }

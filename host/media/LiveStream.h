@@ -5,6 +5,8 @@
 #include "host/media/Pacer.h"
 #include "host/media/Reporter.h"
 
+#include <optional>
+
 namespace host {
 class DeviceManager;
 }
@@ -52,6 +54,7 @@ private:
     qint64 m_endTime = 0; ///< Of all that was relayed; the stream's time never runs back.
     bool m_hasRun = false;
     bool m_isRunning = false;
+    std::optional<KWX::StreamResult> m_toldFailure; ///< Since the stream dropped.
 };
 
 } // namespace host::media

@@ -39,7 +39,8 @@ class IRealStreamListener
 public:
     virtual ~IRealStreamListener() = default;
 
-    /// `result` is a StreamResult. After a failure the session delivers nothing.
+    /// `result` is a StreamResult. After a failure the session delivers nothing, unless it had run: a stream that
+    /// dropped reports here why its tries to get it again fail, once for each new reason, until it runs again.
     virtual long OnGetStreamResult(int /*result*/, long /*session*/, void* /*user*/) { return 0; }
     virtual long OnCloseStreamResult(int /*result*/, long /*session*/, void* /*user*/) { return 0; }
     /// The stream has ended for good, whatever the value.
@@ -49,7 +50,8 @@ public:
     {
         return 0;
     }
-    /// Once for a session: 0 with its first picture data. A stream for the record sink also reports its failure here.
+    /// 0 with a session's first picture data, and again each time a dropped stream for the live sink runs again. A
+    /// stream for the record sink reports it once, and also reports its failure here.
     virtual long OnFirstStreamOccur(int /*result*/, long /*session*/, void* /*user*/) { return 0; }
     /// The stream has dropped and is being requested again.
     virtual long OnStreamNotify(long /*session*/, void* /*user*/) { return 0; }

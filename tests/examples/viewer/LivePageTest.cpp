@@ -18,6 +18,7 @@
 #include "support/Clips.h"
 #include "support/Files.h"
 #include "support/HostFixture.h"
+#include "support/LogCapture.h"
 #include "support/Wait.h"
 
 #include <QDirIterator>
@@ -398,11 +399,18 @@ TEST_F(LivePageRtsp, ACellWhoseServerDiesSaysSoAndPlaysAgainWhenItReturns)
     ASSERT_TRUE(WaitUntil([&] { return Shows(0, Qt::green); }));
     EXPECT_TRUE(m_grid->GetOutPutWndText(0).isEmpty()) << qPrintable(m_grid->GetOutPutWndText(0));
 
+    const LogCapture log;
     server.Kill();
-    // The picture goes, rather than standing still as if the scene were quiet, and the cell says what it waits for.
-    EXPECT_TRUE(WaitUntil([&] { return m_grid->GetOutPutWndText(0) == "Video requesting..."; }))
+    // The picture goes, rather than standing still as if the scene were quiet, and the cell says that the camera is
+    // away, not that video is on its way, for as long as the camera stays away.
+    EXPECT_TRUE(WaitUntil([&] { return m_grid->GetOutPutWndText(0) == "Device offline!"; }, 10000))
         << qPrintable(m_grid->GetOutPutWndText(0));
     EXPECT_TRUE(WaitUntil([&] { return !Shows(0, Qt::green); }));
+    EXPECT_EQ(Record(0).nPlayState, PlayState::Failed);
+    const int tries = log.Count("No video from camera");
+    ASSERT_TRUE(WaitUntil([&] { return log.Count("No video from camera") >= tries + 3; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_grid->GetOutPutWndText(0), "Device offline!");
     EXPECT_EQ(m_page.PortOf(0), port) << "the cell keeps its camera";
 
     ASSERT_TRUE(server.Start());
@@ -410,6 +418,7 @@ TEST_F(LivePageRtsp, ACellWhoseServerDiesSaysSoAndPlaysAgainWhenItReturns)
     const qint64 frames = m_host.Media().Painted(m_page.PortOf(0)).frames;
     EXPECT_TRUE(WaitUntil([&] { return m_host.Media().Painted(m_page.PortOf(0)).frames > frames + 10; }));
     EXPECT_EQ(Record(0).nPlayState, PlayState::Playing);
+    EXPECT_TRUE(m_grid->GetOutPutWndText(0).isEmpty()) << qPrintable(m_grid->GetOutPutWndText(0));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "MediaFixture.h"
 
 #include "kalp/DPrintLog.h"
+#include "support/LogCapture.h"
 
 #include <QDir>
 #include <QFile>
@@ -174,16 +175,41 @@ TEST_F(MediaRtsp, KilledServerClearsThePictureAndItsRestartResumesPictureAndReco
     const QString path = TempPath("recording.mkv");
     ASSERT_TRUE(m_render.StartRecord(m_port, qPrintable(path), 0));
 
+    const LogCapture log;
     server.Kill();
     EXPECT_TRUE(m_reports.Await("dropped", m_session));
     EXPECT_TRUE(Shows(kOwnColour));
+    // Each try that the dead server refuses says so, but only the first tells the listeners.
+    EXPECT_TRUE(m_reports.Await("got", m_session, KWX::StreamDeviceOffline));
+    ASSERT_TRUE(WaitUntil([&] { return log.Count("No video from camera") >= 4; }));
+    EXPECT_EQ(m_reports.Count("got", m_session, KWX::StreamDeviceOffline), 1);
+    EXPECT_EQ(m_reports.Count("first", m_session), 1);
 
     ASSERT_TRUE(server.Start());
     EXPECT_TRUE(m_reports.Await("again", m_session, m_session));
+    // The stream's first picture data once more, so that whoever shows it knows the camera is back.
+    EXPECT_TRUE(WaitUntil([&] { return m_reports.Count("first", m_session) == 2; }));
     EXPECT_TRUE(PaintsMore(10));
-    EXPECT_EQ(m_reports.Count("first", m_session), 1);
     EXPECT_TRUE(m_render.StopRecord(m_port));
     EXPECT_EQ(Probe(path), "h264,160,120");
+
+    // The next drop tells its reason afresh.
+    server.Kill();
+    EXPECT_TRUE(WaitUntil([&] { return m_reports.Count("got", m_session, KWX::StreamDeviceOffline) == 2; }));
+}
+
+TEST_F(MediaRtsp, AStreamForRecordingThatReturnsStartsNoSecondRecording)
+{
+    RtspServer server("h264", LongClip());
+    ASSERT_TRUE(server.Start());
+    Request(AddCamera("Gate", server.Address()), host::media::kRecordSink);
+    ASSERT_TRUE(m_reports.Await("first", m_session));
+
+    server.Kill();
+    EXPECT_TRUE(m_reports.Await("got", m_session, KWX::StreamDeviceOffline));
+    ASSERT_TRUE(server.Start());
+    EXPECT_TRUE(m_reports.Await("again", m_session, m_session));
+    EXPECT_EQ(m_reports.Count("first", m_session), 1);
 }
 
 TEST_F(MediaRtsp, TwoHundredOpensAndClosesLeaveNothingBehind)

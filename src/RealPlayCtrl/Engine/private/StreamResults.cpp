@@ -51,9 +51,8 @@ void StreamResults::GetStreamResult(int result, long session)
     if (!cell || result == KWX::StreamOk)
         return;
     m_crowd.ResetReOpenCrowdWndIndex(*cell);
-    const Play_Wnd_Info record = Settle(*cell, PlayState::Failed);
     m_context.grid->OutPutWndText(*cell, StreamResultText(result), true);
-    TellListeners(record, false);
+    TellListeners(Settle(*cell, PlayState::Failed), false);
 }
 
 void StreamResults::FirstStreamOccur(int result, long session)
@@ -129,12 +128,10 @@ void StreamResults::OnDealOpenFailedNotify(int code, long session)
     const auto cell = CellOf(session);
     if (!cell)
         return;
-    m_context.records.Update(*cell, [code](Play_Wnd_Info& record) {
-        record.nOpenFailCode = code;
-        record.nPlayState = PlayState::Failed;
-    });
+    m_context.records.Set(*cell, &Play_Wnd_Info::nOpenFailCode, code);
     m_failures.Note(*cell, *m_context.records.Find(*cell));
     m_context.grid->OutPutWndText(*cell, OpenFailureText(code), true);
+    m_context.records.Set(*cell, &Play_Wnd_Info::nPlayState, PlayState::Failed);
 }
 
 void StreamResults::OnFirstIFrameOccur(int port)
