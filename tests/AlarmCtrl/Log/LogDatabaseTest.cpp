@@ -163,7 +163,7 @@ TEST_F(LogDatabase, RowsOfOtherThreadsAreNeitherLostNorPartOfAFailedHandling)
     Log().OnConfirAlarmEventTimer();
     EXPECT_EQ(failures, 0);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), kThreads * kRows);
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE HANDLE_USER = 'admin' AND UNIQUE_ID % 11 = 2"), 50);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE HANDLE_STAT = 2 AND UNIQUE_ID % 11 = 2"), 50);
     const Common::SqliteConnection db = Inspect();
     Common::SqliteStatement check(db.get(), "PRAGMA integrity_check");
     ASSERT_TRUE(check.Next());
