@@ -325,7 +325,7 @@ void AlarmEventManager::Dispatch(const QList<AlarmEvent>& alarms, const QList<Al
         });
     }
     if (m_pEventDBManager) {
-        m_pEventDBManager->StoreUndelivered(undelivered);
+        m_pEventDBManager->StoreUndelivered(std::move(undelivered));
         for (const AlarmEvent& item : ivsItems)
             m_pEventDBManager->OnIvsEventOccur(item);
     }
