@@ -55,6 +55,31 @@ long ResidentKiB()
     return status.readAll().split(' ').value(1).toLong() * 4;
 }
 
+/// The GUI thread's longest pause, seen by a 5 ms timer.
+class StallProbe
+{
+public:
+    StallProbe()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = NowUs();
+            m_longestMs = std::max(m_longestMs, (now - m_lastTick) / 1000.0 - kPeriodMs);
+            m_lastTick = now;
+        });
+        m_timer.start(kPeriodMs);
+    }
+
+    /// What the GUI thread did since the last tick is not counted.
+    void Restart() { m_lastTick = NowUs(); }
+    double LongestMs() const { return m_longestMs; }
+
+private:
+    static constexpr int kPeriodMs = 5;
+    QTimer m_timer;
+    qint64 m_lastTick = NowUs();
+    double m_longestMs = 0;
+};
+
 host::AlarmModule::Report Report(qint64 camera, qint64 time)
 {
     host::AlarmModule::Report report;
@@ -163,16 +188,7 @@ Run Storm(host::Host& host, Receiver& receiver, double rate, double seconds)
             }
         });
     }
-    // The GUI thread's longest pause, seen by a 5 ms timer.
-    double maxStall = 0;
-    qint64 lastTick = NowUs();
-    QTimer probe;
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        const qint64 now = NowUs();
-        maxStall = std::max(maxStall, (now - lastTick) / 1000.0 - 5);
-        lastTick = now;
-    });
-    probe.start(5);
+    const StallProbe stall;
     QElapsedTimer clock;
     clock.start();
     long memoryAtQuarter = 0;
@@ -205,7 +221,7 @@ Run Storm(host::Host& host, Receiver& receiver, double rate, double seconds)
     Run run;
     run.sent = total;
     run.seconds = (NowUs() - start) / 1e6;
-    run.maxStallMs = maxStall;
+    run.maxStallMs = stall.LongestMs();
     run.memoryGrowthKiB = memoryAtEnd - memoryAtQuarter;
     std::vector<double> latencies;
     const std::lock_guard lock(receiver.mutex);
@@ -296,15 +312,7 @@ void BlocklistStorm(host::Host& host)
             }
         });
     }
-    double maxStall = 0;
-    qint64 lastTick = NowUs();
-    QTimer probe;
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        const qint64 now = NowUs();
-        maxStall = std::max(maxStall, (now - lastTick) / 1000.0 - 5);
-        lastTick = now;
-    });
-    probe.start(5);
+    StallProbe stall;
     std::atomic<bool> injecting = true;
     std::thread joiner([&] {
         for (std::thread& thread : threads)
@@ -330,7 +338,7 @@ void BlocklistStorm(host::Host& host)
         // Counted over a connection of its own, which waits for the writers as any reader would; the stall that
         // this causes is not the log's, so the probe starts afresh.
         stored = BlocklistRows() - rowsBefore;
-        lastTick = NowUs();
+        stall.Restart();
         if (stored >= sent)
             break;
     }
@@ -338,7 +346,7 @@ void BlocklistStorm(host::Host& host)
     const double storeSeconds = (NowUs() - start) / 1e6;
     std::printf("blocklist_sent=%d\n", sent.load());
     std::printf("blocklist_inject_s=%.2f\n", injectSeconds);
-    std::printf("blocklist_gui_stall_max_ms=%.1f\n", maxStall);
+    std::printf("blocklist_gui_stall_max_ms=%.1f\n", stall.LongestMs());
     std::printf("blocklist_rows_stored=%d\n", stored);
     std::printf("blocklist_not_stored=%d\n", sent - stored);
     std::printf("blocklist_stored_within_s=%.2f\n", storeSeconds);
