@@ -14,6 +14,7 @@ namespace {
 constexpr int kRetryMs = 3000;
 /// Between attempts after a stop, so that a write that fails at once does not spin.
 constexpr int kStopRetryMs = 100;
+constexpr int kPauseBetweenStepsMs = 1;
 constexpr int kGrade = 7;
 constexpr int kNotHandled = 16;
 constexpr char kAlarmCode[] = "110";
@@ -153,6 +154,9 @@ bool AlarmEventDBThread::WriteRows(bool stopping)
             return interrupted;
         }
         m_rowsWaiting -= qint64(step.size());
+        // The connection's lock is not fair: without a pause this thread would take it again for the next step
+        // before a thread that waits for it gets it.
+        QThread::msleep(kPauseBetweenStepsMs);
         if (stopping) {
             // What waits is stored however long it takes, as long as the writes go on.
             const QMutexLocker locker(&m_mtxQueue);
