@@ -27,7 +27,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <iterator>
 #include <mutex>
 
 using Ambrel::Intake::Attachment;
@@ -247,10 +246,13 @@ void AlarmEventManager::StoreWaiting()
     PendingAlarms::Batch batch;
     if (!m_pState->pending.Take(batch))
         return;
-    const QList<AlarmEvent>& alarms = batch.lists[PendingAlarms::Alarms];
+    QList<AlarmEvent>& alarms = batch.lists[PendingAlarms::Alarms];
     const qint64 notDelivered = alarms.size() + batch.shed[PendingAlarms::Alarms];
     QList<AlarmEvent> toStore = std::move(batch.shedToStore);
-    std::copy_if(alarms.begin(), alarms.end(), std::back_inserter(toStore), &AlarmEventDBManager::WritesOwnRow);
+    for (AlarmEvent& event : alarms) {
+        if (AlarmEventDBManager::WritesOwnRow(event))
+            toStore.append(std::move(event));
+    }
     if (notDelivered > 0)
         KALP_LOG(Warning,
                  "%lld alarms taken in were not delivered to the listeners before the alarm intake stopped; the alarm "
