@@ -2,7 +2,8 @@
 // each stored and delivered. Then the highest rate that the intake holds, beside bare SQLite inserts of such rows,
 // and an overload of 100,000 alarms a second for 30 s: what was shed from delivery, what was stored, and how much
 // the resident memory grew. Last, a storm of 100,000 block-list alarms in a second, whose rows the alarm log writes
-// itself: the GUI thread's longest stall, the rows stored and the memory it took.
+// itself: the GUI thread's longest stall and longest wait for the log's connection, the rows stored and the memory
+// it took.
 //
 // usage: bench_alarms [RATE [SECONDS]] runs all; bench_alarms blocklist runs the block-list storm alone.
 
@@ -12,6 +13,7 @@
 #include "Common/Paths.h"
 #include "Common/Sqlite.h"
 #include "System/qsystem.h"
+#include "ULVOModel/DataSearchDBManager.h"
 #include "host/Host.h"
 #include "support/Files.h"
 #include "support/Sandbox.h"
@@ -321,6 +323,7 @@ void BlocklistStorm(host::Host& host)
     });
     double injectSeconds = 0;
     int stored = 0;
+    double logWaitMs = 0;
     QElapsedTimer clock;
     clock.start();
     QElapsedTimer sinceCount;
@@ -331,6 +334,12 @@ void BlocklistStorm(host::Host& host)
             continue;
         memoryMost = std::max(memoryMost, ResidentKiB());
         sinceCount.restart();
+        // A statement on the log's own connection, as the GUI thread's searches and confirmations make: it waits
+        // for whatever holds the connection.
+        const qint64 asked = NowUs();
+        Common::SqliteStatement touch(ULVOModel::DataSearchDBManager::GetInstance()->AlarmLogDateBase(), "SELECT 1");
+        touch.Next();
+        logWaitMs = std::max(logWaitMs, (NowUs() - asked) / 1000.0);
         if (injecting)
             continue;
         if (injectSeconds == 0)
@@ -347,6 +356,7 @@ void BlocklistStorm(host::Host& host)
     std::printf("blocklist_sent=%d\n", sent.load());
     std::printf("blocklist_inject_s=%.2f\n", injectSeconds);
     std::printf("blocklist_gui_stall_max_ms=%.1f\n", stall.LongestMs());
+    std::printf("blocklist_log_wait_max_ms=%.1f\n", logWaitMs);
     std::printf("blocklist_rows_stored=%d\n", stored);
     std::printf("blocklist_not_stored=%d\n", sent - stored);
     std::printf("blocklist_stored_within_s=%.2f\n", storeSeconds);
