@@ -15,14 +15,14 @@
 struct sqlite3;
 
 /// Stores the picture and rule paths of IVS alarms in their rows, completing or creating them, and the rows that the
-/// log writes itself for alarms that were not delivered to it. Alarms are handed over from any thread; a failed write
-/// is tried again every three seconds. The connection is borrowed.
+/// log writes itself, of block-list alarms and devices that came back, delivered or not. Alarms are handed over from
+/// any thread; a failed write is tried again every three seconds. The connection is borrowed.
 class AlarmEventDBThread : public QThread
 {
     Q_OBJECT
 
 public:
-    /// Rows of undelivered alarms in one transaction, so that the others on the connection wait one step at most.
+    /// Rows in one transaction, so that the others on the connection wait for one step at most.
     static constexpr int kRowsPerStep = 500;
     /// After a stop request, how long the rows that wait may fail to be written before they are given up.
     static constexpr int kGiveUpAfterStopMs = 5000;
@@ -40,7 +40,7 @@ public:
     void RequestStop();
     /// Alarms handed over and not yet written.
     int PendingCount() const;
-    /// Undelivered alarms handed over and not yet stored.
+    /// Alarms handed over for their rows and not yet stored.
     qint64 RowsWaiting() const { return m_rowsWaiting; }
 
     /// Writes one alarm's paths now. 0, or -1 on failure.

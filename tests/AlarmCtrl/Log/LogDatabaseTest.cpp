@@ -1,3 +1,4 @@
+#include "AlarmCtrl/Log/AlarmEventDBThread.h"
 #include "LogFixture.h"
 #include "support/LogCapture.h"
 #include "support/Wait.h"
@@ -331,7 +332,7 @@ TEST_F(LogDatabase, UndeliveredAlarmsGetTheirOwnRowsOnceEachOffTheGuiThreadInBou
     EXPECT_EQ(probe.Inserts(), 2 * kRounds);
     EXPECT_EQ(probe.OnGuiThread(), 0);
     EXPECT_GT(probe.Commits(), 1);
-    EXPECT_LE(probe.MostPerCommit(), 500);
+    EXPECT_LE(probe.MostPerCommit(), AlarmEventDBThread::kRowsPerStep);
 }
 
 TEST_F(LogDatabase, ClosingStoresTheUndeliveredAndTheDeliveredRowsStillWaiting)
