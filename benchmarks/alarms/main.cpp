@@ -1,7 +1,11 @@
 // Alarm intake under a storm: 5,000 alarms a second for 20 s from four threads over 1,000 cameras with their schemes,
 // each stored and delivered. Then the highest rate that the intake holds, beside bare SQLite inserts of such rows,
 // and an overload of 100,000 alarms a second for 30 s: what was shed from delivery, what was stored, and how much
-// the resident memory grew.
+// the resident memory grew. Last, a storm of 100,000 block-list alarms in a second, whose rows the alarm log writes
+// itself: the GUI thread's longest stall and longest wait for the log's connection, the rows stored and the memory
+// it took.
+//
+// usage: bench_alarms [RATE [SECONDS]] runs all; bench_alarms blocklist runs the block-list storm alone.
 
 #include "AlarmCtrl/Intake/AlarmEventManager.h"
 #include "AlarmCtrl/Schemes/AlarmSchemeManager.h"
@@ -9,6 +13,7 @@
 #include "Common/Paths.h"
 #include "Common/Sqlite.h"
 #include "System/qsystem.h"
+#include "ULVOModel/DataSearchDBManager.h"
 #include "host/Host.h"
 #include "support/Files.h"
 #include "support/Sandbox.h"
@@ -35,6 +40,9 @@ constexpr int kMotion = 3;
 constexpr int kMostInFlight = 10000;
 constexpr double kOverloadRate = 100000;
 constexpr double kOverloadSeconds = 30;
+constexpr int kFaceRecognition = 579;
+constexpr int kBlocklist = 1001;
+constexpr int kBlocklistAlarms = 100000;
 
 qint64 NowUs()
 {
@@ -48,6 +56,31 @@ long ResidentKiB()
     status.open(QIODevice::ReadOnly);
     return status.readAll().split(' ').value(1).toLong() * 4;
 }
+
+/// The GUI thread's longest pause, seen by a 5 ms timer.
+class StallProbe
+{
+public:
+    StallProbe()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = NowUs();
+            m_longestMs = std::max(m_longestMs, (now - m_lastTick) / 1000.0 - kPeriodMs);
+            m_lastTick = now;
+        });
+        m_timer.start(kPeriodMs);
+    }
+
+    /// What the GUI thread did since the last tick is not counted.
+    void Restart() { m_lastTick = NowUs(); }
+    double LongestMs() const { return m_longestMs; }
+
+private:
+    static constexpr int kPeriodMs = 5;
+    QTimer m_timer;
+    qint64 m_lastTick = NowUs();
+    double m_longestMs = 0;
+};
 
 host::AlarmModule::Report Report(qint64 camera, qint64 time)
 {
@@ -157,16 +190,7 @@ Run Storm(host::Host& host, Receiver& receiver, double rate, double seconds)
             }
         });
     }
-    // The GUI thread's longest pause, seen by a 5 ms timer.
-    double maxStall = 0;
-    qint64 lastTick = NowUs();
-    QTimer probe;
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        const qint64 now = NowUs();
-        maxStall = std::max(maxStall, (now - lastTick) / 1000.0 - 5);
-        lastTick = now;
-    });
-    probe.start(5);
+    const StallProbe stall;
     QElapsedTimer clock;
     clock.start();
     long memoryAtQuarter = 0;
@@ -199,7 +223,7 @@ Run Storm(host::Host& host, Receiver& receiver, double rate, double seconds)
     Run run;
     run.sent = total;
     run.seconds = (NowUs() - start) / 1e6;
-    run.maxStallMs = maxStall;
+    run.maxStallMs = stall.LongestMs();
     run.memoryGrowthKiB = memoryAtEnd - memoryAtQuarter;
     std::vector<double> latencies;
     const std::lock_guard lock(receiver.mutex);
@@ -255,6 +279,90 @@ double BareInserts(int rows, int batch)
     return rows / (clock.nsecsElapsed() / 1e9);
 }
 
+int BlocklistRows()
+{
+    const Common::SqliteConnection log = Common::OpenSqlite(QGetDatabaseDirPath() + "adm_log_alarm.db");
+    Common::SqliteStatement count(log.get(), "SELECT COUNT(*) FROM adm_log_alarm WHERE ALARM_TYPE = 1001");
+    return count.Next() ? count.Int(0) : -1;
+}
+
+/// 100,000 faces of the block list in a second from four threads, each raising a block-list alarm; then until the
+/// alarm log holds a row for each, or a minute has passed. The memory figure is the highest resident size, sampled
+/// every 100 ms, over the one before.
+void BlocklistStorm(host::Host& host)
+{
+    const int rowsBefore = BlocklistRows();
+    const long memoryBefore = ResidentKiB();
+    long memoryMost = memoryBefore;
+    std::atomic<int> sent = 0;
+    std::vector<std::thread> threads;
+    const qint64 start = NowUs();
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            const double perThread = double(kBlocklistAlarms) / kThreads;
+            for (int n = 0; n < kBlocklistAlarms / kThreads; ++n) {
+                const qint64 due = start + static_cast<qint64>(n * 1e6 / perThread);
+                while (NowUs() < due)
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                const qint64 camera = 1 + t + (n % (kCameras / kThreads)) * kThreads;
+                host::AlarmModule::Report report = Report(camera, QDateTime::currentSecsSinceEpoch());
+                report.head.kivAlarmType = kFaceRecognition;
+                report.head.lSdkAlarmType = kFaceRecognition;
+                qstrcpy(report.head.szMatchClass, "blocklist-library");
+                host.Sdk().Alarm().Inject(report);
+                ++sent;
+            }
+        });
+    }
+    StallProbe stall;
+    std::atomic<bool> injecting = true;
+    std::thread joiner([&] {
+        for (std::thread& thread : threads)
+            thread.join();
+        injecting = false;
+    });
+    double injectSeconds = 0;
+    int stored = 0;
+    double logWaitMs = 0;
+    QElapsedTimer clock;
+    clock.start();
+    QElapsedTimer sinceCount;
+    sinceCount.start();
+    while (clock.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (sinceCount.elapsed() < 100)
+            continue;
+        memoryMost = std::max(memoryMost, ResidentKiB());
+        sinceCount.restart();
+        // A statement on the log's own connection, as the GUI thread's searches and confirmations make: it waits
+        // for whatever holds the connection.
+        const qint64 asked = NowUs();
+        Common::SqliteStatement touch(ULVOModel::DataSearchDBManager::GetInstance()->AlarmLogDateBase(), "SELECT 1");
+        touch.Next();
+        logWaitMs = std::max(logWaitMs, (NowUs() - asked) / 1000.0);
+        if (injecting)
+            continue;
+        if (injectSeconds == 0)
+            injectSeconds = (NowUs() - start) / 1e6;
+        // Counted over a connection of its own, which waits for the writers as any reader would; the stall that
+        // this causes is not the log's, so the probe starts afresh.
+        stored = BlocklistRows() - rowsBefore;
+        stall.Restart();
+        if (stored >= sent)
+            break;
+    }
+    joiner.join();
+    const double storeSeconds = (NowUs() - start) / 1e6;
+    std::printf("blocklist_sent=%d\n", sent.load());
+    std::printf("blocklist_inject_s=%.2f\n", injectSeconds);
+    std::printf("blocklist_gui_stall_max_ms=%.1f\n", stall.LongestMs());
+    std::printf("blocklist_log_wait_max_ms=%.1f\n", logWaitMs);
+    std::printf("blocklist_rows_stored=%d\n", stored);
+    std::printf("blocklist_not_stored=%d\n", sent - stored);
+    std::printf("blocklist_stored_within_s=%.2f\n", storeSeconds);
+    std::printf("blocklist_memory_growth_kib=%ld\n", memoryMost - memoryBefore);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -273,6 +381,7 @@ int main(int argc, char** argv)
         AlarmInfo scheme;
         scheme.bOpen = true;
         schemes.insert(AlarmTypeInfo(Ambrel::MakeChannelId(i, UnitType::Video, 0, 0), kMotion), scheme);
+        schemes.insert(AlarmTypeInfo(Ambrel::MakeChannelId(i, UnitType::Video, 0, 0), kBlocklist), scheme);
     }
     host.Devices().Flush();
     AlarmSchemeManager::Instance()->ModifyAlarmScheme(schemes, true);
@@ -280,6 +389,13 @@ int main(int argc, char** argv)
     Receiver receiver;
     AlarmEventManager::Instance()->AddListener(&receiver);
 
+    if (argc > 1 && qstrcmp(argv[1], "blocklist") == 0) {
+        BlocklistStorm(host);
+        AlarmEventManager::FreeInstance();
+        AlarmSchemeManager::FreeInstance();
+        QSystem::DelInstance();
+        return 0;
+    }
     const double rate = argc > 1 ? std::atof(argv[1]) : 5000;
     const double seconds = argc > 2 ? std::atof(argv[2]) : 20;
     Storm(host, receiver, rate, 2); // warm-up
@@ -316,6 +432,10 @@ int main(int argc, char** argv)
     std::printf("overload_not_stored=%d\n", overload.sent - (StoredRows() - storedBeforeOverload));
     std::printf("overload_memory_growth_kib=%ld\n", overload.memoryGrowthKiB);
     std::printf("overload_p99_ms=%.1f\n", overload.p99Ms);
+
+    host.Sdk().Alarm().Flush();
+    host.AlarmLog().Flush();
+    BlocklistStorm(host);
 
     AlarmEventManager::FreeInstance();
     AlarmSchemeManager::FreeInstance();

@@ -230,6 +230,7 @@ int AlarmEventManager::DetachComponent()
     }
     if (devManagerModule)
         devManagerModule->RemoveMessageCallback(&AlarmEventManager::fAlarmCallBack, this);
+    StoreWaiting();
     ClearMember();
     m_pDispatchTimer->stop();
     if (attached.schemes)
@@ -238,6 +239,29 @@ int AlarmEventManager::DetachComponent()
     m_pLinkage.reset();
     m_pEventDBManager.reset();
     return 0;
+}
+
+void AlarmEventManager::StoreWaiting()
+{
+    PendingAlarms::Batch batch;
+    if (!m_pState->pending.Take(batch))
+        return;
+    QList<AlarmEvent>& alarms = batch.lists[PendingAlarms::Alarms];
+    const qint64 notDelivered = alarms.size() + batch.shed[PendingAlarms::Alarms];
+    QList<AlarmEvent> toStore = std::move(batch.shedToStore);
+    for (AlarmEvent& event : alarms) {
+        if (AlarmEventDBManager::WritesOwnRow(event))
+            toStore.append(std::move(event));
+    }
+    if (notDelivered > 0)
+        KALP_LOG(Warning,
+                 "%lld alarms taken in were not delivered to the listeners before the alarm intake stopped; the alarm "
+                 "log stores the %lld whose rows it writes itself, the others were stored as they came in",
+                 notDelivered, qint64(toStore.size()));
+    if (m_pEventDBManager)
+        m_pEventDBManager->StoreUndelivered(std::move(toStore));
+    else if (!toStore.isEmpty())
+        KALP_LOG(Error, "%lld undelivered alarms are not stored: the alarm log is not open", qint64(toStore.size()));
 }
 
 void AlarmEventManager::ClearMember()
@@ -325,7 +349,7 @@ void AlarmEventManager::Dispatch(const QList<AlarmEvent>& alarms, const QList<Al
         });
     }
     if (m_pEventDBManager) {
-        m_pEventDBManager->StoreUndelivered(undelivered);
+        m_pEventDBManager->StoreUndelivered(std::move(undelivered));
         for (const AlarmEvent& item : ivsItems)
             m_pEventDBManager->OnIvsEventOccur(item);
     }

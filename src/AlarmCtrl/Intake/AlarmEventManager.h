@@ -62,8 +62,8 @@ public:
     /// Attaches to the SDK's alarm and device-manager modules and starts dispatching. A second call starts afresh;
     /// a failed one leaves nothing attached. Listeners added before are dropped.
     int Init(JorvSdk::IJORVSDKEntity* entity) override;
-    /// Withdraws every callback and the filter, drops the listeners and the pending alarms, and frees the owned
-    /// objects. Always 0.
+    /// Withdraws every callback and the filter, drops the listeners and, undelivered, the pending alarms, which are
+    /// stored all the same, and frees the owned objects. Always 0.
     int DetachComponent() override;
     int AddListener(IAlarmEventListener* listener) override;
     int DelListener(IAlarmEventListener* listener) override;
@@ -148,6 +148,8 @@ private:
     static int HandleStrangerEvent(const JorvSdk::ADSReportAlarmMsg* report);
     static int HandleCarBlacklistEvent(const JorvSdk::ADSReportAlarmMsg* report);
 
+    /// Has the alarm log store what waits for delivery when the intake stops, and logs how much that was.
+    void StoreWaiting();
     /// Hands the alarms to the listeners; `undelivered` are shed alarms that the alarm log is still to store.
     void Dispatch(const QList<AlarmEvent>& alarms, const QList<AlarmEvent>& ivsItems,
                   const QList<AlarmEvent>& accessEvents, QList<AlarmEvent> undelivered);

@@ -16,11 +16,11 @@
 #include "ULVOModel/DataSearchDBManager.h"
 #include "kalp/Log.h"
 
+#include <QCoreApplication>
 #include <QMutexLocker>
 #include <QTimer>
 
 #include <algorithm>
-#include <iterator>
 
 namespace {
 
@@ -33,12 +33,6 @@ namespace ConnectionAlarm {
 constexpr int DeviceOffline = 28; ///< Raised as disappearing when a device is back.
 constexpr int Blocklist = 1001;
 } // namespace ConnectionAlarm
-
-namespace ConnectionRow {
-constexpr int Grade = 7;
-constexpr int NotHandled = HandleState::NotHandled;
-constexpr char Code[] = "110";
-} // namespace ConnectionRow
 
 ULVOLogic::IAlarmDataModule* Retention()
 {
@@ -61,6 +55,8 @@ AlarmEventDBManager::AlarmEventDBManager(QObject* parent)
 AlarmEventDBManager::~AlarmEventDBManager()
 {
     UninitComponent();
+    // Rows of alarms delivered in the last dispatch, whose write is still queued, are written before the file closes.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     ReleaseConnection();
 }
 
@@ -74,6 +70,7 @@ void AlarmEventDBManager::ReleaseConnection()
     m_pHandling->Write(m_pDB);
     if (m_pHandling->Count() > 0)
         KALP_LOG(Warning, "%d confirmations of alarms without a row are dropped", m_pHandling->Count());
+    // The writer stores the rows that still wait; it gives up only once their writes have failed for a few seconds.
     if (m_pWriterThread) {
         m_pWriterThread->RequestStop();
         m_pWriterThread->wait();
@@ -164,26 +161,27 @@ bool AlarmEventDBManager::WritesOwnRow(const AlarmEvent& event)
            (type == ConnectionAlarm::DeviceOffline && event.nAlarmStat == AlarmState::Disappearing);
 }
 
-int AlarmEventDBManager::StoreUndelivered(const QList<AlarmEvent>& events)
+int AlarmEventDBManager::StoreUndelivered(QList<AlarmEvent> events)
 {
-    QList<AlarmEvent> own;
-    std::copy_if(events.begin(), events.end(), std::back_inserter(own), &WritesOwnRow);
-    if (own.isEmpty())
+    events.erase(
+        std::remove_if(events.begin(), events.end(), [](const AlarmEvent& event) { return !WritesOwnRow(event); }),
+        events.end());
+    if (events.isEmpty())
         return 0;
-    const auto lost = [&own](const char* reason) {
-        KALP_LOG(Error, "%lld undelivered alarms are not stored: %s", qint64(own.size()), reason);
+    if (!m_pDB) {
+        KALP_LOG(Error, "%lld undelivered alarms are not stored: the alarm log is not open", qint64(events.size()));
         return -1;
-    };
-    if (!m_pDB)
-        return lost("the alarm log is not open");
-    Common::SqliteTransaction transaction(m_pDB);
-    if (!transaction.IsOpen())
-        return lost(sqlite3_errmsg(m_pDB));
-    for (const AlarmEvent& event : own) {
-        if (!InsertDeviceConnectRow(event))
-            return lost(sqlite3_errmsg(m_pDB));
     }
-    return transaction.Commit() ? 0 : lost(sqlite3_errmsg(m_pDB));
+    HandToWriter(std::move(events));
+    return 0;
+}
+
+void AlarmEventDBManager::HandToWriter(QList<AlarmEvent> events)
+{
+    const QMutexLocker locker(&m_mtxWriter);
+    m_pWriterThread->StoreRows(std::move(events));
+    if (!m_pWriterThread->isRunning())
+        m_pWriterThread->start();
 }
 
 void AlarmEventDBManager::OnWriteDeviceConnectAlarmLog(const AlarmEvent_t& event)
@@ -197,24 +195,9 @@ int AlarmEventDBManager::WriteDeviceConnectAlarmLog(const AlarmEvent& event)
 {
     if (!m_pDB)
         return -1;
-    Common::SqliteTransaction transaction(m_pDB);
-    if (!transaction.IsOpen())
-        return -1;
-    return InsertDeviceConnectRow(event) && transaction.Commit() ? 0 : -1;
-}
-
-bool AlarmEventDBManager::InsertDeviceConnectRow(const AlarmEvent& event)
-{
-    const qint64 deviceId = Ambrel::ChannelId::DeviceOf(event.typeInfo.strEventSource).value_or(0);
-    Common::SqliteStatement insert(m_pDB, "REPLACE INTO adm_log_alarm (ALARM_TYPE, ALARM_STAT, DEVICE_CODE, "
-                                          "CHANNEL_SEQ, ALARM_DATE, ALARM_GRADE, HANDLE_MESSAGE, CHANNEL_NAME, "
-                                          "HANDLE_STAT, ALARM_CODE, DEV_TYPE, RULE_PATH, PIC_PATH, UNIQUE_ID) "
-                                          "VALUES (?, ?, ?, 0, ?, ?, '', ' ', ?, ?, 0, '', '', ?)");
-    return insert
-        .Bind(event.typeInfo.AlarmType, event.nAlarmStat, QString::number(deviceId),
-              event.dtAlarmTime.toString(AlarmEvent::kTimeFormat), ConnectionRow::Grade, ConnectionRow::NotHandled,
-              ConnectionRow::Code, event.nUniqueID)
-        .Execute();
+    // A storm of them would keep the GUI thread waiting for the disk, a commit for each.
+    HandToWriter({event});
+    return 0;
 }
 
 QMap<int, QString>& AlarmEventDBManager::GetAlarmName()

@@ -43,8 +43,9 @@ class AMBREL_EXPORT AlarmEventDBManager : public QObject, public IAlarmEventList
 
 public:
     explicit AlarmEventDBManager(QObject* parent = nullptr);
-    /// Takes the connection back from those it was handed to (the host stores what it queued first), writes the
-    /// confirmations still pending, lets the path writer finish and closes the file.
+    /// Writes the rows of the alarms last delivered, takes the connection back from those it was handed to (the host
+    /// stores what it queued first), writes the confirmations still pending, lets the writer thread store the rows
+    /// that wait (unless their writes keep failing for a few seconds) and closes the file.
     ~AlarmEventDBManager() override;
 
     /// Listens to the alarms of `events`. -1 if either is null.
@@ -52,15 +53,16 @@ public:
     /// Stops listening; always 0.
     int UninitComponent();
 
-    /// Blocklist alarms (1001) that begin and devices that come back (28 disappearing) get a row of their own, written
-    /// one event-loop pass later.
+    /// Blocklist alarms (1001) that begin and devices that come back (28 disappearing) get a row of their own, handed
+    /// to the writer thread one event-loop pass later.
     int OnEventOccur(const AlarmEvent& event) override;
     int OnEventDisappear(const AlarmEvent& event) override;
     /// Whether the alarm's row is written here rather than by the SDK at intake.
     static bool WritesOwnRow(const AlarmEvent& event);
-    /// Writes now, in one transaction, the own rows of alarms that the intake took in but did not deliver: those only
-    /// to be stored, and those shed in a storm. Other alarms are passed over. -1 if the rows could not be written.
-    int StoreUndelivered(const QList<AlarmEvent>& events);
+    /// Hands the own rows of alarms that the intake took in but did not deliver (those only to be stored, those shed
+    /// in a storm, those still waiting when it stops) to the writer thread, which stores them a few hundred to a
+    /// transaction, and before the log closes. Other alarms are passed over. -1, logged, without a database.
+    int StoreUndelivered(QList<AlarmEvent> events);
 
     // Alarm names
 
@@ -142,9 +144,9 @@ protected:
     static int strtotm(struct tm& time, const char* text);
 
 private:
+    /// Hands the row to the writer thread.
     int WriteDeviceConnectAlarmLog(const AlarmEvent& event);
-    /// Inserts one device-connection row inside the caller's transaction.
-    bool InsertDeviceConnectRow(const AlarmEvent& event);
+    void HandToWriter(QList<AlarmEvent> events);
     void ReleaseConnection();
 
     QSharedPointer<IAlarmEventManager> m_pEventManager;

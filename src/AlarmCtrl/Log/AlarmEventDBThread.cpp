@@ -1,5 +1,6 @@
 #include "AlarmCtrl/Log/AlarmEventDBThread.h"
 
+#include "AlarmCtrl/Log/private/ConnectionRows.h"
 #include "Common/ChannelId.h"
 #include "Common/Sqlite.h"
 #include "Common/TextUtil.h"
@@ -11,6 +12,9 @@
 namespace {
 
 constexpr int kRetryMs = 3000;
+/// Between attempts after a stop, so that a write that fails at once does not spin.
+constexpr int kStopRetryMs = 100;
+constexpr int kPauseBetweenStepsMs = 1;
 constexpr int kGrade = 7;
 constexpr int kNotHandled = 16;
 constexpr char kAlarmCode[] = "110";
@@ -46,9 +50,21 @@ void AlarmEventDBThread::Add(const AlarmEvent& alarm)
     ++m_nHandedOver;
 }
 
+void AlarmEventDBThread::StoreRows(QList<AlarmEvent> alarms)
+{
+    if (alarms.isEmpty())
+        return;
+    const QMutexLocker locker(&m_mtxQueue);
+    m_rowsWaiting += alarms.size();
+    m_rows.push_back(std::move(alarms));
+    m_wake.wakeAll();
+}
+
 void AlarmEventDBThread::RequestStop()
 {
     const QMutexLocker locker(&m_mtxQueue);
+    if (!m_bStop)
+        m_storeUntil = QDeadlineTimer(kGiveUpAfterStopMs);
     m_bStop = true;
     m_wake.wakeAll();
 }
@@ -59,38 +75,121 @@ int AlarmEventDBThread::PendingCount() const
     return static_cast<int>(m_pending.size());
 }
 
-void AlarmEventDBThread::Rest(int ms)
+void AlarmEventDBThread::Rest(int ms, bool evenWithWork)
 {
     QMutexLocker locker(&m_mtxQueue);
-    if (!m_bStop)
-        m_wake.wait(&m_mtxQueue, static_cast<unsigned long>(ms));
+    if (m_bStop || (!evenWithWork && (!m_pending.empty() || !m_rows.empty())))
+        return;
+    m_wake.wait(&m_mtxQueue, static_cast<unsigned long>(ms));
 }
 
 void AlarmEventDBThread::run()
 {
     while (!m_bStop) {
-        std::vector<AlarmEvent> taken;
-        {
-            const QMutexLocker locker(&m_mtxQueue);
-            taken.swap(m_pending);
-        }
-        if (taken.empty()) {
-            Rest(kRetryMs);
-            continue;
-        }
-        KALP_LOG(Trace, "AlarmEventDBThread::Update Pic num = %d; total = %u", static_cast<int>(taken.size()),
-                 m_nHandedOver);
-        bool retry = false;
-        for (const AlarmEvent& alarm : taken) {
-            if (WritePicPathToDB(alarm) == 0)
-                continue;
-            const QMutexLocker locker(&m_mtxQueue);
-            m_pending.push_back(alarm);
-            retry = true;
-        }
-        if (retry)
-            Rest(kRetryMs);
+        const bool pathsFailed = WritePaths();
+        const bool rowsFailed = !WriteRows(false);
+        Rest(kRetryMs, pathsFailed || rowsFailed);
     }
+    // These alarms exist nowhere else; paths can be found again from the files.
+    while (m_rowsWaiting > 0 && !StoreTimeIsUp()) {
+        if (!WriteRows(true))
+            QThread::msleep(kStopRetryMs);
+    }
+    if (m_rowsWaiting > 0)
+        KALP_LOG(Error, "%lld alarms are not stored: the alarm log closed before their rows could be written",
+                 m_rowsWaiting.load());
+}
+
+bool AlarmEventDBThread::StoreTimeIsUp() const
+{
+    const QMutexLocker locker(&m_mtxQueue);
+    return m_storeUntil.hasExpired();
+}
+
+bool AlarmEventDBThread::WritePaths()
+{
+    std::vector<AlarmEvent> taken;
+    {
+        const QMutexLocker locker(&m_mtxQueue);
+        taken.swap(m_pending);
+    }
+    if (taken.empty())
+        return false;
+    KALP_LOG(Trace, "AlarmEventDBThread::Update Pic num = %d; total = %u", static_cast<int>(taken.size()),
+             m_nHandedOver);
+    bool retry = false;
+    for (const AlarmEvent& alarm : taken) {
+        if (WritePicPathToDB(alarm) == 0)
+            continue;
+        const QMutexLocker locker(&m_mtxQueue);
+        m_pending.push_back(alarm);
+        retry = true;
+    }
+    return retry;
+}
+
+bool AlarmEventDBThread::WriteRows(bool stopping)
+{
+    std::deque<QList<AlarmEvent>> taken;
+    {
+        const QMutexLocker locker(&m_mtxQueue);
+        taken.swap(m_rows);
+    }
+    // A step may span several hand-overs: a delivered alarm comes alone.
+    int done = 0; ///< Of the first list.
+    std::vector<const AlarmEvent*> step;
+    step.reserve(kRowsPerStep);
+    while (!taken.empty()) {
+        const bool interrupted = !stopping && m_bStop;
+        step.clear();
+        int offset = done;
+        for (auto list = taken.begin(); list != taken.end() && int(step.size()) < kRowsPerStep; ++list, offset = 0) {
+            for (int i = offset; i < list->size() && int(step.size()) < kRowsPerStep; ++i)
+                step.push_back(&list->at(i));
+        }
+        if (interrupted || !WriteRowStep(step)) {
+            taken.front().erase(taken.front().begin(), taken.front().begin() + done);
+            const QMutexLocker locker(&m_mtxQueue);
+            m_rows.insert(m_rows.begin(), std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end()));
+            return interrupted;
+        }
+        m_rowsWaiting -= qint64(step.size());
+        // The connection's lock is not fair: without a pause this thread would take it again for the next step
+        // before a thread that waits for it gets it.
+        QThread::msleep(kPauseBetweenStepsMs);
+        if (stopping) {
+            // What waits is stored however long it takes, as long as the writes go on.
+            const QMutexLocker locker(&m_mtxQueue);
+            m_storeUntil = QDeadlineTimer(kGiveUpAfterStopMs);
+        }
+        for (int written = int(step.size()); written > 0;) {
+            const int inFirst = std::min(written, int(taken.front().size()) - done);
+            written -= inFirst;
+            done += inFirst;
+            if (done == taken.front().size()) {
+                taken.pop_front();
+                done = 0;
+            }
+        }
+    }
+    return true;
+}
+
+bool AlarmEventDBThread::WriteRowStep(const std::vector<const AlarmEvent*>& alarms)
+{
+    const QMutexLocker locker(&m_mtxWrite);
+    Common::SqliteTransaction transaction(m_pDB);
+    bool written = transaction.IsOpen();
+    if (written) {
+        Ambrel::AlarmLog::ConnectionRowWriter rows(m_pDB);
+        for (auto alarm = alarms.begin(); written && alarm != alarms.end(); ++alarm)
+            written = rows.Insert(**alarm);
+    }
+    written = written && transaction.Commit();
+    if (!written)
+        KALP_LOG(Warning, "AlarmEventDBThread: %lld alarms wait for their rows: %s", m_rowsWaiting.load(),
+                 m_pDB ? sqlite3_errmsg(m_pDB) : "the alarm log is not open");
+    return written;
 }
 
 int AlarmEventDBThread::WritePicPathToDB(const AlarmEvent& alarm)

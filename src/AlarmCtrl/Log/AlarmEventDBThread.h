@@ -2,32 +2,46 @@
 
 #include "Common/AlarmEvent.h"
 
+#include <QDeadlineTimer>
+#include <QList>
 #include <QMutex>
 #include <QThread>
 #include <QWaitCondition>
 
 #include <atomic>
+#include <deque>
 #include <vector>
 
 struct sqlite3;
 
-/// Stores the picture and rule paths of IVS alarms in their rows, completing or creating them. Alarms are handed over
-/// from any thread; a failed write is tried again every three seconds. The connection is borrowed.
+/// Stores the picture and rule paths of IVS alarms in their rows, completing or creating them, and the rows that the
+/// log writes itself, of block-list alarms and devices that came back, delivered or not. Alarms are handed over from
+/// any thread; a failed write is tried again every three seconds. The connection is borrowed.
 class AlarmEventDBThread : public QThread
 {
     Q_OBJECT
 
 public:
+    /// Rows in one transaction, so that the others on the connection wait for one step at most.
+    static constexpr int kRowsPerStep = 500;
+    /// After a stop request, how long the rows that wait may fail to be written before they are given up.
+    static constexpr int kGiveUpAfterStopMs = 5000;
+
     explicit AlarmEventDBThread(sqlite3* connection, QObject* parent = nullptr);
     /// Stops and waits.
     ~AlarmEventDBThread() override;
 
     /// Written within three seconds.
     void Add(const AlarmEvent& alarm);
-    /// The loop ends within a moment, even while writes keep failing.
+    /// Stores the device-connection rows of these alarms, in their order, in steps of kRowsPerStep; begins at once.
+    void StoreRows(QList<AlarmEvent> alarms);
+    /// The loop ends once the rows that wait are stored, or once their writes have failed for kGiveUpAfterStopMs;
+    /// rows still unstored then are counted in the log.
     void RequestStop();
     /// Alarms handed over and not yet written.
     int PendingCount() const;
+    /// Alarms handed over for their rows and not yet stored.
+    qint64 RowsWaiting() const { return m_rowsWaiting; }
 
     /// Writes one alarm's paths now. 0, or -1 on failure.
     int WritePicPathToDB(const AlarmEvent& alarm);
@@ -36,13 +50,24 @@ protected:
     void run() override;
 
 private:
-    /// Waits for a stop request, at most this long.
-    void Rest(int ms);
+    /// Waits for a stop request or, unless `evenWithWork`, for work, at most this long.
+    void Rest(int ms, bool evenWithWork);
+    /// Writes the paths that wait; true when some failed and wait again.
+    bool WritePaths();
+    /// Stores the waiting rows step by step until none waits (true) or a step fails (false). Before the stop it
+    /// also returns at the request (true); after it, each step written gives the rest kGiveUpAfterStopMs again.
+    bool WriteRows(bool stopping);
+    /// One step of rows in one transaction.
+    bool WriteRowStep(const std::vector<const AlarmEvent*>& alarms);
+    bool StoreTimeIsUp() const;
 
     sqlite3* m_pDB;
     mutable QMutex m_mtxQueue;
     QWaitCondition m_wake;
     std::vector<AlarmEvent> m_pending;
+    std::deque<QList<AlarmEvent>> m_rows;  ///< Under the queue lock.
+    std::atomic<qint64> m_rowsWaiting = 0; ///< Those waiting and those in hand.
+    QDeadlineTimer m_storeUntil;           ///< Under the queue lock; set by the stop request and each step after it.
     QMutex m_mtxWrite;
     quint32 m_nHandedOver = 0;
     std::atomic<bool> m_bStop = false;

@@ -223,6 +223,37 @@ TEST_F(OwnRows, AStormThatShedsABlocklistAlarmAndADeviceReturnStillStoresThem)
     EXPECT_EQ(log.Count("alarms were not delivered to the listeners"), 1);
 }
 
+TEST_F(OwnRows, BlocklistAlarmsStillWaitingWhenTheIntakeStopsAreStoredAndCounted)
+{
+    // More than wait for delivery, so that some are kept aside as shed.
+    constexpr int kAlarms = Ambrel::Intake::PendingAlarms::kMostUndelivered + 5000;
+    const std::pair<const char*, void (*)()> stops[] = {
+        {"detach", [] { Manager().DetachComponent(); }},
+        {"shutdown", &AlarmEventManager::FreeInstance},
+    };
+    LogCapture log;
+    int stopped = 0;
+    for (const auto& [name, stop] : stops) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(Manager().Init(&m_host.Sdk()), 0);
+        Manager().AddListener(&m_recorder);
+        SetScheme(CameraSource(), kBlocklist);
+        Select("DELETE FROM adm_log_alarm");
+        // The GUI thread dispatches nothing until the intake has stopped.
+        std::thread device([&] {
+            for (int i = 0; i < kAlarms; ++i)
+                InjectBlocklistFace();
+        });
+        device.join();
+        m_host.Sdk().Alarm().Flush();
+        stop();
+        ++stopped;
+        EXPECT_EQ(BlocklistRows(), kAlarms);
+        EXPECT_EQ(Select("SELECT COUNT(DISTINCT UNIQUE_ID) FROM adm_log_alarm"), QStringList{QString::number(kAlarms)});
+        EXPECT_EQ(log.Count(QByteArray::number(kAlarms) + " alarms taken in were not delivered"), stopped);
+    }
+}
+
 TEST_F(Dispatch, ABacklogIsHandedOutOverSeveralTurnsInOrderAndEveryAlarmIsStored)
 {
     using Ambrel::Intake::DispatchPace;

@@ -1,3 +1,4 @@
+#include "AlarmCtrl/Log/AlarmEventDBThread.h"
 #include "LogFixture.h"
 #include "support/LogCapture.h"
 #include "support/Wait.h"
@@ -6,7 +7,9 @@
 
 #include <QDir>
 #include <QSignalSpy>
+#include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -163,7 +166,7 @@ TEST_F(LogDatabase, RowsOfOtherThreadsAreNeitherLostNorPartOfAFailedHandling)
     Log().OnConfirAlarmEventTimer();
     EXPECT_EQ(failures, 0);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), kThreads * kRows);
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE HANDLE_USER = 'admin' AND UNIQUE_ID % 11 = 2"), 50);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE HANDLE_STAT = 2 AND UNIQUE_ID % 11 = 2"), 50);
     const Common::SqliteConnection db = Inspect();
     Common::SqliteStatement check(db.get(), "PRAGMA integrity_check");
     ASSERT_TRUE(check.Next());
@@ -236,27 +239,131 @@ TEST_F(LogDatabase, DeviceConnectionRowsAreWrittenForReturnsAndBlocklistAlarms)
     }
 }
 
-TEST_F(LogDatabase, UndeliveredAlarmsGetTheirOwnRowsAtOnceAndNoOthers)
+/// Watches the log's own connection: which thread inserts each row, and how many rows each commit holds.
+class WriteProbe
 {
-    Open();
-    QList<AlarmEvent> undelivered;
+public:
+    WriteProbe()
+        : m_db(ULVOModel::DataSearchDBManager::GetInstance()->AlarmLogDateBase())
+    {
+        sqlite3_update_hook(m_db, &WriteProbe::OnUpdate, this);
+        sqlite3_commit_hook(m_db, &WriteProbe::OnCommit, this);
+    }
+    ~WriteProbe() { Detach(); }
+    Q_DISABLE_COPY(WriteProbe)
+
+    /// Before the connection closes.
+    void Detach()
+    {
+        if (!m_db)
+            return;
+        sqlite3_update_hook(m_db, nullptr, nullptr);
+        sqlite3_commit_hook(m_db, nullptr, nullptr);
+        m_db = nullptr;
+    }
+
+    int Inserts() const { return m_inserts; }
+    int OnGuiThread() const { return m_onGuiThread; }
+    int Commits() const { return m_commits; }
+    int MostPerCommit() const { return m_mostPerCommit; }
+
+private:
+    static void OnUpdate(void* self, int operation, const char*, const char*, sqlite3_int64)
+    {
+        auto& probe = *static_cast<WriteProbe*>(self);
+        if (operation != SQLITE_INSERT)
+            return;
+        ++probe.m_inserts;
+        ++probe.m_sinceCommit;
+        if (QThread::currentThread() == qApp->thread())
+            ++probe.m_onGuiThread;
+    }
+    static int OnCommit(void* self)
+    {
+        auto& probe = *static_cast<WriteProbe*>(self);
+        ++probe.m_commits;
+        probe.m_mostPerCommit = std::max(probe.m_mostPerCommit.load(), probe.m_sinceCommit.exchange(0));
+        return 0;
+    }
+
+    sqlite3* m_db;
+    std::atomic<int> m_inserts = 0;
+    std::atomic<int> m_onGuiThread = 0;
+    std::atomic<int> m_sinceCommit = 0;
+    std::atomic<int> m_commits = 0;
+    std::atomic<int> m_mostPerCommit = 0;
+};
+
+/// `rounds` times each of five alarms, with unique ids from `firstId` on; the first two of each five are those the
+/// log writes itself.
+QList<AlarmEvent> Undelivered(int rounds, int firstId)
+{
     const std::pair<int, int> alarms[] = {
         {28, AlarmState::Disappearing}, {1001, AlarmState::Occurring},    {3, AlarmState::Occurring},
         {28, AlarmState::Occurring},    {1001, AlarmState::Disappearing},
     };
-    int uniqueId = 90;
-    for (const auto& [type, state] : alarms) {
-        AlarmEvent event;
-        event.typeInfo = AlarmTypeInfo("7$1$0$0", type);
-        event.nAlarmStat = state;
-        event.dtAlarmTime = Noon();
-        event.nUniqueID = ++uniqueId;
-        undelivered << event;
+    QList<AlarmEvent> undelivered;
+    int uniqueId = firstId;
+    for (int round = 0; round < rounds; ++round) {
+        for (const auto& [type, state] : alarms) {
+            AlarmEvent event;
+            event.typeInfo = AlarmTypeInfo("7$1$0$0", type);
+            event.nAlarmStat = state;
+            event.dtAlarmTime = QDateTime(QDate(2024, 5, 1), QTime(12, 0));
+            event.nUniqueID = uniqueId++;
+            undelivered << event;
+        }
     }
-    EXPECT_EQ(Log().StoreUndelivered(undelivered), 0);
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE UNIQUE_ID IN (91, 92)"), 2);
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), 2);
+    return undelivered;
+}
+
+TEST_F(LogDatabase, UndeliveredAlarmsGetTheirOwnRowsOnceEachOffTheGuiThreadInBoundedSteps)
+{
+    Open();
+    WriteProbe probe;
+    constexpr int kRounds = 2000;
+    EXPECT_EQ(Log().StoreUndelivered(Undelivered(kRounds, 0)), 0);
     EXPECT_EQ(Log().StoreUndelivered({}), 0);
+    ASSERT_TRUE(WaitUntil([&] { return probe.Inserts() >= 2 * kRounds; }));
+    Close();
+    probe.Detach();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), 2 * kRounds);
+    EXPECT_EQ(Count("SELECT COUNT(DISTINCT UNIQUE_ID) FROM adm_log_alarm WHERE UNIQUE_ID % 5 IN (0, 1)"), 2 * kRounds);
+    EXPECT_EQ(probe.Inserts(), 2 * kRounds);
+    EXPECT_EQ(probe.OnGuiThread(), 0);
+    EXPECT_GT(probe.Commits(), 1);
+    EXPECT_LE(probe.MostPerCommit(), AlarmEventDBThread::kRowsPerStep);
+}
+
+TEST_F(LogDatabase, ClosingStoresTheUndeliveredAndTheDeliveredRowsStillWaiting)
+{
+    Open();
+    constexpr int kRounds = 5000;
+    EXPECT_EQ(Log().StoreUndelivered(Undelivered(kRounds, 0)), 0);
+    // Delivered just before the close, so that their write is still queued.
+    const QList<AlarmEvent> delivered = Undelivered(1, 5 * kRounds);
+    Log().OnEventDisappear(delivered[0]);
+    Log().OnEventOccur(delivered[1]);
+    Close();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), 2 * kRounds + 2);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE UNIQUE_ID >= 25000"), 2);
+}
+
+TEST_F(LogDatabase, AClosingLogThatCannotWriteEndsAndCountsTheUndeliveredAlarmsNotStored)
+{
+    Open();
+    LogCapture log;
+    {
+        // A reader lets the writes begin, but not commit.
+        const Common::SqliteConnection reader = Inspect();
+        ASSERT_TRUE(Common::SqliteExecute(reader.get(), "BEGIN"));
+        Common::SqliteStatement read(reader.get(), "SELECT COUNT(*) FROM adm_log_alarm");
+        ASSERT_TRUE(read.Next());
+        EXPECT_EQ(Log().StoreUndelivered(Undelivered(50, 0)), 0);
+        Close();
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), 0);
+    EXPECT_EQ(log.Count("100 alarms are not stored"), 1);
 }
 
 TEST_F(LogDatabase, DeletingADeviceRemovesItsAlarmsOnly)

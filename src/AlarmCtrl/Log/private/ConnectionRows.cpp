@@ -1,0 +1,31 @@
+#include "AlarmCtrl/Log/private/ConnectionRows.h"
+
+#include "Common/AlarmEventHandleInfo.h"
+#include "Common/ChannelId.h"
+
+namespace Ambrel::AlarmLog {
+
+namespace {
+
+constexpr int kGrade = 7;
+constexpr int kNotHandled = HandleState::NotHandled;
+constexpr char kCode[] = "110";
+
+} // namespace
+
+ConnectionRowWriter::ConnectionRowWriter(sqlite3* connection)
+    : m_insert(connection, "REPLACE INTO adm_log_alarm (ALARM_TYPE, ALARM_STAT, DEVICE_CODE, CHANNEL_SEQ, ALARM_DATE, "
+                           "ALARM_GRADE, HANDLE_MESSAGE, CHANNEL_NAME, HANDLE_STAT, ALARM_CODE, DEV_TYPE, RULE_PATH, "
+                           "PIC_PATH, UNIQUE_ID) VALUES (?, ?, ?, 0, ?, ?, '', ' ', ?, ?, 0, '', '', ?)")
+{}
+
+bool ConnectionRowWriter::Insert(const AlarmEvent& event)
+{
+    const qint64 deviceId = ChannelId::DeviceOf(event.typeInfo.strEventSource).value_or(0);
+    return m_insert
+        .Bind(event.typeInfo.AlarmType, event.nAlarmStat, QString::number(deviceId),
+              event.dtAlarmTime.toString(AlarmEvent::kTimeFormat), kGrade, kNotHandled, kCode, event.nUniqueID)
+        .Execute();
+}
+
+} // namespace Ambrel::AlarmLog
