@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -931,6 +932,14 @@ TEST(HttpClient, ADownloadHoldsTheWholeBodySentOrFails)
                             head("200 OK", {"Transfer-Encoding: chunked"}) + Chunked(text, 65536)});
          },
          0, true},
+        // The transfer coding frames the body, not the length beside it.
+        {"the probe told 100 bytes, the transfer brings the file chunked with a length of 100",
+         [&] {
+             return InTurn(
+                 {head("200 OK", {"Content-Length: 100"}),
+                  head("200 OK", {"Transfer-Encoding: chunked", "Content-Length: 100"}) + Chunked(text, 65536)});
+         },
+         0, true},
         {"resumed, answered with part of the coded bytes", [&] { return Served(coded, true, "gzip"); }, kHeld, false},
         {"resumed, answered with part of the plain bytes", [&] { return Served(text, true); }, kHeld, true},
         {"resumed, answered with the whole body gzip-coded", [&] { return Served(coded, false, "gzip"); }, kHeld, true},
@@ -1003,4 +1012,119 @@ TEST(HttpClient, AGigabyteOfZerosGzipCodedReachesTheFileWhole)
         written.close();
         QFile::remove(path);
     }
+}
+
+TEST(HttpClient, ADownloadWhosePartOrWholeFileDoesNotMatchWhatItSaysFails)
+{
+    const QByteArray text = Prose(823605);
+    const auto head = [](const QByteArray& status, const QList<QByteArray>& lines) {
+        QByteArray out = "HTTP/1.1 " + status + "\r\n";
+        for (const QByteArray& line : lines)
+            out += line + "\r\n";
+        return out + "Connection: close\r\n\r\n";
+    };
+    const QByteArray probedWhole = head("200 OK", {"Content-Length: " + QByteArray::number(text.size())});
+    constexpr int kHeld = 100000;
+    const QByteArray rest = text.mid(kHeld);
+    const QByteArray theRest = "Content-Range: bytes 100000-823604/823605";
+    const auto part = [&](const QList<QByteArray>& lines, const QByteArray& body) {
+        return InTurn({probedWhole, head("206 Partial Content", lines) + body});
+    };
+    const auto whole = [&](const QByteArray& body) {
+        return InTurn({probedWhole, head("200 OK", {"Content-Length: " + QByteArray::number(body.size())}) + body});
+    };
+    // No value: the download fails.
+    const struct
+    {
+        const char* name;
+        std::function<HttpReply()> reply;
+        int held;
+        std::optional<QByteArray> file;
+        std::optional<QByteArray> callback;
+    } cases[] = {
+        {"a part from the start that ends early without a length",
+         [&] { return part({"Content-Range: bytes 0-823604/823605"}, text.left(16322)); },
+         0,
+         {},
+         {}},
+        {"the rest that ends early without a length", [&] { return part({theRest}, rest.left(16322)); }, kHeld, {}, {}},
+        {"the rest with a length of none of it",
+         [&] {
+             return part({theRest, "Content-Length: 0"}, {});
+         },
+         kHeld,
+         {},
+         {}},
+        {"the rest with a length of 100 bytes of it",
+         [&] {
+             return part({theRest, "Content-Length: 100"}, rest.left(100));
+         },
+         kHeld,
+         {},
+         {}},
+        {"a part of unknown end that runs past its range",
+         [&] {
+             return part({"Content-Range: bytes 100000-199999/*", "Content-Length: " + QByteArray::number(rest.size())},
+                         rest);
+         },
+         kHeld,
+         {},
+         {}},
+        // A file starts over; what a callback was given stays given.
+        {"a resume answered with a whole file of no bytes", [&] { return whole({}); }, kHeld, QByteArray(), {}},
+        {"a resume answered with a whole file shorter than the part held",
+         [&] { return whole(text.left(50)); },
+         kHeld,
+         text.left(50),
+         {}},
+        {"a resume answered with a whole file as long as the part held", [&] { return whole(text.left(kHeld)); }, kHeld,
+         text.left(kHeld), QByteArray()},
+        {"a complete file answered with a whole file of no bytes", [&] { return whole({}); }, int(text.size()), text,
+         QByteArray()},
+    };
+
+    for (const auto& test : cases) {
+        HttpTestServer server;
+        server.Serve("/file", test.reply());
+        WriteFile(TempPath("part.bin"), text.left(test.held));
+        const std::wstring file = WidePath(TempPath("part.bin"));
+        CFerrowHttp transfer;
+        const CURLcode code = transfer.fw_get(server.Url("/file").toUtf8().constData(), file.c_str(), false);
+        const QByteArray held = ReadFile(TempPath("part.bin"));
+        if (test.file) {
+            EXPECT_EQ(code, CURLE_OK) << test.name;
+            EXPECT_TRUE(held == *test.file) << test.name << ": " << held.size();
+        } else {
+            EXPECT_NE(code, CURLE_OK) << test.name;
+            // What was held, and what came after it, stays: the next try resumes from there.
+            EXPECT_GE(held.size(), test.held) << test.name;
+            EXPECT_TRUE(text.startsWith(held)) << test.name << ": " << held.size();
+        }
+
+        server.Serve("/file", test.reply());
+        CHttp http;
+        Collected collected;
+        const HTTP_ERROR result =
+            http.DownloadFile(server.Url("/file"), DonwloadFileParam{Collect, &collected, test.held});
+        EXPECT_EQ(result, test.callback ? HTTP_SUCCESS : HTTP_FAILED) << test.name;
+        if (test.callback) {
+            EXPECT_TRUE(collected.bytes == *test.callback) << test.name << ": " << collected.bytes.size();
+        }
+    }
+
+    // One object judges each reply by its own heads: the range of an earlier download says nothing of a part that
+    // names none.
+    HttpTestServer server;
+    server.Serve("/small", Served(Pattern(100), true));
+    server.Serve("/file",
+                 InTurn({head("200 OK", {"Content-Length: 100"}),
+                         head("206 Partial Content", {"Content-Length: " + QByteArray::number(text.size())}) + text}));
+    CFerrowHttp transfer;
+    const std::wstring file = WidePath(TempPath("part.bin"));
+    QFile::remove(TempPath("part.bin"));
+    ASSERT_EQ(transfer.fw_get(server.Url("/small").toUtf8().constData(), file.c_str(), false), CURLE_OK);
+    ASSERT_TRUE(ReadFile(TempPath("part.bin")) == Pattern(100));
+    QFile::remove(TempPath("part.bin"));
+    EXPECT_EQ(transfer.fw_get(server.Url("/file").toUtf8().constData(), file.c_str(), false), CURLE_OK);
+    EXPECT_TRUE(ReadFile(TempPath("part.bin")) == text) << ReadFile(TempPath("part.bin")).size();
 }
