@@ -766,7 +766,8 @@ size_t CFerrowHttp::_callBackHeaderLine(char* data, size_t size, size_t count, v
     // Every head, that of a redirect or of a 100 Continue too, starts with its status line and ends with a blank one;
     // what comes after the last, a chunked body's trailer, is part of no head and says nothing of the body.
     bool inHead = self->m_headOpen;
-    if (line.substr(0, 5) == "HTTP/") {
+    // Inside a head a line named like a status line is only a header: it must not wipe what the head said before it.
+    if (!inHead && line.substr(0, 5) == "HTTP/") {
         self->m_headOpen = inHead = true;
         self->m_declaredLength = -1;
         self->m_transferCoded = false;

@@ -726,6 +726,12 @@ TEST(HttpClient, ACodedReplyIsJudgedByTheBodyOfTheFinalReplyAlone)
     server.Serve("/chunked", Raw(chunkedHead + Chunked(coded)));
     // The chunks end properly, the coding they carry does not.
     server.Serve("/chunked-cut", Raw(chunkedHead + Chunked(coded.left(coded.size() / 2))));
+    // A header named like a status line begins no new head: the codings named before it still hold.
+    const QByteArray statusLike = "HTTP/1.1: 200 OK\r\n";
+    server.Serve("/status-like", Raw("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n" + statusLike +
+                                     "Content-Length: " + QByteArray::number(coded.size()) + "\r\n\r\n" + coded));
+    server.Serve("/status-like-transfer",
+                 Raw("HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n" + statusLike + "\r\n" + Chunked(coded)));
     CHttp http;
     CFerrowHttp transfer;
     std::string reply;
@@ -742,6 +748,12 @@ TEST(HttpClient, ACodedReplyIsJudgedByTheBodyOfTheFinalReplyAlone)
     EXPECT_EQ(http.DownloadFile(server.Url("/chunked"), DonwloadFileParam{Collect, &collected, 0}), HTTP_SUCCESS);
     EXPECT_EQ(collected.bytes, text);
     ExpectEveryFormFails(http, server, "/chunked-cut");
+    EXPECT_EQ(http.GetInfo(server.Url("/status-like"), {}), HTTP_SUCCESS);
+    EXPECT_TRUE(http.GetResult().toUtf8() == text) << http.GetResult().size();
+    collected.bytes.clear();
+    EXPECT_EQ(http.DownloadFile(server.Url("/status-like"), DonwloadFileParam{Collect, &collected, 0}), HTTP_SUCCESS);
+    EXPECT_TRUE(collected.bytes == text) << collected.bytes.size();
+    ExpectEveryFormFails(http, server, "/status-like-transfer");
 }
 
 namespace {
