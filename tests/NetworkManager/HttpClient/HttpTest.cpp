@@ -195,6 +195,46 @@ HttpReply InTurn(const QList<QByteArray>& replies)
     return reply;
 }
 
+/// The head of a reply with this status and these header lines, after which the peer closes.
+QByteArray ClosingHead(const QByteArray& status, const QList<QByteArray>& lines)
+{
+    QByteArray out = "HTTP/1.1 " + status + "\r\n";
+    for (const QByteArray& line : lines)
+        out += line + "\r\n";
+    return out + "Connection: close\r\n\r\n";
+}
+
+/// What one reply gave to a download into a file and to a download into a callback.
+struct Downloaded
+{
+    CURLcode code = CURLE_OK;
+    QByteArray file;
+    int percent = 0;
+    HTTP_ERROR result = HTTP_FAILED;
+    QByteArray delivered;
+};
+
+/// The reply downloaded into a file that holds `held` already, then into a callback resumed after those bytes.
+Downloaded DownloadBothWays(const std::function<HttpReply()>& reply, const QByteArray& held)
+{
+    Downloaded out;
+    HttpTestServer server;
+    server.Serve("/file", reply());
+    WriteFile(TempPath("download.bin"), held);
+    const std::wstring file = WidePath(TempPath("download.bin"));
+    CFerrowHttp transfer;
+    out.code = transfer.fw_get(server.Url("/file").toUtf8().constData(), file.c_str(), false);
+    out.file = ReadFile(TempPath("download.bin"));
+    out.percent = transfer.GetCurrentProcess();
+
+    server.Serve("/file", reply());
+    CHttp http;
+    Collected collected;
+    out.result = http.DownloadFile(server.Url("/file"), DonwloadFileParam{Collect, &collected, held.size()});
+    out.delivered = collected.bytes;
+    return out;
+}
+
 /// Every request form of the client and of the wrapper, each against `path`, fails.
 void ExpectEveryFormFails(CHttp& http, const HttpTestServer& server, const char* path)
 {
@@ -909,14 +949,8 @@ TEST(HttpClient, ADownloadHoldsTheWholeBodySentOrFails)
 {
     const QByteArray text = Prose(823605);
     const QByteArray coded = Gzip(text);
-    const auto head = [](const QByteArray& status, const QList<QByteArray>& lines) {
-        QByteArray out = "HTTP/1.1 " + status + "\r\n";
-        for (const QByteArray& line : lines)
-            out += line + "\r\n";
-        return out + "Connection: close\r\n\r\n";
-    };
     const QByteArray wholeLength = "Content-Length: " + QByteArray::number(text.size());
-    const QByteArray probedWhole = head("200 OK", {wholeLength});
+    const QByteArray probedWhole = ClosingHead("200 OK", {wholeLength});
     constexpr int kHeld = 100000;
     const struct
     {
@@ -935,21 +969,21 @@ TEST(HttpClient, ADownloadHoldsTheWholeBodySentOrFails)
          0, true},
         {"the probe told 100 bytes, the transfer brings the file",
          [&] {
-             return InTurn({head("200 OK", {"Content-Length: 100"}), probedWhole + text});
+             return InTurn({ClosingHead("200 OK", {"Content-Length: 100"}), probedWhole + text});
          },
          0, true},
         {"the probe told 100 bytes, the transfer brings the file chunked",
          [&] {
-             return InTurn({head("200 OK", {"Content-Length: 100"}),
-                            head("200 OK", {"Transfer-Encoding: chunked"}) + Chunked(text, 65536)});
+             return InTurn({ClosingHead("200 OK", {"Content-Length: 100"}),
+                            ClosingHead("200 OK", {"Transfer-Encoding: chunked"}) + Chunked(text, 65536)});
          },
          0, true},
         // The transfer coding frames the body, not the length beside it.
         {"the probe told 100 bytes, the transfer brings the file chunked with a length of 100",
          [&] {
              return InTurn(
-                 {head("200 OK", {"Content-Length: 100"}),
-                  head("200 OK", {"Transfer-Encoding: chunked", "Content-Length: 100"}) + Chunked(text, 65536)});
+                 {ClosingHead("200 OK", {"Content-Length: 100"}),
+                  ClosingHead("200 OK", {"Transfer-Encoding: chunked", "Content-Length: 100"}) + Chunked(text, 65536)});
          },
          0, true},
         {"resumed, answered with part of the coded bytes", [&] { return Served(coded, true, "gzip"); }, kHeld, false},
@@ -957,46 +991,36 @@ TEST(HttpClient, ADownloadHoldsTheWholeBodySentOrFails)
         {"resumed, answered with the whole body gzip-coded", [&] { return Served(coded, false, "gzip"); }, kHeld, true},
         {"resumed, answered by a proxy's copy of the whole body",
          [&] {
-             return InTurn({probedWhole, head("203 Non-Authoritative Information", {wholeLength}) + text});
+             return InTurn({probedWhole, ClosingHead("203 Non-Authoritative Information", {wholeLength}) + text});
          },
          kHeld, true},
         {"resumed, answered with a part from the file's start",
          [&] {
-             return InTurn({probedWhole,
-                            head("206 Partial Content", {"Content-Range: bytes 0-823604/823605", wholeLength}) + text});
+             return InTurn(
+                 {probedWhole,
+                  ClosingHead("206 Partial Content", {"Content-Range: bytes 0-823604/823605", wholeLength}) + text});
          },
          kHeld, false},
         {"resumed, answered with a part that stops before the file's end",
          [&] {
-             return InTurn({probedWhole, head("206 Partial Content",
-                                              {"Content-Range: bytes 100000-199999/823605", "Content-Length: 100000"}) +
-                                             text.mid(kHeld, 100000)});
+             return InTurn(
+                 {probedWhole, ClosingHead("206 Partial Content",
+                                           {"Content-Range: bytes 100000-199999/823605", "Content-Length: 100000"}) +
+                                   text.mid(kHeld, 100000)});
          },
          kHeld, false},
     };
 
     for (const auto& test : cases) {
-        HttpTestServer server;
-        server.Serve("/file", test.reply());
-        WriteFile(TempPath("whole.bin"), text.left(test.held));
-        const std::wstring file = WidePath(TempPath("whole.bin"));
-        CFerrowHttp transfer;
-        const CURLcode code = transfer.fw_get(server.Url("/file").toUtf8().constData(), file.c_str(), false);
-        EXPECT_EQ(code == CURLE_OK, test.succeeds) << test.name << ": " << code;
-        const QByteArray held = ReadFile(TempPath("whole.bin"));
-        EXPECT_EQ(held.size(), test.succeeds ? text.size() : test.held) << test.name;
-        EXPECT_TRUE(held == (test.succeeds ? text : text.left(test.held))) << test.name;
-        EXPECT_GE(transfer.GetCurrentProcess(), 0) << test.name;
-        EXPECT_LE(transfer.GetCurrentProcess(), 100) << test.name;
-
-        server.Serve("/file", test.reply());
-        CHttp http;
-        Collected collected;
-        const HTTP_ERROR result =
-            http.DownloadFile(server.Url("/file"), DonwloadFileParam{Collect, &collected, test.held});
-        EXPECT_EQ(result, test.succeeds ? HTTP_SUCCESS : HTTP_FAILED) << test.name;
-        EXPECT_EQ(collected.bytes.size(), test.succeeds ? text.size() - test.held : 0) << test.name;
-        EXPECT_TRUE(collected.bytes == (test.succeeds ? text.mid(test.held) : QByteArray())) << test.name;
+        const Downloaded got = DownloadBothWays(test.reply, text.left(test.held));
+        EXPECT_EQ(got.code == CURLE_OK, test.succeeds) << test.name << ": " << got.code;
+        EXPECT_EQ(got.file.size(), test.succeeds ? text.size() : test.held) << test.name;
+        EXPECT_TRUE(got.file == (test.succeeds ? text : text.left(test.held))) << test.name;
+        EXPECT_GE(got.percent, 0) << test.name;
+        EXPECT_LE(got.percent, 100) << test.name;
+        EXPECT_EQ(got.result, test.succeeds ? HTTP_SUCCESS : HTTP_FAILED) << test.name;
+        EXPECT_EQ(got.delivered.size(), test.succeeds ? text.size() - test.held : 0) << test.name;
+        EXPECT_TRUE(got.delivered == (test.succeeds ? text.mid(test.held) : QByteArray())) << test.name;
     }
 }
 
@@ -1029,21 +1053,16 @@ TEST(HttpClient, AGigabyteOfZerosGzipCodedReachesTheFileWhole)
 TEST(HttpClient, ADownloadWhosePartOrWholeFileDoesNotMatchWhatItSaysFails)
 {
     const QByteArray text = Prose(823605);
-    const auto head = [](const QByteArray& status, const QList<QByteArray>& lines) {
-        QByteArray out = "HTTP/1.1 " + status + "\r\n";
-        for (const QByteArray& line : lines)
-            out += line + "\r\n";
-        return out + "Connection: close\r\n\r\n";
-    };
-    const QByteArray probedWhole = head("200 OK", {"Content-Length: " + QByteArray::number(text.size())});
+    const QByteArray probedWhole = ClosingHead("200 OK", {"Content-Length: " + QByteArray::number(text.size())});
     constexpr int kHeld = 100000;
     const QByteArray rest = text.mid(kHeld);
     const QByteArray theRest = "Content-Range: bytes 100000-823604/823605";
     const auto part = [&](const QList<QByteArray>& lines, const QByteArray& body) {
-        return InTurn({probedWhole, head("206 Partial Content", lines) + body});
+        return InTurn({probedWhole, ClosingHead("206 Partial Content", lines) + body});
     };
     const auto whole = [&](const QByteArray& body) {
-        return InTurn({probedWhole, head("200 OK", {"Content-Length: " + QByteArray::number(body.size())}) + body});
+        return InTurn(
+            {probedWhole, ClosingHead("200 OK", {"Content-Length: " + QByteArray::number(body.size())}) + body});
     };
     // No value: the download fails.
     const struct
@@ -1096,31 +1115,19 @@ TEST(HttpClient, ADownloadWhosePartOrWholeFileDoesNotMatchWhatItSaysFails)
     };
 
     for (const auto& test : cases) {
-        HttpTestServer server;
-        server.Serve("/file", test.reply());
-        WriteFile(TempPath("part.bin"), text.left(test.held));
-        const std::wstring file = WidePath(TempPath("part.bin"));
-        CFerrowHttp transfer;
-        const CURLcode code = transfer.fw_get(server.Url("/file").toUtf8().constData(), file.c_str(), false);
-        const QByteArray held = ReadFile(TempPath("part.bin"));
+        const Downloaded got = DownloadBothWays(test.reply, text.left(test.held));
         if (test.file) {
-            EXPECT_EQ(code, CURLE_OK) << test.name;
-            EXPECT_TRUE(held == *test.file) << test.name << ": " << held.size();
+            EXPECT_EQ(got.code, CURLE_OK) << test.name;
+            EXPECT_TRUE(got.file == *test.file) << test.name << ": " << got.file.size();
         } else {
-            EXPECT_NE(code, CURLE_OK) << test.name;
+            EXPECT_NE(got.code, CURLE_OK) << test.name;
             // What was held, and what came after it, stays: the next try resumes from there.
-            EXPECT_GE(held.size(), test.held) << test.name;
-            EXPECT_TRUE(text.startsWith(held)) << test.name << ": " << held.size();
+            EXPECT_GE(got.file.size(), test.held) << test.name;
+            EXPECT_TRUE(text.startsWith(got.file)) << test.name << ": " << got.file.size();
         }
-
-        server.Serve("/file", test.reply());
-        CHttp http;
-        Collected collected;
-        const HTTP_ERROR result =
-            http.DownloadFile(server.Url("/file"), DonwloadFileParam{Collect, &collected, test.held});
-        EXPECT_EQ(result, test.callback ? HTTP_SUCCESS : HTTP_FAILED) << test.name;
+        EXPECT_EQ(got.result, test.callback ? HTTP_SUCCESS : HTTP_FAILED) << test.name;
         if (test.callback) {
-            EXPECT_TRUE(collected.bytes == *test.callback) << test.name << ": " << collected.bytes.size();
+            EXPECT_TRUE(got.delivered == *test.callback) << test.name << ": " << got.delivered.size();
         }
     }
 
@@ -1128,9 +1135,10 @@ TEST(HttpClient, ADownloadWhosePartOrWholeFileDoesNotMatchWhatItSaysFails)
     // names none.
     HttpTestServer server;
     server.Serve("/small", Served(Pattern(100), true));
-    server.Serve("/file",
-                 InTurn({head("200 OK", {"Content-Length: 100"}),
-                         head("206 Partial Content", {"Content-Length: " + QByteArray::number(text.size())}) + text}));
+    server.Serve(
+        "/file",
+        InTurn({ClosingHead("200 OK", {"Content-Length: 100"}),
+                ClosingHead("206 Partial Content", {"Content-Length: " + QByteArray::number(text.size())}) + text}));
     CFerrowHttp transfer;
     const std::wstring file = WidePath(TempPath("part.bin"));
     QFile::remove(TempPath("part.bin"));
