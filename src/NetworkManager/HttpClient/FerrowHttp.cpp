@@ -353,6 +353,8 @@ CURLcode CFerrowHttp::Perform(const char* url, const Request& request)
     SetOption(CURLOPT_HEADERDATA, "HEADERDATA", static_cast<const void*>(this));
     m_headOpen = false;
     m_declaredLength = -1;
+    m_transferCoded = false;
+    m_bodyBytes = 0;
     m_replyFault = CURLE_OK;
     m_decoder->Reset();
     m_request = &request;
@@ -543,12 +545,15 @@ CURLcode CFerrowHttp::fw_get(const char* url, const wchar_t* filePath, bool head
     m_dropBody = false;
     m_keepToProbedSize = false;
     m_skipBytes = 0;
+    m_partSize = -1;
 
     m_nTotalSize = GetDownloadFileSize(url);
     const int64_t total = m_nTotalSize;
     request.range = std::to_string(start) + '-' + (total > 0 ? std::to_string(total - 1) : std::string());
 
     CURLcode result = Perform(url, request);
+    if (result == CURLE_OK && m_delivery != Delivery::None)
+        result = EndDownload();
     const bool alreadyComplete = start == total && start > 0;
     if (result == CURLE_OK && !alreadyComplete && !IsGoodStatus(SucceededStatus(result)))
         result = CURLE_FAILED_INIT;
@@ -644,9 +649,11 @@ void CFerrowHttp::JudgeDownload()
             m_replyFault = CURLE_RANGE_ERROR;
             return;
         }
-        length = m_rangeComplete;
+        length = m_rangeGiven ? m_rangeComplete : -1;
+        if (m_rangeGiven)
+            m_partSize = m_rangeLast - m_rangeFirst + 1;
     } else {
-        length = m_declaredLength;
+        length = m_transferCoded ? -1 : m_declaredLength;
         if (start > 0) {
             // The server ignored the range and sends the whole file.
             if (m_delivery == Delivery::File && m_pFile && ftruncate(fileno(m_pFile), 0) == 0) {
@@ -662,6 +669,33 @@ void CFerrowHttp::JudgeDownload()
     // Only the body that the probe measured stops at its size; a coded one, or one of another length, is written
     // whole.
     m_keepToProbedSize = plain && length >= 0 && length == total;
+}
+
+CURLcode CFerrowHttp::EndDownload()
+{
+    if (!m_statusChecked) {
+        // A download that was already complete keeps its file when nothing comes.
+        if (m_nStartPos == m_nTotalSize && m_nStartPos > 0)
+            return CURLE_OK;
+        JudgeDownload();
+    }
+    if (m_replyFault != CURLE_OK)
+        return m_replyFault;
+    if (m_dropBody)
+        return CURLE_OK;
+    // libcurl frames a part by its Content-Length, or by the connection's end, and never holds it to its range.
+    if (m_partSize >= 0 && m_bodyBytes != uint64_t(m_partSize)) {
+        KALP_LOG(Warning, "A download's part of %lld bytes came with %llu", static_cast<long long>(m_partSize),
+                 static_cast<unsigned long long>(m_bodyBytes));
+        return m_bodyBytes < uint64_t(m_partSize) ? CURLE_PARTIAL_FILE : CURLE_RANGE_ERROR;
+    }
+    // The whole file sent is shorter than what the caller holds, so what it holds is not the start of this file.
+    if (m_skipBytes > 0) {
+        KALP_LOG(Warning, "A download's whole file is shorter than the %lld bytes held",
+                 static_cast<long long>(m_nStartPos));
+        return CURLE_RANGE_ERROR;
+    }
+    return CURLE_OK;
 }
 
 bool CFerrowHttp::AcceptBlock(size_t size, uint64_t& skip)
@@ -732,9 +766,12 @@ size_t CFerrowHttp::_callBackHeaderLine(char* data, size_t size, size_t count, v
     // Every head, that of a redirect or of a 100 Continue too, starts with its status line and ends with a blank one;
     // what comes after the last, a chunked body's trailer, is part of no head and says nothing of the body.
     bool inHead = self->m_headOpen;
-    if (line.substr(0, 5) == "HTTP/") {
+    // Inside a head a line named like a status line is only a header: it must not wipe what the head said before it.
+    if (!inHead && line.substr(0, 5) == "HTTP/") {
         self->m_headOpen = inHead = true;
         self->m_declaredLength = -1;
+        self->m_transferCoded = false;
+        self->m_bodyBytes = 0;
         self->m_rangeGiven = false;
         self->m_decoder->Reset();
     } else if (line == "\r\n" || line == "\n") {
@@ -785,8 +822,10 @@ bool CFerrowHttp::TakeHeader(std::string_view line)
     }
     if (HeaderValue(line, "content-encoding", value))
         m_decoder->AddCodings(value);
-    if (HeaderValue(line, "transfer-encoding", value))
+    if (HeaderValue(line, "transfer-encoding", value)) {
+        m_transferCoded = true;
         m_decoder->AddTransferCodings(value);
+    }
     if (HeaderValue(line, "content-range", value))
         m_rangeGiven = ParseContentRange(value, m_rangeFirst, m_rangeLast, m_rangeComplete);
     return true;
@@ -799,6 +838,7 @@ size_t CFerrowHttp::_callBackBody(char* data, size_t size, size_t count, void* o
     const size_t n = size * count;
     if (self->m_replyFault != CURLE_OK)
         return 0;
+    self->m_bodyBytes += n;
     if (self->m_delivery != Delivery::None) {
         if (!self->m_statusChecked)
             self->JudgeDownload();

@@ -31,11 +31,12 @@ using FerrowWriteCallback = uint64_t (*)(void* data, uint64_t size, uint64_t cou
 /// than in gzip (every member of it) or deflate, carries a transfer coding other than chunked, or does not decode or
 /// comes to no end in its coding (61). A download holds the whole body sent, decoded: only a plain body of the length
 /// that the size probe gave stops at that size. A resumed download fails when answered with part of a coded body
-/// (61) or with a part that is not the rest of the file from the offset held (33). Redirects are followed to http
-/// and https only, at most 50 of them (47). A reply collected as text may hold at most 32 MiB after decoding, a larger
-/// one is an error (23), and a failed transfer leaves the text empty. With `header` set, every head of the reply, a
-/// redirect's too, comes as sent before the body, and a chunked body's trailer does not; the progress figures count the
-/// body alone.
+/// (61) or with a part that is not the rest of the file from the offset held (33); a part that brings fewer bytes than
+/// its range declares fails (18), one that brings more (33), and so does a whole file shorter than what a callback
+/// holds (33). Redirects are followed to http and https only, at most 50 of them (47). A reply collected as text may
+/// hold at most 32 MiB after decoding, a larger one is an error (23), and a failed transfer leaves the text empty. With
+/// `header` set, every head of the reply, a redirect's too, comes as sent before the body, and a chunked body's trailer
+/// does not; the progress figures count the body alone.
 class AMBREL_EXPORT CFerrowHttp
 {
 public:
@@ -147,6 +148,9 @@ private:
     /// whole file where a range was asked for, fails a part that is not the rest of the file, and tells whether the
     /// body is the one that the size probe measured.
     void JudgeDownload();
+    /// Judges a download's reply once it has ended: one without a body as one with, a part by the range it declares,
+    /// and a whole file that ends before the bytes that the caller holds.
+    CURLcode EndDownload();
     /// Whether any of a decoded block of `size` bytes is delivered; `skip` of its first bytes are passed over, those
     /// of a whole file that the caller holds already.
     bool AcceptBlock(size_t size, uint64_t& skip);
@@ -199,6 +203,12 @@ private:
     bool m_headOpen = false;
     /// The Content-Length of the current head; -1 before one.
     int64_t m_declaredLength = -1;
+    /// The current head names a transfer coding, which frames the body in place of its Content-Length.
+    bool m_transferCoded = false;
+    /// Bytes of the current reply's body as they came, before decoding.
+    uint64_t m_bodyBytes = 0;
+    /// The size of the part that a download's 206 declares; -1 when it declares none.
+    int64_t m_partSize = -1;
     /// The Content-Range of the current head, when it has one that parses; the complete length -1 when unknown.
     bool m_rangeGiven = false;
     int64_t m_rangeFirst = 0;

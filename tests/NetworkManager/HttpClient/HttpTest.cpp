@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -192,6 +193,46 @@ HttpReply InTurn(const QList<QByteArray>& replies)
     const auto served = std::make_shared<std::atomic<int>>(0);
     reply.script = [=](const auto& send) { send(replies.value(std::min(int((*served)++), replies.size() - 1))); };
     return reply;
+}
+
+/// The head of a reply with this status and these header lines, after which the peer closes.
+QByteArray ClosingHead(const QByteArray& status, const QList<QByteArray>& lines)
+{
+    QByteArray out = "HTTP/1.1 " + status + "\r\n";
+    for (const QByteArray& line : lines)
+        out += line + "\r\n";
+    return out + "Connection: close\r\n\r\n";
+}
+
+/// What one reply gave to a download into a file and to a download into a callback.
+struct Downloaded
+{
+    CURLcode code = CURLE_OK;
+    QByteArray file;
+    int percent = 0;
+    HTTP_ERROR result = HTTP_FAILED;
+    QByteArray delivered;
+};
+
+/// The reply downloaded into a file that holds `held` already, then into a callback resumed after those bytes.
+Downloaded DownloadBothWays(const std::function<HttpReply()>& reply, const QByteArray& held)
+{
+    Downloaded out;
+    HttpTestServer server;
+    server.Serve("/file", reply());
+    WriteFile(TempPath("download.bin"), held);
+    const std::wstring file = WidePath(TempPath("download.bin"));
+    CFerrowHttp transfer;
+    out.code = transfer.fw_get(server.Url("/file").toUtf8().constData(), file.c_str(), false);
+    out.file = ReadFile(TempPath("download.bin"));
+    out.percent = transfer.GetCurrentProcess();
+
+    server.Serve("/file", reply());
+    CHttp http;
+    Collected collected;
+    out.result = http.DownloadFile(server.Url("/file"), DonwloadFileParam{Collect, &collected, held.size()});
+    out.delivered = collected.bytes;
+    return out;
 }
 
 /// Every request form of the client and of the wrapper, each against `path`, fails.
@@ -725,6 +766,12 @@ TEST(HttpClient, ACodedReplyIsJudgedByTheBodyOfTheFinalReplyAlone)
     server.Serve("/chunked", Raw(chunkedHead + Chunked(coded)));
     // The chunks end properly, the coding they carry does not.
     server.Serve("/chunked-cut", Raw(chunkedHead + Chunked(coded.left(coded.size() / 2))));
+    // A header named like a status line begins no new head: the codings named before it still hold.
+    const QByteArray statusLike = "HTTP/1.1: 200 OK\r\n";
+    server.Serve("/status-like", Raw("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n" + statusLike +
+                                     "Content-Length: " + QByteArray::number(coded.size()) + "\r\n\r\n" + coded));
+    server.Serve("/status-like-transfer",
+                 Raw("HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n" + statusLike + "\r\n" + Chunked(coded)));
     CHttp http;
     CFerrowHttp transfer;
     std::string reply;
@@ -741,6 +788,12 @@ TEST(HttpClient, ACodedReplyIsJudgedByTheBodyOfTheFinalReplyAlone)
     EXPECT_EQ(http.DownloadFile(server.Url("/chunked"), DonwloadFileParam{Collect, &collected, 0}), HTTP_SUCCESS);
     EXPECT_EQ(collected.bytes, text);
     ExpectEveryFormFails(http, server, "/chunked-cut");
+    EXPECT_EQ(http.GetInfo(server.Url("/status-like"), {}), HTTP_SUCCESS);
+    EXPECT_TRUE(http.GetResult().toUtf8() == text) << http.GetResult().size();
+    collected.bytes.clear();
+    EXPECT_EQ(http.DownloadFile(server.Url("/status-like"), DonwloadFileParam{Collect, &collected, 0}), HTTP_SUCCESS);
+    EXPECT_TRUE(collected.bytes == text) << collected.bytes.size();
+    ExpectEveryFormFails(http, server, "/status-like-transfer");
 }
 
 namespace {
@@ -896,14 +949,8 @@ TEST(HttpClient, ADownloadHoldsTheWholeBodySentOrFails)
 {
     const QByteArray text = Prose(823605);
     const QByteArray coded = Gzip(text);
-    const auto head = [](const QByteArray& status, const QList<QByteArray>& lines) {
-        QByteArray out = "HTTP/1.1 " + status + "\r\n";
-        for (const QByteArray& line : lines)
-            out += line + "\r\n";
-        return out + "Connection: close\r\n\r\n";
-    };
     const QByteArray wholeLength = "Content-Length: " + QByteArray::number(text.size());
-    const QByteArray probedWhole = head("200 OK", {wholeLength});
+    const QByteArray probedWhole = ClosingHead("200 OK", {wholeLength});
     constexpr int kHeld = 100000;
     const struct
     {
@@ -922,13 +969,21 @@ TEST(HttpClient, ADownloadHoldsTheWholeBodySentOrFails)
          0, true},
         {"the probe told 100 bytes, the transfer brings the file",
          [&] {
-             return InTurn({head("200 OK", {"Content-Length: 100"}), probedWhole + text});
+             return InTurn({ClosingHead("200 OK", {"Content-Length: 100"}), probedWhole + text});
          },
          0, true},
         {"the probe told 100 bytes, the transfer brings the file chunked",
          [&] {
-             return InTurn({head("200 OK", {"Content-Length: 100"}),
-                            head("200 OK", {"Transfer-Encoding: chunked"}) + Chunked(text, 65536)});
+             return InTurn({ClosingHead("200 OK", {"Content-Length: 100"}),
+                            ClosingHead("200 OK", {"Transfer-Encoding: chunked"}) + Chunked(text, 65536)});
+         },
+         0, true},
+        // The transfer coding frames the body, not the length beside it.
+        {"the probe told 100 bytes, the transfer brings the file chunked with a length of 100",
+         [&] {
+             return InTurn(
+                 {ClosingHead("200 OK", {"Content-Length: 100"}),
+                  ClosingHead("200 OK", {"Transfer-Encoding: chunked", "Content-Length: 100"}) + Chunked(text, 65536)});
          },
          0, true},
         {"resumed, answered with part of the coded bytes", [&] { return Served(coded, true, "gzip"); }, kHeld, false},
@@ -936,46 +991,36 @@ TEST(HttpClient, ADownloadHoldsTheWholeBodySentOrFails)
         {"resumed, answered with the whole body gzip-coded", [&] { return Served(coded, false, "gzip"); }, kHeld, true},
         {"resumed, answered by a proxy's copy of the whole body",
          [&] {
-             return InTurn({probedWhole, head("203 Non-Authoritative Information", {wholeLength}) + text});
+             return InTurn({probedWhole, ClosingHead("203 Non-Authoritative Information", {wholeLength}) + text});
          },
          kHeld, true},
         {"resumed, answered with a part from the file's start",
          [&] {
-             return InTurn({probedWhole,
-                            head("206 Partial Content", {"Content-Range: bytes 0-823604/823605", wholeLength}) + text});
+             return InTurn(
+                 {probedWhole,
+                  ClosingHead("206 Partial Content", {"Content-Range: bytes 0-823604/823605", wholeLength}) + text});
          },
          kHeld, false},
         {"resumed, answered with a part that stops before the file's end",
          [&] {
-             return InTurn({probedWhole, head("206 Partial Content",
-                                              {"Content-Range: bytes 100000-199999/823605", "Content-Length: 100000"}) +
-                                             text.mid(kHeld, 100000)});
+             return InTurn(
+                 {probedWhole, ClosingHead("206 Partial Content",
+                                           {"Content-Range: bytes 100000-199999/823605", "Content-Length: 100000"}) +
+                                   text.mid(kHeld, 100000)});
          },
          kHeld, false},
     };
 
     for (const auto& test : cases) {
-        HttpTestServer server;
-        server.Serve("/file", test.reply());
-        WriteFile(TempPath("whole.bin"), text.left(test.held));
-        const std::wstring file = WidePath(TempPath("whole.bin"));
-        CFerrowHttp transfer;
-        const CURLcode code = transfer.fw_get(server.Url("/file").toUtf8().constData(), file.c_str(), false);
-        EXPECT_EQ(code == CURLE_OK, test.succeeds) << test.name << ": " << code;
-        const QByteArray held = ReadFile(TempPath("whole.bin"));
-        EXPECT_EQ(held.size(), test.succeeds ? text.size() : test.held) << test.name;
-        EXPECT_TRUE(held == (test.succeeds ? text : text.left(test.held))) << test.name;
-        EXPECT_GE(transfer.GetCurrentProcess(), 0) << test.name;
-        EXPECT_LE(transfer.GetCurrentProcess(), 100) << test.name;
-
-        server.Serve("/file", test.reply());
-        CHttp http;
-        Collected collected;
-        const HTTP_ERROR result =
-            http.DownloadFile(server.Url("/file"), DonwloadFileParam{Collect, &collected, test.held});
-        EXPECT_EQ(result, test.succeeds ? HTTP_SUCCESS : HTTP_FAILED) << test.name;
-        EXPECT_EQ(collected.bytes.size(), test.succeeds ? text.size() - test.held : 0) << test.name;
-        EXPECT_TRUE(collected.bytes == (test.succeeds ? text.mid(test.held) : QByteArray())) << test.name;
+        const Downloaded got = DownloadBothWays(test.reply, text.left(test.held));
+        EXPECT_EQ(got.code == CURLE_OK, test.succeeds) << test.name << ": " << got.code;
+        EXPECT_EQ(got.file.size(), test.succeeds ? text.size() : test.held) << test.name;
+        EXPECT_TRUE(got.file == (test.succeeds ? text : text.left(test.held))) << test.name;
+        EXPECT_GE(got.percent, 0) << test.name;
+        EXPECT_LE(got.percent, 100) << test.name;
+        EXPECT_EQ(got.result, test.succeeds ? HTTP_SUCCESS : HTTP_FAILED) << test.name;
+        EXPECT_EQ(got.delivered.size(), test.succeeds ? text.size() - test.held : 0) << test.name;
+        EXPECT_TRUE(got.delivered == (test.succeeds ? text.mid(test.held) : QByteArray())) << test.name;
     }
 }
 
@@ -1003,4 +1048,103 @@ TEST(HttpClient, AGigabyteOfZerosGzipCodedReachesTheFileWhole)
         written.close();
         QFile::remove(path);
     }
+}
+
+TEST(HttpClient, ADownloadWhosePartOrWholeFileDoesNotMatchWhatItSaysFails)
+{
+    const QByteArray text = Prose(823605);
+    const QByteArray probedWhole = ClosingHead("200 OK", {"Content-Length: " + QByteArray::number(text.size())});
+    constexpr int kHeld = 100000;
+    const QByteArray rest = text.mid(kHeld);
+    const QByteArray theRest = "Content-Range: bytes 100000-823604/823605";
+    const auto part = [&](const QList<QByteArray>& lines, const QByteArray& body) {
+        return InTurn({probedWhole, ClosingHead("206 Partial Content", lines) + body});
+    };
+    const auto whole = [&](const QByteArray& body) {
+        return InTurn(
+            {probedWhole, ClosingHead("200 OK", {"Content-Length: " + QByteArray::number(body.size())}) + body});
+    };
+    // No value: the download fails.
+    const struct
+    {
+        const char* name;
+        std::function<HttpReply()> reply;
+        int held;
+        std::optional<QByteArray> file;
+        std::optional<QByteArray> callback;
+    } cases[] = {
+        {"a part from the start that ends early without a length",
+         [&] { return part({"Content-Range: bytes 0-823604/823605"}, text.left(16322)); },
+         0,
+         {},
+         {}},
+        {"the rest that ends early without a length", [&] { return part({theRest}, rest.left(16322)); }, kHeld, {}, {}},
+        {"the rest with a length of none of it",
+         [&] {
+             return part({theRest, "Content-Length: 0"}, {});
+         },
+         kHeld,
+         {},
+         {}},
+        {"the rest with a length of 100 bytes of it",
+         [&] {
+             return part({theRest, "Content-Length: 100"}, rest.left(100));
+         },
+         kHeld,
+         {},
+         {}},
+        {"a part of unknown end that runs past its range",
+         [&] {
+             return part({"Content-Range: bytes 100000-199999/*", "Content-Length: " + QByteArray::number(rest.size())},
+                         rest);
+         },
+         kHeld,
+         {},
+         {}},
+        // A file starts over; what a callback was given stays given.
+        {"a resume answered with a whole file of no bytes", [&] { return whole({}); }, kHeld, QByteArray(), {}},
+        {"a resume answered with a whole file shorter than the part held",
+         [&] { return whole(text.left(50)); },
+         kHeld,
+         text.left(50),
+         {}},
+        {"a resume answered with a whole file as long as the part held", [&] { return whole(text.left(kHeld)); }, kHeld,
+         text.left(kHeld), QByteArray()},
+        {"a complete file answered with a whole file of no bytes", [&] { return whole({}); }, int(text.size()), text,
+         QByteArray()},
+    };
+
+    for (const auto& test : cases) {
+        const Downloaded got = DownloadBothWays(test.reply, text.left(test.held));
+        if (test.file) {
+            EXPECT_EQ(got.code, CURLE_OK) << test.name;
+            EXPECT_TRUE(got.file == *test.file) << test.name << ": " << got.file.size();
+        } else {
+            EXPECT_NE(got.code, CURLE_OK) << test.name;
+            // What was held, and what came after it, stays: the next try resumes from there.
+            EXPECT_GE(got.file.size(), test.held) << test.name;
+            EXPECT_TRUE(text.startsWith(got.file)) << test.name << ": " << got.file.size();
+        }
+        EXPECT_EQ(got.result, test.callback ? HTTP_SUCCESS : HTTP_FAILED) << test.name;
+        if (test.callback) {
+            EXPECT_TRUE(got.delivered == *test.callback) << test.name << ": " << got.delivered.size();
+        }
+    }
+
+    // One object judges each reply by its own heads: the range of an earlier download says nothing of a part that
+    // names none.
+    HttpTestServer server;
+    server.Serve("/small", Served(Pattern(100), true));
+    server.Serve(
+        "/file",
+        InTurn({ClosingHead("200 OK", {"Content-Length: 100"}),
+                ClosingHead("206 Partial Content", {"Content-Length: " + QByteArray::number(text.size())}) + text}));
+    CFerrowHttp transfer;
+    const std::wstring file = WidePath(TempPath("part.bin"));
+    QFile::remove(TempPath("part.bin"));
+    ASSERT_EQ(transfer.fw_get(server.Url("/small").toUtf8().constData(), file.c_str(), false), CURLE_OK);
+    ASSERT_TRUE(ReadFile(TempPath("part.bin")) == Pattern(100));
+    QFile::remove(TempPath("part.bin"));
+    EXPECT_EQ(transfer.fw_get(server.Url("/file").toUtf8().constData(), file.c_str(), false), CURLE_OK);
+    EXPECT_TRUE(ReadFile(TempPath("part.bin")) == text) << ReadFile(TempPath("part.bin")).size();
 }
