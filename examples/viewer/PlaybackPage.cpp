@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace viewer {
 
@@ -50,6 +51,7 @@ PlaybackPage::PlaybackPage(JorvSdk::IJORVSDKEntity* sdk, QWidget* parent)
     , m_hint(new QLabel(this))
     , m_player(new Ambrel::QRecordPlayer(this))
     , m_toolBar(new PlayCtrlToolBar(this))
+    , m_playPause(m_toolBar->findChild<QAbstractButton*>(QStringLiteral("btnPalyPause")))
     , m_refresh(new QTimer(this))
     , m_follow(new QTimer(this))
 {
@@ -85,13 +87,18 @@ PlaybackPage::PlaybackPage(JorvSdk::IJORVSDKEntity* sdk, QWidget* parent)
         if (!m_camera.isEmpty())
             ShowDay(m_camera, day);
     });
-    if (auto* playPause = m_toolBar->findChild<QAbstractButton*>(QStringLiteral("btnPalyPause"))) {
-        playPause->setToolTip(tr("Play or pause"));
-        connect(playPause, &QAbstractButton::clicked, this, [this, playPause] {
-            if (!Pause(!playPause->isChecked()))
-                PlayFrom(QDateTime::fromSecsSinceEpoch(m_recordings.value(0).start));
+    if (m_playPause) {
+        m_playPause->setToolTip(tr("Play or pause"));
+        // The button acts on what the page does, whatever its own check says after the click.
+        connect(m_playPause, &QAbstractButton::clicked, this, [this] {
+            if (m_playing >= 0)
+                Pause(!m_paused);
+            else if (!m_recordings.isEmpty())
+                PlayFrom(QDateTime::fromSecsSinceEpoch(m_recordings.first().start));
+            ShowPlayState();
         });
     }
+    ShowPlayState();
     if (auto* stop = m_toolBar->findChild<QAbstractButton*>(QStringLiteral("btnStop")))
         stop->setToolTip(tr("Stop"));
     if (auto* step = m_toolBar->findChild<QAbstractButton*>(QStringLiteral("btnNextFrame")))
@@ -148,6 +155,7 @@ void PlaybackPage::ShowDay(const QString& cameraId, const QDate& day)
     m_recordings.clear();
     m_listShown = false;
     m_hint->clear();
+    ShowPlayState();
     // The time line covers one day from its construction, so a new day takes a new one.
     delete m_timeLine;
     m_timeLine = new TimeProgressBar(QDateTime(day, QTime(0, 0)), QDateTime(day.addDays(1), QTime(0, 0)), this);
@@ -193,6 +201,7 @@ void PlaybackPage::Stop()
     m_stopping = false;
     m_playing = -1;
     m_hint->setText(tr("Stopped. Click a recording on the time line to play it."));
+    ShowPlayState();
 }
 
 bool PlaybackPage::Step()
@@ -217,44 +226,72 @@ void PlaybackPage::PlayNext()
 {
     if (m_playing < 0)
         return;
-    const quint32 ended = m_recordings.value(m_playing).end;
-    const int finished = m_playing;
+    const quint32 ended = m_playedTo;
     m_playing = -1;
-    // The list is ordered by start; a recording that began within the one that ended has been seen with it.
-    for (int index = finished + 1; index < m_recordings.size(); ++index) {
-        if (m_recordings[index].end > ended &&
-            PlayFrom(QDateTime::fromSecsSinceEpoch(std::max(m_recordings[index].start, ended))))
+    // What was shown up to where the playback ended is not shown again: the list is ordered by start, and the one to
+    // go on with is the first that reaches beyond that end, whether it begins there, before it (an overlapping one)
+    // or after a gap. Each playback ends later than the one before, so this comes to the day's end.
+    bool refused = false;
+    for (const RecordSegment& recording : std::as_const(m_recordings)) {
+        if (recording.end <= ended)
+            continue;
+        if (PlayFrom(QDateTime::fromSecsSinceEpoch(std::max(recording.start, ended))))
             return;
+        refused = true;
     }
-    m_hint->setText(tr("The last recording of the day has ended."));
+    // A recording that could not be played keeps its word in the hint.
+    if (!refused)
+        m_hint->setText(tr("The last recording of the day has ended."));
+    ShowPlayState();
 }
 
 void PlaybackPage::OnPaused(bool paused)
 {
-    if (auto* playPause = m_toolBar->findChild<QAbstractButton*>(QStringLiteral("btnPalyPause")))
-        playPause->setChecked(!paused);
+    // The page's own stops before a new playback are no pause of the user's.
+    if (m_stopping)
+        return;
+    m_paused = paused;
+    ShowPlayState();
+    if (m_playing < 0)
+        return;
+    // The player holds the picture at the end of what plays before it says that it has finished: the next comes.
+    const QDateTime shown = m_player->GetPlayTime();
+    if (paused && shown.isValid() && shown.toSecsSinceEpoch() >= qint64(m_playedTo))
+        return;
     // A click on the picture pauses it too; the user is told how to go on.
-    if (paused && m_playing >= 0)
+    if (paused)
         m_hint->setText(tr("Paused. Click the picture or the play button to go on, or a recording on the time line."));
-    else if (m_playing >= 0)
+    else
         m_hint->setText(tr("Playing."));
+}
+
+void PlaybackPage::ShowPlayState()
+{
+    if (!m_playPause)
+        return;
+    m_playPause->setChecked(m_playing >= 0 && !m_paused);
+    m_toolBar->SetPlayPauseEnabled(m_playing >= 0 || !m_recordings.isEmpty());
 }
 
 bool PlaybackPage::PlayFrom(const QDateTime& time)
 {
-    const quint32 at = quint32(time.toSecsSinceEpoch());
+    const qint64 at = time.toSecsSinceEpoch();
     for (int index = 0; index < m_recordings.size(); ++index) {
         const RecordSegment& recording = m_recordings[index];
-        if (at >= recording.start && at <= recording.end) {
+        if (at >= recording.start && at < recording.end) {
             m_timeLine->SetPlayPos(m_position = time);
+            // The end is counted in whole seconds, so a second more lets the recording's last frames show.
+            const quint32 end = recording.end + 1;
             // A new playback ends the one before; that end is not the one that leads on to the next recording.
             m_stopping = true;
-            const bool playing =
-                m_player->PlaybackDevRecord(m_camera, time, QDateTime::fromSecsSinceEpoch(recording.end + 1)) == 0;
+            const bool playing = m_player->PlaybackDevRecord(m_camera, time, QDateTime::fromSecsSinceEpoch(end)) == 0;
             m_stopping = false;
             m_playing = playing ? index : -1;
+            m_playedTo = end;
+            m_paused = false;
             m_hint->setText(playing ? tr("Playing from %1.").arg(time.time().toString(QStringLiteral("HH:mm:ss")))
                                     : tr("The recording cannot be played."));
+            ShowPlayState();
             return playing;
         }
     }
@@ -297,6 +334,7 @@ void PlaybackPage::TakeRecordings(const QString& channel, const std::pair<quint3
     m_listShown = true;
     m_recordings = recordings;
     m_timeLine->SetRecordList(recordings, false);
+    ShowPlayState();
     if (m_playing >= 0) {
         emit sgnRecordingsShown();
         return; // What plays keeps its line.
