@@ -19,7 +19,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <utility>
 
 namespace viewer {
 
@@ -231,17 +230,14 @@ void PlaybackPage::PlayNext()
     // What was shown up to where the playback ended is not shown again: the list is ordered by start, and the one to
     // go on with is the first that reaches beyond that end, whether it begins there, before it (an overlapping one)
     // or after a gap. Each playback ends later than the one before, so this comes to the day's end.
-    bool refused = false;
-    for (const RecordSegment& recording : std::as_const(m_recordings)) {
-        if (recording.end <= ended)
-            continue;
-        if (PlayFrom(QDateTime::fromSecsSinceEpoch(std::max(recording.start, ended))))
-            return;
-        refused = true;
-    }
-    // A recording that could not be played keeps its word in the hint.
-    if (!refused)
+    const auto next = std::find_if(m_recordings.cbegin(), m_recordings.cend(),
+                                   [ended](const RecordSegment& recording) { return recording.end > ended; });
+    // One refused says so in the hint and ends the run: the rest would be asked for in vain, one by one, while the
+    // camera is offline.
+    if (next == m_recordings.cend())
         m_hint->setText(tr("The last recording of the day has ended."));
+    else
+        PlayFrom(QDateTime::fromSecsSinceEpoch(std::max(next->start, ended)));
     ShowPlayState();
 }
 

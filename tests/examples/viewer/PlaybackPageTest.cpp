@@ -299,3 +299,22 @@ TEST_F(PlaybackPageTest, ThePlayButtonShowsWhatHappensAndStartsPausesAndResumesH
     EXPECT_FALSE(showsPause());
     EXPECT_FALSE(button->isEnabled());
 }
+
+TEST_F(PlaybackPageTest, ANextRecordingGoneSinceTheListCameSaysItCannotBePlayed)
+{
+    const QString gate = AddCamera("Gate");
+    const QDateTime night(QDate::currentDate(), QTime(8, 0));
+    AddRecording(m_host, gate, night, {Qt::red, 2});
+    const QString later = AddRecording(m_host, gate, night.addSecs(600), {Qt::blue, 2});
+    QSignalSpy shown(&m_page, &viewer::PlaybackPage::sgnRecordingsShown);
+    m_page.SetCameras({gate}, {"Gate"});
+    ASSERT_TRUE(WaitUntil([&] { return shown.count() == 1; }));
+    ASSERT_EQ(m_page.Recordings().size(), 2);
+    ASSERT_TRUE(QFile::remove(later));
+
+    ASSERT_TRUE(m_page.PlayFrom(night));
+    EXPECT_TRUE(WaitUntil([&] { return m_page.Hint() == "The recording cannot be played."; }))
+        << qPrintable(m_page.Hint());
+    EXPECT_EQ(m_page.Playing(), -1);
+    EXPECT_FALSE(m_page.ToolBar()->findChild<QAbstractButton*>("btnPalyPause")->isChecked());
+}
