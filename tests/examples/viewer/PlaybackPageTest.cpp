@@ -35,7 +35,24 @@ protected:
                });
     }
 
+    /// A new camera "Gate" with a recording of each clip, at its second after the night's start, shown on the page;
+    /// the recordings' paths, empty if the list did not come.
+    QStringList ShowNight(const std::vector<std::pair<int, Clip>>& clips)
+    {
+        m_gate = AddCamera("Gate");
+        QStringList paths;
+        for (const auto& [second, clip] : clips)
+            paths << AddRecording(m_host, m_gate, m_night.addSecs(second), clip);
+        QSignalSpy shown(&m_page, &viewer::PlaybackPage::sgnRecordingsShown);
+        m_page.SetCameras({m_gate}, {"Gate"});
+        if (!WaitUntil([&] { return shown.count() == 1; }) || m_page.Recordings().size() != int(clips.size()))
+            return {};
+        return paths;
+    }
+
     viewer::PlaybackPage m_page{m_host.Modules().pJorvSdk};
+    const QDateTime m_night{QDate::currentDate(), QTime(8, 0)};
+    QString m_gate;
 };
 
 } // namespace
@@ -188,21 +205,13 @@ private:
 
 TEST_F(PlaybackPageTest, BackToBackAndOverlappingRecordingsPlayThroughToTheDaysEndEachMomentOnce)
 {
-    const QString gate = AddCamera("Gate");
-    const QDateTime night(QDate::currentDate(), QTime(8, 0));
     // Files made one after the other, one of them overlapping the one before, and the last after a gap.
-    AddRecording(m_host, gate, night.addSecs(0), {Qt::red, 3});
-    AddRecording(m_host, gate, night.addSecs(3), {Qt::green, 3});
-    AddRecording(m_host, gate, night.addSecs(5), {Qt::blue, 4});
-    AddRecording(m_host, gate, night.addSecs(30), {Qt::yellow, 2});
-    QSignalSpy shown(&m_page, &viewer::PlaybackPage::sgnRecordingsShown);
-    m_page.SetCameras({gate}, {"Gate"});
-    ASSERT_TRUE(WaitUntil([&] { return shown.count() == 1; }));
-    ASSERT_EQ(m_page.Recordings().size(), 4);
+    ASSERT_FALSE(
+        ShowNight({{0, {Qt::red, 3}}, {3, {Qt::green, 3}}, {5, {Qt::blue, 4}}, {30, {Qt::yellow, 2}}}).isEmpty());
 
     ASSERT_TRUE(m_page.SetSpeed(2));
     HintLog log(m_page);
-    ASSERT_TRUE(m_page.PlayFrom(night.addSecs(0)));
+    ASSERT_TRUE(m_page.PlayFrom(m_night.addSecs(0)));
     EXPECT_TRUE(WaitUntil([&] { return m_page.Hint() == "The last recording of the day has ended."; }))
         << qPrintable(log.Hints().join(" | "));
     // Each goes on where the span before it ended, its first second having shown at the end of that span.
@@ -213,15 +222,7 @@ TEST_F(PlaybackPageTest, BackToBackAndOverlappingRecordingsPlayThroughToTheDaysE
 
 TEST_F(PlaybackPageTest, AClickOnAJoinPlaysTheLaterRecording)
 {
-    const QString gate = AddCamera("Gate");
-    const QDateTime night(QDate::currentDate(), QTime(8, 0));
-    AddRecording(m_host, gate, night.addSecs(0), {Qt::red, 3});
-    AddRecording(m_host, gate, night.addSecs(3), {Qt::green, 3});
-    AddRecording(m_host, gate, night.addSecs(30), {Qt::blue, 2});
-    QSignalSpy shown(&m_page, &viewer::PlaybackPage::sgnRecordingsShown);
-    m_page.SetCameras({gate}, {"Gate"});
-    ASSERT_TRUE(WaitUntil([&] { return shown.count() == 1; }));
-    ASSERT_EQ(m_page.Recordings().size(), 3);
+    ASSERT_FALSE(ShowNight({{0, {Qt::red, 3}}, {3, {Qt::green, 3}}, {30, {Qt::blue, 2}}}).isEmpty());
 
     const struct
     {
@@ -231,30 +232,24 @@ TEST_F(PlaybackPageTest, AClickOnAJoinPlaysTheLaterRecording)
     } clicks[] = {{2, 0, Qt::red}, {3, 1, Qt::green}, {5, 1, Qt::green}, {30, 2, Qt::blue}};
     for (const auto& click : clicks) {
         SCOPED_TRACE(click.second);
-        ASSERT_TRUE(m_page.PlayFrom(night.addSecs(click.second)));
+        ASSERT_TRUE(m_page.PlayFrom(m_night.addSecs(click.second)));
         EXPECT_EQ(m_page.Playing(), click.playing);
         EXPECT_TRUE(Shows(click.colour));
     }
     // A recording's end second is the first after it.
-    EXPECT_FALSE(m_page.PlayFrom(night.addSecs(6)));
-    EXPECT_FALSE(m_page.PlayFrom(night.addSecs(32)));
+    EXPECT_FALSE(m_page.PlayFrom(m_night.addSecs(6)));
+    EXPECT_FALSE(m_page.PlayFrom(m_night.addSecs(32)));
     EXPECT_TRUE(WaitUntil([&] { return m_page.Hint() == "The last recording of the day has ended."; }))
         << qPrintable(m_page.Hint());
 }
 
 TEST_F(PlaybackPageTest, ThePlayButtonShowsWhatHappensAndStartsPausesAndResumesHoweverPlayingBegan)
 {
-    const QString gate = AddCamera("Gate");
-    const QDateTime night(QDate::currentDate(), QTime(8, 0));
-    AddRecording(m_host, gate, night.addSecs(0), {Qt::red, 2});
-    AddRecording(m_host, gate, night.addSecs(600), {Qt::blue, 20});
     auto* button = m_page.ToolBar()->findChild<QAbstractButton*>("btnPalyPause");
     ASSERT_TRUE(button);
     // The bar's style draws the pause picture on the checked button.
     const auto showsPause = [&] { return button->isChecked(); };
-    QSignalSpy shown(&m_page, &viewer::PlaybackPage::sgnRecordingsShown);
-    m_page.SetCameras({gate}, {"Gate"});
-    ASSERT_TRUE(WaitUntil([&] { return shown.count() == 1; }));
+    ASSERT_FALSE(ShowNight({{0, {Qt::red, 2}}, {600, {Qt::blue, 20}}}).isEmpty());
     EXPECT_FALSE(showsPause()) << "nothing plays yet";
     EXPECT_TRUE(button->isEnabled());
 
@@ -294,25 +289,20 @@ TEST_F(PlaybackPageTest, ThePlayButtonShowsWhatHappensAndStartsPausesAndResumesH
     EXPECT_TRUE(showsPause());
 
     // A day without recordings has nothing to play.
-    m_page.ShowDay(gate, QDate::currentDate().addDays(-1));
-    ASSERT_TRUE(WaitUntil([&] { return shown.count() == 2; }));
+    QSignalSpy shown(&m_page, &viewer::PlaybackPage::sgnRecordingsShown);
+    m_page.ShowDay(m_gate, QDate::currentDate().addDays(-1));
+    ASSERT_TRUE(WaitUntil([&] { return shown.count() == 1; }));
     EXPECT_FALSE(showsPause());
     EXPECT_FALSE(button->isEnabled());
 }
 
 TEST_F(PlaybackPageTest, ANextRecordingGoneSinceTheListCameSaysItCannotBePlayed)
 {
-    const QString gate = AddCamera("Gate");
-    const QDateTime night(QDate::currentDate(), QTime(8, 0));
-    AddRecording(m_host, gate, night, {Qt::red, 2});
-    const QString later = AddRecording(m_host, gate, night.addSecs(600), {Qt::blue, 2});
-    QSignalSpy shown(&m_page, &viewer::PlaybackPage::sgnRecordingsShown);
-    m_page.SetCameras({gate}, {"Gate"});
-    ASSERT_TRUE(WaitUntil([&] { return shown.count() == 1; }));
-    ASSERT_EQ(m_page.Recordings().size(), 2);
-    ASSERT_TRUE(QFile::remove(later));
+    const QStringList paths = ShowNight({{0, {Qt::red, 2}}, {600, {Qt::blue, 2}}});
+    ASSERT_EQ(paths.size(), 2);
+    ASSERT_TRUE(QFile::remove(paths[1]));
 
-    ASSERT_TRUE(m_page.PlayFrom(night));
+    ASSERT_TRUE(m_page.PlayFrom(m_night));
     EXPECT_TRUE(WaitUntil([&] { return m_page.Hint() == "The recording cannot be played."; }))
         << qPrintable(m_page.Hint());
     EXPECT_EQ(m_page.Playing(), -1);
