@@ -229,9 +229,11 @@ void PlaybackPage::PlayNext()
     m_playing = -1;
     // What was shown up to where the playback ended is not shown again: the list is ordered by start, and the one to
     // go on with is the first that reaches beyond that end, whether it begins there, before it (an overlapping one)
-    // or after a gap. Each playback ends later than the one before, so this comes to the day's end.
-    const auto next = std::find_if(m_recordings.cbegin(), m_recordings.cend(),
-                                   [ended](const RecordSegment& recording) { return recording.end > ended; });
+    // or after a gap; one shorter than its start second has no second to play. Each playback ends later than the one
+    // before, so this comes to the day's end.
+    const auto next = std::find_if(m_recordings.cbegin(), m_recordings.cend(), [ended](const RecordSegment& recording) {
+        return recording.end > std::max(recording.start, ended);
+    });
     // One refused says so in the hint and ends the run: the rest would be asked for in vain, one by one, while the
     // camera is offline.
     if (next == m_recordings.cend())
