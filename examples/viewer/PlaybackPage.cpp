@@ -107,8 +107,17 @@ PlaybackPage::PlaybackPage(JorvSdk::IJORVSDKEntity* sdk, QWidget* parent)
                 [this] { SetSpeed(PlaySpeed::Next(m_player->GetPlaySpeed()).speed); });
     connect(m_toolBar, &PlayCtrlToolBar::SignalStop, this, &PlaybackPage::Stop);
     connect(m_player, &Ambrel::QRecordPlayer::SignalPlayPause, this, &PlaybackPage::OnPaused);
-    // Queued, so that the player has done with the end before the next recording opens.
-    connect(m_player, &Ambrel::QRecordPlayer::SignalPlayFinish, this, &PlaybackPage::PlayNext, Qt::QueuedConnection);
+    // Queued, so that the player has done with the end before the next recording opens; what the user chose in the
+    // meantime is not the playback that ended, and plays on.
+    connect(m_player, &Ambrel::QRecordPlayer::SignalPlayFinish, this, [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this, ended = m_playbacks] {
+                if (ended == m_playbacks)
+                    PlayNext();
+            },
+            Qt::QueuedConnection);
+    });
 
     connect(m_refresh, &QTimer::timeout, this, [this] {
         if (m_day == QDate::currentDate())
@@ -284,6 +293,7 @@ bool PlaybackPage::PlayFrom(const QDateTime& time)
             m_stopping = true;
             const bool playing = m_player->PlaybackDevRecord(m_camera, time, QDateTime::fromSecsSinceEpoch(end)) == 0;
             m_stopping = false;
+            ++m_playbacks;
             m_playing = playing ? index : -1;
             m_playedTo = end;
             m_paused = false;

@@ -1,6 +1,7 @@
 #include "PlaybackPage.h"
 #include "Cameras.h"
 #include "Playback/PlayCtrlToolBar.h"
+#include "Playback/QRecordPlayer.h"
 #include "Playback/TimeProgressBar.h"
 #include "Playback/TimeProgressScene.h"
 #include "support/Clips.h"
@@ -307,4 +308,20 @@ TEST_F(PlaybackPageTest, ANextRecordingGoneSinceTheListCameSaysItCannotBePlayed)
         << qPrintable(m_page.Hint());
     EXPECT_EQ(m_page.Playing(), -1);
     EXPECT_FALSE(m_page.ToolBar()->findChild<QAbstractButton*>("btnPalyPause")->isChecked());
+}
+
+TEST_F(PlaybackPageTest, ARecordingChosenAsTheOneBeforeEndsIsNotPassedOver)
+{
+    ASSERT_FALSE(ShowNight({{0, {Qt::red, 20}}, {600, {Qt::green, 20}}, {1200, {Qt::blue, 20}}}).isEmpty());
+    auto* player = m_page.findChild<Ambrel::QRecordPlayer*>();
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(m_page.PlayFrom(m_night));
+
+    // The end of the first comes, and before the page hears of it the user clicks the second.
+    emit player->SignalPlayFinish(true);
+    ASSERT_TRUE(m_page.PlayFrom(m_night.addSecs(601)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_page.Playing(), 1);
+    EXPECT_TRUE(Shows(Qt::green));
+    EXPECT_EQ(m_page.Hint().toStdString(), "Playing from 08:10:01.");
 }
