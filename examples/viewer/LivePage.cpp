@@ -21,11 +21,13 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QDrag>
-#include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSplitter>
 #include <QStandardItem>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <cstdint>
@@ -36,6 +38,7 @@ namespace {
 
 constexpr int kDefaultProvider = 0;
 constexpr int kTreeWidth = 200;
+constexpr int kTreeMinimumWidth = 120;
 constexpr int kSelectedCell = -1;
 constexpr char kMapEntryAdded[] = "viewerMapEntry";
 
@@ -53,15 +56,18 @@ LivePage::LivePage(const VeskPluginAPI::IMoudleManager& modules, QWidget* parent
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
     layout->setSpacing(0);
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins({});
-    row->setSpacing(0);
+    // The user may widen the tree for long names; the grid takes the rest.
+    auto* row = new QSplitter(Qt::Horizontal, this);
+    row->setObjectName("LiveSplitter");
+    row->setChildrenCollapsible(false);
     m_tree->setObjectName("DeviceTree");
-    m_tree->setFixedWidth(kTreeWidth);
+    m_tree->setMinimumWidth(kTreeMinimumWidth);
     row->addWidget(m_tree);
-    row->addWidget(m_ctrl, 1);
+    row->addWidget(m_ctrl);
+    row->setStretchFactor(1, 1);
+    row->setSizes({kTreeWidth, QWIDGETSIZE_MAX});
     // Below the grid: the layout panel opens upwards from the selector.
-    layout->addLayout(row, 1);
+    layout->addWidget(row, 1);
     layout->addWidget(m_splits);
     m_tree->expandAll();
     connect(m_tree, &Ambrel::GroupTreeWithChannelRight::SignalModelChanged, m_tree,
@@ -237,6 +243,8 @@ bool LivePage::eventFilter(QObject* watched, QEvent* event)
         }
         return QWidget::eventFilter(watched, event);
     }
+    if (watched == m_tree->viewport() && event->type() == QEvent::ToolTip)
+        return ShowWholeName(*static_cast<QHelpEvent*>(event));
     const bool press = event->type() == QEvent::MouseButtonPress;
     if (watched != m_tree->viewport() || !(press || event->type() == QEvent::MouseMove))
         return QWidget::eventFilter(watched, event);
@@ -257,6 +265,18 @@ bool LivePage::eventFilter(QObject* watched, QEvent* event)
     auto* drag = new QDrag(m_tree);
     drag->setMimeData(data);
     drag->exec(Qt::CopyAction);
+    return true;
+}
+
+bool LivePage::ShowWholeName(const QHelpEvent& event)
+{
+    // A name too long for the tree ends in "…"; the mouse resting on it shows it whole.
+    const QModelIndex index = m_tree->indexAt(event.pos());
+    const QString name = index.data(Qt::DisplayRole).toString();
+    if (name.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(event.globalPos(), name, m_tree->viewport(), m_tree->visualRect(index));
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+class QHelpEvent;
 class QMenu;
 class QPicAccessCtrl;
 class QRealPlay;
@@ -28,7 +29,7 @@ namespace viewer {
 /// The live view: the library's live-view control on the host's media components, driven by its simple live page
 /// (cell buttons, menu, recording, capture), above the split selector that chooses its layout, beside the device
 /// tree of the channels that the logged-in user may watch; a double click on a channel plays it in the selected cell,
-/// and a channel dragged onto a cell plays there.
+/// and a channel dragged onto a cell plays there. The user may widen the tree, whose names show whole as tooltips.
 /// GUI thread only. The module record, filled by `QSystem::InitAmbrel`, outlives the page.
 class LivePage : public QWidget
 {
@@ -72,12 +73,14 @@ public:
     Ambrel::GroupTreeWithChannelRight* DeviceTree() const { return m_tree; }
 
 protected:
-    /// Starts the drag of a channel of the tree, and adds the map to the cells' menu.
+    /// Starts the drag of a channel of the tree, shows a name of the tree whole, and adds the map to the cells' menu.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     /// The camera of a channel item of the tree; empty for any other item.
     QString CameraOf(const QModelIndex& index) const;
+    /// Shows the whole name of the tree's item under the mouse as its tooltip; true, the event being handled.
+    bool ShowWholeName(const QHelpEvent& event);
     /// Adds the map's entry to a menu of the selected cell as it comes up.
     void AddMapEntry(QMenu& menu);
 

@@ -1,4 +1,5 @@
 #include "MapPage.h"
+#include "Cameras.h"
 
 #include "Common/ChannelId.h"
 #include "Common/GlobalDataCenter.h"
@@ -6,6 +7,7 @@
 #include "Emap/QEmapView.h"
 #include "Emap/QtEmapEditDLG.h"
 #include "ULVOLogic/DeviceTypes.h"
+#include "ULVOLogic/Rights.h"
 #include "host/devices/DeviceManager.h"
 #include "kalp/Log.h"
 
@@ -181,7 +183,12 @@ void MapPage::Generate(host::DeviceManager& devices, const QStringList& cameraId
     writer.writeStartElement("EMAP");
     writer.writeAttribute("background", kPicture);
     writer.writeAttribute("opacity", "45");
+    // Each camera has its place among all of the site's, so that it lies where it does whoever looks; only those that
+    // whoever is logged in may watch are points.
+    const QStringList watched = PermittedCameras(cameraIds, ChannelRight::Live);
     for (int index = 0; index < cameraIds.size(); ++index) {
+        if (!watched.contains(cameraIds[index]))
+            continue;
         const QPointF at = PlaceOf(index, cameraIds.size());
         const bool upper = at.y() < kPlan.height() / 2.0;
         writer.writeStartElement("Channel");

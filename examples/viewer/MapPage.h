@@ -34,7 +34,8 @@ public:
     /// A door: its controller's device id and its channel.
     using Door = std::pair<qint64, int>;
 
-    /// Draws the plan anew for these cameras and doors and shows it.
+    /// Draws the plan anew for the site's cameras and these doors and shows it. Each camera has its place by its order
+    /// among all of them; of the cameras, only those that whoever is logged in may watch are points.
     MapPage(host::DeviceManager& devices, const QStringList& cameraIds, const std::vector<Door>& doors = {},
             QWidget* parent = nullptr);
     ~MapPage() override;

@@ -50,6 +50,7 @@ PlaybackPage::PlaybackPage(JorvSdk::IJORVSDKEntity* sdk, QWidget* parent)
     , m_hint(new QLabel(this))
     , m_player(new Ambrel::QRecordPlayer(this))
     , m_toolBar(new PlayCtrlToolBar(this))
+    , m_playPause(m_toolBar->findChild<QAbstractButton*>(QStringLiteral("btnPalyPause")))
     , m_refresh(new QTimer(this))
     , m_follow(new QTimer(this))
 {
@@ -85,13 +86,18 @@ PlaybackPage::PlaybackPage(JorvSdk::IJORVSDKEntity* sdk, QWidget* parent)
         if (!m_camera.isEmpty())
             ShowDay(m_camera, day);
     });
-    if (auto* playPause = m_toolBar->findChild<QAbstractButton*>(QStringLiteral("btnPalyPause"))) {
-        playPause->setToolTip(tr("Play or pause"));
-        connect(playPause, &QAbstractButton::clicked, this, [this, playPause] {
-            if (!Pause(!playPause->isChecked()))
-                PlayFrom(QDateTime::fromSecsSinceEpoch(m_recordings.value(0).start));
+    if (m_playPause) {
+        m_playPause->setToolTip(tr("Play or pause"));
+        // The button acts on what the page does, whatever its own check says after the click.
+        connect(m_playPause, &QAbstractButton::clicked, this, [this] {
+            if (m_playing >= 0)
+                Pause(!m_paused);
+            else if (!m_recordings.isEmpty())
+                PlayFrom(QDateTime::fromSecsSinceEpoch(m_recordings.first().start));
+            ShowPlayState();
         });
     }
+    ShowPlayState();
     if (auto* stop = m_toolBar->findChild<QAbstractButton*>(QStringLiteral("btnStop")))
         stop->setToolTip(tr("Stop"));
     if (auto* step = m_toolBar->findChild<QAbstractButton*>(QStringLiteral("btnNextFrame")))
@@ -101,8 +107,17 @@ PlaybackPage::PlaybackPage(JorvSdk::IJORVSDKEntity* sdk, QWidget* parent)
                 [this] { SetSpeed(PlaySpeed::Next(m_player->GetPlaySpeed()).speed); });
     connect(m_toolBar, &PlayCtrlToolBar::SignalStop, this, &PlaybackPage::Stop);
     connect(m_player, &Ambrel::QRecordPlayer::SignalPlayPause, this, &PlaybackPage::OnPaused);
-    // Queued, so that the player has done with the end before the next recording opens.
-    connect(m_player, &Ambrel::QRecordPlayer::SignalPlayFinish, this, &PlaybackPage::PlayNext, Qt::QueuedConnection);
+    // Queued, so that the player has done with the end before the next recording opens; what the user chose in the
+    // meantime is not the playback that ended, and plays on.
+    connect(m_player, &Ambrel::QRecordPlayer::SignalPlayFinish, this, [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this, ended = m_playbacks] {
+                if (ended == m_playbacks)
+                    PlayNext();
+            },
+            Qt::QueuedConnection);
+    });
 
     connect(m_refresh, &QTimer::timeout, this, [this] {
         if (m_day == QDate::currentDate())
@@ -148,6 +163,7 @@ void PlaybackPage::ShowDay(const QString& cameraId, const QDate& day)
     m_recordings.clear();
     m_listShown = false;
     m_hint->clear();
+    ShowPlayState();
     // The time line covers one day from its construction, so a new day takes a new one.
     delete m_timeLine;
     m_timeLine = new TimeProgressBar(QDateTime(day, QTime(0, 0)), QDateTime(day.addDays(1), QTime(0, 0)), this);
@@ -193,6 +209,7 @@ void PlaybackPage::Stop()
     m_stopping = false;
     m_playing = -1;
     m_hint->setText(tr("Stopped. Click a recording on the time line to play it."));
+    ShowPlayState();
 }
 
 bool PlaybackPage::Step()
@@ -217,44 +234,72 @@ void PlaybackPage::PlayNext()
 {
     if (m_playing < 0)
         return;
-    const quint32 ended = m_recordings.value(m_playing).end;
-    const int finished = m_playing;
+    const quint32 ended = m_playedTo;
     m_playing = -1;
-    // The list is ordered by start; a recording that began within the one that ended has been seen with it.
-    for (int index = finished + 1; index < m_recordings.size(); ++index) {
-        if (m_recordings[index].end > ended &&
-            PlayFrom(QDateTime::fromSecsSinceEpoch(std::max(m_recordings[index].start, ended))))
-            return;
-    }
-    m_hint->setText(tr("The last recording of the day has ended."));
+    // What was shown up to where the playback ended is not shown again: the list is ordered by start, and the one to
+    // go on with is the first that reaches beyond that end, whether it begins there, before it (an overlapping one)
+    // or after a gap; one shorter than its start second has no second to play. Each playback ends later than the one
+    // before, so this comes to the day's end.
+    const auto next = std::find_if(m_recordings.cbegin(), m_recordings.cend(), [ended](const RecordSegment& recording) {
+        return recording.end > std::max(recording.start, ended);
+    });
+    // One refused says so in the hint and ends the run: the rest would be asked for in vain, one by one, while the
+    // camera is offline.
+    if (next == m_recordings.cend())
+        m_hint->setText(tr("The last recording of the day has ended."));
+    else
+        PlayFrom(QDateTime::fromSecsSinceEpoch(std::max(next->start, ended)));
+    ShowPlayState();
 }
 
 void PlaybackPage::OnPaused(bool paused)
 {
-    if (auto* playPause = m_toolBar->findChild<QAbstractButton*>(QStringLiteral("btnPalyPause")))
-        playPause->setChecked(!paused);
+    // The page's own stops before a new playback are no pause of the user's.
+    if (m_stopping)
+        return;
+    m_paused = paused;
+    ShowPlayState();
+    if (m_playing < 0)
+        return;
+    // The player holds the picture at the end of what plays before it says that it has finished: the next comes.
+    const QDateTime shown = m_player->GetPlayTime();
+    if (paused && shown.isValid() && shown.toSecsSinceEpoch() >= qint64(m_playedTo))
+        return;
     // A click on the picture pauses it too; the user is told how to go on.
-    if (paused && m_playing >= 0)
+    if (paused)
         m_hint->setText(tr("Paused. Click the picture or the play button to go on, or a recording on the time line."));
-    else if (m_playing >= 0)
+    else
         m_hint->setText(tr("Playing."));
+}
+
+void PlaybackPage::ShowPlayState()
+{
+    if (!m_playPause)
+        return;
+    m_playPause->setChecked(m_playing >= 0 && !m_paused);
+    m_toolBar->SetPlayPauseEnabled(m_playing >= 0 || !m_recordings.isEmpty());
 }
 
 bool PlaybackPage::PlayFrom(const QDateTime& time)
 {
-    const quint32 at = quint32(time.toSecsSinceEpoch());
+    const qint64 at = time.toSecsSinceEpoch();
     for (int index = 0; index < m_recordings.size(); ++index) {
         const RecordSegment& recording = m_recordings[index];
-        if (at >= recording.start && at <= recording.end) {
+        if (at >= recording.start && at < recording.end) {
             m_timeLine->SetPlayPos(m_position = time);
+            // The end is counted in whole seconds, so a second more lets the recording's last frames show.
+            const quint32 end = recording.end + 1;
             // A new playback ends the one before; that end is not the one that leads on to the next recording.
             m_stopping = true;
-            const bool playing =
-                m_player->PlaybackDevRecord(m_camera, time, QDateTime::fromSecsSinceEpoch(recording.end + 1)) == 0;
+            const bool playing = m_player->PlaybackDevRecord(m_camera, time, QDateTime::fromSecsSinceEpoch(end)) == 0;
             m_stopping = false;
+            ++m_playbacks;
             m_playing = playing ? index : -1;
+            m_playedTo = end;
+            m_paused = false;
             m_hint->setText(playing ? tr("Playing from %1.").arg(time.time().toString(QStringLiteral("HH:mm:ss")))
                                     : tr("The recording cannot be played."));
+            ShowPlayState();
             return playing;
         }
     }
@@ -297,6 +342,7 @@ void PlaybackPage::TakeRecordings(const QString& channel, const std::pair<quint3
     m_listShown = true;
     m_recordings = recordings;
     m_timeLine->SetRecordList(recordings, false);
+    ShowPlayState();
     if (m_playing >= 0) {
         emit sgnRecordingsShown();
         return; // What plays keeps its line.

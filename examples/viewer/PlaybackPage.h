@@ -11,6 +11,7 @@
 class PlayCtrlToolBar;
 class QComboBox;
 class QDateEdit;
+class QAbstractButton;
 class QLabel;
 class QTimer;
 class TimeProgressBar;
@@ -28,7 +29,8 @@ struct JORVSDKCBMessage;
 namespace viewer {
 
 /// A camera's recordings of one day on a time line, and a player that plays from where the time line is clicked to
-/// the end of that recording. GUI thread only, after `QSystem::InitAmbrel`.
+/// the end of that recording, and then on through the later ones to the day's last, each moment once. GUI thread
+/// only, after `QSystem::InitAmbrel`.
 class PlaybackPage : public QWidget
 {
     Q_OBJECT
@@ -41,7 +43,9 @@ public:
     void SetCameras(const QStringList& cameraIds, const QStringList& names);
     /// Asks for the camera's recordings of the local day that holds `day`.
     void ShowDay(const QString& cameraId, const QDate& day);
-    /// Plays the camera shown from the time to the end of the recording that holds it; false outside a recording.
+    /// Plays the camera shown from the time to the end of the recording that holds it, the earliest begun where two
+    /// do; false outside a recording. A recording holds its start second but not its end second, so that a time where
+    /// one ends and the next begins plays the next.
     bool PlayFrom(const QDateTime& time);
 
     RecordSegmentList Recordings() const { return m_recordings; }
@@ -71,8 +75,10 @@ private:
                         const RecordSegmentList& recordings);
     void AskForRecordings();
     void OnPaused(bool paused);
-    /// At the end of a recording, the one after it.
+    /// At the end of a recording, the later ones from where it ended.
     void PlayNext();
+    /// Has the play button show pause while something plays, and play otherwise.
+    void ShowPlayState();
 
     JorvSdk::IJORVSDKRecord* m_records = nullptr;
     QComboBox* m_cameras;
@@ -81,10 +87,14 @@ private:
     TimeProgressBar* m_timeLine = nullptr;
     Ambrel::QRecordPlayer* m_player;
     PlayCtrlToolBar* m_toolBar;
-    QTimer* m_refresh; ///< Asks again for today's recordings, which grow while the cameras record.
-    QTimer* m_follow;  ///< Moves the time line's mark along with what plays.
+    QAbstractButton* m_playPause; ///< Checked, it shows pause: it is checked while the picture plays.
+    QTimer* m_refresh;            ///< Asks again for today's recordings, which grow while the cameras record.
+    QTimer* m_follow;             ///< Moves the time line's mark along with what plays.
     QDateTime m_position;
     int m_playing = -1;       ///< The recording that plays, by its place in m_recordings; -1 for none.
+    quint32 m_playedTo = 0;   ///< Where what plays ends, in seconds since 1970: the next goes on from there.
+    quint64 m_playbacks = 0;  ///< How many the page has begun, so that the end of one is told from a later one's.
+    bool m_paused = false;    ///< What plays is paused.
     bool m_listShown = false; ///< Whether the time line shows the answer for the camera and day.
     bool m_stopping = false;  ///< The page itself ends what plays.
     QString m_camera;

@@ -30,7 +30,8 @@ std::unique_ptr<ViewerPages> ViewerPages::Make(host::Host& host, const QStringLi
     auto pages = std::make_unique<ViewerPages>();
     ViewerWindow& window = pages->window;
     // Each page has only the cameras that whoever is logged in may use there: those one may watch have their alarms
-    // listed, counted and popped up and their points on the map; the Playback tab has those one may replay.
+    // listed, counted and popped up and their points on the map, each where it lies for everyone; the Playback tab has
+    // those one may replay.
     const QStringList watched = PermittedCameras(cameras, ChannelRight::Live);
     const QStringList replayed = PermittedCameras(cameras, ChannelRight::Playback);
     // The alarm intake starts afresh with no listeners, so it starts before the map listens for alarms to flash.
@@ -56,7 +57,7 @@ std::unique_ptr<ViewerPages> ViewerPages::Make(host::Host& host, const QStringLi
     std::vector<MapPage::Door> mapDoors;
     for (int door = 0; door < doors.doorCount; ++door)
         mapDoors.emplace_back(doors.deviceId, door);
-    pages->map = new MapPage(host.Devices(), watched, mapDoors);
+    pages->map = new MapPage(host.Devices(), cameras, mapDoors);
     // The editor would show every device to one who may watch only some.
     pages->map->OfferEditor(watched.size() == cameras.size());
     window.AddPage(pages->map, QCoreApplication::translate("Viewer", "Map"));

@@ -1,14 +1,21 @@
 #include "Cameras.h"
 #include "LivePage.h"
 #include "Options.h"
+#include "PatternCameras.h"
 #include "RealPlayCtrl/Controls/QRealPlayCtrl.h"
 #include "RealPlayCtrl/Engine/Play_Wnd_Info.h"
+#include "SiteCameraNames.h"
 #include "ULVOModel/GroupTreeModel.h"
 #include "UserMgrCtrl/GroupTreeWithChannelRight.h"
 #include "support/HostFixture.h"
 #include "support/Wait.h"
 
+#include <QApplication>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QSplitter>
 #include <QStandardItem>
+#include <QToolTip>
 
 using ViewerDeviceTree = HostFixture;
 
@@ -71,4 +78,52 @@ TEST_F(ViewerDeviceTree, ADoorInTheTreeOpensNoVideo)
     emit page.DeviceTree()->SignalDblClicked(controller->child(0)->index());
     Play_Wnd_Info record;
     EXPECT_TRUE(page.Control()->GetWndInfoByIndex(0, &record) != 0 || record.strCameraID.empty());
+}
+
+TEST_F(ViewerDeviceTree, ALongNameShowsWholeAsATooltipAndTheTreeWidensAsTheGridTakesTheRest)
+{
+    const QStringList names = SiteCameraNames();
+    AddPatternCameras(m_host.Devices(), names);
+    m_host.Devices().Flush();
+    viewer::LivePage page(m_host.Modules());
+    const ULVOModel::GroupTreeModel* model = ShowTree(page);
+    ASSERT_NE(model, nullptr);
+    Ambrel::GroupTreeWithChannelRight& tree = *page.DeviceTree();
+    const QString longest = "Warehouse Aisle 14 South";
+    ASSERT_TRUE(names.contains(longest));
+    QModelIndex channel;
+    ASSERT_TRUE(WaitUntil([&] {
+        const QModelIndexList found =
+            model->match(model->index(0, 0), Qt::DisplayRole, longest, -1, Qt::MatchExactly | Qt::MatchRecursive);
+        for (const QModelIndex& index : found)
+            if (index.parent().isValid() && !tree.visualRect(index).isEmpty())
+                channel = index;
+        return channel.isValid();
+    }));
+    const int nameWidth = tree.fontMetrics().horizontalAdvance(longest);
+    ASSERT_LT(tree.visualRect(channel).width(), nameWidth) << "the name is cut at first";
+
+    // The mouse rests on the cut name.
+    const auto toolTipAt = [&](const QPoint& at) {
+        QHelpEvent rest(QEvent::ToolTip, at, tree.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(tree.viewport(), &rest);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(toolTipAt(tree.visualRect(channel).center()).toStdString(), longest.toStdString());
+
+    // The user drags the tree's edge to the right: the tree widens, the grid narrows, together filling the page.
+    auto* splitter = page.findChild<QSplitter*>("LiveSplitter");
+    ASSERT_TRUE(splitter);
+    QSplitterHandle* edge = splitter->handle(1);
+    const int treeBefore = tree.width();
+    const QPoint from = edge->rect().center();
+    const QPoint to = from + QPoint(nameWidth, 0);
+    QMouseEvent press(QEvent::MouseButtonPress, from, edge->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton, {});
+    QMouseEvent move(QEvent::MouseMove, to, edge->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+    QMouseEvent release(QEvent::MouseButtonRelease, to, edge->mapToGlobal(to), Qt::LeftButton, Qt::NoButton, {});
+    for (QMouseEvent* event : {&press, &move, &release})
+        QApplication::sendEvent(edge, event);
+    EXPECT_EQ(tree.width(), treeBefore + nameWidth);
+    EXPECT_EQ(tree.width() + edge->width() + page.Control()->width(), splitter->width());
+    EXPECT_TRUE(WaitUntil([&] { return tree.visualRect(channel).width() > nameWidth; })) << "the name has room";
 }

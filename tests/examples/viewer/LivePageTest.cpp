@@ -183,10 +183,13 @@ TEST_F(LivePageOnX11, FullScreenAndBackPutsTheGridInItsPlace)
     ASSERT_TRUE(WaitUntil([&] { return !ctrl->isWindow() && ctrl->isVisible(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(ctrl->geometry(), normal);
-    EXPECT_EQ(ctrl->parentWidget(), &m_page);
+    EXPECT_TRUE(m_page.isAncestorOf(ctrl));
     m_page.resize(700, 500);
     QCoreApplication::processEvents();
-    EXPECT_EQ(ctrl->width(), 700 - m_page.DeviceTree()->width()) << "the page lays it out again, beside the tree";
+    // The page lays it out again, beside the tree.
+    const QRect inPage(ctrl->mapTo(&m_page, QPoint()), ctrl->size());
+    EXPECT_EQ(inPage.right(), 699);
+    EXPECT_GT(inPage.left(), m_page.DeviceTree()->geometry().right());
     EXPECT_LE(ctrl->geometry().bottom(), m_page.SplitSelector()->geometry().top());
 }
 

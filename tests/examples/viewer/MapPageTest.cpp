@@ -12,6 +12,7 @@
 #include "RealPlayCtrl/Controls/QRealPlayCtrl.h"
 #include "RealPlayCtrl/Engine/Play_Wnd_Info.h"
 #include "RealPlayCtrl/VideoWindow/QVideoPlayDlg.h"
+#include "ViewerPages.h"
 #include "support/HostFixture.h"
 #include "support/Skins.h"
 #include "support/Wait.h"
@@ -197,6 +198,46 @@ TEST_F(MapPageTest, TheDoorsArePointsThatOpenFromTheMap)
     EXPECT_TRUE(WaitUntil([&] { return door->isDoorOpen(); })) << "the pin follows the controller's answer";
     for (int index = 0; index < m_cameras.size(); ++index)
         EXPECT_NE(viewer::MapPage::PlaceOf(index, m_cameras.size()), viewer::MapPage::PlaceOfDoor(0));
+}
+
+TEST_F(MapPageTest, ACameraLiesInOnePlaceWhoeverLooksAndAGuardSeesOnlyTheGuardsCameras)
+{
+    // The place of each camera point by its device, on the map of the viewer of whoever is logged in.
+    const auto places = [&](int expected) {
+        QString error;
+        const auto pages = viewer::ViewerPages::Make(m_host, m_cameras, error);
+        EXPECT_TRUE(pages) << error.toStdString();
+        std::map<qint64, QPointF> at;
+        if (!pages)
+            return at;
+        const Ambrel::EmapRealView& real = *pages->map->View()->realView();
+        const auto cameras = [&] {
+            std::vector<const Ambrel::graphicsItems*> found;
+            for (const Ambrel::graphicsItems* point : real.points())
+                if (point->pointType() != Ambrel::PointType::Door)
+                    found.push_back(point);
+            return found;
+        };
+        EXPECT_TRUE(WaitUntil([&] { return int(cameras().size()) == expected; })) << cameras().size();
+        for (const Ambrel::graphicsItems* point : cameras())
+            at[point->deviceId()] = point->pos();
+        return at;
+    };
+    const std::map<qint64, QPointF> administrator = places(m_cameras.size());
+    ASSERT_TRUE(viewer::LogInWatcher(m_host, "guard", m_cameras, {2, 4}));
+    const std::map<qint64, QPointF> guard = places(2);
+
+    std::vector<qint64> guards;
+    for (const auto& [device, place] : guard)
+        guards.push_back(device);
+    const auto deviceOf = [&](int camera) { return m_cameras.at(camera - 1).section('$', 0, 0).toLongLong(); };
+    EXPECT_EQ(guards, (std::vector<qint64>{deviceOf(2), deviceOf(4)}));
+    for (const qint64 device : guards) {
+        SCOPED_TRACE(device);
+        ASSERT_TRUE(administrator.count(device));
+        EXPECT_EQ(guard.at(device).x(), administrator.at(device).x());
+        EXPECT_EQ(guard.at(device).y(), administrator.at(device).y());
+    }
 }
 
 TEST_F(MapPageTest, SixteenCamerasEachHaveAPlaceWhereNoNamesOverlapInBothSkins)

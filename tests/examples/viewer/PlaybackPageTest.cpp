@@ -1,6 +1,7 @@
 #include "PlaybackPage.h"
 #include "Cameras.h"
 #include "Playback/PlayCtrlToolBar.h"
+#include "Playback/QRecordPlayer.h"
 #include "Playback/TimeProgressBar.h"
 #include "Playback/TimeProgressScene.h"
 #include "support/Clips.h"
@@ -11,6 +12,7 @@
 #include <QAbstractButton>
 #include <QDateEdit>
 #include <QSignalSpy>
+#include <QTimer>
 
 namespace {
 
@@ -34,7 +36,24 @@ protected:
                });
     }
 
+    /// A new camera "Gate" with a recording of each clip, at its second after the night's start, shown on the page;
+    /// the recordings' paths, empty if the list did not come.
+    QStringList ShowNight(const std::vector<std::pair<int, Clip>>& clips)
+    {
+        m_gate = AddCamera("Gate");
+        QStringList paths;
+        for (const auto& [second, clip] : clips)
+            paths << AddRecording(m_host, m_gate, m_night.addSecs(second), clip);
+        QSignalSpy shown(&m_page, &viewer::PlaybackPage::sgnRecordingsShown);
+        m_page.SetCameras({m_gate}, {"Gate"});
+        if (!WaitUntil([&] { return shown.count() == 1; }) || m_page.Recordings().size() != int(clips.size()))
+            return {};
+        return paths;
+    }
+
     viewer::PlaybackPage m_page{m_host.Modules().pJorvSdk};
+    const QDateTime m_night{QDate::currentDate(), QTime(8, 0)};
+    QString m_gate;
 };
 
 } // namespace
@@ -157,4 +176,152 @@ TEST_F(PlaybackPageTest, TheNextRecordingPlaysAtTheEndAndTheBarStepsAndChangesSp
     EXPECT_TRUE(WaitUntil([&] { return m_page.Hint() == "The last recording of the day has ended."; }))
         << qPrintable(m_page.Hint());
     EXPECT_EQ(m_page.Playing(), -1);
+}
+
+namespace {
+
+/// The hints that tell what plays, in the order shown, and the page's last word; polled, as a label has no signal.
+class HintLog
+{
+public:
+    explicit HintLog(viewer::PlaybackPage& page)
+    {
+        m_poll.callOnTimeout([this, &page] {
+            const QString hint = page.Hint();
+            if ((hint.startsWith("Playing from ") || hint.startsWith("The last recording")) &&
+                (m_hints.isEmpty() || m_hints.last() != hint))
+                m_hints << hint;
+        });
+        m_poll.start(5);
+    }
+
+    const QStringList& Hints() const { return m_hints; }
+
+private:
+    QTimer m_poll;
+    QStringList m_hints;
+};
+
+} // namespace
+
+TEST_F(PlaybackPageTest, BackToBackAndOverlappingRecordingsPlayThroughToTheDaysEndEachMomentOnce)
+{
+    // Files made one after the other, one of them overlapping the one before, and the last after a gap.
+    ASSERT_FALSE(
+        ShowNight({{0, {Qt::red, 3}}, {3, {Qt::green, 3}}, {5, {Qt::blue, 4}}, {30, {Qt::yellow, 2}}}).isEmpty());
+
+    ASSERT_TRUE(m_page.SetSpeed(2));
+    HintLog log(m_page);
+    ASSERT_TRUE(m_page.PlayFrom(m_night.addSecs(0)));
+    EXPECT_TRUE(WaitUntil([&] { return m_page.Hint() == "The last recording of the day has ended."; }))
+        << qPrintable(log.Hints().join(" | "));
+    // Each goes on where the span before it ended, its first second having shown at the end of that span.
+    EXPECT_EQ(log.Hints(), (QStringList{"Playing from 08:00:00.", "Playing from 08:00:04.", "Playing from 08:00:07.",
+                                        "Playing from 08:00:30.", "The last recording of the day has ended."}));
+    EXPECT_EQ(m_page.Playing(), -1);
+}
+
+TEST_F(PlaybackPageTest, AClickOnAJoinPlaysTheLaterRecording)
+{
+    ASSERT_FALSE(ShowNight({{0, {Qt::red, 3}}, {3, {Qt::green, 3}}, {30, {Qt::blue, 2}}}).isEmpty());
+
+    const struct
+    {
+        int second;
+        int playing;
+        QColor colour;
+    } clicks[] = {{2, 0, Qt::red}, {3, 1, Qt::green}, {5, 1, Qt::green}, {30, 2, Qt::blue}};
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.second);
+        ASSERT_TRUE(m_page.PlayFrom(m_night.addSecs(click.second)));
+        EXPECT_EQ(m_page.Playing(), click.playing);
+        EXPECT_TRUE(Shows(click.colour));
+    }
+    // A recording's end second is the first after it.
+    EXPECT_FALSE(m_page.PlayFrom(m_night.addSecs(6)));
+    EXPECT_FALSE(m_page.PlayFrom(m_night.addSecs(32)));
+    EXPECT_TRUE(WaitUntil([&] { return m_page.Hint() == "The last recording of the day has ended."; }))
+        << qPrintable(m_page.Hint());
+}
+
+TEST_F(PlaybackPageTest, ThePlayButtonShowsWhatHappensAndStartsPausesAndResumesHoweverPlayingBegan)
+{
+    auto* button = m_page.ToolBar()->findChild<QAbstractButton*>("btnPalyPause");
+    ASSERT_TRUE(button);
+    // The bar's style draws the pause picture on the checked button.
+    const auto showsPause = [&] { return button->isChecked(); };
+    ASSERT_FALSE(ShowNight({{0, {Qt::red, 2}}, {600, {Qt::blue, 20}}}).isEmpty());
+    EXPECT_FALSE(showsPause()) << "nothing plays yet";
+    EXPECT_TRUE(button->isEnabled());
+
+    button->click();
+    EXPECT_EQ(m_page.Playing(), 0) << "the first recording starts";
+    EXPECT_TRUE(Shows(Qt::red));
+    EXPECT_TRUE(showsPause());
+
+    // On to the next by itself, then paused and resumed by the button.
+    EXPECT_TRUE(WaitUntil([&] { return m_page.Playing() == 1; })) << qPrintable(m_page.Hint());
+    EXPECT_TRUE(Shows(Qt::blue));
+    EXPECT_TRUE(showsPause());
+    for (const bool paused : {true, false, true, false}) {
+        SCOPED_TRACE(paused);
+        button->click();
+        EXPECT_TRUE(WaitUntil([&] { return m_page.Hint().startsWith(paused ? "Paused." : "Playing."); }))
+            << qPrintable(m_page.Hint());
+        EXPECT_EQ(showsPause(), !paused);
+    }
+    const QDateTime before = m_page.PlayPosition();
+    EXPECT_TRUE(WaitUntil([&] { return m_page.PlayPosition() > before; })) << "it plays on after the resume";
+
+    // A click on the picture pauses it too, and the button follows.
+    QWidget* video = m_page.findChild<QWidget*>("videoArea");
+    ASSERT_TRUE(video);
+    QTest::mouseClick(video, Qt::LeftButton);
+    EXPECT_TRUE(WaitUntil([&] { return !showsPause(); }));
+    button->click();
+    EXPECT_TRUE(WaitUntil([&] { return m_page.Hint() == "Playing."; })) << qPrintable(m_page.Hint());
+    EXPECT_TRUE(showsPause());
+
+    // Stopped, it starts again from the day's first recording.
+    m_page.Stop();
+    EXPECT_FALSE(showsPause());
+    button->click();
+    EXPECT_EQ(m_page.Playing(), 0);
+    EXPECT_TRUE(showsPause());
+
+    // A day without recordings has nothing to play.
+    QSignalSpy shown(&m_page, &viewer::PlaybackPage::sgnRecordingsShown);
+    m_page.ShowDay(m_gate, QDate::currentDate().addDays(-1));
+    ASSERT_TRUE(WaitUntil([&] { return shown.count() == 1; }));
+    EXPECT_FALSE(showsPause());
+    EXPECT_FALSE(button->isEnabled());
+}
+
+TEST_F(PlaybackPageTest, ANextRecordingGoneSinceTheListCameSaysItCannotBePlayed)
+{
+    const QStringList paths = ShowNight({{0, {Qt::red, 2}}, {600, {Qt::blue, 2}}});
+    ASSERT_EQ(paths.size(), 2);
+    ASSERT_TRUE(QFile::remove(paths[1]));
+
+    ASSERT_TRUE(m_page.PlayFrom(m_night));
+    EXPECT_TRUE(WaitUntil([&] { return m_page.Hint() == "The recording cannot be played."; }))
+        << qPrintable(m_page.Hint());
+    EXPECT_EQ(m_page.Playing(), -1);
+    EXPECT_FALSE(m_page.ToolBar()->findChild<QAbstractButton*>("btnPalyPause")->isChecked());
+}
+
+TEST_F(PlaybackPageTest, ARecordingChosenAsTheOneBeforeEndsIsNotPassedOver)
+{
+    ASSERT_FALSE(ShowNight({{0, {Qt::red, 20}}, {600, {Qt::green, 20}}, {1200, {Qt::blue, 20}}}).isEmpty());
+    auto* player = m_page.findChild<Ambrel::QRecordPlayer*>();
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(m_page.PlayFrom(m_night));
+
+    // The end of the first comes, and before the page hears of it the user clicks the second.
+    emit player->SignalPlayFinish(true);
+    ASSERT_TRUE(m_page.PlayFrom(m_night.addSecs(601)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_page.Playing(), 1);
+    EXPECT_TRUE(Shows(Qt::green));
+    EXPECT_EQ(m_page.Hint().toStdString(), "Playing from 08:10:01.");
 }
