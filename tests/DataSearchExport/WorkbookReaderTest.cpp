@@ -449,3 +449,39 @@ print(sorted(str(r) for r in sheet.merged_cells.ranges), sheet["A1"].value)
 )py"),
               "['A1:C2'] merged");
 }
+
+TEST(WorkbookReader, DaysOfTheCountFrom1904BeforeItsStartKeepTheirDateWhenReadAndWrittenBack)
+{
+    // XlsxWriter stores the serials of a workbook that counts from 1904; those before its start fall on the first
+    // months of 1900, which the phantom 29 February of the count from 1900 must not move.
+    const QString path = TempPath("before-1904.xlsx");
+    ASSERT_EQ(ReadWithOpenpyxl(path, R"py(
+import sys, datetime, xlsxwriter, openpyxl
+book = xlsxwriter.Workbook(sys.argv[1], {"date_1904": True})
+sheet = book.add_worksheet()
+dated = book.add_format({"num_format": "yyyy-mm-dd hh:mm:ss"})
+for row, serial in enumerate((-1461, -1403.5, -1401)):
+    sheet.write_number(row, 0, serial, dated)
+book.close()
+read = [cell.value for cell, in openpyxl.load_workbook(sys.argv[1]).active.iter_rows()]
+assert read == [datetime.datetime(1899, 12, 31), datetime.datetime(1900, 2, 26, 12), datetime.datetime(1900, 3, 1)], read
+print("ok")
+)py"),
+              "ok");
+    CXlntExcelAPI reader;
+    ASSERT_TRUE(reader.OpenExcel(path.toStdString(), false));
+    const std::vector<Expected> days = {
+        {1, 1, "1899-12-31 00:00:00"}, {2, 1, "1900-02-26 12:00:00"}, {3, 1, "1900-03-01 00:00:00"}};
+    ExpectCells(reader, days, "read");
+
+    // Written again in the count from 1900, the days from 1900-01-01 on keep their date.
+    const QString again = TempPath("before-1904-again.xlsx");
+    ASSERT_TRUE(reader.OpenExcel(again.toStdString(), true));
+    ASSERT_TRUE(reader.Save());
+    EXPECT_EQ(ReadWithOpenpyxl(again, R"py(
+import sys, openpyxl
+from openpyxl.utils.datetime import from_excel
+print([str(from_excel(cell.value)) for cell, in openpyxl.load_workbook(sys.argv[1]).active.iter_rows(min_row=2)])
+)py"),
+              "['1900-02-26 12:00:00', '1900-03-01 00:00:00']");
+}

@@ -699,3 +699,86 @@ print(len(sheet["A1"].value), len(sheet["A3"].value))
             << merged;
     }
 }
+
+TEST(WorkbookWriter, MergesOfWholeColumnsReadFromAFileAreWrittenAgainWithTheSameRefusals)
+{
+    // XlsxWriter writes the text; the copy adds merges over a hundred whole columns, then merges that fall inside
+    // one, share only a corner with one set before or repeat one, which are refused, and two that are kept.
+    const QString path = TempPath("columns.xlsx");
+    ASSERT_EQ(ReadWithOpenpyxl(path, R"py(
+import sys, zipfile, xlsxwriter
+from xlsxwriter.utility import xl_col_to_name
+book = xlsxwriter.Workbook(sys.argv[1] + ".source")
+book.add_worksheet().write_string("A1", "columns")
+book.close()
+source = zipfile.ZipFile(sys.argv[1] + ".source")
+parts = {info.filename: source.read(info) for info in source.infolist()}
+refs = ["%s1:%s1048576" % (xl_col_to_name(c), xl_col_to_name(c)) for c in range(100)]
+refs += ["B5:C6", "CW1:CX1", "CX1:CY3", "CZ1048576:DA1048576", "A1:A1048576"]
+merges = "<mergeCells>" + "".join('<mergeCell ref="%s"/>' % ref for ref in refs) + "</mergeCells>"
+name = "xl/worksheets/sheet1.xml"
+parts[name] = parts[name].replace(b"</sheetData>", b"</sheetData>" + merges.encode())
+with zipfile.ZipFile(sys.argv[1], "w") as out:
+    for part, data in parts.items():
+        out.writestr(part, data)
+print("ok")
+)py"),
+              "ok");
+    CXlntExcelAPI reader;
+    ASSERT_TRUE(reader.OpenExcel(path.toStdString(), false));
+    const QString again = TempPath("columns-again.xlsx");
+    ASSERT_TRUE(reader.OpenExcel(again.toStdString(), true));
+    const qint64 before = ResidentKb();
+    ASSERT_TRUE(reader.Save());
+    // Their cells are not held one by one, neither by the check nor by the writer, as they have no look.
+    EXPECT_LT(PeakResidentKb() - before, 256 * 1024);
+    // Read from the sheet's markup: a reader that builds every merged cell would take long over a hundred columns.
+    EXPECT_EQ(ReadWithOpenpyxl(again, R"py(
+import sys, re, zipfile
+refs = re.findall(r'<mergeCell ref="([^"]+)"', zipfile.ZipFile(sys.argv[1]).read("xl/worksheets/sheet1.xml").decode())
+print(len(refs), refs[0], refs[99], refs[100:])
+)py"),
+              "102 A1:A1048576 CV1:CV1048576 ['CW1:CX1', 'CZ1048576:DA1048576']");
+    std::string text;
+    ASSERT_TRUE(reader.GetCellValue(1, 1, text));
+    EXPECT_EQ(text, "columns");
+}
+
+TEST(WorkbookWriter, MergesOfMixedHeightsAreRefusedExactlyWhereTheyOverlapOneSetBefore)
+{
+    // Merges of one to a few rows and some tall ones, crowded together so that most of them meet others; the file
+    // must hold those, and only those, that a check against every merge accepted before would accept.
+    const QString path = TempPath("crowded.xlsx");
+    QFile list(path + ".txt");
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    CXlntExcelAPI writer;
+    ASSERT_TRUE(writer.OpenExcel(path.toStdString(), true));
+    uint32_t random = 2026;
+    const auto next = [&random](uint32_t below) {
+        random = random * 1664525u + 1013904223u;
+        return int((random >> 8) % below);
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const int firstRow = 1 + next(300);
+        const int firstColumn = 1 + next(30);
+        const int lastRow = firstRow + (next(10) == 0 ? next(300) : next(4));
+        const int lastColumn = firstColumn + next(4);
+        ASSERT_TRUE(writer.SetMergeCellValue(firstRow, firstColumn, lastRow, lastColumn, "m"));
+        list.write(QString("%1 %2 %3 %4\n").arg(firstRow).arg(firstColumn).arg(lastRow).arg(lastColumn).toUtf8());
+    }
+    list.close();
+    ASSERT_TRUE(writer.Save());
+    EXPECT_EQ(ReadWithOpenpyxl(path, R"py(
+import sys, openpyxl
+from openpyxl.utils import get_column_letter
+accepted = []
+for line in open(sys.argv[1] + ".txt"):
+    r1, c1, r2, c2 = map(int, line.split())
+    if (r1, c1) != (r2, c2) and all(r2 < a or r1 > c or c2 < b or c1 > d for a, b, c, d in accepted):
+        accepted.append((r1, c1, r2, c2))
+expected = sorted("%s%d:%s%d" % (get_column_letter(b), a, get_column_letter(d), c) for a, b, c, d in accepted)
+written = sorted(str(r) for r in openpyxl.load_workbook(sys.argv[1]).active.merged_cells.ranges)
+print(len(accepted) > 500, written == expected)
+)py"),
+              "True True");
+}

@@ -332,8 +332,8 @@ struct Lookups
 {
     std::vector<std::string> shared;
     std::vector<bool> dateStyles;
-    /// Added to a date's serial for the count of days from 1900.
-    double dateOffset = 0;
+    /// Dates count their days from 1904 instead of 1900.
+    bool count1904 = false;
 };
 
 bool ReadCell(QXmlStreamReader& xml, const Lookups& lookups, Sheet& sheet, CappedArchive& package)
@@ -396,9 +396,12 @@ bool ReadCell(QXmlStreamReader& xml, const Lookups& lookups, Sheet& sheet, Cappe
     } else if (!value.empty()) {
         const double number = std::atof(value.c_str());
         if (style >= 0 && size_t(style) < lookups.dateStyles.size() && lookups.dateStyles[size_t(style)]) {
+            // Only the count from 1900 holds the phantom day; a day before 1904 in the other count is no serial
+            // of the first one, and is made one as the days it stands for.
+            const double days = lookups.count1904 ? number + kDays1904 : DaysOfSerial(number);
             cell.isDate = true;
-            cell.serial = number + lookups.dateOffset;
-            cell.text = IsoDateTime(DaysOfSerial(cell.serial));
+            cell.serial = lookups.count1904 ? CountedSerial(days) : number;
+            cell.text = IsoDateTime(days);
         } else {
             cell.text = NumberText(number);
         }
@@ -574,7 +577,7 @@ bool Load(const std::string& path, Workbook& workbook)
     };
 
     Lookups lookups;
-    lookups.dateOffset = date1904 ? kDays1904 : 0;
+    lookups.count1904 = date1904;
     const Result strings = package.Part(sharedPart, [&](QXmlStreamReader& xml) {
         return Children(xml, [&] {
             if (xml.qualifiedName() != QLatin1String("si"))

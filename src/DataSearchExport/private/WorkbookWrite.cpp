@@ -11,7 +11,6 @@
 #include <cmath>
 #include <iterator>
 #include <string_view>
-#include <unordered_map>
 
 namespace Ambrel::Xlsx {
 namespace {
@@ -96,22 +95,21 @@ std::string EscapedAndFitted(const std::string& text, bool& cut)
     return escaped;
 }
 
-/// The cells that the merges accepted so far cover, row by row: in each row the column ranges of its merges, which
-/// never overlap, by their first column. A merge is checked in the rows it spans alone, with one look-up in each, so
-/// the check takes no longer for the merges set before it; the writer pads every cell of a merge, so a row apiece
-/// costs less than the merge itself.
+/// The cells that the merges accepted so far cover, in bands of rows that the same merges cross: in each band the
+/// column ranges of those merges, which never overlap, by their first column. A merge is checked with one look-up in
+/// each band its rows meet, and never meets more bands than it has rows: one of a single row costs the same however
+/// many were set before it, and one of a whole column, which a file of a few bytes can name a hundred times, costs a
+/// band instead of a million rows.
 class MergedCells
 {
 public:
     bool Overlaps(const Merge& merge) const
     {
-        for (int row = merge.firstRow; row <= merge.lastRow; ++row) {
-            const auto columns = m_rows.find(row);
-            if (columns == m_rows.end())
-                continue;
+        for (auto band = BandAt(merge.firstRow); band != m_bands.end() && band->first <= merge.lastRow; ++band) {
+            const std::map<int, int>& columns = band->second.columns;
             // The last range that starts at or before the merge's last column is the only one that can reach it.
-            const auto after = columns->second.upper_bound(merge.lastColumn);
-            if (after != columns->second.begin() && std::prev(after)->second >= merge.firstColumn)
+            const auto after = columns.upper_bound(merge.lastColumn);
+            if (after != columns.begin() && std::prev(after)->second >= merge.firstColumn)
                 return true;
         }
         return false;
@@ -119,13 +117,52 @@ public:
 
     void Add(const Merge& merge)
     {
-        for (int row = merge.firstRow; row <= merge.lastRow; ++row)
-            m_rows[row].emplace(merge.firstColumn, merge.lastColumn);
+        SplitBefore(merge.firstRow);
+        SplitBefore(merge.lastRow + 1);
+        int row = merge.firstRow;
+        auto band = m_bands.lower_bound(row);
+        while (row <= merge.lastRow) {
+            if (band == m_bands.end() || band->first > row) {
+                // Rows that no merge crossed yet get a band of their own, up to the next band.
+                const int last = band == m_bands.end() ? merge.lastRow : std::min(merge.lastRow, band->first - 1);
+                band = m_bands.emplace_hint(band, row, Band{last, {}});
+            }
+            band->second.columns.emplace(merge.firstColumn, merge.lastColumn);
+            row = band->second.lastRow + 1;
+            ++band;
+        }
     }
 
 private:
-    /// Last column by first column, in each row that a merge covers.
-    std::unordered_map<int, std::map<int, int>> m_rows;
+    struct Band
+    {
+        int lastRow;
+        /// Last column by first column.
+        std::map<int, int> columns;
+    };
+
+    /// The band that holds the row, or else the first one after it.
+    std::map<int, Band>::const_iterator BandAt(int row) const
+    {
+        auto band = m_bands.upper_bound(row);
+        return band != m_bands.begin() && std::prev(band)->second.lastRow >= row ? std::prev(band) : band;
+    }
+
+    /// Makes the row the first of its band, if a band holds it.
+    void SplitBefore(int row)
+    {
+        auto band = m_bands.upper_bound(row);
+        if (band == m_bands.begin())
+            return;
+        --band;
+        if (band->first == row || band->second.lastRow < row)
+            return;
+        m_bands.emplace_hint(std::next(band), row, Band{band->second.lastRow, band->second.columns});
+        band->second.lastRow = row - 1;
+    }
+
+    /// By first row; bands never share a row.
+    std::map<int, Band> m_bands;
 };
 
 /// The merges of a sheet that the file can hold, by their first cell. Spreadsheet programs take a file whose merges
