@@ -349,6 +349,24 @@ TEST_F(LogDatabase, ClosingStoresTheUndeliveredAndTheDeliveredRowsStillWaiting)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE UNIQUE_ID >= 25000"), 2);
 }
 
+TEST_F(LogDatabase, AConfirmationOfARowStillWaitingForTheWriterIsNotLostAtClose)
+{
+    Open();
+    // A backlog ahead of it keeps the confirmed alarm's row unwritten until the log closes.
+    EXPECT_EQ(Log().StoreUndelivered(Undelivered(5000, 0)), 0);
+    AlarmEvent blocklist = Undelivered(1, 25000)[1];
+    blocklist.dtAlarmTime = QDateTime::currentDateTime();
+    Log().OnEventOccur(blocklist);
+    AlarmEventHandleInfo handling = Handling(blocklist.nUniqueID, blocklist.dtAlarmTime);
+    handling.strSdkChannelID = blocklist.typeInfo.strEventSource;
+    ASSERT_EQ(Log().ConfirmAlarmEvent(handling), 0);
+    LogCapture log;
+    Close();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), 2 * 5000 + 1);
+    EXPECT_EQ(Count("SELECT HANDLE_STAT FROM adm_log_alarm WHERE UNIQUE_ID = 25001"), HandleState::Handled);
+    EXPECT_EQ(log.Count("confirmations of alarms without a row are dropped"), 0);
+}
+
 TEST_F(LogDatabase, AClosingLogThatCannotWriteEndsAndCountsTheUndeliveredAlarmsNotStored)
 {
     Open();
