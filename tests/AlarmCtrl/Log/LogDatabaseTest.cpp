@@ -6,6 +6,7 @@
 #include "ULVOModel/DataSearchDBManager.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QThread>
 
@@ -365,6 +366,36 @@ TEST_F(LogDatabase, AConfirmationOfARowStillWaitingForTheWriterIsNotLostAtClose)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), 2 * 5000 + 1);
     EXPECT_EQ(Count("SELECT HANDLE_STAT FROM adm_log_alarm WHERE UNIQUE_ID = 25001"), HandleState::Handled);
     EXPECT_EQ(log.Count("confirmations of alarms without a row are dropped"), 0);
+}
+
+TEST_F(LogDatabase, WhileAnotherProgramHoldsTheFileTheWriterDoesNotKeepTheGuiThreadOffTheConnection)
+{
+    Open();
+    ASSERT_TRUE(Store(7, 1, 3, Noon(), 1));
+    AlarmQueryCondition condition;
+    condition.strDeviceList = "(7)";
+    condition.strTypeList = "(3)";
+    condition.nEndTime = Noon().addDays(1).toSecsSinceEpoch();
+    {
+        const Common::SqliteConnection other = Inspect();
+        ASSERT_TRUE(Common::SqliteExecute(other.get(), "BEGIN IMMEDIATE"));
+        EXPECT_EQ(Log().StoreUndelivered(Undelivered(50, 100)), 0);
+        // Searches go on reading while the file's write lock is taken; the writer tries again later instead of
+        // holding the connection for the whole busy time-out (three seconds) at each try.
+        qint64 longestMs = 0;
+        QElapsedTimer window;
+        for (window.start(); window.elapsed() < 1000; QThread::msleep(10)) {
+            QElapsedTimer query;
+            query.start();
+            int count = -1;
+            EXPECT_EQ(Log().QueryAlarmLogCount(condition, count), 0);
+            EXPECT_EQ(count, 1);
+            longestMs = std::max(longestMs, query.elapsed());
+        }
+        EXPECT_LT(longestMs, 1000);
+        ASSERT_TRUE(Common::SqliteExecute(other.get(), "ROLLBACK"));
+    }
+    ASSERT_TRUE(WaitUntil([] { return Count("SELECT COUNT(*) FROM adm_log_alarm") == 1 + 100; }));
 }
 
 TEST_F(LogDatabase, AClosingLogThatCannotWriteEndsAndCountsTheUndeliveredAlarmsNotStored)
