@@ -81,9 +81,12 @@ int AlarmEventDBThread::PendingCount() const
 void AlarmEventDBThread::Rest(int ms, bool evenWithWork)
 {
     QMutexLocker locker(&m_mtxQueue);
-    if (m_bStop || (!evenWithWork && (!m_pending.empty() || !m_rows.empty())))
-        return;
-    m_wake.wait(&m_mtxQueue, static_cast<unsigned long>(ms));
+    // After a failure, alarms that keep coming do not bring the next try forward: each try holds the connection.
+    for (const QDeadlineTimer until(ms); !m_bStop && !until.hasExpired();) {
+        if (!evenWithWork && (!m_pending.empty() || !m_rows.empty()))
+            return;
+        m_wake.wait(&m_mtxQueue, until);
+    }
 }
 
 void AlarmEventDBThread::run()

@@ -376,15 +376,18 @@ TEST_F(LogDatabase, WhileAnotherProgramHoldsTheFileTheWriterDoesNotKeepTheGuiThr
     condition.strDeviceList = "(7)";
     condition.strTypeList = "(3)";
     condition.nEndTime = Noon().addDays(1).toSecsSinceEpoch();
+    int handedOver = 0;
     {
         const Common::SqliteConnection other = Inspect();
         ASSERT_TRUE(Common::SqliteExecute(other.get(), "BEGIN IMMEDIATE"));
-        EXPECT_EQ(Log().StoreUndelivered(Undelivered(50, 100)), 0);
+        LogCapture log;
         // Searches go on reading while the file's write lock is taken; the writer tries again later instead of
-        // holding the connection for the whole busy time-out (three seconds) at each try.
+        // holding the connection for the whole busy time-out (three seconds) at each try, and alarms that keep
+        // coming do not make it try at once each time.
         qint64 longestMs = 0;
         QElapsedTimer window;
         for (window.start(); window.elapsed() < 1000; QThread::msleep(10)) {
+            EXPECT_EQ(Log().StoreUndelivered(Undelivered(1, 100 + 5 * handedOver++)), 0);
             QElapsedTimer query;
             query.start();
             int count = -1;
@@ -393,9 +396,30 @@ TEST_F(LogDatabase, WhileAnotherProgramHoldsTheFileTheWriterDoesNotKeepTheGuiThr
             longestMs = std::max(longestMs, query.elapsed());
         }
         EXPECT_LT(longestMs, 1000);
+        EXPECT_LE(log.Count("alarms wait for their rows"), 1);
         ASSERT_TRUE(Common::SqliteExecute(other.get(), "ROLLBACK"));
     }
-    ASSERT_TRUE(WaitUntil([] { return Count("SELECT COUNT(*) FROM adm_log_alarm") == 1 + 100; }));
+    ASSERT_TRUE(WaitUntil([&] { return Count("SELECT COUNT(*) FROM adm_log_alarm") == 1 + 2 * handedOver; }));
+}
+
+TEST_F(LogDatabase, RowsThatFindTheDiskFullWaitAndAreStoredOnceEachWhenThereIsRoomAgain)
+{
+    Open();
+    sqlite3* connection = ULVOModel::DataSearchDBManager::GetInstance()->AlarmLogDateBase();
+    const auto limitPages = [connection](const QByteArray& pages) {
+        ASSERT_TRUE(Common::SqliteExecute(connection, "PRAGMA max_page_count = " + pages));
+    };
+    // The file may not grow by a page: every step of rows fails as on a full disk.
+    limitPages(QByteArray::number(Count("PRAGMA page_count")));
+    LogCapture log;
+    EXPECT_EQ(Log().StoreUndelivered(Undelivered(2000, 0)), 0);
+    ASSERT_TRUE(WaitUntil([&] { return log.Count("alarms wait for their rows") >= 1; }));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), 0);
+    limitPages("1073741823");
+    ASSERT_TRUE(WaitUntil([] { return Count("SELECT COUNT(*) FROM adm_log_alarm") == 2 * 2000; }));
+    Close();
+    EXPECT_EQ(Count("SELECT COUNT(DISTINCT UNIQUE_ID) FROM adm_log_alarm WHERE UNIQUE_ID % 5 IN (0, 1)"), 2 * 2000);
+    EXPECT_EQ(log.Count("are not stored"), 0);
 }
 
 TEST_F(LogDatabase, AClosingLogThatCannotWriteEndsAndCountsTheUndeliveredAlarmsNotStored)
