@@ -4,12 +4,6 @@
 
 #include <QFile>
 
-namespace {
-
-constexpr int kBusyTimeoutMs = 3000;
-
-} // namespace
-
 int sqlite3_openwithencrypt(const char* path, sqlite3** connection)
 {
     const int result =
@@ -19,7 +13,7 @@ int sqlite3_openwithencrypt(const char* path, sqlite3** connection)
     // By name: closing a descriptor of our own would drop SQLite's locks. Journals inherit the permissions.
     if (const char* file = sqlite3_db_filename(*connection, "main"); file && *file)
         QFile::setPermissions(QString::fromUtf8(file), QFile::ReadOwner | QFile::WriteOwner);
-    return sqlite3_busy_timeout(*connection, kBusyTimeoutMs);
+    return sqlite3_busy_timeout(*connection, Common::kSqliteBusyTimeoutMs);
 }
 
 namespace Common {

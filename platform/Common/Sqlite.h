@@ -17,6 +17,9 @@ int sqlite3_openwithencrypt(const char* path, sqlite3** connection);
 /// Every failure here is logged with SQLite's reason.
 namespace Common {
 
+/// How long a statement of a connection so opened waits for another program's lock on the file.
+inline constexpr int kSqliteBusyTimeoutMs = 3000;
+
 struct SqliteCloser
 {
     void operator()(sqlite3* connection) const { sqlite3_close_v2(connection); }

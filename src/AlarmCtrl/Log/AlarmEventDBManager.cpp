@@ -66,16 +66,17 @@ void AlarmEventDBManager::ReleaseConnection()
     if (Retention())
         Retention()->SetAlarmLogDatabase(nullptr);
     ULVOModel::DataSearchDBManager::GetInstance()->SetAlarmLogDateBase(nullptr);
-    // Confirmations whose rows exist must not be lost with the window that made them.
-    m_pHandling->Write(m_pDB);
-    if (m_pHandling->Count() > 0)
-        KALP_LOG(Warning, "%d confirmations of alarms without a row are dropped", m_pHandling->Count());
     // The writer stores the rows that still wait; it gives up only once their writes have failed for a few seconds.
+    // First, since a guard may already have confirmed one of those alarms.
     if (m_pWriterThread) {
         m_pWriterThread->RequestStop();
         m_pWriterThread->wait();
         m_pWriterThread.reset();
     }
+    // Confirmations whose rows exist must not be lost with the window that made them.
+    m_pHandling->Write(m_pDB);
+    if (m_pHandling->Count() > 0)
+        KALP_LOG(Warning, "%d confirmations of alarms without a row are dropped", m_pHandling->Count());
     if (m_pDB) {
         sqlite3_close_v2(m_pDB);
         m_pDB = nullptr;

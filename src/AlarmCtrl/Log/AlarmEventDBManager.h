@@ -44,8 +44,8 @@ class AMBREL_EXPORT AlarmEventDBManager : public QObject, public IAlarmEventList
 public:
     explicit AlarmEventDBManager(QObject* parent = nullptr);
     /// Writes the rows of the alarms last delivered, takes the connection back from those it was handed to (the host
-    /// stores what it queued first), writes the confirmations still pending, lets the writer thread store the rows
-    /// that wait (unless their writes keep failing for a few seconds) and closes the file.
+    /// stores what it queued first), lets the writer thread store the rows that wait (unless their writes keep failing
+    /// for a few seconds), writes the confirmations still pending and closes the file.
     ~AlarmEventDBManager() override;
 
     /// Listens to the alarms of `events`. -1 if either is null.

@@ -6,6 +6,7 @@
 #include "ULVOModel/DataSearchDBManager.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QThread>
 
@@ -347,6 +348,78 @@ TEST_F(LogDatabase, ClosingStoresTheUndeliveredAndTheDeliveredRowsStillWaiting)
     Close();
     EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), 2 * kRounds + 2);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE UNIQUE_ID >= 25000"), 2);
+}
+
+TEST_F(LogDatabase, AConfirmationOfARowStillWaitingForTheWriterIsNotLostAtClose)
+{
+    Open();
+    // A backlog ahead of it keeps the confirmed alarm's row unwritten until the log closes.
+    EXPECT_EQ(Log().StoreUndelivered(Undelivered(5000, 0)), 0);
+    AlarmEvent blocklist = Undelivered(1, 25000)[1];
+    blocklist.dtAlarmTime = QDateTime::currentDateTime();
+    Log().OnEventOccur(blocklist);
+    AlarmEventHandleInfo handling = Handling(blocklist.nUniqueID, blocklist.dtAlarmTime);
+    handling.strSdkChannelID = blocklist.typeInfo.strEventSource;
+    ASSERT_EQ(Log().ConfirmAlarmEvent(handling), 0);
+    LogCapture log;
+    Close();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), 2 * 5000 + 1);
+    EXPECT_EQ(Count("SELECT HANDLE_STAT FROM adm_log_alarm WHERE UNIQUE_ID = 25001"), HandleState::Handled);
+    EXPECT_EQ(log.Count("confirmations of alarms without a row are dropped"), 0);
+}
+
+TEST_F(LogDatabase, WhileAnotherProgramHoldsTheFileTheWriterDoesNotKeepTheGuiThreadOffTheConnection)
+{
+    Open();
+    ASSERT_TRUE(Store(7, 1, 3, Noon(), 1));
+    AlarmQueryCondition condition;
+    condition.strDeviceList = "(7)";
+    condition.strTypeList = "(3)";
+    condition.nEndTime = Noon().addDays(1).toSecsSinceEpoch();
+    int handedOver = 0;
+    {
+        const Common::SqliteConnection other = Inspect();
+        ASSERT_TRUE(Common::SqliteExecute(other.get(), "BEGIN IMMEDIATE"));
+        LogCapture log;
+        // Searches go on reading while the file's write lock is taken; the writer tries again later instead of
+        // holding the connection for the whole busy time-out (three seconds) at each try, and alarms that keep
+        // coming do not make it try at once each time.
+        qint64 longestMs = 0;
+        QElapsedTimer window;
+        for (window.start(); window.elapsed() < 1000; QThread::msleep(10)) {
+            EXPECT_EQ(Log().StoreUndelivered(Undelivered(1, 100 + 5 * handedOver++)), 0);
+            QElapsedTimer query;
+            query.start();
+            int count = -1;
+            EXPECT_EQ(Log().QueryAlarmLogCount(condition, count), 0);
+            EXPECT_EQ(count, 1);
+            longestMs = std::max(longestMs, query.elapsed());
+        }
+        EXPECT_LT(longestMs, 1000);
+        EXPECT_LE(log.Count("alarms wait for their rows"), 1);
+        ASSERT_TRUE(Common::SqliteExecute(other.get(), "ROLLBACK"));
+    }
+    ASSERT_TRUE(WaitUntil([&] { return Count("SELECT COUNT(*) FROM adm_log_alarm") == 1 + 2 * handedOver; }));
+}
+
+TEST_F(LogDatabase, RowsThatFindTheDiskFullWaitAndAreStoredOnceEachWhenThereIsRoomAgain)
+{
+    Open();
+    sqlite3* connection = ULVOModel::DataSearchDBManager::GetInstance()->AlarmLogDateBase();
+    const auto limitPages = [connection](const QByteArray& pages) {
+        ASSERT_TRUE(Common::SqliteExecute(connection, "PRAGMA max_page_count = " + pages));
+    };
+    // The file may not grow by a page: every step of rows fails as on a full disk.
+    limitPages(QByteArray::number(Count("PRAGMA page_count")));
+    LogCapture log;
+    EXPECT_EQ(Log().StoreUndelivered(Undelivered(2000, 0)), 0);
+    ASSERT_TRUE(WaitUntil([&] { return log.Count("alarms wait for their rows") >= 1; }));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), 0);
+    limitPages("1073741823");
+    ASSERT_TRUE(WaitUntil([] { return Count("SELECT COUNT(*) FROM adm_log_alarm") == 2 * 2000; }));
+    Close();
+    EXPECT_EQ(Count("SELECT COUNT(DISTINCT UNIQUE_ID) FROM adm_log_alarm WHERE UNIQUE_ID % 5 IN (0, 1)"), 2 * 2000);
+    EXPECT_EQ(log.Count("are not stored"), 0);
 }
 
 TEST_F(LogDatabase, AClosingLogThatCannotWriteEndsAndCountsTheUndeliveredAlarmsNotStored)
