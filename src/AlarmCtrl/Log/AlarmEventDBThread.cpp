@@ -49,8 +49,8 @@ void AlarmEventDBThread::Add(const AlarmEvent& alarm)
     {
         const QMutexLocker locker(&m_mtxQueue);
         m_pending.push_back(alarm);
+        ++m_nHandedOver;
     }
-    ++m_nHandedOver;
 }
 
 void AlarmEventDBThread::StoreRows(QList<AlarmEvent> alarms)
@@ -115,14 +115,15 @@ bool AlarmEventDBThread::StoreTimeIsUp() const
 bool AlarmEventDBThread::WritePaths()
 {
     std::vector<AlarmEvent> taken;
+    quint32 handedOver = 0;
     {
         const QMutexLocker locker(&m_mtxQueue);
         taken.swap(m_pending);
+        handedOver = m_nHandedOver;
     }
     if (taken.empty())
         return false;
-    KALP_LOG(Trace, "AlarmEventDBThread::Update Pic num = %d; total = %u", static_cast<int>(taken.size()),
-             m_nHandedOver);
+    KALP_LOG(Trace, "AlarmEventDBThread::Update Pic num = %d; total = %u", static_cast<int>(taken.size()), handedOver);
     bool retry = false;
     for (const AlarmEvent& alarm : taken) {
         if (WritePicPathToDB(alarm) == 0)

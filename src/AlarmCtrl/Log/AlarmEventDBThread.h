@@ -69,6 +69,6 @@ private:
     std::atomic<qint64> m_rowsWaiting = 0; ///< Those waiting and those in hand.
     QDeadlineTimer m_storeUntil;           ///< Under the queue lock; set by the stop request and each step after it.
     QMutex m_mtxWrite;
-    quint32 m_nHandedOver = 0;
+    quint32 m_nHandedOver = 0; ///< Under the queue lock.
     std::atomic<bool> m_bStop = false;
 };
