@@ -421,4 +421,38 @@ TEST_F(LivePageRtsp, ACellWhoseServerDiesSaysSoAndPlaysAgainWhenItReturns)
     EXPECT_TRUE(m_grid->GetOutPutWndText(0).isEmpty()) << qPrintable(m_grid->GetOutPutWndText(0));
 }
 
+TEST_F(LivePageRtsp, AZoomedCellWhoseCameraReturnsStaysZoomedAndZoomsOutByTheWheel)
+{
+    RtspServer server("h264", MakeClip({Qt::green, 60}));
+    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(m_page.Split(4));
+    ASSERT_TRUE(m_page.OpenInCell(0, AddCamera("Door", server.Address())));
+    ASSERT_TRUE(WaitUntil([&] { return Record(0).nPlayState == PlayState::Playing; }));
+    QRealPlayCtrl& control = *m_page.Control();
+    control.SetSelectWndByIndex(0);
+    QWidget* surface = QWidget::find(m_grid->GetPlayCtrlHWNDByID(0));
+    ASSERT_NE(surface, nullptr);
+    QCursor::setPos(surface->mapToGlobal(surface->rect().center()));
+    QSize picture;
+    const auto shown = [&] {
+        QRect region;
+        control.GetZoomInfo(0, region, picture, 1);
+        return region;
+    };
+    constexpr int kZoomModeOn = 0x10 | 1;
+    control.UpdateLocalRecState(0, kZoomModeOn);
+    emit m_grid->sgnOnMouseWheel(0, 120);
+    const QRect zoomed = shown();
+    ASSERT_TRUE(zoomed.isValid());
+    ASSERT_LT(zoomed.width(), picture.width());
+
+    server.Kill();
+    ASSERT_TRUE(WaitUntil([&] { return Record(0).nPlayState != PlayState::Playing; }));
+    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(WaitUntil([&] { return Record(0).nPlayState == PlayState::Playing; }));
+    EXPECT_EQ(shown(), zoomed) << "the picture is still shown zoomed";
+    emit m_grid->sgnOnMouseWheel(0, -120);
+    EXPECT_NE(shown(), zoomed) << "the wheel still zooms out";
+}
+
 } // namespace
