@@ -421,6 +421,54 @@ TEST_F(LivePageRtsp, ACellWhoseServerDiesSaysSoAndPlaysAgainWhenItReturns)
     EXPECT_TRUE(m_grid->GetOutPutWndText(0).isEmpty()) << qPrintable(m_grid->GetOutPutWndText(0));
 }
 
+TEST_F(LivePageRtsp, TwoCellsOfACameraThatComesAndGoesEndPlayingAndSayNothing)
+{
+    RtspServer server("h264", MakeClip({Qt::green, 60}));
+    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(m_page.Split(4));
+    const QString camera = AddCamera("Door", server.Address());
+    ASSERT_TRUE(m_page.OpenInCell(0, camera));
+    ASSERT_TRUE(m_page.OpenInCell(1, camera));
+    const auto playing = [&](int cell) {
+        return Record(cell).nPlayState == PlayState::Playing && m_grid->GetOutPutWndText(cell).isEmpty();
+    };
+    ASSERT_TRUE(WaitUntil([&] { return playing(0) && playing(1); }));
+
+    for (int round = 0; round < 3; ++round) {
+        server.Kill();
+        ASSERT_TRUE(WaitUntil([&] { return !playing(0) && !playing(1); })) << round;
+        ASSERT_TRUE(server.Start());
+    }
+    for (const int cell : {0, 1}) {
+        EXPECT_TRUE(WaitUntil([&] { return playing(cell) && Shows(cell, Qt::green); }))
+            << cell << " " << qPrintable(m_grid->GetOutPutWndText(cell));
+        const qint64 frames = m_host.Media().Painted(m_page.PortOf(cell)).frames;
+        EXPECT_TRUE(WaitUntil([&] { return m_host.Media().Painted(m_page.PortOf(cell)).frames > frames + 10; }));
+    }
+}
+
+TEST_F(LivePageRtsp, ACellClosedWhileItsCameraIsAwayStaysEmptyWhenItReturns)
+{
+    RtspServer server("h264", MakeClip({Qt::green, 60}));
+    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(m_page.Split(4));
+    const QString camera = AddCamera("Door", server.Address());
+    // The other cell of the camera tells when it is back.
+    ASSERT_TRUE(m_page.OpenInCell(0, camera));
+    ASSERT_TRUE(m_page.OpenInCell(1, camera));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return Record(0).nPlayState == PlayState::Playing && Record(1).nPlayState == PlayState::Playing; }));
+
+    server.Kill();
+    ASSERT_TRUE(WaitUntil([&] { return m_grid->GetOutPutWndText(0) == "Device offline!"; }, 10000));
+    EXPECT_EQ(m_page.Control()->CloseVideoByWnd(0, false), 0);
+    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(WaitUntil([&] { return Record(1).nPlayState == PlayState::Playing; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Record(0).nPlayState, PlayState::Idle);
+    EXPECT_TRUE(m_grid->GetOutPutWndText(0).isEmpty()) << qPrintable(m_grid->GetOutPutWndText(0));
+}
+
 TEST_F(LivePageRtsp, AZoomedCellWhoseCameraReturnsStaysZoomedAndZoomsOutByTheWheel)
 {
     RtspServer server("h264", MakeClip({Qt::green, 60}));
