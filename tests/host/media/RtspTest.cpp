@@ -1,3 +1,4 @@
+#include "KWX/RecordAccess.h"
 #include "MediaFixture.h"
 
 #include "kalp/DPrintLog.h"
@@ -7,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QUrl>
 
 #include <random>
 
@@ -198,18 +201,67 @@ TEST_F(MediaRtsp, KilledServerClearsThePictureAndItsRestartResumesPictureAndReco
     EXPECT_TRUE(WaitUntil([&] { return m_reports.Count("got", m_session, KWX::StreamDeviceOffline) == 2; }));
 }
 
-TEST_F(MediaRtsp, AStreamForRecordingThatReturnsStartsNoSecondRecording)
+TEST_F(MediaRtsp, AStreamForRecordingThatReturnsStartsNoSecondRecordingAndGoesOnWritingTheFirst)
 {
     RtspServer server("h264", LongClip());
     ASSERT_TRUE(server.Start());
-    Request(AddCamera("Gate", server.Address()), host::media::kRecordSink);
+    KWX::IRecordAccessComponent& records = *m_modules.pRecordAccessModule;
+    Request(AddCamera("Gate", server.Address()), records.GetRecordSink());
     ASSERT_TRUE(m_reports.Await("first", m_session));
+    const int id = records.CreateAlarmRecord(m_session, "", 1, 5, 1700000000, "door", qPrintable(TempPath("rec")),
+                                             "Gate", "Cam", nullptr, 1);
+    ASSERT_EQ(records.StartLocalRecord(id, true), KWX::kOk);
+    const QString path = QString::fromStdString(records.GetLocalRecordFile(id));
+    // What is on the disk so far, as a killed process would leave it.
+    const auto framesWritten = [&] {
+        const QString copy = TempPath("copy.mkv");
+        WriteFile(copy, ReadFile(path));
+        return Probe(copy, "nb_read_frames").toInt();
+    };
+    ASSERT_TRUE(WaitUntil([&] { return framesWritten() >= 10; }));
 
     server.Kill();
     EXPECT_TRUE(m_reports.Await("got", m_session, KWX::StreamDeviceOffline));
+    const int beforeReturn = framesWritten();
     ASSERT_TRUE(server.Start());
     EXPECT_TRUE(m_reports.Await("again", m_session, m_session));
+    EXPECT_TRUE(WaitUntil([&] { return framesWritten() >= beforeReturn + 25; })) << beforeReturn;
     EXPECT_EQ(m_reports.Count("first", m_session), 1);
+    EXPECT_EQ(records.StopLocalRecord(id), KWX::kOk);
+    EXPECT_EQ(Probe(path), "h264,160,120");
+}
+
+TEST_F(MediaRtsp, AStreamWhoseCameraComesBackMuteSaysItIsAwayAndLetsGoAtOnceWhenClosed)
+{
+    RtspServer server("h264", LongClip());
+    const auto playThenMute = [&](std::chrono::milliseconds timeout, QTcpServer& mute) {
+        if (!server.Start())
+            return false;
+        m_streams.SetTimeout(timeout);
+        Play(server.Address());
+        if (!m_reports.Await("first", m_session))
+            return false;
+        // The camera's address takes a connection and says nothing, as a hung device does.
+        server.Kill();
+        return WaitUntil([&] { return mute.listen(QHostAddress::LocalHost, quint16(QUrl(server.Address()).port())); });
+    };
+
+    {
+        QTcpServer mute;
+        ASSERT_TRUE(playThenMute(std::chrono::milliseconds(500), mute));
+        EXPECT_TRUE(m_reports.Await("got", m_session, KWX::StreamDeviceOffline));
+        EXPECT_EQ(m_streams.CloseStream(m_session), KWX::kOk);
+        m_render.FreePort(m_port);
+    }
+
+    QTcpServer mute;
+    ASSERT_TRUE(playThenMute(std::chrono::minutes(5), mute));
+    ASSERT_TRUE(m_reports.Await("dropped", m_session));
+    ASSERT_TRUE(mute.waitForNewConnection(30000));
+    QTcpSocket* const waiting = mute.nextPendingConnection();
+    // Closed in the middle of a try that would wait minutes, the stream lets go of the camera at once.
+    EXPECT_EQ(m_streams.CloseStream(m_session), KWX::kOk);
+    EXPECT_TRUE(WaitUntil([&] { return waiting->state() == QAbstractSocket::UnconnectedState; }));
 }
 
 TEST_F(MediaRtsp, TwoHundredOpensAndClosesLeaveNothingBehind)
