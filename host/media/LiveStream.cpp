@@ -99,8 +99,10 @@ void LiveStream::Run()
             return;
         }
         // A try that failed says why the camera is away, once for each new reason, so that a waiting cell neither
-        // claims that video is coming nor flickers at every try.
-        if (!dropped && m_toldFailure != result) {
+        // claims that video is coming nor flickers at every try. A stream that went silent has waited as long as a
+        // try would, so its drop says so at once.
+        const bool knowsWhy = !dropped || error == AVERROR(ETIMEDOUT);
+        if (knowsWhy && m_toldFailure != result) {
             m_toldFailure = result;
             m_reporter.Report(
                 [r = m_request, result](Listener& listener) { listener.OnGetStreamResult(result, r.session, r.user); });

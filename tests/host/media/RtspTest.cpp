@@ -4,6 +4,7 @@
 #include "kalp/DPrintLog.h"
 #include "support/LogCapture.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -262,6 +263,25 @@ TEST_F(MediaRtsp, AStreamWhoseCameraComesBackMuteSaysItIsAwayAndLetsGoAtOnceWhen
     // Closed in the middle of a try that would wait minutes, the stream lets go of the camera at once.
     EXPECT_EQ(m_streams.CloseStream(m_session), KWX::kOk);
     EXPECT_TRUE(WaitUntil([&] { return waiting->state() == QAbstractSocket::UnconnectedState; }));
+}
+
+TEST_F(MediaRtsp, AStreamWhoseCameraHangsSaysItIsAwayOnceItHasWaitedItsTimeForThePicture)
+{
+    RtspServer server("h264", LongClip());
+    ASSERT_TRUE(server.Start());
+    constexpr std::chrono::milliseconds kTimeout{6000};
+    m_streams.SetTimeout(kTimeout);
+    Play(server.Address());
+    ASSERT_TRUE(m_reports.Await("first", m_session));
+
+    server.Freeze();
+    // Within its time for a picture and some leeway, rather than after waiting for a try of the hung camera too.
+    const QDeadlineTimer deadline(kTimeout + std::chrono::seconds(4));
+    const auto reported = [&](const char* what, int value) {
+        return WaitUntil([&] { return m_reports.Count(what, m_session, value) > 0; }, int(deadline.remainingTime()));
+    };
+    EXPECT_TRUE(reported("dropped", 0));
+    EXPECT_TRUE(reported("got", KWX::StreamDeviceOffline));
 }
 
 TEST_F(MediaRtsp, TwoHundredOpensAndClosesLeaveNothingBehind)
