@@ -29,6 +29,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 class LivePageOnX11 : public HostFixture
@@ -384,6 +386,22 @@ protected:
         return LooksLike(picture.pixelColor(picture.rect().center()), colour);
     }
 
+    /// Starts the server and shows its camera in the cells of a four-cell grid; false unless they all play.
+    bool PlayInCells(RtspServer& server, std::initializer_list<int> cells)
+    {
+        if (!server.Start() || !m_page.Split(4))
+            return false;
+        const QString camera = AddCamera("Door", server.Address());
+        for (const int cell : cells) {
+            if (!m_page.OpenInCell(cell, camera))
+                return false;
+        }
+        return WaitUntil([&] {
+            return std::all_of(cells.begin(), cells.end(),
+                               [&](int cell) { return Record(cell).nPlayState == PlayState::Playing; });
+        });
+    }
+
     viewer::LivePage m_page{m_host.Modules()};
     QVideoPlayDlg* m_grid = m_page.findChild<QVideoPlayDlg*>();
 };
@@ -391,10 +409,7 @@ protected:
 TEST_F(LivePageRtsp, ACellWhoseServerDiesSaysSoAndPlaysAgainWhenItReturns)
 {
     RtspServer server("h264", MakeClip({Qt::green, 60}));
-    ASSERT_TRUE(server.Start());
-    ASSERT_TRUE(m_page.Split(4));
-    ASSERT_TRUE(m_page.OpenInCell(0, AddCamera("Door", server.Address())));
-    ASSERT_TRUE(WaitUntil([&] { return Record(0).nPlayState == PlayState::Playing; }));
+    ASSERT_TRUE(PlayInCells(server, {0}));
     const int port = m_page.PortOf(0);
     ASSERT_TRUE(WaitUntil([&] { return Shows(0, Qt::green); }));
     EXPECT_TRUE(m_grid->GetOutPutWndText(0).isEmpty()) << qPrintable(m_grid->GetOutPutWndText(0));
@@ -424,11 +439,7 @@ TEST_F(LivePageRtsp, ACellWhoseServerDiesSaysSoAndPlaysAgainWhenItReturns)
 TEST_F(LivePageRtsp, TwoCellsOfACameraThatComesAndGoesEndPlayingAndSayNothing)
 {
     RtspServer server("h264", MakeClip({Qt::green, 60}));
-    ASSERT_TRUE(server.Start());
-    ASSERT_TRUE(m_page.Split(4));
-    const QString camera = AddCamera("Door", server.Address());
-    ASSERT_TRUE(m_page.OpenInCell(0, camera));
-    ASSERT_TRUE(m_page.OpenInCell(1, camera));
+    ASSERT_TRUE(PlayInCells(server, {0, 1}));
     const auto playing = [&](int cell) {
         return Record(cell).nPlayState == PlayState::Playing && m_grid->GetOutPutWndText(cell).isEmpty();
     };
@@ -450,14 +461,8 @@ TEST_F(LivePageRtsp, TwoCellsOfACameraThatComesAndGoesEndPlayingAndSayNothing)
 TEST_F(LivePageRtsp, ACellClosedWhileItsCameraIsAwayStaysEmptyWhenItReturns)
 {
     RtspServer server("h264", MakeClip({Qt::green, 60}));
-    ASSERT_TRUE(server.Start());
-    ASSERT_TRUE(m_page.Split(4));
-    const QString camera = AddCamera("Door", server.Address());
     // The other cell of the camera tells when it is back.
-    ASSERT_TRUE(m_page.OpenInCell(0, camera));
-    ASSERT_TRUE(m_page.OpenInCell(1, camera));
-    ASSERT_TRUE(WaitUntil(
-        [&] { return Record(0).nPlayState == PlayState::Playing && Record(1).nPlayState == PlayState::Playing; }));
+    ASSERT_TRUE(PlayInCells(server, {0, 1}));
 
     server.Kill();
     ASSERT_TRUE(WaitUntil([&] { return m_grid->GetOutPutWndText(0) == "Device offline!"; }, 10000));
@@ -472,10 +477,7 @@ TEST_F(LivePageRtsp, ACellClosedWhileItsCameraIsAwayStaysEmptyWhenItReturns)
 TEST_F(LivePageRtsp, AZoomedCellWhoseCameraReturnsStaysZoomedAndZoomsOutByTheWheel)
 {
     RtspServer server("h264", MakeClip({Qt::green, 60}));
-    ASSERT_TRUE(server.Start());
-    ASSERT_TRUE(m_page.Split(4));
-    ASSERT_TRUE(m_page.OpenInCell(0, AddCamera("Door", server.Address())));
-    ASSERT_TRUE(WaitUntil([&] { return Record(0).nPlayState == PlayState::Playing; }));
+    ASSERT_TRUE(PlayInCells(server, {0}));
     QRealPlayCtrl& control = *m_page.Control();
     control.SetSelectWndByIndex(0);
     QWidget* surface = QWidget::find(m_grid->GetPlayCtrlHWNDByID(0));
