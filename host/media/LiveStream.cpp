@@ -86,10 +86,15 @@ void LiveStream::Run()
         const bool dropped = std::exchange(m_isRunning, false);
         if (dropped) {
             delay = kFirstRetryDelay;
-            m_toldFailure.reset();
             m_context.TellConnection(m_request.cameraId, false);
             m_feed.Publish({Packet::Kind::Break});
-            m_reporter.Report([r = m_request](Listener& listener) { listener.OnStreamNotify(r.session, r.user); });
+            // The camera is offline from here on, as its device reports at once, rather than after a try that may
+            // wait long for a hung camera.
+            m_toldFailure = KWX::StreamDeviceOffline;
+            m_reporter.Report([r = m_request](Listener& listener) {
+                listener.OnStreamNotify(r.session, r.user);
+                listener.OnGetStreamResult(KWX::StreamDeviceOffline, r.session, r.user);
+            });
         }
         // Trying a refused password again and again would get the account locked.
         if (!camera.channel || result == KWX::StreamBadPassword) {
@@ -99,10 +104,8 @@ void LiveStream::Run()
             return;
         }
         // A try that failed says why the camera is away, once for each new reason, so that a waiting cell neither
-        // claims that video is coming nor flickers at every try. A stream that went silent has waited as long as a
-        // try would, so its drop says so at once.
-        const bool knowsWhy = !dropped || error == AVERROR(ETIMEDOUT);
-        if (knowsWhy && m_toldFailure != result) {
+        // claims that video is coming nor flickers at every try.
+        if (!dropped && m_toldFailure != result) {
             m_toldFailure = result;
             m_reporter.Report(
                 [r = m_request, result](Listener& listener) { listener.OnGetStreamResult(result, r.session, r.user); });

@@ -235,32 +235,22 @@ TEST_F(MediaRtsp, AStreamForRecordingThatReturnsStartsNoSecondRecordingAndGoesOn
 TEST_F(MediaRtsp, AStreamWhoseCameraComesBackMuteSaysItIsAwayAndLetsGoAtOnceWhenClosed)
 {
     RtspServer server("h264", LongClip());
-    const auto playThenMute = [&](std::chrono::milliseconds timeout, QTcpServer& mute) {
-        if (!server.Start())
-            return false;
-        m_streams.SetTimeout(timeout);
-        Play(server.Address());
-        if (!m_reports.Await("first", m_session))
-            return false;
-        // The camera's address takes a connection and says nothing, as a hung device does.
-        server.Kill();
-        return WaitUntil([&] { return mute.listen(QHostAddress::LocalHost, quint16(QUrl(server.Address()).port())); });
-    };
+    ASSERT_TRUE(server.Start());
+    // Each try would wait minutes for the camera.
+    m_streams.SetTimeout(std::chrono::minutes(5));
+    Play(server.Address());
+    ASSERT_TRUE(m_reports.Await("first", m_session));
 
-    {
-        QTcpServer mute;
-        ASSERT_TRUE(playThenMute(std::chrono::milliseconds(500), mute));
-        EXPECT_TRUE(m_reports.Await("got", m_session, KWX::StreamDeviceOffline));
-        EXPECT_EQ(m_streams.CloseStream(m_session), KWX::kOk);
-        m_render.FreePort(m_port);
-    }
-
+    // The camera's address takes a connection and says nothing, as a hung device does.
+    server.Kill();
     QTcpServer mute;
-    ASSERT_TRUE(playThenMute(std::chrono::minutes(5), mute));
+    ASSERT_TRUE(
+        WaitUntil([&] { return mute.listen(QHostAddress::LocalHost, quint16(QUrl(server.Address()).port())); }));
     ASSERT_TRUE(m_reports.Await("dropped", m_session));
     ASSERT_TRUE(mute.waitForNewConnection(30000));
     QTcpSocket* const waiting = mute.nextPendingConnection();
-    // Closed in the middle of a try that would wait minutes, the stream lets go of the camera at once.
+    EXPECT_TRUE(m_reports.Await("got", m_session, KWX::StreamDeviceOffline));
+
     EXPECT_EQ(m_streams.CloseStream(m_session), KWX::kOk);
     EXPECT_TRUE(WaitUntil([&] { return waiting->state() == QAbstractSocket::UnconnectedState; }));
 }
