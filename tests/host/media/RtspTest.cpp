@@ -183,7 +183,7 @@ TEST_F(MediaRtsp, KilledServerClearsThePictureAndItsRestartResumesPictureAndReco
     server.Kill();
     EXPECT_TRUE(m_reports.Await("dropped", m_session));
     EXPECT_TRUE(Shows(kOwnColour));
-    // Each try that the dead server refuses says so, but only the first tells the listeners.
+    // The drop tells the listeners that the camera is offline; the tries that the dead server refuses add nothing.
     EXPECT_TRUE(m_reports.Await("got", m_session, KWX::StreamDeviceOffline));
     ASSERT_TRUE(WaitUntil([&] { return log.Count("No video from camera") >= 4; }));
     EXPECT_EQ(m_reports.Count("got", m_session, KWX::StreamDeviceOffline), 1);
