@@ -121,7 +121,8 @@ int Input::Read(Packet& packet)
         if (track == m_tracks.end())
             continue;
         data.stream_index = static_cast<int>(track - m_tracks.begin());
-        if (m_timeout && packet.IsVideo())
+        // What the demuxer still held when the wait ran out is no sign that the camera is sending again.
+        if (m_timeout && packet.IsVideo() && !m_deadline.hasExpired())
             m_deadline.setRemainingTime(*m_timeout);
         if (m_awaitsKeyFrame && !packet.IsKeyFrame())
             continue;

@@ -86,10 +86,15 @@ void LiveStream::Run()
         const bool dropped = std::exchange(m_isRunning, false);
         if (dropped) {
             delay = kFirstRetryDelay;
-            m_toldFailure.reset();
             m_context.TellConnection(m_request.cameraId, false);
             m_feed.Publish({Packet::Kind::Break});
-            m_reporter.Report([r = m_request](Listener& listener) { listener.OnStreamNotify(r.session, r.user); });
+            // The camera is offline from here on, as its device reports at once, rather than after a try that may
+            // wait long for a hung camera.
+            m_toldFailure = KWX::StreamDeviceOffline;
+            m_reporter.Report([r = m_request](Listener& listener) {
+                listener.OnStreamNotify(r.session, r.user);
+                listener.OnGetStreamResult(KWX::StreamDeviceOffline, r.session, r.user);
+            });
         }
         // Trying a refused password again and again would get the account locked.
         if (!camera.channel || result == KWX::StreamBadPassword) {

@@ -40,7 +40,8 @@ public:
     virtual ~IRealStreamListener() = default;
 
     /// `result` is a StreamResult. After a failure the session delivers nothing, unless it had run: a stream that
-    /// dropped reports here why its tries to get it again fail, once for each new reason, until it runs again.
+    /// dropped reports StreamDeviceOffline here at the drop, then why its tries to get it again fail, once for each
+    /// new reason, until it runs again.
     virtual long OnGetStreamResult(int /*result*/, long /*session*/, void* /*user*/) { return 0; }
     virtual long OnCloseStreamResult(int /*result*/, long /*session*/, void* /*user*/) { return 0; }
     /// The stream has ended for good, whatever the value.

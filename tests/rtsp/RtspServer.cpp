@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <signal.h>
+
 namespace {
 constexpr int kPatienceMs = 120000;
 }
@@ -32,6 +34,12 @@ void RtspServer::Kill()
 {
     m_process.kill();
     m_process.waitForFinished(kPatienceMs);
+}
+
+void RtspServer::Freeze()
+{
+    if (m_process.processId() > 0)
+        ::kill(pid_t(m_process.processId()), SIGSTOP);
 }
 
 QString RtspServer::Address() const

@@ -18,6 +18,8 @@ public:
     /// Starting again takes the same port.
     [[nodiscard]] bool Start();
     void Kill();
+    /// Stops the server where it is, with its connections open, as a camera that hangs.
+    void Freeze();
     QString Address() const;
 
 private:

@@ -29,6 +29,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 class LivePageOnX11 : public HostFixture
@@ -387,6 +389,22 @@ protected:
         return LooksLike(picture.pixelColor(picture.rect().center()), colour);
     }
 
+    /// Starts the server and shows its camera in the cells of a four-cell grid; false unless they all play.
+    bool PlayInCells(RtspServer& server, std::initializer_list<int> cells)
+    {
+        if (!server.Start() || !m_page.Split(4))
+            return false;
+        const QString camera = AddCamera("Door", server.Address());
+        for (const int cell : cells) {
+            if (!m_page.OpenInCell(cell, camera))
+                return false;
+        }
+        return WaitUntil([&] {
+            return std::all_of(cells.begin(), cells.end(),
+                               [&](int cell) { return Record(cell).nPlayState == PlayState::Playing; });
+        });
+    }
+
     viewer::LivePage m_page{m_host.Modules()};
     QVideoPlayDlg* m_grid = m_page.findChild<QVideoPlayDlg*>();
 };
@@ -394,10 +412,7 @@ protected:
 TEST_F(LivePageRtsp, ACellWhoseServerDiesSaysSoAndPlaysAgainWhenItReturns)
 {
     RtspServer server("h264", MakeClip({Qt::green, 60}));
-    ASSERT_TRUE(server.Start());
-    ASSERT_TRUE(m_page.Split(4));
-    ASSERT_TRUE(m_page.OpenInCell(0, AddCamera("Door", server.Address())));
-    ASSERT_TRUE(WaitUntil([&] { return Record(0).nPlayState == PlayState::Playing; }));
+    ASSERT_TRUE(PlayInCells(server, {0}));
     const int port = m_page.PortOf(0);
     ASSERT_TRUE(WaitUntil([&] { return Shows(0, Qt::green); }));
     EXPECT_TRUE(m_grid->GetOutPutWndText(0).isEmpty()) << qPrintable(m_grid->GetOutPutWndText(0));
@@ -422,6 +437,75 @@ TEST_F(LivePageRtsp, ACellWhoseServerDiesSaysSoAndPlaysAgainWhenItReturns)
     EXPECT_TRUE(WaitUntil([&] { return m_host.Media().Painted(m_page.PortOf(0)).frames > frames + 10; }));
     EXPECT_EQ(Record(0).nPlayState, PlayState::Playing);
     EXPECT_TRUE(m_grid->GetOutPutWndText(0).isEmpty()) << qPrintable(m_grid->GetOutPutWndText(0));
+}
+
+TEST_F(LivePageRtsp, TwoCellsOfACameraThatComesAndGoesEndPlayingAndSayNothing)
+{
+    RtspServer server("h264", MakeClip({Qt::green, 60}));
+    ASSERT_TRUE(PlayInCells(server, {0, 1}));
+    const auto playing = [&](int cell) {
+        return Record(cell).nPlayState == PlayState::Playing && m_grid->GetOutPutWndText(cell).isEmpty();
+    };
+    ASSERT_TRUE(WaitUntil([&] { return playing(0) && playing(1); }));
+
+    for (int round = 0; round < 3; ++round) {
+        server.Kill();
+        ASSERT_TRUE(WaitUntil([&] { return !playing(0) && !playing(1); })) << round;
+        ASSERT_TRUE(server.Start());
+    }
+    for (const int cell : {0, 1}) {
+        EXPECT_TRUE(WaitUntil([&] { return playing(cell) && Shows(cell, Qt::green); }))
+            << cell << " " << qPrintable(m_grid->GetOutPutWndText(cell));
+        const qint64 frames = m_host.Media().Painted(m_page.PortOf(cell)).frames;
+        EXPECT_TRUE(WaitUntil([&] { return m_host.Media().Painted(m_page.PortOf(cell)).frames > frames + 10; }));
+    }
+}
+
+TEST_F(LivePageRtsp, ACellClosedWhileItsCameraIsAwayStaysEmptyWhenItReturns)
+{
+    RtspServer server("h264", MakeClip({Qt::green, 60}));
+    // The other cell of the camera tells when it is back.
+    ASSERT_TRUE(PlayInCells(server, {0, 1}));
+
+    server.Kill();
+    ASSERT_TRUE(WaitUntil([&] { return m_grid->GetOutPutWndText(0) == "Device offline!"; }, 10000));
+    EXPECT_EQ(m_page.Control()->CloseVideoByWnd(0, false), 0);
+    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(WaitUntil([&] { return Record(1).nPlayState == PlayState::Playing; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Record(0).nPlayState, PlayState::Idle);
+    EXPECT_TRUE(m_grid->GetOutPutWndText(0).isEmpty()) << qPrintable(m_grid->GetOutPutWndText(0));
+}
+
+TEST_F(LivePageRtsp, AZoomedCellWhoseCameraReturnsStaysZoomedAndZoomsOutByTheWheel)
+{
+    RtspServer server("h264", MakeClip({Qt::green, 60}));
+    ASSERT_TRUE(PlayInCells(server, {0}));
+    QRealPlayCtrl& control = *m_page.Control();
+    control.SetSelectWndByIndex(0);
+    QWidget* surface = QWidget::find(m_grid->GetPlayCtrlHWNDByID(0));
+    ASSERT_NE(surface, nullptr);
+    QCursor::setPos(surface->mapToGlobal(surface->rect().center()));
+    QSize picture;
+    const auto shown = [&] {
+        QRect region;
+        control.GetZoomInfo(0, region, picture, 1);
+        return region;
+    };
+    constexpr int kZoomModeOn = 0x10 | 1;
+    control.UpdateLocalRecState(0, kZoomModeOn);
+    emit m_grid->sgnOnMouseWheel(0, 120);
+    const QRect zoomed = shown();
+    ASSERT_TRUE(zoomed.isValid());
+    ASSERT_LT(zoomed.width(), picture.width());
+
+    server.Kill();
+    ASSERT_TRUE(WaitUntil([&] { return Record(0).nPlayState != PlayState::Playing; }));
+    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(WaitUntil([&] { return Record(0).nPlayState == PlayState::Playing; }));
+    EXPECT_EQ(shown(), zoomed) << "the picture is still shown zoomed";
+    emit m_grid->sgnOnMouseWheel(0, -120);
+    EXPECT_NE(shown(), zoomed) << "the wheel still zooms out";
 }
 
 } // namespace

@@ -1,12 +1,16 @@
+#include "KWX/RecordAccess.h"
 #include "MediaFixture.h"
 
 #include "kalp/DPrintLog.h"
 #include "support/LogCapture.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QUrl>
 
 #include <random>
 
@@ -179,7 +183,7 @@ TEST_F(MediaRtsp, KilledServerClearsThePictureAndItsRestartResumesPictureAndReco
     server.Kill();
     EXPECT_TRUE(m_reports.Await("dropped", m_session));
     EXPECT_TRUE(Shows(kOwnColour));
-    // Each try that the dead server refuses says so, but only the first tells the listeners.
+    // The drop tells the listeners that the camera is offline; the tries that the dead server refuses add nothing.
     EXPECT_TRUE(m_reports.Await("got", m_session, KWX::StreamDeviceOffline));
     ASSERT_TRUE(WaitUntil([&] { return log.Count("No video from camera") >= 4; }));
     EXPECT_EQ(m_reports.Count("got", m_session, KWX::StreamDeviceOffline), 1);
@@ -198,18 +202,76 @@ TEST_F(MediaRtsp, KilledServerClearsThePictureAndItsRestartResumesPictureAndReco
     EXPECT_TRUE(WaitUntil([&] { return m_reports.Count("got", m_session, KWX::StreamDeviceOffline) == 2; }));
 }
 
-TEST_F(MediaRtsp, AStreamForRecordingThatReturnsStartsNoSecondRecording)
+TEST_F(MediaRtsp, AStreamForRecordingThatReturnsStartsNoSecondRecordingAndGoesOnWritingTheFirst)
 {
     RtspServer server("h264", LongClip());
     ASSERT_TRUE(server.Start());
-    Request(AddCamera("Gate", server.Address()), host::media::kRecordSink);
+    KWX::IRecordAccessComponent& records = *m_modules.pRecordAccessModule;
+    Request(AddCamera("Gate", server.Address()), records.GetRecordSink());
     ASSERT_TRUE(m_reports.Await("first", m_session));
+    const int id = records.CreateAlarmRecord(m_session, "", 1, 5, 1700000000, "door", qPrintable(TempPath("rec")),
+                                             "Gate", "Cam", nullptr, 1);
+    ASSERT_EQ(records.StartLocalRecord(id, true), KWX::kOk);
+    const QString path = QString::fromStdString(records.GetLocalRecordFile(id));
+    // What is on the disk so far, as a killed process would leave it.
+    const auto framesWritten = [&] {
+        const QString copy = TempPath("copy.mkv");
+        WriteFile(copy, ReadFile(path));
+        return Probe(copy, "nb_read_frames").toInt();
+    };
+    ASSERT_TRUE(WaitUntil([&] { return framesWritten() >= 10; }));
 
     server.Kill();
     EXPECT_TRUE(m_reports.Await("got", m_session, KWX::StreamDeviceOffline));
+    const int beforeReturn = framesWritten();
     ASSERT_TRUE(server.Start());
     EXPECT_TRUE(m_reports.Await("again", m_session, m_session));
+    EXPECT_TRUE(WaitUntil([&] { return framesWritten() >= beforeReturn + 25; })) << beforeReturn;
     EXPECT_EQ(m_reports.Count("first", m_session), 1);
+    EXPECT_EQ(records.StopLocalRecord(id), KWX::kOk);
+    EXPECT_EQ(Probe(path), "h264,160,120");
+}
+
+TEST_F(MediaRtsp, AStreamWhoseCameraComesBackMuteSaysItIsAwayAndLetsGoAtOnceWhenClosed)
+{
+    RtspServer server("h264", LongClip());
+    ASSERT_TRUE(server.Start());
+    // Each try would wait minutes for the camera.
+    m_streams.SetTimeout(std::chrono::minutes(5));
+    Play(server.Address());
+    ASSERT_TRUE(m_reports.Await("first", m_session));
+
+    // The camera's address takes a connection and says nothing, as a hung device does.
+    server.Kill();
+    QTcpServer mute;
+    ASSERT_TRUE(
+        WaitUntil([&] { return mute.listen(QHostAddress::LocalHost, quint16(QUrl(server.Address()).port())); }));
+    ASSERT_TRUE(m_reports.Await("dropped", m_session));
+    ASSERT_TRUE(mute.waitForNewConnection(30000));
+    QTcpSocket* const waiting = mute.nextPendingConnection();
+    EXPECT_TRUE(m_reports.Await("got", m_session, KWX::StreamDeviceOffline));
+
+    EXPECT_EQ(m_streams.CloseStream(m_session), KWX::kOk);
+    EXPECT_TRUE(WaitUntil([&] { return waiting->state() == QAbstractSocket::UnconnectedState; }));
+}
+
+TEST_F(MediaRtsp, AStreamWhoseCameraHangsSaysItIsAwayOnceItHasWaitedItsTimeForThePicture)
+{
+    RtspServer server("h264", LongClip());
+    ASSERT_TRUE(server.Start());
+    constexpr std::chrono::milliseconds kTimeout{6000};
+    m_streams.SetTimeout(kTimeout);
+    Play(server.Address());
+    ASSERT_TRUE(m_reports.Await("first", m_session));
+
+    server.Freeze();
+    // Within its time for a picture and some leeway, rather than after waiting for a try of the hung camera too.
+    const QDeadlineTimer deadline(kTimeout + std::chrono::seconds(4));
+    const auto reported = [&](const char* what, int value) {
+        return WaitUntil([&] { return m_reports.Count(what, m_session, value) > 0; }, int(deadline.remainingTime()));
+    };
+    EXPECT_TRUE(reported("dropped", 0));
+    EXPECT_TRUE(reported("got", KWX::StreamDeviceOffline));
 }
 
 TEST_F(MediaRtsp, TwoHundredOpensAndClosesLeaveNothingBehind)

@@ -103,6 +103,15 @@ void RestartZoom(EngineContext& context, const Play_Wnd_Info& record)
     context.zoom.AddWndZoomInfo(record.hWnd, record.nPort);
 }
 
+void StartZoom(EngineContext& context, const Play_Wnd_Info& record)
+{
+    constexpr int kFirstView = 1;
+    QRect region;
+    QSize picture;
+    if (!context.zoom.GetZoomInfo(record.hWnd, record.nWndIndex, region, picture, kFirstView))
+        RestartZoom(context, record);
+}
+
 std::vector<int> SoundingChannels(const Play_Wnd_Info& record)
 {
     std::vector<int> channels;

@@ -31,6 +31,9 @@ void ReleaseVideo(EngineContext& context, int cell);
 
 /// Starts the window's digital zoom afresh on the record's port.
 void RestartZoom(EngineContext& context, const Play_Wnd_Info& record);
+/// Starts the window's digital zoom on the record's port, unless it has one: a stream that comes back plays on the
+/// port it had, whose picture still shows the zoom that was chosen.
+void StartZoom(EngineContext& context, const Play_Wnd_Info& record);
 
 /// Whether the sound of an audio channel is marked as playing, by channel.
 inline constexpr std::array kAudioFlags = {&Play_Wnd_Info::nAudioOpen0, &Play_Wnd_Info::nAudioOpen1};

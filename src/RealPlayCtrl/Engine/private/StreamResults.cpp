@@ -67,7 +67,7 @@ void StreamResults::FirstStreamOccur(int result, long session)
     }
 
     const Play_Wnd_Info record = Settle(*cell, PlayState::Playing);
-    RestartZoom(m_context, record);
+    StartZoom(m_context, record);
     m_nResumeWndIndex = *cell;
     TellListeners(record, true);
     // A listener may have closed or reused the cell.
