@@ -27,6 +27,7 @@
 #include <QMouseEvent>
 #include <QSplitter>
 #include <QStandardItem>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -276,7 +277,9 @@ bool LivePage::ShowWholeName(const QHelpEvent& event)
     if (name.isEmpty())
         QToolTip::hideText();
     else
-        QToolTip::showText(event.globalPos(), name, m_tree->viewport(), m_tree->visualRect(index));
+        // A tooltip reads markup in what looks like it; a name is shown as it is written, on one line.
+        QToolTip::showText(event.globalPos(), Qt::convertFromPlainText(name, Qt::WhiteSpaceNoWrap), m_tree->viewport(),
+                           m_tree->visualRect(index));
     return true;
 }
 

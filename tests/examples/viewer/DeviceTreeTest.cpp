@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QSplitter>
 #include <QStandardItem>
+#include <QTextDocument>
 #include <QToolTip>
 
 using ViewerDeviceTree = HostFixture;
@@ -27,6 +28,22 @@ const ULVOModel::GroupTreeModel* ShowTree(viewer::LivePage& page)
     if (!page.Split(4))
         return nullptr;
     return qobject_cast<const ULVOModel::GroupTreeModel*>(page.DeviceTree()->model());
+}
+
+/// What the tree's tooltip shows when the mouse rests at the point: its text read as markup where it looks like
+/// markup, as its label reads it; empty if none shows.
+QString ToolTipAt(const QTreeView& tree, const QPoint& at)
+{
+    QHelpEvent rest(QEvent::ToolTip, at, tree.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(tree.viewport(), &rest);
+    if (!QToolTip::isVisible())
+        return {};
+    QTextDocument shown;
+    if (Qt::mightBeRichText(QToolTip::text()))
+        shown.setHtml(QToolTip::text());
+    else
+        shown.setPlainText(QToolTip::text());
+    return shown.toPlainText();
 }
 
 TEST(ViewerOptions, UserNamesTheCamerasThatTheAccountMayWatch)
@@ -104,12 +121,7 @@ TEST_F(ViewerDeviceTree, ALongNameShowsWholeAsATooltipAndTheTreeWidensAsTheGridT
     ASSERT_LT(tree.visualRect(channel).width(), nameWidth) << "the name is cut at first";
 
     // The mouse rests on the cut name.
-    const auto toolTipAt = [&](const QPoint& at) {
-        QHelpEvent rest(QEvent::ToolTip, at, tree.viewport()->mapToGlobal(at));
-        QApplication::sendEvent(tree.viewport(), &rest);
-        return QToolTip::isVisible() ? QToolTip::text() : QString();
-    };
-    EXPECT_EQ(toolTipAt(tree.visualRect(channel).center()).toStdString(), longest.toStdString());
+    EXPECT_EQ(ToolTipAt(tree, tree.visualRect(channel).center()).toStdString(), longest.toStdString());
 
     // The user drags the tree's edge to the right: the tree widens, the grid narrows, together filling the page.
     auto* splitter = page.findChild<QSplitter*>("LiveSplitter");
@@ -126,4 +138,28 @@ TEST_F(ViewerDeviceTree, ALongNameShowsWholeAsATooltipAndTheTreeWidensAsTheGridT
     EXPECT_EQ(tree.width(), treeBefore + nameWidth);
     EXPECT_EQ(tree.width() + edge->width() + page.Control()->width(), splitter->width());
     EXPECT_TRUE(WaitUntil([&] { return tree.visualRect(channel).width() > nameWidth; })) << "the name has room";
+}
+
+TEST_F(ViewerDeviceTree, ANameThatLooksLikeMarkupShowsInItsTooltipAsWritten)
+{
+    const QStringList names = {"<b>Gate</b>", "Dock & Yard", "Lift <2> &amp; stairs"};
+    AddPatternCameras(m_host.Devices(), names);
+    m_host.Devices().Flush();
+    viewer::LivePage page(m_host.Modules());
+    const ULVOModel::GroupTreeModel* model = ShowTree(page);
+    ASSERT_NE(model, nullptr);
+    Ambrel::GroupTreeWithChannelRight& tree = *page.DeviceTree();
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        QModelIndex channel;
+        ASSERT_TRUE(WaitUntil([&] {
+            for (const QModelIndex& index :
+                 model->match(model->index(0, 0), Qt::DisplayRole, name, -1, Qt::MatchExactly | Qt::MatchRecursive))
+                if (index.parent().isValid() && !tree.visualRect(index).isEmpty())
+                    channel = index;
+            return channel.isValid();
+        }));
+        EXPECT_EQ(ToolTipAt(tree, tree.visualRect(channel).center()).toStdString(), name.toStdString());
+        QToolTip::hideText();
+    }
 }
