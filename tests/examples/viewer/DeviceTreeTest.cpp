@@ -8,6 +8,7 @@
 #include "ULVOModel/GroupTreeModel.h"
 #include "UserMgrCtrl/GroupTreeWithChannelRight.h"
 #include "support/HostFixture.h"
+#include "support/Skins.h"
 #include "support/Wait.h"
 
 #include <QApplication>
@@ -162,4 +163,22 @@ TEST_F(ViewerDeviceTree, ANameThatLooksLikeMarkupShowsInItsTooltipAsWritten)
         EXPECT_EQ(ToolTipAt(tree, tree.visualRect(channel).center()).toStdString(), name.toStdString());
         QToolTip::hideText();
     }
+}
+
+TEST_F(ViewerDeviceTree, TheTreesEdgeShowsWhereToDragItInBothSkins)
+{
+    AddPatternCameras(m_host.Devices(), SiteCameraNames());
+    m_host.Devices().Flush();
+    ForEachSkin([&] {
+        viewer::LivePage page(m_host.Modules());
+        ASSERT_NE(ShowTree(page), nullptr);
+        auto* splitter = page.findChild<QSplitter*>("LiveSplitter");
+        ASSERT_TRUE(splitter);
+        QSplitterHandle* edge = splitter->handle(1);
+        ASSERT_TRUE(edge && edge->isVisible());
+        // A strip of one colour is no edge that a guard finds; a grip on it stands out as controls must.
+        const QImage picture = edge->grab().toImage();
+        EXPECT_GE(TextContrast(picture, picture.rect()), 3.0);
+        Snapshot(page, "live-page-tree-edge");
+    });
 }
