@@ -31,6 +31,20 @@ const ULVOModel::GroupTreeModel* ShowTree(viewer::LivePage& page)
     return qobject_cast<const ULVOModel::GroupTreeModel*>(page.DeviceTree()->model());
 }
 
+/// The channel item of the name, once the tree shows it; invalid if it does not come.
+QModelIndex ShownChannel(const QTreeView& tree, const ULVOModel::GroupTreeModel& model, const QString& name)
+{
+    QModelIndex channel;
+    (void)WaitUntil([&] {
+        for (const QModelIndex& index :
+             model.match(model.index(0, 0), Qt::DisplayRole, name, -1, Qt::MatchExactly | Qt::MatchRecursive))
+            if (index.parent().isValid() && !tree.visualRect(index).isEmpty())
+                channel = index;
+        return channel.isValid();
+    });
+    return channel;
+}
+
 /// What the tree's tooltip shows when the mouse rests at the point: its text read as markup where it looks like
 /// markup, as its label reads it; empty if none shows.
 QString ToolTipAt(const QTreeView& tree, const QPoint& at)
@@ -109,15 +123,8 @@ TEST_F(ViewerDeviceTree, ALongNameShowsWholeAsATooltipAndTheTreeWidensAsTheGridT
     Ambrel::GroupTreeWithChannelRight& tree = *page.DeviceTree();
     const QString longest = "Warehouse Aisle 14 South";
     ASSERT_TRUE(names.contains(longest));
-    QModelIndex channel;
-    ASSERT_TRUE(WaitUntil([&] {
-        const QModelIndexList found =
-            model->match(model->index(0, 0), Qt::DisplayRole, longest, -1, Qt::MatchExactly | Qt::MatchRecursive);
-        for (const QModelIndex& index : found)
-            if (index.parent().isValid() && !tree.visualRect(index).isEmpty())
-                channel = index;
-        return channel.isValid();
-    }));
+    const QModelIndex channel = ShownChannel(tree, *model, longest);
+    ASSERT_TRUE(channel.isValid());
     const int nameWidth = tree.fontMetrics().horizontalAdvance(longest);
     ASSERT_LT(tree.visualRect(channel).width(), nameWidth) << "the name is cut at first";
 
@@ -152,14 +159,8 @@ TEST_F(ViewerDeviceTree, ANameThatLooksLikeMarkupShowsInItsTooltipAsWritten)
     Ambrel::GroupTreeWithChannelRight& tree = *page.DeviceTree();
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
-        QModelIndex channel;
-        ASSERT_TRUE(WaitUntil([&] {
-            for (const QModelIndex& index :
-                 model->match(model->index(0, 0), Qt::DisplayRole, name, -1, Qt::MatchExactly | Qt::MatchRecursive))
-                if (index.parent().isValid() && !tree.visualRect(index).isEmpty())
-                    channel = index;
-            return channel.isValid();
-        }));
+        const QModelIndex channel = ShownChannel(tree, *model, name);
+        ASSERT_TRUE(channel.isValid());
         EXPECT_EQ(ToolTipAt(tree, tree.visualRect(channel).center()).toStdString(), name.toStdString());
         QToolTip::hideText();
     }
