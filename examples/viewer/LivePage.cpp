@@ -25,8 +25,10 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSplitter>
 #include <QStandardItem>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -41,6 +43,40 @@ constexpr int kTreeWidth = 200;
 constexpr int kTreeMinimumWidth = 120;
 constexpr int kSelectedCell = -1;
 constexpr char kMapEntryAdded[] = "viewerMapEntry";
+
+/// The edge between the tree and the grid: the skin gives it only a plain strip, so a column of dots in the middle
+/// shows that it can be dragged, as the window's own grips do.
+class GripHandle : public QSplitterHandle
+{
+public:
+    using QSplitterHandle::QSplitterHandle;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QSplitterHandle::paintEvent(event);
+        constexpr int kDots = 6;
+        constexpr int kDot = 2;
+        constexpr int kStep = 2 * kDot;
+        QPainter painter(this);
+        QColor dot = palette().color(QPalette::WindowText);
+        // Between the ground and the text, so that it stands out as a control yet reads as less than a name.
+        dot.setAlphaF(0.6);
+        const int x = (width() - kDot) / 2;
+        const int top = (height() - kDots * kStep + kDot) / 2;
+        for (int index = 0; index < kDots; ++index)
+            painter.fillRect(x, top + index * kStep, kDot, kDot, dot);
+    }
+};
+
+class GripSplitter : public QSplitter
+{
+public:
+    using QSplitter::QSplitter;
+
+protected:
+    QSplitterHandle* createHandle() override { return new GripHandle(orientation(), this); }
+};
 
 } // namespace
 
@@ -57,7 +93,7 @@ LivePage::LivePage(const VeskPluginAPI::IMoudleManager& modules, QWidget* parent
     layout->setContentsMargins({});
     layout->setSpacing(0);
     // The user may widen the tree for long names; the grid takes the rest.
-    auto* row = new QSplitter(Qt::Horizontal, this);
+    auto* row = new GripSplitter(Qt::Horizontal, this);
     row->setObjectName("LiveSplitter");
     row->setChildrenCollapsible(false);
     m_tree->setObjectName("DeviceTree");
@@ -276,7 +312,9 @@ bool LivePage::ShowWholeName(const QHelpEvent& event)
     if (name.isEmpty())
         QToolTip::hideText();
     else
-        QToolTip::showText(event.globalPos(), name, m_tree->viewport(), m_tree->visualRect(index));
+        // A tooltip reads markup in what looks like it; a name is shown as it is written, on one line.
+        QToolTip::showText(event.globalPos(), Qt::convertFromPlainText(name, Qt::WhiteSpaceNoWrap), m_tree->viewport(),
+                           m_tree->visualRect(index));
     return true;
 }
 

@@ -92,8 +92,8 @@ PlaybackPage::PlaybackPage(JorvSdk::IJORVSDKEntity* sdk, QWidget* parent)
         connect(m_playPause, &QAbstractButton::clicked, this, [this] {
             if (m_playing >= 0)
                 Pause(!m_paused);
-            else if (!m_recordings.isEmpty())
-                PlayFrom(QDateTime::fromSecsSinceEpoch(m_recordings.first().start));
+            else if (const auto first = FirstToPlay(0); first != m_recordings.cend())
+                PlayFrom(QDateTime::fromSecsSinceEpoch(first->start));
             ShowPlayState();
         });
     }
@@ -236,13 +236,10 @@ void PlaybackPage::PlayNext()
         return;
     const quint32 ended = m_playedTo;
     m_playing = -1;
-    // What was shown up to where the playback ended is not shown again: the list is ordered by start, and the one to
-    // go on with is the first that reaches beyond that end, whether it begins there, before it (an overlapping one)
-    // or after a gap; one shorter than its start second has no second to play. Each playback ends later than the one
-    // before, so this comes to the day's end.
-    const auto next = std::find_if(m_recordings.cbegin(), m_recordings.cend(), [ended](const RecordSegment& recording) {
-        return recording.end > std::max(recording.start, ended);
-    });
+    // What was shown up to where the playback ended is not shown again: the one to go on with is the first that
+    // reaches beyond that end, whether it begins there, before it (an overlapping one) or after a gap. Each playback
+    // ends later than the one before, so this comes to the day's end.
+    const auto next = FirstToPlay(ended);
     // One refused says so in the hint and ends the run: the rest would be asked for in vain, one by one, while the
     // camera is offline.
     if (next == m_recordings.cend())
@@ -250,6 +247,14 @@ void PlaybackPage::PlayNext()
     else
         PlayFrom(QDateTime::fromSecsSinceEpoch(std::max(next->start, ended)));
     ShowPlayState();
+}
+
+RecordSegmentList::const_iterator PlaybackPage::FirstToPlay(quint32 after) const
+{
+    // The list is ordered by start; one shorter than its start second has no second to play.
+    return std::find_if(m_recordings.cbegin(), m_recordings.cend(), [after](const RecordSegment& recording) {
+        return recording.end > std::max(recording.start, after);
+    });
 }
 
 void PlaybackPage::OnPaused(bool paused)
@@ -277,7 +282,7 @@ void PlaybackPage::ShowPlayState()
     if (!m_playPause)
         return;
     m_playPause->setChecked(m_playing >= 0 && !m_paused);
-    m_toolBar->SetPlayPauseEnabled(m_playing >= 0 || !m_recordings.isEmpty());
+    m_toolBar->SetPlayPauseEnabled(m_playing >= 0 || FirstToPlay(0) != m_recordings.cend());
 }
 
 bool PlaybackPage::PlayFrom(const QDateTime& time)

@@ -77,6 +77,8 @@ private:
     void OnPaused(bool paused);
     /// At the end of a recording, the later ones from where it ended.
     void PlayNext();
+    /// The first recording with a second to play after `after`, in seconds since 1970; the list's end if none has.
+    RecordSegmentList::const_iterator FirstToPlay(quint32 after) const;
     /// Has the play button show pause while something plays, and play otherwise.
     void ShowPlayState();
 

@@ -25,7 +25,8 @@ QString MakeClip(const Clip& clip, QString path)
                    pattern.Open(clip.size, clip.colour) == 0;
     Muxer muxer(file, true);
     Packet packet;
-    for (int frame = 0; written && frame < clip.seconds * Pattern::kFrameRate; ++frame)
+    const int frames = clip.frames >= 0 ? clip.frames : clip.seconds * Pattern::kFrameRate;
+    for (int frame = 0; written && frame < frames; ++frame)
         written = pattern.Read(packet) == 0 && muxer.Write(packet);
     EXPECT_TRUE(written && muxer.Finish()) << "Cannot make " << path.toStdString();
     return path;

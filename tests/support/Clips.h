@@ -14,6 +14,7 @@ struct Clip
     QColor colour = Qt::red;
     int seconds = 2;
     QSize size = {320, 240};
+    int frames = -1; ///< How many pictures, in place of the seconds' worth: fewer than a second's make a shorter clip.
 };
 
 /// Writes the clip and returns its path, which is a new one in the scratch folder unless given.

@@ -8,6 +8,7 @@
 #include "ULVOModel/GroupTreeModel.h"
 #include "UserMgrCtrl/GroupTreeWithChannelRight.h"
 #include "support/HostFixture.h"
+#include "support/Skins.h"
 #include "support/Wait.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QMouseEvent>
 #include <QSplitter>
 #include <QStandardItem>
+#include <QTextDocument>
 #include <QToolTip>
 
 using ViewerDeviceTree = HostFixture;
@@ -27,6 +29,36 @@ const ULVOModel::GroupTreeModel* ShowTree(viewer::LivePage& page)
     if (!page.Split(4))
         return nullptr;
     return qobject_cast<const ULVOModel::GroupTreeModel*>(page.DeviceTree()->model());
+}
+
+/// The channel item of the name, once the tree shows it; invalid if it does not come.
+QModelIndex ShownChannel(const QTreeView& tree, const ULVOModel::GroupTreeModel& model, const QString& name)
+{
+    QModelIndex channel;
+    (void)WaitUntil([&] {
+        for (const QModelIndex& index :
+             model.match(model.index(0, 0), Qt::DisplayRole, name, -1, Qt::MatchExactly | Qt::MatchRecursive))
+            if (index.parent().isValid() && !tree.visualRect(index).isEmpty())
+                channel = index;
+        return channel.isValid();
+    });
+    return channel;
+}
+
+/// What the tree's tooltip shows when the mouse rests at the point: its text read as markup where it looks like
+/// markup, as its label reads it; empty if none shows.
+QString ToolTipAt(const QTreeView& tree, const QPoint& at)
+{
+    QHelpEvent rest(QEvent::ToolTip, at, tree.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(tree.viewport(), &rest);
+    if (!QToolTip::isVisible())
+        return {};
+    QTextDocument shown;
+    if (Qt::mightBeRichText(QToolTip::text()))
+        shown.setHtml(QToolTip::text());
+    else
+        shown.setPlainText(QToolTip::text());
+    return shown.toPlainText();
 }
 
 TEST(ViewerOptions, UserNamesTheCamerasThatTheAccountMayWatch)
@@ -91,25 +123,13 @@ TEST_F(ViewerDeviceTree, ALongNameShowsWholeAsATooltipAndTheTreeWidensAsTheGridT
     Ambrel::GroupTreeWithChannelRight& tree = *page.DeviceTree();
     const QString longest = "Warehouse Aisle 14 South";
     ASSERT_TRUE(names.contains(longest));
-    QModelIndex channel;
-    ASSERT_TRUE(WaitUntil([&] {
-        const QModelIndexList found =
-            model->match(model->index(0, 0), Qt::DisplayRole, longest, -1, Qt::MatchExactly | Qt::MatchRecursive);
-        for (const QModelIndex& index : found)
-            if (index.parent().isValid() && !tree.visualRect(index).isEmpty())
-                channel = index;
-        return channel.isValid();
-    }));
+    const QModelIndex channel = ShownChannel(tree, *model, longest);
+    ASSERT_TRUE(channel.isValid());
     const int nameWidth = tree.fontMetrics().horizontalAdvance(longest);
     ASSERT_LT(tree.visualRect(channel).width(), nameWidth) << "the name is cut at first";
 
     // The mouse rests on the cut name.
-    const auto toolTipAt = [&](const QPoint& at) {
-        QHelpEvent rest(QEvent::ToolTip, at, tree.viewport()->mapToGlobal(at));
-        QApplication::sendEvent(tree.viewport(), &rest);
-        return QToolTip::isVisible() ? QToolTip::text() : QString();
-    };
-    EXPECT_EQ(toolTipAt(tree.visualRect(channel).center()).toStdString(), longest.toStdString());
+    EXPECT_EQ(ToolTipAt(tree, tree.visualRect(channel).center()).toStdString(), longest.toStdString());
 
     // The user drags the tree's edge to the right: the tree widens, the grid narrows, together filling the page.
     auto* splitter = page.findChild<QSplitter*>("LiveSplitter");
@@ -126,4 +146,40 @@ TEST_F(ViewerDeviceTree, ALongNameShowsWholeAsATooltipAndTheTreeWidensAsTheGridT
     EXPECT_EQ(tree.width(), treeBefore + nameWidth);
     EXPECT_EQ(tree.width() + edge->width() + page.Control()->width(), splitter->width());
     EXPECT_TRUE(WaitUntil([&] { return tree.visualRect(channel).width() > nameWidth; })) << "the name has room";
+}
+
+TEST_F(ViewerDeviceTree, ANameThatLooksLikeMarkupShowsInItsTooltipAsWritten)
+{
+    const QStringList names = {"<b>Gate</b>", "Dock & Yard", "Lift <2> &amp; stairs"};
+    AddPatternCameras(m_host.Devices(), names);
+    m_host.Devices().Flush();
+    viewer::LivePage page(m_host.Modules());
+    const ULVOModel::GroupTreeModel* model = ShowTree(page);
+    ASSERT_NE(model, nullptr);
+    Ambrel::GroupTreeWithChannelRight& tree = *page.DeviceTree();
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QModelIndex channel = ShownChannel(tree, *model, name);
+        ASSERT_TRUE(channel.isValid());
+        EXPECT_EQ(ToolTipAt(tree, tree.visualRect(channel).center()).toStdString(), name.toStdString());
+        QToolTip::hideText();
+    }
+}
+
+TEST_F(ViewerDeviceTree, TheTreesEdgeShowsWhereToDragItInBothSkins)
+{
+    AddPatternCameras(m_host.Devices(), SiteCameraNames());
+    m_host.Devices().Flush();
+    ForEachSkin([&] {
+        viewer::LivePage page(m_host.Modules());
+        ASSERT_NE(ShowTree(page), nullptr);
+        auto* splitter = page.findChild<QSplitter*>("LiveSplitter");
+        ASSERT_TRUE(splitter);
+        QSplitterHandle* edge = splitter->handle(1);
+        ASSERT_TRUE(edge && edge->isVisible());
+        // A strip of one colour is no edge that a guard finds; a grip on it stands out as controls must.
+        const QImage picture = edge->grab().toImage();
+        EXPECT_GE(TextContrast(picture, picture.rect()), 3.0);
+        Snapshot(page, "live-page-tree-edge");
+    });
 }

@@ -325,3 +325,26 @@ TEST_F(PlaybackPageTest, ARecordingChosenAsTheOneBeforeEndsIsNotPassedOver)
     EXPECT_TRUE(Shows(Qt::green));
     EXPECT_EQ(m_page.Hint().toStdString(), "Playing from 08:10:01.");
 }
+
+TEST_F(PlaybackPageTest, ThePlayButtonPassesOverARecordingShorterThanItsStartSecond)
+{
+    auto* button = m_page.ToolBar()->findChild<QAbstractButton*>("btnPalyPause");
+    ASSERT_TRUE(button);
+    // A camera that restarted just after midnight left a file of a few pictures before the night's recording.
+    const Clip blink{Qt::red, 0, {320, 240}, 5};
+    ASSERT_FALSE(ShowNight({{0, blink}, {600, {Qt::blue, 20}}}).isEmpty());
+    ASSERT_EQ(m_page.Recordings().first().start, m_page.Recordings().first().end) << "a recording within one second";
+
+    button->click();
+    EXPECT_EQ(m_page.Playing(), 1);
+    EXPECT_TRUE(Shows(Qt::blue));
+    EXPECT_TRUE(button->isChecked());
+
+    // A day of such recordings alone has nothing to play.
+    QSignalSpy shown(&m_page, &viewer::PlaybackPage::sgnRecordingsShown);
+    AddRecording(m_host, m_gate, m_night.addDays(-1), blink);
+    m_page.ShowDay(m_gate, m_night.date().addDays(-1));
+    ASSERT_TRUE(WaitUntil([&] { return shown.count() == 1; }));
+    ASSERT_EQ(m_page.Recordings().size(), 1);
+    EXPECT_FALSE(button->isEnabled());
+}
