@@ -43,6 +43,19 @@ protected:
         return Probe(copy, "nb_read_frames").toInt();
     }
 
+    /// An alarm recording of the session's stream, started as the alarm link starts one at its first picture data,
+    /// once it has written some frames; 0 if it did not start.
+    int RecordAlarm()
+    {
+        KWX::IRecordAccessComponent& records = *m_modules.pRecordAccessModule;
+        const int id = records.CreateAlarmRecord(m_session, "", 1, 5, 1700000000, "door", qPrintable(TempPath("rec")),
+                                                 "Gate", "Cam", nullptr, 1);
+        if (records.StartLocalRecord(id, true) != KWX::kOk)
+            return 0;
+        const QString path = QString::fromStdString(records.GetLocalRecordFile(id));
+        return WaitUntil([&] { return FramesWritten(path) >= 10; }) ? id : 0;
+    }
+
     /// The frame rate and bit rate that the port reports.
     std::pair<int, double> Rates()
     {
@@ -217,11 +230,9 @@ TEST_F(MediaRtsp, AStreamForRecordingThatReturnsStartsNoSecondRecordingAndGoesOn
     KWX::IRecordAccessComponent& records = *m_modules.pRecordAccessModule;
     Request(AddCamera("Gate", server.Address()), records.GetRecordSink());
     ASSERT_TRUE(m_reports.Await("first", m_session));
-    const int id = records.CreateAlarmRecord(m_session, "", 1, 5, 1700000000, "door", qPrintable(TempPath("rec")),
-                                             "Gate", "Cam", nullptr, 1);
-    ASSERT_EQ(records.StartLocalRecord(id, true), KWX::kOk);
+    const int id = RecordAlarm();
+    ASSERT_NE(id, 0);
     const QString path = QString::fromStdString(records.GetLocalRecordFile(id));
-    ASSERT_TRUE(WaitUntil([&] { return FramesWritten(path) >= 10; }));
 
     server.Kill();
     EXPECT_TRUE(m_reports.Await("got", m_session, KWX::StreamDeviceOffline));
@@ -282,11 +293,9 @@ TEST_F(MediaRtsp, AStreamForRecordingAskedForWhileItsCameraIsAwayStartsOneRecord
 
     ASSERT_TRUE(server.Start());
     ASSERT_TRUE(m_reports.Await("first", m_session, KWX::StreamOk));
-    const int id = records.CreateAlarmRecord(m_session, "", 1, 5, 1700000000, "door", qPrintable(TempPath("rec")),
-                                             "Gate", "Cam", nullptr, 1);
-    ASSERT_EQ(records.StartLocalRecord(id, true), KWX::kOk);
+    const int id = RecordAlarm();
+    ASSERT_NE(id, 0);
     const QString path = QString::fromStdString(records.GetLocalRecordFile(id));
-    ASSERT_TRUE(WaitUntil([&] { return FramesWritten(path) >= 10; }));
 
     // A return after that is no new first picture data, so no second recording starts.
     server.Kill();
