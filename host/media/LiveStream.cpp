@@ -80,8 +80,6 @@ void LiveStream::Run()
 
         const KWX::StreamResult result = state == KWX::StreamOk ? ResultOf(error) : state;
         KALP_LOG(Warning, "No video from camera %s: %s", m_request.cameraId.c_str(), ErrorText(error).c_str());
-        if (!m_hasRun)
-            return ReportFailure(result, error);
 
         const bool dropped = std::exchange(m_isRunning, false);
         if (dropped) {
@@ -97,19 +95,27 @@ void LiveStream::Run()
             });
         }
         // Trying a refused password again and again would get the account locked.
-        if (!camera.channel || result == KWX::StreamBadPassword) {
+        const bool retried = camera.channel && result != KWX::StreamBadPassword;
+        if (!retried && m_hasRun) {
             m_feed.Publish({Packet::Kind::End});
             m_reporter.Report(
                 [r = m_request, result](Listener& listener) { listener.OnStreamRunState(result, r.session, r.user); });
             return;
         }
-        // A try that failed says why the camera is away, once for each new reason, so that a waiting cell neither
-        // claims that video is coming nor flickers at every try.
-        if (!dropped && m_toldFailure != result) {
+        // A stream that has never run is tried on as well, since its camera may be away only for now: its first
+        // failure is told in full, as the answer to the request. After that, as after a drop, a try that failed
+        // says why the camera is away, once for each new reason, so that a waiting cell neither claims that video
+        // is coming nor flickers at every try.
+        if (!m_hasRun && !m_toldFailure) {
+            m_toldFailure = result;
+            ReportFailure(result, error);
+        } else if (!dropped && m_toldFailure != result) {
             m_toldFailure = result;
             m_reporter.Report(
                 [r = m_request, result](Listener& listener) { listener.OnGetStreamResult(result, r.session, r.user); });
         }
+        if (!retried)
+            return;
         if (!m_feed.SleepUntil(Clock::now() + delay))
             return;
     }
@@ -170,8 +176,8 @@ int LiveStream::Relay(Source& source, bool paced)
 
 void LiveStream::ReportRunning()
 {
+    m_toldFailure.reset();
     if (std::exchange(m_hasRun, true)) {
-        m_toldFailure.reset();
         m_context.TellConnection(m_request.cameraId, true);
         // A recording starts at the first picture data of its stream, so only a shown stream hears of it again.
         m_reporter.Report([r = m_request](Listener& listener) {

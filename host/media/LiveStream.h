@@ -16,7 +16,8 @@ namespace host::media {
 struct Camera;
 class Context;
 
-/// Keeps one feed supplied from its camera, through dropped connections, until the feed is closed.
+/// Keeps one feed supplied from its camera, through dropped connections and a camera that is away at the start,
+/// until the feed is closed.
 ///
 /// A camera's source is an "rtsp://" address, the path of a video file, which is looped, or "pattern:" for a generated
 /// picture, optionally followed by a size and a colour: "pattern:704x576:green".
@@ -54,7 +55,7 @@ private:
     qint64 m_endTime = 0; ///< Of all that was relayed; the stream's time never runs back.
     bool m_hasRun = false;
     bool m_isRunning = false;
-    std::optional<KWX::StreamResult> m_toldFailure; ///< Since the stream dropped.
+    std::optional<KWX::StreamResult> m_toldFailure; ///< Since the stream was asked for, or last ran.
 };
 
 } // namespace host::media

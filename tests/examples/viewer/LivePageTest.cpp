@@ -439,6 +439,38 @@ TEST_F(LivePageRtsp, ACellWhoseServerDiesSaysSoAndPlaysAgainWhenItReturns)
     EXPECT_TRUE(m_grid->GetOutPutWndText(0).isEmpty()) << qPrintable(m_grid->GetOutPutWndText(0));
 }
 
+TEST_F(LivePageRtsp, ACellOpenedWhileItsCameraIsAwaySaysSoAndPlaysOnceItComes)
+{
+    RtspServer server("h264", MakeClip({Qt::green, 60}));
+    // The camera has an address, and nothing answers there yet.
+    ASSERT_TRUE(server.Start());
+    server.Kill();
+    ASSERT_TRUE(m_page.Split(4));
+    const QString camera = AddCamera("Door", server.Address());
+    const LogCapture log;
+    // Cell 1 is closed while it waits.
+    for (const int cell : {0, 1})
+        ASSERT_TRUE(m_page.OpenInCell(cell, camera));
+    const auto says = [&](int cell) { return m_grid->GetOutPutWndText(cell); };
+    EXPECT_TRUE(WaitUntil([&] { return says(0) == "Device offline!" && says(1) == "Device offline!"; }, 10000))
+        << qPrintable(says(0));
+    EXPECT_EQ(Record(0).nPlayState, PlayState::Failed);
+    const int tries = log.Count("No video from camera");
+    ASSERT_TRUE(WaitUntil([&] { return log.Count("No video from camera") >= tries + 3; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(says(0), "Device offline!");
+    EXPECT_EQ(m_page.Control()->CloseVideoByWnd(1, false), 0);
+
+    ASSERT_TRUE(server.Start());
+    EXPECT_TRUE(WaitUntil([&] { return Shows(0, Qt::green); }));
+    const qint64 frames = m_host.Media().Painted(m_page.PortOf(0)).frames;
+    EXPECT_TRUE(WaitUntil([&] { return m_host.Media().Painted(m_page.PortOf(0)).frames > frames + 10; }));
+    EXPECT_EQ(Record(0).nPlayState, PlayState::Playing);
+    EXPECT_TRUE(says(0).isEmpty()) << qPrintable(says(0));
+    EXPECT_EQ(Record(1).nPlayState, PlayState::Idle);
+    EXPECT_TRUE(says(1).isEmpty()) << qPrintable(says(1));
+}
+
 TEST_F(LivePageRtsp, TwoCellsOfACameraThatComesAndGoesEndPlayingAndSayNothing)
 {
     RtspServer server("h264", MakeClip({Qt::green, 60}));

@@ -2,6 +2,7 @@
 
 #include "Common/Sqlite.h"
 #include "SplitLayout/SplitInfo.h"
+#include "rtsp/RtspServer.h"
 #include "support/Clips.h"
 #include "support/Files.h"
 #include "support/Sandbox.h"
@@ -220,6 +221,23 @@ TEST_F(Viewer, StopsInOrderOnSigtermOnX11)
     ASSERT_EQ(Finish(), 0) << m_errors.toStdString();
     EXPECT_EQ(Report().size(), 4u);
     EXPECT_EQ(Log().count("Stop Play"), 4);
+}
+
+TEST_F(Viewer, StopsAtOnceOnSigtermWhileItsCameraIsAwayOnX11)
+{
+    RtspServer server("h264", MakeClip());
+    ASSERT_TRUE(server.Start());
+    server.Kill();
+    Start({"--seconds", "600", "--split", "1", server.Address()});
+    // Six tries, so that the stream waits the longest between two tries, which the stop must cut short.
+    ASSERT_TRUE(WaitUntil([&] { return Log().count("No video from camera") >= 6; }, 60000));
+    kill(pid_t(m_process.processId()), SIGTERM);
+
+    constexpr int kPromptMs = 6000;
+    ASSERT_TRUE(m_process.waitForFinished(kPromptMs));
+    EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(m_process.exitCode(), 0) << m_process.readAllStandardError().toStdString();
+    EXPECT_EQ(Log().count("Stop Play"), 1);
 }
 
 TEST_F(Viewer, RefusesWhatItCannotUseInOneLineOnX11)

@@ -35,6 +35,27 @@ protected:
         return CameraId(m_host.Devices().Add(device));
     }
 
+    /// What is on the disk so far, as a killed process would leave it.
+    int FramesWritten(const QString& path) const
+    {
+        const QString copy = TempPath("copy.mkv");
+        WriteFile(copy, ReadFile(path));
+        return Probe(copy, "nb_read_frames").toInt();
+    }
+
+    /// An alarm recording of the session's stream, started as the alarm link starts one at its first picture data,
+    /// once it has written some frames; 0 if it did not start.
+    int RecordAlarm()
+    {
+        KWX::IRecordAccessComponent& records = *m_modules.pRecordAccessModule;
+        const int id = records.CreateAlarmRecord(m_session, "", 1, 5, 1700000000, "door", qPrintable(TempPath("rec")),
+                                                 "Gate", "Cam", nullptr, 1);
+        if (records.StartLocalRecord(id, true) != KWX::kOk)
+            return 0;
+        const QString path = QString::fromStdString(records.GetLocalRecordFile(id));
+        return WaitUntil([&] { return FramesWritten(path) >= 10; }) ? id : 0;
+    }
+
     /// The frame rate and bit rate that the port reports.
     std::pair<int, double> Rates()
     {
@@ -209,25 +230,79 @@ TEST_F(MediaRtsp, AStreamForRecordingThatReturnsStartsNoSecondRecordingAndGoesOn
     KWX::IRecordAccessComponent& records = *m_modules.pRecordAccessModule;
     Request(AddCamera("Gate", server.Address()), records.GetRecordSink());
     ASSERT_TRUE(m_reports.Await("first", m_session));
-    const int id = records.CreateAlarmRecord(m_session, "", 1, 5, 1700000000, "door", qPrintable(TempPath("rec")),
-                                             "Gate", "Cam", nullptr, 1);
-    ASSERT_EQ(records.StartLocalRecord(id, true), KWX::kOk);
+    const int id = RecordAlarm();
+    ASSERT_NE(id, 0);
     const QString path = QString::fromStdString(records.GetLocalRecordFile(id));
-    // What is on the disk so far, as a killed process would leave it.
-    const auto framesWritten = [&] {
-        const QString copy = TempPath("copy.mkv");
-        WriteFile(copy, ReadFile(path));
-        return Probe(copy, "nb_read_frames").toInt();
-    };
-    ASSERT_TRUE(WaitUntil([&] { return framesWritten() >= 10; }));
 
     server.Kill();
     EXPECT_TRUE(m_reports.Await("got", m_session, KWX::StreamDeviceOffline));
-    const int beforeReturn = framesWritten();
+    const int beforeReturn = FramesWritten(path);
     ASSERT_TRUE(server.Start());
     EXPECT_TRUE(m_reports.Await("again", m_session, m_session));
-    EXPECT_TRUE(WaitUntil([&] { return framesWritten() >= beforeReturn + 25; })) << beforeReturn;
+    EXPECT_TRUE(WaitUntil([&] { return FramesWritten(path) >= beforeReturn + 25; })) << beforeReturn;
     EXPECT_EQ(m_reports.Count("first", m_session), 1);
+    EXPECT_EQ(records.StopLocalRecord(id), KWX::kOk);
+    EXPECT_EQ(Probe(path), "h264,160,120");
+}
+
+TEST_F(MediaRtsp, AStreamAskedForWhileItsCameraIsAwayTriesOnAndReportsAsAFirstOpenWhenItComes)
+{
+    RtspServer server("h264", LongClip());
+    // The camera has an address, and nothing answers there yet.
+    ASSERT_TRUE(server.Start());
+    server.Kill();
+    const LogCapture log;
+    const int closed = Request(AddCamera("Yard", server.Address()));
+    Play(server.Address());
+    for (const int session : {m_session, closed})
+        ASSERT_TRUE(m_reports.Await("got", session, KWX::StreamDeviceOffline));
+    EXPECT_EQ(m_streams.CloseStream(closed), KWX::kOk);
+    // The refused tries say nothing new.
+    ASSERT_TRUE(WaitUntil([&] { return log.Count("No video from camera") >= 4; }));
+    EXPECT_EQ(m_reports.Count("got", m_session, KWX::StreamDeviceOffline), 1);
+    EXPECT_EQ(m_reports.Count("first", m_session), 0);
+
+    ASSERT_TRUE(server.Start());
+    // Told as the answer to a request that took long, not as a stream that came back.
+    EXPECT_TRUE(m_reports.Await("got", m_session, KWX::StreamOk));
+    EXPECT_TRUE(m_reports.Await("first", m_session, KWX::StreamOk));
+    EXPECT_TRUE(Shows(Qt::red));
+    EXPECT_TRUE(PaintsMore(10));
+    EXPECT_EQ(m_reports.Count("again", m_session, m_session), 0);
+    EXPECT_EQ(m_reports.Count("got", closed, KWX::StreamOk), 0) << "a closed stream stopped trying";
+    EXPECT_EQ(m_reports.Count("first", closed, KWX::StreamOk), 0);
+
+    // From here on it is a stream that has run, and a drop is told as such.
+    server.Kill();
+    EXPECT_TRUE(m_reports.Await("dropped", m_session));
+    EXPECT_TRUE(WaitUntil([&] { return m_reports.Count("got", m_session, KWX::StreamDeviceOffline) == 2; }));
+}
+
+TEST_F(MediaRtsp, AStreamForRecordingAskedForWhileItsCameraIsAwayStartsOneRecordingWhenItComes)
+{
+    RtspServer server("h264", LongClip());
+    ASSERT_TRUE(server.Start());
+    server.Kill();
+    const LogCapture log;
+    KWX::IRecordAccessComponent& records = *m_modules.pRecordAccessModule;
+    Request(AddCamera("Gate", server.Address()), records.GetRecordSink());
+    // A recording waits for the first picture data, so it hears of the failure the same way, and only once.
+    ASSERT_TRUE(m_reports.Await("first", m_session, KWX::StreamDeviceOffline));
+    ASSERT_TRUE(WaitUntil([&] { return log.Count("No video from camera") >= 3; }));
+    EXPECT_EQ(m_reports.Count("first", m_session, KWX::StreamDeviceOffline), 1);
+
+    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(m_reports.Await("first", m_session, KWX::StreamOk));
+    const int id = RecordAlarm();
+    ASSERT_NE(id, 0);
+    const QString path = QString::fromStdString(records.GetLocalRecordFile(id));
+
+    // A return after that is no new first picture data, so no second recording starts.
+    server.Kill();
+    EXPECT_TRUE(m_reports.Await("got", m_session, KWX::StreamDeviceOffline));
+    ASSERT_TRUE(server.Start());
+    EXPECT_TRUE(m_reports.Await("again", m_session, m_session));
+    EXPECT_EQ(m_reports.Count("first", m_session, KWX::StreamOk), 1);
     EXPECT_EQ(records.StopLocalRecord(id), KWX::kOk);
     EXPECT_EQ(Probe(path), "h264,160,120");
 }
