@@ -2,18 +2,22 @@
 
 #include "Common/Curl.h"
 #include "NetworkManager/HttpClient/private/ContentDecoder.h"
+#include "NetworkManager/HttpClient/private/HeaderFields.h"
 #include "kalp/Log.h"
 
 #include <QFile>
 #include <QString>
 
 #include <algorithm>
-#include <cctype>
 #include <limits>
 #include <string_view>
 
 #include <sys/types.h>
 #include <unistd.h>
+
+using HeaderFields::HeaderValue;
+using HeaderFields::HoldableLength;
+using HeaderFields::ParseContentRange;
 
 namespace {
 
@@ -53,78 +57,6 @@ bool IsGoodStatus(long status)
 std::string LocalPath(const wchar_t* path)
 {
     return QFile::encodeName(QString::fromWCharArray(path)).toStdString();
-}
-
-/// The value of a header line of this name (given in lower case), without its line end; false for another line.
-bool HeaderValue(std::string_view line, std::string_view name, std::string_view& value)
-{
-    if (line.size() <= name.size() || line[name.size()] != ':')
-        return false;
-    for (size_t i = 0; i < name.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(line[i])) != name[i])
-            return false;
-    value = line.substr(name.size() + 1);
-    while (!value.empty() && (value.back() == '\n' || value.back() == '\r'))
-        value.remove_suffix(1);
-    return true;
-}
-
-/// Whether a Content-Length value declares a length that can be held, and which: digits whose number fits 63 bits,
-/// or a list of such equal numbers, as a proxy that merged two headers sends.
-bool HoldableLength(std::string_view value, int64_t& first)
-{
-    constexpr int64_t kLargest = std::numeric_limits<int64_t>::max();
-    constexpr int kBase = 10;
-    first = -1;
-    for (;;) {
-        const size_t comma = value.find(',');
-        std::string_view item = value.substr(0, comma);
-        while (!item.empty() && (item.front() == ' ' || item.front() == '\t'))
-            item.remove_prefix(1);
-        while (!item.empty() && (item.back() == ' ' || item.back() == '\t'))
-            item.remove_suffix(1);
-        if (item.empty())
-            return false;
-        int64_t length = 0;
-        for (const char digit : item) {
-            if (digit < '0' || digit > '9' || length > (kLargest - (digit - '0')) / kBase)
-                return false;
-            length = length * kBase + (digit - '0');
-        }
-        if (first >= 0 && length != first)
-            return false;
-        first = length;
-        if (comma == std::string_view::npos)
-            return true;
-        value.remove_prefix(comma + 1);
-    }
-}
-
-/// A Content-Range value of one range, "bytes first-last/complete", the complete length -1 when given as "*".
-bool ParseContentRange(std::string_view value, int64_t& first, int64_t& last, int64_t& complete)
-{
-    constexpr std::string_view kUnit = "bytes ";
-    while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
-        value.remove_prefix(1);
-    while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
-        value.remove_suffix(1);
-    if (value.size() <= kUnit.size())
-        return false;
-    for (size_t i = 0; i < kUnit.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(value[i])) != kUnit[i])
-            return false;
-    value.remove_prefix(kUnit.size());
-    const size_t dash = value.find('-');
-    const size_t slash = value.find('/');
-    if (dash == std::string_view::npos || slash == std::string_view::npos || dash > slash)
-        return false;
-    complete = -1;
-    const std::string_view completeText = value.substr(slash + 1);
-    if (!HoldableLength(value.substr(0, dash), first) ||
-        !HoldableLength(value.substr(dash + 1, slash - dash - 1), last) ||
-        (completeText != "*" && !HoldableLength(completeText, complete)))
-        return false;
-    return first <= last && (complete < 0 || last < complete);
 }
 
 std::vector<std::string> CookieFields(const char* line)

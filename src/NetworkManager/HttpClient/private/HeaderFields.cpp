@@ -1,0 +1,82 @@
+#include "NetworkManager/HttpClient/private/HeaderFields.h"
+
+#include <cctype>
+#include <limits>
+
+namespace {
+
+std::string_view TrimBlanks(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+} // namespace
+
+namespace HeaderFields {
+
+bool HeaderValue(std::string_view line, std::string_view name, std::string_view& value)
+{
+    if (line.size() <= name.size() || line[name.size()] != ':')
+        return false;
+    for (size_t i = 0; i < name.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(line[i])) != name[i])
+            return false;
+    value = line.substr(name.size() + 1);
+    while (!value.empty() && (value.back() == '\n' || value.back() == '\r'))
+        value.remove_suffix(1);
+    return true;
+}
+
+bool HoldableLength(std::string_view value, int64_t& first)
+{
+    constexpr int64_t kLargest = std::numeric_limits<int64_t>::max();
+    constexpr int kBase = 10;
+    first = -1;
+    for (;;) {
+        const size_t comma = value.find(',');
+        const std::string_view item = TrimBlanks(value.substr(0, comma));
+        if (item.empty())
+            return false;
+        int64_t length = 0;
+        for (const char digit : item) {
+            if (digit < '0' || digit > '9' || length > (kLargest - (digit - '0')) / kBase)
+                return false;
+            length = length * kBase + (digit - '0');
+        }
+        if (first >= 0 && length != first)
+            return false;
+        first = length;
+        if (comma == std::string_view::npos)
+            return true;
+        value.remove_prefix(comma + 1);
+    }
+}
+
+bool ParseContentRange(std::string_view value, int64_t& first, int64_t& last, int64_t& complete)
+{
+    constexpr std::string_view kUnit = "bytes ";
+    value = TrimBlanks(value);
+    if (value.size() <= kUnit.size())
+        return false;
+    for (size_t i = 0; i < kUnit.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(value[i])) != kUnit[i])
+            return false;
+    value.remove_prefix(kUnit.size());
+    const size_t dash = value.find('-');
+    const size_t slash = value.find('/');
+    if (dash == std::string_view::npos || slash == std::string_view::npos || dash > slash)
+        return false;
+    complete = -1;
+    const std::string_view completeText = value.substr(slash + 1);
+    if (!HoldableLength(value.substr(0, dash), first) ||
+        !HoldableLength(value.substr(dash + 1, slash - dash - 1), last) ||
+        (completeText != "*" && !HoldableLength(completeText, complete)))
+        return false;
+    return first <= last && (complete < 0 || last < complete);
+}
+
+} // namespace HeaderFields
