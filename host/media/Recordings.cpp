@@ -53,23 +53,19 @@ QString StemPrefix(const std::string& deviceName, const std::string& channelName
 std::vector<Recording> FindInFolder(const QString& folder, quint64 start, quint64 end,
                                     const std::function<bool(const QString&)>& belongs)
 {
-    std::multimap<qint64, QString, std::greater<>> newestFirst;
-    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files)) {
+    // A camera's recordings overlap (an alarm's inside a manual one, several begun in one second), so any file begun
+    // before the range may reach into it, however many began between it and the range: each is measured.
+    std::multimap<qint64, QString> byStart;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files, QDir::Name)) {
         if (const auto time = StartInName(file); time && *time < ToMediaTime(end) && belongs(file.fileName()))
-            newestFirst.emplace(*time, file.filePath());
+            byStart.emplace(*time, file.filePath());
     }
-
-    // A camera makes one recording at a time into a folder, so the search ends with the first that began before the
-    // range.
     std::vector<Recording> found;
-    for (const auto& [time, path] : newestFirst) {
-        const auto recording = Recording::Probe(path);
-        if (recording && recording->end > ToMediaTime(start))
-            found.push_back(*recording);
-        if (recording && time <= ToMediaTime(start))
-            break;
+    for (const auto& [time, path] : byStart) {
+        if (auto recording = Recording::Probe(path); recording && recording->end > ToMediaTime(start))
+            found.push_back(std::move(*recording));
     }
-    return {found.rbegin(), found.rend()};
+    return found;
 }
 
 /// The client's day folders of the device that may hold part of the range: a recording begun the day before may run

@@ -1,7 +1,10 @@
 #include "support/Clips.h"
 
+#include "Common/FileUtil.h"
+#include "PicAccessCtrl/RecordFolder.h"
 #include "host/Host.h"
 #include "host/media/Camera.h"
+#include "host/media/Context.h"
 #include "host/media/Muxer.h"
 #include "host/media/Pattern.h"
 #include "host/media/Recordings.h"
@@ -48,6 +51,31 @@ QString AddRecording(host::Host& host, const QString& cameraId, const QDateTime&
         host.Devices().Add(device);
     }
     return MakeClip(clip, folder + '/' + start.toLocalTime().toString(kFileNameTime) + Muxer::kExtension);
+}
+
+QString ClientRecordingPath(host::Host& host, const QString& cameraId, const QDateTime& start)
+{
+    const Camera camera = Camera::Find(host.Devices(), cameraId.toStdString());
+    if (!camera.channel) {
+        ADD_FAILURE() << "No camera " << cameraId.toStdString();
+        return {};
+    }
+    Context& context = host.Media().Context();
+    if (context.ClientRecordFolder().isEmpty())
+        context.SetClientRecordFolder(TempPath("client"));
+    const QString folder = context.ClientRecordFolder() + '/' +
+                           RecordFolder::DeviceDayStep(camera.device->name, start.date(), camera.device->id) + '/';
+    QDir().mkpath(folder);
+    // As the record component names them, so that two begun in one second are told apart.
+    const QString stem = folder + QString::fromStdString(camera.device->name + '_' + camera.channel->name) + "_main_" +
+                         start.toString(kFileNameTime);
+    return Common::FreeFilePath(stem, Muxer::kExtension);
+}
+
+QString AddClientRecording(host::Host& host, const QString& cameraId, const QDateTime& start, const Clip& clip)
+{
+    const QString path = ClientRecordingPath(host, cameraId, start);
+    return path.isEmpty() ? path : MakeClip(clip, path);
 }
 
 bool LooksLike(const QColor& pixel, const QColor& colour)

@@ -23,5 +23,13 @@ QString MakeClip(const Clip& clip = {}, QString path = {});
 /// Puts the clip into the camera's folder of recordings, which it gets if it has none. Returns the file's path.
 QString AddRecording(host::Host& host, const QString& cameraId, const QDateTime& start, const Clip& clip = {});
 
+/// A new path in the client's day folder of the camera's device, which it creates, named as the client's recorder
+/// names the file of a main stream begun at `start`; the host gets a client record folder in the scratch folder if it
+/// has none. Empty for no such camera.
+QString ClientRecordingPath(host::Host& host, const QString& cameraId, const QDateTime& start);
+
+/// Puts the clip there, and returns the file's path.
+QString AddClientRecording(host::Host& host, const QString& cameraId, const QDateTime& start, const Clip& clip = {});
+
 /// Whether a pixel has the colour, as far as video coding keeps it.
 bool LooksLike(const QColor& pixel, const QColor& colour);

@@ -1,0 +1,117 @@
+#include "host/media/Recordings.h"
+#include "host/media/Context.h"
+#include "host/media/Packet.h"
+#include "support/Clips.h"
+#include "support/Files.h"
+#include "support/HostFixture.h"
+#include "support/RandomDays.h"
+
+#include <QDir>
+
+#include <map>
+
+namespace {
+
+using host::media::kSecond;
+using host::media::Recording;
+
+/// A camera whose recordings are files that the client made of it in its day folder, as the local and alarm
+/// recordings name them.
+class MediaRecordings : public HostFixture
+{
+protected:
+    /// Leaves the camera's day folder with these recordings alone; the clips are made once for each length and copied.
+    void LayDay(const std::vector<Take>& takes)
+    {
+        QDir folder(QFileInfo(ClientRecordingPath(m_host, m_camera, kStart)).path());
+        ASSERT_TRUE(folder.removeRecursively() && folder.mkpath("."));
+        for (const Take& take : takes) {
+            // A file just begun has nothing in it yet.
+            if (take.frames == 0) {
+                WriteFile(ClientRecordingPath(m_host, m_camera, kStart.addSecs(take.second)), {});
+                continue;
+            }
+            auto clip = m_clips.find(take.frames);
+            if (clip == m_clips.end())
+                clip = m_clips.emplace(take.frames, MakeClip({Qt::green, 0, {64, 48}, take.frames})).first;
+            ASSERT_TRUE(QFile::copy(clip->second, ClientRecordingPath(m_host, m_camera, kStart.addSecs(take.second))));
+        }
+    }
+
+    std::vector<Recording> Find(qint64 from, qint64 to)
+    {
+        const qint64 origin = kStart.toSecsSinceEpoch();
+        return host::media::FindRecordings(m_host.Media().Context(), m_camera.toStdString(), quint64(origin + from),
+                                           quint64(origin + to));
+    }
+
+    /// Every span that the playback asks for, one of a second and one that runs ten seconds on from each second,
+    /// finds what the day's list holds that reaches into it: the list's reading of the files, whatever began before.
+    void ExpectSpansFindTheListed(const std::vector<Take>& takes)
+    {
+        const std::vector<Recording> listed = Find(-kLookBack, kLookAhead);
+        ASSERT_EQ(listed.size(),
+                  size_t(std::count_if(takes.begin(), takes.end(), [](const Take& take) { return take.frames > 0; })))
+            << "a file without video is no recording";
+        const qint64 origin = kStart.toSecsSinceEpoch() * kSecond;
+        for (qint64 from = -1; from < kLookAhead - kPlayedOn; ++from) {
+            for (const qint64 to : {from + 1, from + kPlayedOn}) {
+                QStringList expected;
+                for (const Recording& recording : listed) {
+                    if (recording.end > origin + from * kSecond && recording.start < origin + to * kSecond)
+                        expected << recording.path;
+                }
+                QStringList found;
+                for (const Recording& recording : Find(from, to))
+                    found << recording.path;
+                ASSERT_EQ(found, expected) << "from " << from << " to " << to;
+            }
+        }
+    }
+
+    static constexpr qint64 kLookBack = 3600;
+    static constexpr qint64 kLookAhead = 40;
+    static constexpr qint64 kPlayedOn = 11;
+    const QDateTime kStart{QDate(2024, 5, 1), QTime(8, 0)};
+    const QString m_camera = AddCamera("Gate");
+    std::map<int, QString> m_clips;
+};
+
+TEST_F(MediaRecordings, ASpanFindsEveryRecordingThatReachesIntoItWhateverBeganBefore)
+{
+    constexpr int kFps = 25;
+    const struct
+    {
+        const char* what;
+        std::vector<Take> takes;
+    } days[] = {
+        {"an alarm recording inside a manual one", {{0, 12 * kFps}, {3, 2 * kFps}}},
+        {"a short one begun after two longer", {{0, 6 * kFps}, {2, 14 * kFps}, {4, 2 * kFps}}},
+        {"three begun in one second", {{0, 2 * kFps}, {2, 1 * kFps}, {2, 6 * kFps}, {2, 3 * kFps}}},
+        {"a replay inside the second of three", {{12, 6 * kFps}, {15, 8 * kFps}, {17, 3 * kFps}}},
+        {"nested three deep", {{0, 20 * kFps}, {2, 10 * kFps}, {4, 4 * kFps}, {5, 1 * kFps}}},
+        {"the last ends inside an earlier longer one", {{0, 20 * kFps}, {5, 2 * kFps}}},
+        {"shorter than a second, and one just begun", {{0, 4 * kFps}, {1, 5}, {6, 12}, {7, 0}, {9, 2 * kFps}}},
+        {"apart, one ending where the next begins", {{0, 2 * kFps}, {2, 2 * kFps}, {30, 1 * kFps}}},
+    };
+    for (const auto& day : days) {
+        SCOPED_TRACE(day.what);
+        LayDay(day.takes);
+        ExpectSpansFindTheListed(day.takes);
+    }
+}
+
+TEST_F(MediaRecordings, RandomDaysFindWhatTheListHoldsForEverySpan)
+{
+    const quint32 seed = TestSeed();
+    SCOPED_TRACE(testing::Message() << "AMBREL_SEED=" << seed);
+    QRandomGenerator random(seed);
+    for (int day = 0; day < 25 && !HasFatalFailure(); ++day) {
+        const std::vector<Take> takes = RandomDay(random);
+        SCOPED_TRACE(testing::Message() << "day " << day);
+        LayDay(takes);
+        ExpectSpansFindTheListed(takes);
+    }
+}
+
+} // namespace
