@@ -30,9 +30,10 @@ std::optional<qint64> StartInName(const QFileInfo& file)
     return start.isValid() ? std::optional(start.toSecsSinceEpoch() * kSecond) : std::nullopt;
 }
 
+/// The second that holds the time.
 KWX::tagKIV_NET_TIME ToNetTime(qint64 time)
 {
-    return KWX::ToNetTime(QDateTime::fromSecsSinceEpoch((time + kSecond / 2) / kSecond));
+    return KWX::ToNetTime(QDateTime::fromSecsSinceEpoch(time / kSecond));
 }
 
 QString Shortened(const char* name)
@@ -115,7 +116,9 @@ KWX::RecordFileInfo Recording::Describe() const
     Common::CopyText(info.fileName, file.fileName().toStdString());
     info.sizeKB = static_cast<quint32>((file.size() + kKilobyte - 1) / kKilobyte);
     info.startTime = ToNetTime(start);
-    info.endTime = ToNetTime(end);
+    // The first whole second after the last picture, so that the seconds listed are those that hold pictures: a
+    // recording shorter than a second still has one to be played from.
+    info.endTime = ToNetTime(end + kSecond - 1);
     return info;
 }
 

@@ -5,7 +5,9 @@
 #include "Playback/TimeProgressBar.h"
 #include "Playback/TimeProgressScene.h"
 #include "support/Clips.h"
+#include "support/Files.h"
 #include "support/HostFixture.h"
+#include "support/RandomDays.h"
 #include "support/Skins.h"
 #include "support/Wait.h"
 
@@ -13,6 +15,8 @@
 #include <QDateEdit>
 #include <QSignalSpy>
 #include <QTimer>
+
+#include <set>
 
 namespace {
 
@@ -326,25 +330,183 @@ TEST_F(PlaybackPageTest, ARecordingChosenAsTheOneBeforeEndsIsNotPassedOver)
     EXPECT_EQ(m_page.Hint().toStdString(), "Playing from 08:10:01.");
 }
 
-TEST_F(PlaybackPageTest, ThePlayButtonPassesOverARecordingShorterThanItsStartSecond)
+TEST_F(PlaybackPageTest, ARecordingShorterThanASecondIsListedWithItsSecondAndPlays)
 {
     auto* button = m_page.ToolBar()->findChild<QAbstractButton*>("btnPalyPause");
     ASSERT_TRUE(button);
     // A camera that restarted just after midnight left a file of a few pictures before the night's recording.
     const Clip blink{Qt::red, 0, {320, 240}, 5};
     ASSERT_FALSE(ShowNight({{0, blink}, {600, {Qt::blue, 20}}}).isEmpty());
-    ASSERT_EQ(m_page.Recordings().first().start, m_page.Recordings().first().end) << "a recording within one second";
+    const RecordSegment first = m_page.Recordings().first();
+    EXPECT_EQ(first.end, first.start + 1) << "the second that holds its pictures";
 
+    HintLog log(m_page);
     button->click();
-    EXPECT_EQ(m_page.Playing(), 1);
+    EXPECT_EQ(m_page.Playing(), 0);
+    EXPECT_TRUE(WaitUntil([&] { return m_page.Playing() == 1; })) << qPrintable(m_page.Hint());
     EXPECT_TRUE(Shows(Qt::blue));
     EXPECT_TRUE(button->isChecked());
+    EXPECT_EQ(log.Hints().value(0), "Playing from 08:00:00.");
 
-    // A day of such recordings alone has nothing to play.
+    // A day of such a recording alone plays it to the day's end.
     QSignalSpy shown(&m_page, &viewer::PlaybackPage::sgnRecordingsShown);
     AddRecording(m_host, m_gate, m_night.addDays(-1), blink);
     m_page.ShowDay(m_gate, m_night.date().addDays(-1));
     ASSERT_TRUE(WaitUntil([&] { return shown.count() == 1; }));
     ASSERT_EQ(m_page.Recordings().size(), 1);
-    EXPECT_FALSE(button->isEnabled());
+    ASSERT_TRUE(button->isEnabled());
+    button->click();
+    EXPECT_TRUE(Shows(Qt::red));
+    EXPECT_TRUE(WaitUntil([&] { return m_page.Hint() == "The last recording of the day has ended."; }))
+        << qPrintable(m_page.Hint());
+}
+
+namespace {
+
+/// The seconds that the page's player shows, in the order shown, each told once however long it shows: polled at a
+/// few times the pace of pictures at the page's fastest speed.
+class ShownSeconds
+{
+public:
+    explicit ShownSeconds(viewer::PlaybackPage& page)
+    {
+        auto* player = page.findChild<Ambrel::QRecordPlayer*>();
+        m_poll.callOnTimeout([this, player, &page] {
+            const QDateTime shown = player->GetPlayTime();
+            if (page.Playing() >= 0 && shown.isValid() &&
+                (m_seconds.empty() || m_seconds.back() != shown.toSecsSinceEpoch()))
+                m_seconds.push_back(shown.toSecsSinceEpoch());
+        });
+        m_poll.start(2);
+    }
+
+    const std::vector<qint64>& Seconds() const { return m_seconds; }
+
+private:
+    QTimer m_poll;
+    std::vector<qint64> m_seconds;
+};
+
+/// The seconds from `from` on that the day's list gives its recordings, by a plain count over the list.
+std::vector<qint64> ListedSecondsFrom(const RecordSegmentList& recordings, qint64 from)
+{
+    std::set<qint64> seconds;
+    for (const RecordSegment& recording : recordings) {
+        for (qint64 second = std::max<qint64>(recording.start, from); second < recording.end; ++second)
+            seconds.insert(second);
+    }
+    return {seconds.begin(), seconds.end()};
+}
+
+} // namespace
+
+class PlaybackPageDays : public PlaybackPageTest
+{
+protected:
+    /// A new camera whose recordings, made by the client in its day folder, are these, shown on the page.
+    testing::AssertionResult ShowDay(const std::vector<Take>& takes)
+    {
+        m_gate = AddCamera("Gate");
+        for (const Take& take : takes) {
+            const QString path = ClientRecordingPath(m_host, m_gate, m_night.addSecs(take.second));
+            if (take.frames == 0)
+                WriteFile(path, {});
+            else
+                MakeClip({Qt::green, 0, {64, 48}, take.frames}, path);
+        }
+        QSignalSpy shown(&m_page, &viewer::PlaybackPage::sgnRecordingsShown);
+        m_page.SetCameras({m_gate}, {"Gate"});
+        if (!WaitUntil([&] { return shown.count() == 1; }))
+            return testing::AssertionFailure() << "no list";
+        return testing::AssertionSuccess();
+    }
+
+    /// Plays from the time to the day's end, and tells what went wrong: a refusal, a second left out, shown twice or
+    /// out of order, or a run that ends elsewhere than after the day's last.
+    testing::AssertionResult PlaysThroughFrom(qint64 from)
+    {
+        ShownSeconds shown(m_page);
+        if (!m_page.PlayFrom(QDateTime::fromSecsSinceEpoch(from)))
+            return testing::AssertionFailure() << "refused at " << from - m_night.toSecsSinceEpoch();
+        const bool ended = WaitUntil([&] {
+            return m_page.Hint() == "The last recording of the day has ended." ||
+                   m_page.Hint() == "The recording cannot be played.";
+        });
+        std::vector<qint64> seconds = shown.Seconds();
+        const std::vector<qint64> expected = ListedSecondsFrom(m_page.Recordings(), from);
+        if (ended && m_page.Hint() == "The last recording of the day has ended." && seconds == expected)
+            return testing::AssertionSuccess();
+        const auto since = [&](std::vector<qint64> times) {
+            QStringList texts;
+            for (const qint64 time : times)
+                texts << QString::number(time - m_night.toSecsSinceEpoch());
+            return texts.join(' ').toStdString();
+        };
+        return testing::AssertionFailure()
+               << qPrintable(m_page.Hint()) << " shown " << since(seconds) << ", listed " << since(expected);
+    }
+
+    /// The list's recordings, by their seconds after the night's start.
+    std::string Listed() const
+    {
+        QStringList texts;
+        for (const RecordSegment& recording : m_page.Recordings())
+            texts << QString("%1-%2")
+                         .arg(recording.start - m_night.toSecsSinceEpoch())
+                         .arg(recording.end - m_night.toSecsSinceEpoch());
+        return texts.join(' ').toStdString();
+    }
+};
+
+TEST_F(PlaybackPageDays, OverlappingAndNestedRecordingsPlayEverySecondOnceAndNoneIsRefused)
+{
+    constexpr int kFps = 25;
+    const struct
+    {
+        const char* what;
+        std::vector<Take> takes;
+        int click;
+    } days[] = {
+        {"an alarm recording inside a manual one", {{0, 12 * kFps}, {3, 2 * kFps}}, 8},
+        {"a short one begun after two longer", {{0, 6 * kFps}, {2, 14 * kFps}, {4, 2 * kFps}}, 10},
+        {"three begun in one second", {{0, 2 * kFps}, {2, 1 * kFps}, {2, 6 * kFps}, {2, 3 * kFps}}, 6},
+        {"a replay inside the second of three", {{12, 6 * kFps}, {15, 8 * kFps}, {17, 3 * kFps}}, 19},
+    };
+    ASSERT_TRUE(m_page.SetSpeed(8));
+    for (const auto& day : days) {
+        SCOPED_TRACE(day.what);
+        ASSERT_TRUE(ShowDay(day.takes));
+        ASSERT_EQ(m_page.Recordings().size(), int(day.takes.size()));
+        EXPECT_TRUE(PlaysThroughFrom(m_page.Recordings().first().start)) << Listed();
+        EXPECT_TRUE(PlaysThroughFrom(m_night.addSecs(day.click).toSecsSinceEpoch())) << Listed();
+    }
+}
+
+TEST_F(PlaybackPageDays, RandomDaysPlayEverySecondOfTheirRecordingsOnceInOrder)
+{
+    const quint32 seed = TestSeed();
+    SCOPED_TRACE(testing::Message() << "AMBREL_SEED=" << seed);
+    QRandomGenerator random(seed);
+    ASSERT_TRUE(m_page.SetSpeed(8));
+    for (int day = 0; day < 3; ++day) {
+        SCOPED_TRACE(testing::Message() << "day " << day);
+        ASSERT_TRUE(ShowDay(RandomDay(random)));
+        const RecordSegmentList recordings = m_page.Recordings();
+        SCOPED_TRACE(Listed());
+        // No listed recording that has a second is refused, wherever in it the click falls.
+        for (const RecordSegment& recording : recordings) {
+            if (recording.end > recording.start) {
+                const qint64 click = recording.start + random.bounded(int(recording.end - recording.start));
+                EXPECT_TRUE(m_page.PlayFrom(QDateTime::fromSecsSinceEpoch(click)))
+                    << click - m_night.toSecsSinceEpoch();
+            }
+        }
+        const auto first = std::find_if(recordings.begin(), recordings.end(),
+                                        [](const RecordSegment& recording) { return recording.end > recording.start; });
+        if (first == recordings.end())
+            continue;
+        EXPECT_TRUE(PlaysThroughFrom(first->start));
+        const std::vector<qint64> seconds = ListedSecondsFrom(recordings, 0);
+        EXPECT_TRUE(PlaysThroughFrom(seconds[size_t(random.bounded(int(seconds.size())))]));
+    }
 }
