@@ -133,12 +133,19 @@ private:
     /// Follows the reply's heads, so that one cut short or with a length that cannot be held is not taken for a whole
     /// reply, and learns the body's coding; hands the lines on when the request asked for them.
     static size_t _callBackHeaderLine(char* data, size_t size, size_t count, void* object);
-    /// Notes a line of a head; false when the reply cannot be taken.
-    bool TakeHeader(std::string_view line);
+    /// Whether libcurl read the status line as the status that it states; notes the fault when not.
+    bool StatusAgrees(std::string_view line);
+    /// The values of the final reply's header fields of this name, as libcurl read them, in the order sent.
+    std::vector<std::string> ReplyHeader(const char* name) const;
+    /// Takes the final reply's length, codings and range from its head, once, before its first body byte or at its
+    /// end; notes the fault when they cannot be taken.
+    void ReadReplyHead();
     /// Hands a line of a head to where the request's reply goes; false when it is refused.
     bool DeliverHead(char* data, size_t size);
     /// Decodes the body and hands it to the request's writer.
     static size_t _callBackBody(char* data, size_t size, size_t count, void* object);
+    /// Hands `size` bytes of the body, decoded, to the request's writer; the count of those taken.
+    size_t Decode(const Request& request, char* data, size_t size);
     static size_t _callBackWriteStream(char* data, size_t size, size_t count, void* file);
     static int _callBackProbeProgress(void* object, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
     static size_t _callBackDownload(char* data, size_t size, size_t count, void* object);
@@ -154,6 +161,10 @@ private:
     /// Whether any of a decoded block of `size` bytes is delivered; `skip` of its first bytes are passed over, those
     /// of a whole file that the caller holds already.
     bool AcceptBlock(size_t size, uint64_t& skip);
+
+    /// How many of a block's first bytes, of a whole file answered to a resumed download into a file, the file holds
+    /// already as they are (`same`); cuts the file where they first differ. False when the file cannot be read or cut.
+    bool KeepHeld(const char* data, size_t size, size_t& same);
 
     static std::string _base64EncodeRaw(const char* first, const char* last);
     static std::string _base64DecodeRaw(const char* first, const char* last);
@@ -207,10 +218,15 @@ private:
     bool m_transferCoded = false;
     /// Bytes of the current reply's body as they came, before decoding.
     uint64_t m_bodyBytes = 0;
-    /// The size of the part that a download's 206 declares; -1 when it declares none.
-    int64_t m_partSize = -1;
-    /// The Content-Range of the current head, when it has one that parses; the complete length -1 when unknown.
+    /// The size of the part that a download's 206 declares, when it declares one.
+    bool m_partKnown = false;
+    uint64_t m_partSize = 0;
+    /// The final reply's head has been read.
+    bool m_headRead = false;
+    /// The Content-Range of the final reply: whether it has one, and whether that parses, the complete length -1
+    /// when unknown.
     bool m_rangeGiven = false;
+    bool m_rangeReadable = true;
     int64_t m_rangeFirst = 0;
     int64_t m_rangeLast = 0;
     int64_t m_rangeComplete = -1;

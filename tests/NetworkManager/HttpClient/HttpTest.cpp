@@ -1148,3 +1148,253 @@ TEST(HttpClient, ADownloadWhosePartOrWholeFileDoesNotMatchWhatItSaysFails)
     EXPECT_EQ(transfer.fw_get(server.Url("/file").toUtf8().constData(), file.c_str(), false), CURLE_OK);
     EXPECT_TRUE(ReadFile(TempPath("part.bin")) == text) << ReadFile(TempPath("part.bin")).size();
 }
+
+namespace {
+
+/// The object that every reply head below claims to bring.
+const QByteArray& TheObject()
+{
+    static const QByteArray object = Pattern(72);
+    return object;
+}
+
+/// A reply head: these lines after the status line, each ended as sent, then the blank line.
+QByteArray Head(const QByteArray& statusLine, const QList<QByteArray>& lines)
+{
+    QByteArray out = statusLine + "\r\n";
+    for (const QByteArray& line : lines)
+        out += line + "\r\n";
+    return out + "\r\n";
+}
+
+QByteArray Length(qint64 size)
+{
+    return "Content-Length: " + QByteArray::number(size);
+}
+
+/// A download into a file holding `held` of the object and into a callback resumed after them, answered by a peer
+/// whose size probe is `probe` and whose transfer, and the redirects it follows, are `replies` in turn; both are
+/// judged against the object itself. `cut`: the reply may end early, so what came of it before may stay.
+void ExpectTheObjectOrWhatWasHeld(const QByteArray& probe, const QList<QByteArray>& replies, int held, bool cut,
+                                  std::optional<bool> succeeds, const std::string& label)
+{
+    const QByteArray& object = TheObject();
+    QList<QByteArray> turns = {probe};
+    turns += replies;
+    const Downloaded got = DownloadBothWays([&] { return InTurn(turns); }, object.left(held));
+    const bool fileTaken = got.code == CURLE_OK;
+    if (fileTaken)
+        EXPECT_TRUE(got.file == object) << label << ": a file of " << got.file.size() << " bytes passed";
+    else if (cut)
+        EXPECT_TRUE(got.file.size() >= held && object.startsWith(got.file)) << label << ": " << got.file.size();
+    else
+        EXPECT_TRUE(got.file == object.left(held)) << label << ": " << got.code << ", file of " << got.file.size();
+    const bool callbackTaken = got.result == HTTP_SUCCESS;
+    if (callbackTaken)
+        EXPECT_TRUE(got.delivered == object.mid(held)) << label << ": " << got.delivered.size() << " bytes passed";
+    else
+        EXPECT_TRUE(object.mid(held).startsWith(got.delivered)) << label << ": " << got.delivered.size();
+    if (succeeds) {
+        EXPECT_EQ(fileTaken, *succeeds) << label << ": " << got.code;
+        EXPECT_EQ(callbackTaken, *succeeds) << label << ": " << got.result;
+    }
+}
+
+} // namespace
+
+// The client judges a reply by the head as libcurl read it: each case, answered by a scripted peer, passes only with
+// the object's exact bytes, and after a failure the file holds what it held before.
+TEST(HttpClient, AReplyHeadIsJudgedAsLibcurlReadItAgainstTheObjectItself)
+{
+    const QByteArray& object = TheObject();
+    const QByteArray rest = object.mid(10);
+    const QByteArray coded = Gzip(object);
+    const QByteArray probed = ClosingHead("200 OK", {Length(72)});
+    const QByteArray unmeasured = ClosingHead("200 OK", {});
+    const QByteArray part = "HTTP/1.1 206 Partial Content";
+    const QByteArray ok = "HTTP/1.1 200 OK";
+    constexpr bool kSucceeds = true;
+    constexpr bool kFails = false;
+    const struct
+    {
+        const char* name;
+        int held;
+        QByteArray probe;
+        QList<QByteArray> replies;
+        std::optional<bool> succeeds;
+        bool cut = false;
+    } cases[] = {
+        {"a plain reply", 0, probed, {Head(ok, {Length(72)}) + object}, kSucceeds},
+        {"a status line in small letters, gzip-coded",
+         0,
+         probed,
+         {Head("http/1.1 200 OK", {Length(coded.size()), "Content-Encoding: gzip"}) + coded},
+         kSucceeds},
+        {"a status line in small letters, coded in a coding never asked for",
+         0,
+         probed,
+         {Head("http/1.1 200 OK", {Length(5), "Content-Encoding: br"}) + "\x0b\x02\x80xy"},
+         kFails},
+        {"a resume answered with a part whose status line is in small letters",
+         10,
+         probed,
+         {Head("http/1.1 206 Partial Content", {"Content-Range: bytes 10-71/72", Length(62)}) + rest},
+         kFails},
+        {"a 404 page whose status line is in small letters",
+         0,
+         probed,
+         {Head("http/1.1 404 Not Found", {Length(72)}) + object},
+         kFails},
+        {"a resume answered with the rest",
+         10,
+         probed,
+         {Head(part, {"Content-Range: bytes 10-71/72", Length(62)}) + rest},
+         kSucceeds},
+        {"a resume answered with part of the rest of unknown complete length",
+         10,
+         probed,
+         {Head(part, {"Content-Range: bytes 10-41/*", Length(32)}) + rest.left(32)},
+         kFails},
+        {"a fresh download answered with part of unknown complete length",
+         0,
+         probed,
+         {Head(part, {"Content-Range: bytes 0-41/*", Length(42)}) + object.left(42)},
+         kFails},
+        {"a resume answered with the rest, of unknown complete length",
+         10,
+         probed,
+         {Head(part, {"Content-Range: bytes 10-71/*", Length(62)}) + rest},
+         kSucceeds},
+        {"a part that ends at 2^63 - 1",
+         0,
+         unmeasured,
+         {Head(part, {"Content-Range: bytes 0-9223372036854775807/*"}) + object.left(20)},
+         kFails,
+         true},
+        {"a part that ends at 2^63 - 1, the size probed",
+         0,
+         probed,
+         {Head(part, {"Content-Range: bytes 0-9223372036854775807/*"}) + object.left(20)},
+         kFails},
+        {"a resume whose length runs 3 bytes past its range",
+         10,
+         probed,
+         {Head(part, {"Content-Range: bytes 10-71/72", Length(65)}) + rest + "xyz"},
+         kFails},
+        {"a 100 Continue before the reply",
+         0,
+         probed,
+         {Head("HTTP/1.1 100 Continue", {}) + Head(ok, {Length(72)}) + object},
+         kSucceeds},
+        {"a 100 Continue naming a length and a coding",
+         0,
+         probed,
+         {Head("HTTP/1.1 100 Continue", {Length(5), "Content-Encoding: gzip"}) + Head(ok, {Length(72)}) + object},
+         kSucceeds},
+        {"a redirect followed",
+         0,
+         probed,
+         {Head("HTTP/1.1 302 Found", {"Location: /file", Length(4), "Content-Encoding: gzip"}) + "junk",
+          Head(ok, {Length(72)}) + object},
+         kSucceeds},
+        {"the range given twice alike",
+         10,
+         probed,
+         {Head(part, {"Content-Range: bytes 10-71/72", "content-range: bytes 10-71/72", Length(62)}) + rest},
+         kSucceeds},
+        {"the range given twice apart",
+         10,
+         probed,
+         {Head(part, {"Content-Range: bytes 0-71/72", "Content-Range: bytes 10-71/72", Length(62)}) + rest},
+         kFails},
+        {"a range that does not parse",
+         0,
+         probed,
+         {Head(part, {"Content-Range: bytes 0-x/72", Length(72)}) + object},
+         kFails},
+        {"the length given twice alike", 0, probed, {Head(ok, {Length(72), "content-length: 72"}) + object}, kSucceeds},
+        {"the length given twice apart", 0, probed, {Head(ok, {Length(80), Length(72)}) + object}, kFails},
+        {"the length as a list of one number", 0, probed, {Head(ok, {"Content-Length: 72, 72"}) + object}, kSucceeds},
+        {"the length as a list of two numbers", 0, probed, {Head(ok, {"Content-Length: 72, 80"}) + object}, kFails},
+        {"header names in capitals",
+         0,
+         probed,
+         {Head(ok, {"CONTENT-LENGTH: " + QByteArray::number(coded.size()), "CONTENT-ENCODING: GZIP"}) + coded},
+         kSucceeds},
+        {"a folded header that says nothing of the body",
+         0,
+         probed,
+         {Head(ok, {"X-Note: one", " two", Length(72)}) + object},
+         kSucceeds},
+        {"a coding folded onto the next line",
+         0,
+         probed,
+         {Head(ok, {"Content-Encoding:", " gzip", Length(coded.size())}) + coded},
+         kSucceeds},
+        {"a length with a folded second number", 0, probed, {Head(ok, {Length(72), " 80"}) + object}, kFails},
+        {"a fold before any header", 0, probed, {Head(ok, {" folded", Length(72)}) + object}, kFails},
+        {"416 with the complete length",
+         10,
+         probed,
+         {Head("HTTP/1.1 416 Range Not Satisfiable", {"Content-Range: bytes */72", Length(0)})},
+         kFails},
+        {"a whole file naming a range",
+         10,
+         probed,
+         {Head(ok, {"Content-Range: bytes 10-71/72", Length(62)}) + rest},
+         kFails},
+        {"a resume answered with the whole file", 10, probed, {Head(ok, {Length(72)}) + object}, kSucceeds},
+        {"a resume answered with the whole file cut short",
+         10,
+         probed,
+         {Head(ok, {Length(72)}) + object.left(5)},
+         kFails,
+         true},
+        {"a part that names no range to a fresh download", 0, probed, {Head(part, {Length(72)}) + object}, kSucceeds},
+        {"the largest length", 0, probed, {Head(ok, {"Content-Length: 9223372036854775807"}) + object}, kFails, true},
+        {"a length past the largest", 0, probed, {Head(ok, {"Content-Length: 9223372036854775808"}) + object}, kFails},
+        {"a negative length", 0, probed, {Head(ok, {"Content-Length: -72"}) + object}, kFails},
+        {"a length with junk after it", 0, probed, {Head(ok, {"Content-Length: 72abc"}) + object}, kFails},
+        {"a length with a sign", 0, probed, {Head(ok, {"Content-Length: +72"}) + object}, kFails},
+        {"a range past the largest end",
+         0,
+         probed,
+         {Head(part, {"Content-Range: bytes 0-9223372036854775808/*", Length(72)}) + object},
+         kFails},
+        {"a negative range", 10, probed, {Head(part, {"Content-Range: bytes -10-71/72", Length(62)}) + rest}, kFails},
+        {"a body that ends early", 0, probed, {Head(ok, {Length(72)}) + object.left(40)}, kFails, true},
+        {"a part that ends early",
+         10,
+         probed,
+         {Head(part, {"Content-Range: bytes 10-71/72", Length(62)}) + rest.left(30)},
+         kFails,
+         true},
+        {"a status of four digits", 0, probed, {Head("HTTP/1.1 2000 OK", {Length(72)}) + object}, kFails},
+        {"a status of two digits", 0, probed, {Head("HTTP/1.1 20 OK", {Length(72)}) + object}, kFails},
+        {"a head cut short", 0, probed, {"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n"}, kFails},
+    };
+    for (const auto& test : cases)
+        ExpectTheObjectOrWhatWasHeld(test.probe, test.replies, test.held, test.cut, test.succeeds, test.name);
+
+    // The text form reads the same heads.
+    HttpTestServer server;
+    CFerrowHttp transfer;
+    const struct
+    {
+        QByteArray reply;
+        bool succeeds;
+    } texts[] = {
+        {Head("http/1.1 200 OK", {Length(coded.size()), "Content-Encoding: gzip"}) + coded, true},
+        {Head("http/1.1 404 Not Found", {Length(72)}) + object, false},
+        {Head("HTTP/1.1 100 Continue", {"Content-Encoding: gzip"}) + Head(ok, {Length(72)}) + object, true},
+        {Head(ok, {Length(72), "Content-Length: 80"}) + object, false},
+    };
+    for (const auto& test : texts) {
+        server.Serve("/text", Raw(test.reply));
+        std::string reply;
+        EXPECT_EQ(transfer.fw_get(server.Url("/text").toUtf8().constData(), reply, false), test.succeeds ? 1 : 0)
+            << test.reply.left(40).constData();
+        EXPECT_TRUE(QByteArray::fromStdString(reply) == (test.succeeds ? object : QByteArray()))
+            << test.reply.left(40).constData() << ": " << reply.size();
+    }
+}
