@@ -13,8 +13,11 @@
 
 #include <QStringList>
 
+#include <array>
 #include <atomic>
+#include <limits>
 #include <optional>
+#include <random>
 #include <thread>
 
 namespace {
@@ -1396,5 +1399,121 @@ TEST(HttpClient, AReplyHeadIsJudgedAsLibcurlReadItAgainstTheObjectItself)
             << test.reply.left(40).constData();
         EXPECT_TRUE(QByteArray::fromStdString(reply) == (test.succeeds ? object : QByteArray()))
             << test.reply.left(40).constData() << ": " << reply.size();
+    }
+}
+
+namespace {
+
+/// One reply head drawn at random around the object: mostly what a server of the object would send, with the
+/// spellings, duplicates, folds, ranges and lengths at the limits that a peer may send around it.
+struct DrawnReply
+{
+    int held = 0;
+    QByteArray probe;
+    QByteArray reply;
+};
+
+DrawnReply DrawReply(std::mt19937& random)
+{
+    const QByteArray& object = TheObject();
+    constexpr qint64 kLargest = std::numeric_limits<qint64>::max();
+    const auto pick = [&random](const auto& choices) { return choices[random() % std::size(choices)]; };
+    const auto chance = [&random](int in) { return random() % in == 0; };
+    DrawnReply drawn;
+    drawn.held = pick(std::array{0, 10, 71, 72});
+    const bool measured = !chance(4);
+    drawn.probe = ClosingHead("200 OK", measured ? QList<QByteArray>{Length(72)} : QList<QByteArray>{});
+
+    const QByteArray protocol = pick(std::array<QByteArray, 4>{"HTTP/1.1", "http/1.1", "HTTP/1.0", "Http/1.1"});
+    const int status = pick(std::array{206, 206, 206, 200, 200, 203, 416, 404});
+    QList<QByteArray> lines;
+    QByteArray body;
+    bool framed = true;
+    if (status == 206) {
+        const qint64 first = pick(std::array<qint64, 3>{drawn.held, drawn.held, drawn.held == 0 ? 1 : 0});
+        const QByteArray complete = pick(std::array<QByteArray, 3>{"72", "*", "73"});
+        qint64 last = pick(std::array<qint64, 4>{71, 71, 41, kLargest});
+        // Without a probed size the client cannot tell where a part of unknown complete length should end.
+        if (!measured && complete == "*" && last == 41)
+            last = 71;
+        const QByteArray range =
+            "Content-Range: bytes " + QByteArray::number(first) + '-' + QByteArray::number(last) + '/' + complete;
+        lines << (chance(8) ? "Content-Range: bytes " + QByteArray::number(first) + "-x/72" : range);
+        if (chance(6))
+            lines << (chance(2) ? range : "Content-Range: bytes 0-71/72");
+        body = object.mid(int(first), int(std::min<qint64>(last, 71) - first + 1));
+    } else if (status == 416) {
+        lines << "Content-Range: bytes */72";
+    } else if (status == 404) {
+        body = "<html>not here</html>";
+    } else {
+        body = object;
+        if (chance(4)) {
+            body = Gzip(object);
+            lines << "Content-Encoding: gzip";
+        }
+        if (chance(8))
+            lines << "Content-Range: bytes 0-71/72";
+    }
+
+    const QByteArray length = QByteArray::number(body.size());
+    switch (random() % 9) {
+    case 0:
+        // Framed by the connection's end: only what a server of the object would send.
+        framed = false;
+        break;
+    case 1:
+        lines << Length(body.size() + 3);
+        break;
+    case 2:
+        lines << Length(body.size()) << Length(body.size());
+        break;
+    case 3:
+        lines << "Content-Length: " + length + ", " + length;
+        break;
+    case 4:
+        lines << Length(body.size() + 1) << Length(body.size());
+        break;
+    case 5:
+        lines << "Content-Length: " + length + "x";
+        break;
+    case 6:
+        lines << Length(kLargest);
+        break;
+    default:
+        lines << Length(body.size());
+        break;
+    }
+    if (framed && status == 206 && chance(4))
+        body += "xyz";
+    else if (framed && body.size() > 5 && chance(6))
+        body.chop(5);
+    if (chance(6))
+        lines.insert(int(random() % (lines.size() + 1)), "X-Note: one\r\n two");
+    for (QByteArray& line : lines)
+        if (chance(3))
+            line = chance(2) ? line.toUpper() : line.toLower();
+    lines << "Connection: close";
+
+    if (chance(5))
+        drawn.reply = Head("HTTP/1.1 100 Continue", {Length(5), "Content-Encoding: gzip"});
+    drawn.reply += Head(protocol + ' ' + QByteArray::number(status) + " Status", lines) + body;
+    return drawn;
+}
+
+} // namespace
+
+TEST(HttpClient, RandomReplyHeadsPassOnlyWithTheObjectItself)
+{
+    constexpr int kCases = 150;
+    const QByteArray fixed = qgetenv("AMBREL_HTTP_SEED");
+    const unsigned seed = fixed.isEmpty() ? std::random_device()() : fixed.toUInt();
+    SCOPED_TRACE("AMBREL_HTTP_SEED=" + std::to_string(seed));
+    std::mt19937 random(seed);
+    for (int i = 0; i < kCases; ++i) {
+        const DrawnReply drawn = DrawReply(random);
+        const std::string label = "case " + std::to_string(i) + ", " + std::to_string(drawn.held) + " bytes held, " +
+                                  drawn.reply.left(drawn.reply.indexOf("\r\n\r\n")).toStdString();
+        ExpectTheObjectOrWhatWasHeld(drawn.probe, {drawn.reply}, drawn.held, true, std::nullopt, label);
     }
 }
