@@ -514,11 +514,8 @@ CURLcode CFerrowHttp::fw_get(const char* url, const wchar_t* filePath, bool head
         result = CURLE_FAILED_INIT;
     // A reply found not to be the file takes back what it wrote; one cut short keeps what came, for the next try to
     // resume from.
-    if (m_pFile && (m_replyFault != CURLE_OK || result == CURLE_RANGE_ERROR)) {
-        const int64_t held = m_nStartPos;
-        if (std::fflush(m_pFile) == 0 && ftruncate(fileno(m_pFile), held) == 0)
-            m_nCurSize = held;
-    }
+    if (m_pFile && (m_replyFault != CURLE_OK || result == CURLE_RANGE_ERROR))
+        CutFileTo(m_nStartPos);
 
     fw_cleanHeader();
     if (m_pFile) {
@@ -653,13 +650,8 @@ CURLcode CFerrowHttp::EndDownload()
     }
     if (m_skipBytes > 0 && m_delivery == Delivery::File) {
         // The whole file sent is the start of the one held: the file becomes it.
-        const int64_t length = m_nStartPos - int64_t(m_skipBytes);
-        if (std::fflush(m_pFile) != 0 || ftruncate(fileno(m_pFile), length) != 0)
+        if (!CutFileTo(m_nStartPos - int64_t(m_skipBytes)))
             return CURLE_WRITE_ERROR;
-        m_skipBytes = 0;
-        m_nStartPos = length;
-        m_nCurSize = length;
-        m_nLastSize = length;
     }
     // The whole file sent is shorter than what the caller holds, so what it holds is not the start of this file.
     if (m_skipBytes > 0) {
@@ -722,13 +714,17 @@ bool CFerrowHttp::KeepHeld(const char* data, size_t size, size_t& same)
         return true;
     }
     // The file changed on the server: what is held from here on is not of it.
-    const int64_t kept = at + int64_t(same);
-    if (std::fflush(m_pFile) != 0 || ftruncate(fileno(m_pFile), kept) != 0)
+    return CutFileTo(at + int64_t(same));
+}
+
+bool CFerrowHttp::CutFileTo(int64_t length)
+{
+    if (std::fflush(m_pFile) != 0 || ftruncate(fileno(m_pFile), length) != 0)
         return false;
     m_skipBytes = 0;
-    m_nStartPos = kept;
-    m_nCurSize = kept;
-    m_nLastSize = kept;
+    m_nStartPos = length;
+    m_nCurSize = length;
+    m_nLastSize = length;
     return true;
 }
 
