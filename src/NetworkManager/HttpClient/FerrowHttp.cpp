@@ -300,6 +300,7 @@ CURLcode CFerrowHttp::Perform(const char* url, const Request& request)
     SetOption(CURLOPT_HEADERFUNCTION, "HEADERFUNCTION", reinterpret_cast<const void*>(_callBackHeaderLine));
     SetOption(CURLOPT_HEADERDATA, "HEADERDATA", static_cast<const void*>(this));
     m_headOpen = false;
+    m_writtenStatus = -1;
     m_headRead = false;
     m_declaredLength = -1;
     m_transferCoded = false;
@@ -765,26 +766,13 @@ size_t CFerrowHttp::_callBackHeaderLine(char* data, size_t size, size_t count, v
     if (curl_easy_nextheader(self->m_pCurl, CURLH_TRAILER, -1, nullptr))
         return n;
     const bool blank = line == "\r\n" || line == "\n";
-    if (!self->m_headOpen && !blank && !self->StatusAgrees(line))
-        return 0;
+    if (!self->m_headOpen && !blank)
+        self->m_writtenStatus = WrittenStatus(line);
     self->m_headOpen = !blank;
     const Request* request = self->m_request;
     if (request && request->header && !self->DeliverHead(data, n))
         return 0;
     return n;
-}
-
-bool CFerrowHttp::StatusAgrees(std::string_view line)
-{
-    // libcurl takes a status line that it cannot read, one in small letters among them, for a 200 whatever its
-    // number says: a 404 page or a 206 part would pass for the whole file.
-    long status = 0;
-    curl_easy_getinfo(m_pCurl, CURLINFO_RESPONSE_CODE, &status);
-    if (WrittenStatus(line) == status)
-        return true;
-    KALP_LOG(Warning, "libcurl read the status line %.*s as %ld", int(line.size()), line.data(), status);
-    m_replyFault = CURLE_WEIRD_SERVER_REPLY;
-    return false;
 }
 
 bool CFerrowHttp::DeliverHead(char* data, size_t size)
@@ -816,6 +804,15 @@ void CFerrowHttp::ReadReplyHead()
     if (m_headRead)
         return;
     m_headRead = true;
+    // libcurl takes a status line that it cannot read, one in small letters among them, for a 200 whatever its number
+    // says: a 404 page or a 206 part would pass for the whole file.
+    long status = 0;
+    curl_easy_getinfo(m_pCurl, CURLINFO_RESPONSE_CODE, &status);
+    if (m_writtenStatus != status) {
+        KALP_LOG(Warning, "libcurl read the status %ld as %ld", m_writtenStatus, status);
+        m_replyFault = CURLE_WEIRD_SERVER_REPLY;
+        return;
+    }
     // The final reply's own header fields, as libcurl stored them: a fold is joined to its line, and the fields of a
     // 100 Continue or of a redirect are not among them.
     for (const std::string& value : ReplyHeader("Content-Length")) {

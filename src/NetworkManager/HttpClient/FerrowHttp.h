@@ -135,15 +135,14 @@ private:
     static size_t _callBackWriteString(char* data, size_t size, size_t count, void* text);
     static size_t _callBackPostFile(char* data, size_t size, size_t count, void* text);
     static size_t _callBackNotCase(char* data, size_t size, size_t count, void* unused);
-    /// Follows the heads that libcurl reads, so that one cut short is not taken for a whole reply, and checks each
-    /// status line against libcurl's reading of it; hands the lines on when the request asked for them.
+    /// Follows the heads that libcurl reads, so that one cut short is not taken for a whole reply, and notes the status
+    /// that the last of them states; hands the lines on when the request asked for them.
     static size_t _callBackHeaderLine(char* data, size_t size, size_t count, void* object);
-    /// Whether libcurl read the status line as the status that it states; notes the fault when not.
-    bool StatusAgrees(std::string_view line);
     /// The values of the final reply's header fields of this name, as libcurl read them, in the order sent.
     std::vector<std::string> ReplyHeader(const char* name) const;
-    /// Takes the final reply's length, codings and range from its head, once, before its first body byte or at its
-    /// end; notes the fault when they cannot be taken.
+    /// Takes the final reply's status, length, codings and range from its head as libcurl read it, once, before its
+    /// first body byte or at its end; notes the fault when they cannot be taken or libcurl read another status than
+    /// the status line states.
     void ReadReplyHead();
     /// Hands a line of a head to where the request's reply goes; false when it is refused.
     bool DeliverHead(char* data, size_t size);
@@ -228,6 +227,8 @@ private:
     /// The size of the part that a download's 206 declares, when it declares one.
     bool m_partKnown = false;
     uint64_t m_partSize = 0;
+    /// The status that the last head's status line states, -1 when it states none.
+    long m_writtenStatus = -1;
     /// The final reply's head has been read.
     bool m_headRead = false;
     /// The Content-Range of the final reply: whether it has one, and whether that parses, the complete length -1
