@@ -790,12 +790,17 @@ bool CFerrowHttp::DeliverHead(char* data, size_t size)
     return m_request->writer(data, 1, size, m_request->writeData) == size;
 }
 
-std::vector<std::string> CFerrowHttp::ReplyHeader(const char* name) const
+std::vector<std::string> CFerrowHttp::ReplyHeader(const char* name)
 {
     std::vector<std::string> values;
     curl_header* header = nullptr;
-    for (size_t index = 0; curl_easy_header(m_pCurl, name, index, CURLH_HEADER, -1, &header) == CURLHE_OK; ++index)
+    CURLHcode found = CURLHE_OK;
+    for (size_t index = 0; (found = curl_easy_header(m_pCurl, name, index, CURLH_HEADER, -1, &header)) == CURLHE_OK;
+         ++index)
         values.emplace_back(header->value);
+    // A libcurl built without its header store would leave every body unjudged.
+    if (found == CURLHE_NOT_BUILT_IN || found == CURLHE_BAD_ARGUMENT)
+        m_replyFault = CURLE_NOT_BUILT_IN;
     return values;
 }
 

@@ -139,7 +139,7 @@ private:
     /// that the last of them states; hands the lines on when the request asked for them.
     static size_t _callBackHeaderLine(char* data, size_t size, size_t count, void* object);
     /// The values of the final reply's header fields of this name, as libcurl read them, in the order sent.
-    std::vector<std::string> ReplyHeader(const char* name) const;
+    std::vector<std::string> ReplyHeader(const char* name);
     /// Takes the final reply's status, length, codings and range from its head as libcurl read it, once, before its
     /// first body byte or at its end; notes the fault when they cannot be taken or libcurl read another status than
     /// the status line states.
