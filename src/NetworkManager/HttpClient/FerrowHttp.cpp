@@ -614,9 +614,10 @@ void CFerrowHttp::JudgeDownload()
         // First and last lie in 0 to 2^63 - 1, so their distance and one more fit unsigned.
         m_partKnown = m_rangeGiven;
         m_partSize = uint64_t(m_rangeLast - m_rangeFirst) + 1;
-    } else if (m_rangeGiven) {
-        // A whole file does not come with a range: the head contradicts itself, and its body has no place.
-        KALP_LOG(Warning, "A download's reply of status %ld names a range", status);
+    } else if (m_rangeGiven && (!m_rangeReadable || m_rangeFirst != 0 ||
+                                (m_rangeComplete >= 0 && m_rangeLast != m_rangeComplete - 1))) {
+        // A whole file comes with no range but its whole: the head contradicts itself, and its body has no place.
+        KALP_LOG(Warning, "A download's reply of status %ld names part of the file", status);
         m_replyFault = CURLE_RANGE_ERROR;
         return;
     } else {

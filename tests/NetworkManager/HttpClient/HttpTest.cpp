@@ -1351,6 +1351,11 @@ TEST(HttpClient, AReplyHeadIsJudgedAsLibcurlReadItAgainstTheObjectItself)
          probed,
          {Head(ok, {"Content-Range: bytes 10-71/72", Length(62)}) + rest},
          kFails},
+        {"a whole file naming its whole range",
+         10,
+         probed,
+         {Head(ok, {"Content-Range: bytes 0-71/72", Length(72)}) + object},
+         kSucceeds},
         {"a resume answered with the whole file", 10, probed, {Head(ok, {Length(72)}) + object}, kSucceeds},
         {"a resume answered with the whole file cut short",
          10,
@@ -1434,6 +1439,8 @@ DrawnReply DrawReply(std::mt19937& random)
     QList<QByteArray> lines;
     QByteArray body;
     bool framed = true;
+    // Bytes sent past the object would be more of it where a part's range runs past its end.
+    bool endsWithTheObject = true;
     if (status == 206) {
         const qint64 first = pick(std::array<qint64, 3>{drawn.held, drawn.held, drawn.held == 0 ? 1 : 0});
         const QByteArray complete = pick(std::array<QByteArray, 3>{"72", "*", "73"});
@@ -1447,6 +1454,7 @@ DrawnReply DrawReply(std::mt19937& random)
         if (chance(6))
             lines << (chance(2) ? range : "Content-Range: bytes 0-71/72");
         body = object.mid(int(first), int(std::min<qint64>(last, 71) - first + 1));
+        endsWithTheObject = last <= 71;
     } else if (status == 416) {
         lines << "Content-Range: bytes */72";
     } else if (status == 404) {
@@ -1489,7 +1497,7 @@ DrawnReply DrawReply(std::mt19937& random)
         lines << Length(body.size());
         break;
     }
-    if (framed && status == 206 && chance(4))
+    if (framed && status == 206 && endsWithTheObject && chance(4))
         body += "xyz";
     else if (framed && body.size() > 5 && chance(6))
         body.chop(5);
