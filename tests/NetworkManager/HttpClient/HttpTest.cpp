@@ -1389,9 +1389,19 @@ TEST(HttpClient, AReplyHeadIsJudgedAsLibcurlReadItAgainstTheObjectItself)
     for (const auto& test : cases)
         ExpectTheObjectOrWhatWasHeld(test.probe, test.replies, test.held, test.cut, test.succeeds, test.name);
 
-    // The text form reads the same heads.
     HttpTestServer server;
     CFerrowHttp transfer;
+    // A whole file answered to a resume keeps what is held up to where it differs from the file sent, then takes the
+    // rest of that file.
+    server.Serve("/whole", InTurn({probed, Head(ok, {Length(72)}) + object}));
+    const std::wstring file = WidePath(TempPath("changed.bin"));
+    for (const QByteArray& held : {QByteArray("0123456789"), object.left(5) + "zzzzz", object.left(30)}) {
+        WriteFile(TempPath("changed.bin"), held);
+        EXPECT_EQ(transfer.fw_get(server.Url("/whole").toUtf8().constData(), file.c_str(), false), CURLE_OK);
+        EXPECT_TRUE(ReadFile(TempPath("changed.bin")) == object) << held.constData();
+    }
+
+    // The text form reads the same heads.
     const struct
     {
         QByteArray reply;
