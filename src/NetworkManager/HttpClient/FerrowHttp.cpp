@@ -15,7 +15,6 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-using HeaderFields::HeaderValue;
 using HeaderFields::HoldableLength;
 using HeaderFields::ParseContentRange;
 
@@ -52,6 +51,23 @@ void DebugOutput(const char* line)
 bool IsGoodStatus(long status)
 {
     return status >= kFirstGoodStatus && status < kFirstBadStatus;
+}
+
+/// The three digits after the protocol of a status line; -1 when there are none.
+long WrittenStatus(std::string_view line)
+{
+    constexpr size_t kDigits = 3;
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const size_t protocol = line.find_first_not_of(" \t");
+    const size_t gap = line.find_first_of(" \t", protocol);
+    const size_t code = line.find_first_not_of(" \t", gap);
+    if (protocol == std::string_view::npos || code == std::string_view::npos || line.size() - code < kDigits)
+        return -1;
+    const std::string_view digits = line.substr(code, kDigits);
+    if (!std::all_of(digits.begin(), digits.end(), isDigit) ||
+        (line.size() > code + kDigits && isDigit(line[code + kDigits])))
+        return -1;
+    return std::stol(std::string(digits));
 }
 
 std::string LocalPath(const wchar_t* path)
@@ -284,8 +300,12 @@ CURLcode CFerrowHttp::Perform(const char* url, const Request& request)
     SetOption(CURLOPT_HEADERFUNCTION, "HEADERFUNCTION", reinterpret_cast<const void*>(_callBackHeaderLine));
     SetOption(CURLOPT_HEADERDATA, "HEADERDATA", static_cast<const void*>(this));
     m_headOpen = false;
+    m_writtenStatus = -1;
+    m_headRead = false;
     m_declaredLength = -1;
     m_transferCoded = false;
+    m_rangeGiven = false;
+    m_rangeReadable = true;
     m_bodyBytes = 0;
     m_replyFault = CURLE_OK;
     m_decoder->Reset();
@@ -302,6 +322,9 @@ CURLcode CFerrowHttp::Perform(const char* url, const Request& request)
 
     CURLcode code = curl_easy_perform(m_pCurl);
     m_request = nullptr;
+    // A reply without a body is judged by its head all the same.
+    if (code == CURLE_OK && m_replyFault == CURLE_OK)
+        ReadReplyHead();
     if (m_replyFault != CURLE_OK) {
         code = m_replyFault;
     } else if (code == CURLE_OK && m_headOpen) {
@@ -477,7 +500,8 @@ CURLcode CFerrowHttp::fw_get(const char* url, const wchar_t* filePath, bool head
     m_dropBody = false;
     m_keepToProbedSize = false;
     m_skipBytes = 0;
-    m_partSize = -1;
+    m_partKnown = false;
+    m_partSize = 0;
 
     m_nTotalSize = GetDownloadFileSize(url);
     const int64_t total = m_nTotalSize;
@@ -489,6 +513,10 @@ CURLcode CFerrowHttp::fw_get(const char* url, const wchar_t* filePath, bool head
     const bool alreadyComplete = start == total && start > 0;
     if (result == CURLE_OK && !alreadyComplete && !IsGoodStatus(SucceededStatus(result)))
         result = CURLE_FAILED_INIT;
+    // A reply found not to be the file takes back what it wrote; one cut short keeps what came, for the next try to
+    // resume from.
+    if (m_pFile && (m_replyFault != CURLE_OK || result == CURLE_RANGE_ERROR))
+        CutFileTo(m_nStartPos);
 
     fw_cleanHeader();
     if (m_pFile) {
@@ -557,7 +585,7 @@ void CFerrowHttp::JudgeDownload()
     const int64_t total = m_nTotalSize;
     const bool alreadyComplete = start == total && start > 0;
     // An error page is not the file, and a download that was already complete takes nothing but the file anew.
-    m_dropBody = !IsGoodStatus(status) || (alreadyComplete && status == kPartialStatus);
+    m_dropBody = !IsGoodStatus(status) || (alreadyComplete && (status == kPartialStatus || m_rangeGiven));
     if (m_dropBody)
         return;
     const bool plain = m_decoder->IsPlain();
@@ -570,11 +598,12 @@ void CFerrowHttp::JudgeDownload()
             return;
         }
         // libcurl does not check the part against the range asked for: one from elsewhere would be joined at the
-        // wrong place, and one that stops before the end would pass for the whole. A part that does not say where
-        // it lies is taken only where nothing is held.
+        // wrong place, and one that stops before the end would pass for the whole. A part of unknown complete length
+        // must end where the request asked it to. A part that does not say where it lies is taken only where nothing
+        // is held.
+        const int64_t end = m_rangeComplete >= 0 ? m_rangeComplete : total;
         const bool misplaced =
-            m_rangeGiven ? m_rangeFirst != start || (m_rangeComplete >= 0 && m_rangeLast + 1 != m_rangeComplete)
-                         : start > 0;
+            m_rangeGiven ? !m_rangeReadable || m_rangeFirst != start || (end > 0 && m_rangeLast != end - 1) : start > 0;
         if (misplaced) {
             KALP_LOG(Warning, "A download's part is not the rest of the file from byte %lld",
                      static_cast<long long>(start));
@@ -582,21 +611,21 @@ void CFerrowHttp::JudgeDownload()
             return;
         }
         length = m_rangeGiven ? m_rangeComplete : -1;
-        if (m_rangeGiven)
-            m_partSize = m_rangeLast - m_rangeFirst + 1;
+        // First and last lie in 0 to 2^63 - 1, so their distance and one more fit unsigned.
+        m_partKnown = m_rangeGiven;
+        m_partSize = uint64_t(m_rangeLast - m_rangeFirst) + 1;
+    } else if (m_rangeGiven && (!m_rangeReadable || m_rangeFirst != 0 ||
+                                (m_rangeComplete >= 0 && m_rangeLast != m_rangeComplete - 1))) {
+        // A whole file comes with no range but its whole: the head contradicts itself, and its body has no place.
+        KALP_LOG(Warning, "A download's reply of status %ld names part of the file", status);
+        m_replyFault = CURLE_RANGE_ERROR;
+        return;
     } else {
         length = m_transferCoded ? -1 : m_declaredLength;
-        if (start > 0) {
-            // The server ignored the range and sends the whole file.
-            if (m_delivery == Delivery::File && m_pFile && ftruncate(fileno(m_pFile), 0) == 0) {
-                std::fseek(m_pFile, 0, SEEK_SET);
-                m_nStartPos = 0;
-                m_nCurSize = 0;
-                m_nLastSize = 0;
-            } else {
-                m_skipBytes = uint64_t(start);
-            }
-        }
+        // The server ignored the range and sends the whole file: the bytes held are passed over, those of a file
+        // compared on the way, so that it keeps them until the file sent shows them to be of another.
+        if (start > 0)
+            m_skipBytes = uint64_t(start);
     }
     // Only the body that the probe measured stops at its size; a coded one, or one of another length, is written
     // whole.
@@ -616,10 +645,15 @@ CURLcode CFerrowHttp::EndDownload()
     if (m_dropBody)
         return CURLE_OK;
     // libcurl frames a part by its Content-Length, or by the connection's end, and never holds it to its range.
-    if (m_partSize >= 0 && m_bodyBytes != uint64_t(m_partSize)) {
-        KALP_LOG(Warning, "A download's part of %lld bytes came with %llu", static_cast<long long>(m_partSize),
+    if (m_partKnown && m_bodyBytes != m_partSize) {
+        KALP_LOG(Warning, "A download's part of %llu bytes came with %llu", static_cast<unsigned long long>(m_partSize),
                  static_cast<unsigned long long>(m_bodyBytes));
-        return m_bodyBytes < uint64_t(m_partSize) ? CURLE_PARTIAL_FILE : CURLE_RANGE_ERROR;
+        return m_bodyBytes < m_partSize ? CURLE_PARTIAL_FILE : CURLE_RANGE_ERROR;
+    }
+    if (m_skipBytes > 0 && m_delivery == Delivery::File) {
+        // The whole file sent is the start of the one held: the file becomes it.
+        if (!CutFileTo(m_nStartPos - int64_t(m_skipBytes)))
+            return CURLE_WRITE_ERROR;
     }
     // The whole file sent is shorter than what the caller holds, so what it holds is not the start of this file.
     if (m_skipBytes > 0) {
@@ -650,8 +684,10 @@ size_t CFerrowHttp::_callBackWriteFile(char* data, size_t size, size_t count, vo
         return 0;
     if (!self->m_pFile)
         return std::numeric_limits<size_t>::max();
-    uint64_t skip = 0;
-    if (!self->AcceptBlock(n, skip))
+    size_t skip = 0;
+    if (self->m_skipBytes > 0 && !self->KeepHeld(data, n, skip))
+        return 0;
+    if (skip == n)
         return n;
     const int64_t total = self->m_nTotalSize;
     if (!self->m_keepToProbedSize || self->m_nCurSize < total || total == -1) {
@@ -662,6 +698,36 @@ size_t CFerrowHttp::_callBackWriteFile(char* data, size_t size, size_t count, vo
         self->m_nCurSize += int64_t(wanted);
     }
     return n;
+}
+
+bool CFerrowHttp::KeepHeld(const char* data, size_t size, size_t& same)
+{
+    const int64_t held = m_nStartPos;
+    const int64_t at = held - int64_t(m_skipBytes);
+    const size_t span = size_t(std::min<uint64_t>(size, m_skipBytes));
+    std::string mine(span, '\0');
+    const bool read = fseeko(m_pFile, at, SEEK_SET) == 0 && std::fread(mine.data(), 1, span, m_pFile) == span;
+    same = read ? size_t(std::mismatch(mine.begin(), mine.end(), data).first - mine.begin()) : 0;
+    // Writing follows reading only after a seek.
+    if (fseeko(m_pFile, 0, SEEK_END) != 0)
+        return false;
+    if (same == span) {
+        m_skipBytes -= span;
+        return true;
+    }
+    // The file changed on the server: what is held from here on is not of it.
+    return CutFileTo(at + int64_t(same));
+}
+
+bool CFerrowHttp::CutFileTo(int64_t length)
+{
+    if (std::fflush(m_pFile) != 0 || ftruncate(fileno(m_pFile), length) != 0)
+        return false;
+    m_skipBytes = 0;
+    m_nStartPos = length;
+    m_nCurSize = length;
+    m_nLastSize = length;
+    return true;
 }
 
 size_t CFerrowHttp::_callBackDownload(char* data, size_t size, size_t count, void* object)
@@ -695,24 +761,17 @@ size_t CFerrowHttp::_callBackHeaderLine(char* data, size_t size, size_t count, v
     auto* self = static_cast<CFerrowHttp*>(object);
     const size_t n = size * count;
     const std::string_view line(data, n);
-    // Every head, that of a redirect or of a 100 Continue too, starts with its status line and ends with a blank one;
-    // what comes after the last, a chunked body's trailer, is part of no head and says nothing of the body.
-    bool inHead = self->m_headOpen;
-    // Inside a head a line named like a status line is only a header: it must not wipe what the head said before it.
-    if (!inHead && line.substr(0, 5) == "HTTP/") {
-        self->m_headOpen = inHead = true;
-        self->m_declaredLength = -1;
-        self->m_transferCoded = false;
-        self->m_bodyBytes = 0;
-        self->m_rangeGiven = false;
-        self->m_decoder->Reset();
-    } else if (line == "\r\n" || line == "\n") {
-        self->m_headOpen = false;
-    } else if (self->m_headOpen && !self->TakeHeader(line)) {
-        return 0;
-    }
+    // libcurl hands on the lines of every head it read, a redirect's or a 100 Continue's too, each head ended by a
+    // blank line, and after a chunked body the lines of its trailer, which it has stored as such by now: those are
+    // part of no head and say nothing of the body.
+    if (curl_easy_nextheader(self->m_pCurl, CURLH_TRAILER, -1, nullptr))
+        return n;
+    const bool blank = line == "\r\n" || line == "\n";
+    if (!self->m_headOpen && !blank)
+        self->m_writtenStatus = WrittenStatus(line);
+    self->m_headOpen = !blank;
     const Request* request = self->m_request;
-    if (inHead && request && request->header && !self->DeliverHead(data, n))
+    if (request && request->header && !self->DeliverHead(data, n))
         return 0;
     return n;
 }
@@ -732,35 +791,75 @@ bool CFerrowHttp::DeliverHead(char* data, size_t size)
     return m_request->writer(data, 1, size, m_request->writeData) == size;
 }
 
-bool CFerrowHttp::TakeHeader(std::string_view line)
+std::vector<std::string> CFerrowHttp::ReplyHeader(const char* name)
 {
-    std::string_view value;
-    if (HeaderValue(line, "content-length", value)) {
+    std::vector<std::string> values;
+    curl_header* header = nullptr;
+    CURLHcode found = CURLHE_OK;
+    for (size_t index = 0; (found = curl_easy_header(m_pCurl, name, index, CURLH_HEADER, -1, &header)) == CURLHE_OK;
+         ++index)
+        values.emplace_back(header->value);
+    // A libcurl built without its header store would leave every body unjudged.
+    if (found == CURLHE_NOT_BUILT_IN || found == CURLHE_BAD_ARGUMENT)
+        m_replyFault = CURLE_NOT_BUILT_IN;
+    return values;
+}
+
+void CFerrowHttp::ReadReplyHead()
+{
+    if (m_headRead)
+        return;
+    m_headRead = true;
+    // libcurl takes a status line that it cannot read, one in small letters among them, for a 200 whatever its number
+    // says: a 404 page or a 206 part would pass for the whole file.
+    long status = 0;
+    curl_easy_getinfo(m_pCurl, CURLINFO_RESPONSE_CODE, &status);
+    if (m_writtenStatus != status) {
+        KALP_LOG(Warning, "libcurl read the status %ld as %ld", m_writtenStatus, status);
+        m_replyFault = CURLE_WEIRD_SERVER_REPLY;
+        return;
+    }
+    // The final reply's own header fields, as libcurl stored them: a fold is joined to its line, and the fields of a
+    // 100 Continue or of a redirect are not among them.
+    for (const std::string& value : ReplyHeader("Content-Length")) {
         int64_t length = -1;
         if (!HoldableLength(value, length)) {
             // libcurl takes a length too large for it as none, and a number's trailing rubbish as nothing.
-            KALP_LOG(Warning, "The reply declares a length that cannot be held: %.*s", int(value.size()), value.data());
+            KALP_LOG(Warning, "The reply declares a length that cannot be held: %s", value.c_str());
             m_replyFault = CURLE_WEIRD_SERVER_REPLY;
-            return false;
+            return;
         }
         if (m_declaredLength >= 0 && length != m_declaredLength) {
             // libcurl takes the last of several lengths and would pass a reply that the first one says is short.
             KALP_LOG(Warning, "The reply declares two lengths: %lld and %lld", static_cast<long long>(m_declaredLength),
                      static_cast<long long>(length));
             m_replyFault = CURLE_WEIRD_SERVER_REPLY;
-            return false;
+            return;
         }
         m_declaredLength = length;
     }
-    if (HeaderValue(line, "content-encoding", value))
+    for (const std::string& value : ReplyHeader("Content-Encoding"))
         m_decoder->AddCodings(value);
-    if (HeaderValue(line, "transfer-encoding", value)) {
+    for (const std::string& value : ReplyHeader("Transfer-Encoding")) {
         m_transferCoded = true;
         m_decoder->AddTransferCodings(value);
     }
-    if (HeaderValue(line, "content-range", value))
-        m_rangeGiven = ParseContentRange(value, m_rangeFirst, m_rangeLast, m_rangeComplete);
-    return true;
+    const std::vector<std::string> ranges = ReplyHeader("Content-Range");
+    m_rangeGiven = !ranges.empty();
+    for (size_t i = 0; i < ranges.size(); ++i) {
+        int64_t first = 0;
+        int64_t last = 0;
+        int64_t complete = -1;
+        // Two ranges that differ place the body in two places, and one that does not parse places it nowhere.
+        if (!ParseContentRange(ranges[i], first, last, complete) ||
+            (i > 0 && (first != m_rangeFirst || last != m_rangeLast || complete != m_rangeComplete))) {
+            m_rangeReadable = false;
+            return;
+        }
+        m_rangeFirst = first;
+        m_rangeLast = last;
+        m_rangeComplete = complete;
+    }
 }
 
 size_t CFerrowHttp::_callBackBody(char* data, size_t size, size_t count, void* object)
@@ -768,9 +867,12 @@ size_t CFerrowHttp::_callBackBody(char* data, size_t size, size_t count, void* o
     auto* self = static_cast<CFerrowHttp*>(object);
     const Request& request = *self->m_request;
     const size_t n = size * count;
+    self->ReadReplyHead();
     if (self->m_replyFault != CURLE_OK)
         return 0;
+    const uint64_t before = self->m_bodyBytes;
     self->m_bodyBytes += n;
+    size_t taken = n;
     if (self->m_delivery != Delivery::None) {
         if (!self->m_statusChecked)
             self->JudgeDownload();
@@ -778,17 +880,32 @@ size_t CFerrowHttp::_callBackBody(char* data, size_t size, size_t count, void* o
             return 0;
         if (self->m_dropBody)
             return n;
+        // No byte past the part's range reaches the file or the callback.
+        if (self->m_partKnown && self->m_bodyBytes > self->m_partSize) {
+            taken = size_t(before < self->m_partSize ? self->m_partSize - before : 0);
+            KALP_LOG(Warning, "A download's part of %llu bytes brings more",
+                     static_cast<unsigned long long>(self->m_partSize));
+            self->m_replyFault = CURLE_RANGE_ERROR;
+        }
     }
-    if (self->m_decoder->IsPlain())
-        return request.writer(data, size, count, request.writeData);
-    const ContentDecoder::Fed fed = self->m_decoder->Feed(data, n, [&request](const char* block, size_t length) {
+    const size_t written = self->Decode(request, data, taken);
+    return self->m_replyFault == CURLE_OK && written == taken ? n : 0;
+}
+
+size_t CFerrowHttp::Decode(const Request& request, char* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    if (m_decoder->IsPlain())
+        return request.writer(data, 1, size, request.writeData);
+    const ContentDecoder::Fed fed = m_decoder->Feed(data, size, [&request](const char* block, size_t length) {
         return request.writer(const_cast<char*>(block), 1, length, request.writeData) == length;
     });
     if (fed == ContentDecoder::Fed::Damaged) {
         KALP_LOG(Warning, "The reply's body does not decode");
-        self->m_replyFault = CURLE_BAD_CONTENT_ENCODING;
+        m_replyFault = CURLE_BAD_CONTENT_ENCODING;
     }
-    return fed == ContentDecoder::Fed::Taken ? n : 0;
+    return fed == ContentDecoder::Fed::Taken ? size : 0;
 }
 
 size_t CFerrowHttp::_callBackWriteStream(char* data, size_t size, size_t count, void* file)

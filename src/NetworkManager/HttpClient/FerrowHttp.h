@@ -26,17 +26,22 @@ using FerrowWriteCallback = uint64_t (*)(void* data, uint64_t size, uint64_t cou
 /// One thread at a time makes requests. While a download runs, another thread may cancel it and read the progress
 /// figures. Result codes: the int forms give 1 for a transfer without error whose HTTP status is 200-299, else 0; the
 /// CURLcode forms give libcurl's code, and 2 also for a missing handle, a local file that will not open and, for a
-/// download, a status outside 200-299. A reply cut short, in its headers too, is an error (18), and so is one whose
-/// declared length is not a length that can be held or is declared twice apart (8), or whose body is coded otherwise
-/// than in gzip (every member of it) or deflate, carries a transfer coding other than chunked, or does not decode or
-/// comes to no end in its coding (61). A download holds the whole body sent, decoded: only a plain body of the length
-/// that the size probe gave stops at that size. A resumed download fails when answered with part of a coded body
-/// (61) or with a part that is not the rest of the file from the offset held (33); a part that brings fewer bytes than
-/// its range declares fails (18), one that brings more (33), and so does a whole file shorter than what a callback
-/// holds (33). Redirects are followed to http and https only, at most 50 of them (47). A reply collected as text may
-/// hold at most 32 MiB after decoding, a larger one is an error (23), and a failed transfer leaves the text empty. With
-/// `header` set, every head of the reply, a redirect's too, comes as sent before the body, and a chunked body's trailer
-/// does not; the progress figures count the body alone.
+/// download, a status outside 200-299. A reply is judged by its head as libcurl read it. A reply cut short, in its
+/// headers too, is an error (18), and so is one whose status line libcurl reads as another status than it states, or
+/// whose declared length is not a length that can be held or is declared twice apart (8), or whose body is coded
+/// otherwise than in gzip (every member of it) or deflate, carries a transfer coding other than chunked, or does not
+/// decode or comes to no end in its coding (61). A download holds the whole body sent, decoded: only a plain body of
+/// the length that the size probe gave stops at that size. A resumed download fails when answered with part of a coded
+/// body (61) or with a part that is not the rest of the file from the offset held, or up to the end asked for when its
+/// complete length is unknown, or whose range is unreadable or given twice apart (33); a part that brings fewer bytes
+/// than its range declares fails (18), one that brings more (33, none of its bytes past the range delivered), and so
+/// does a whole reply that names a range, or a whole file shorter than what a callback holds (33). A download into a
+/// file whose reply is found wrong leaves the file as it was held; one cut short or cancelled keeps what came. A whole
+/// file sent to a resumed download into a file keeps the bytes held as long as they match it. Redirects are followed to
+/// http and https only, at most 50 of them (47). A reply collected as text may hold at most 32 MiB after decoding, a
+/// larger one is an error (23), and a failed transfer leaves the text empty. With `header` set, every head of the
+/// reply, a redirect's too, comes as sent before the body, and a chunked body's trailer does not; the progress figures
+/// count the body alone.
 class AMBREL_EXPORT CFerrowHttp
 {
 public:
@@ -130,21 +135,27 @@ private:
     static size_t _callBackWriteString(char* data, size_t size, size_t count, void* text);
     static size_t _callBackPostFile(char* data, size_t size, size_t count, void* text);
     static size_t _callBackNotCase(char* data, size_t size, size_t count, void* unused);
-    /// Follows the reply's heads, so that one cut short or with a length that cannot be held is not taken for a whole
-    /// reply, and learns the body's coding; hands the lines on when the request asked for them.
+    /// Follows the heads that libcurl reads, so that one cut short is not taken for a whole reply, and notes the status
+    /// that the last of them states; hands the lines on when the request asked for them.
     static size_t _callBackHeaderLine(char* data, size_t size, size_t count, void* object);
-    /// Notes a line of a head; false when the reply cannot be taken.
-    bool TakeHeader(std::string_view line);
+    /// The values of the final reply's header fields of this name, as libcurl read them, in the order sent.
+    std::vector<std::string> ReplyHeader(const char* name);
+    /// Takes the final reply's status, length, codings and range from its head as libcurl read it, once, before its
+    /// first body byte or at its end; notes the fault when they cannot be taken or libcurl read another status than
+    /// the status line states.
+    void ReadReplyHead();
     /// Hands a line of a head to where the request's reply goes; false when it is refused.
     bool DeliverHead(char* data, size_t size);
     /// Decodes the body and hands it to the request's writer.
     static size_t _callBackBody(char* data, size_t size, size_t count, void* object);
+    /// Hands `size` bytes of the body, decoded, to the request's writer; the count of those taken.
+    size_t Decode(const Request& request, char* data, size_t size);
     static size_t _callBackWriteStream(char* data, size_t size, size_t count, void* file);
     static int _callBackProbeProgress(void* object, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
     static size_t _callBackDownload(char* data, size_t size, size_t count, void* object);
     static int _callBackUploadProgress(void* object, curl_off_t downloadTotal, curl_off_t downloadNow,
                                        curl_off_t uploadTotal, curl_off_t uploadNow);
-    /// Judges a download's reply at its first body byte: drops an error page, starts the file over for a server's
+    /// Judges a download's reply at its first body byte: drops an error page, passes over the bytes held of a server's
     /// whole file where a range was asked for, fails a part that is not the rest of the file, and tells whether the
     /// body is the one that the size probe measured.
     void JudgeDownload();
@@ -154,6 +165,12 @@ private:
     /// Whether any of a decoded block of `size` bytes is delivered; `skip` of its first bytes are passed over, those
     /// of a whole file that the caller holds already.
     bool AcceptBlock(size_t size, uint64_t& skip);
+
+    /// How many of a block's first bytes, of a whole file answered to a resumed download into a file, the file holds
+    /// already as they are (`same`); cuts the file where they first differ. False when the file cannot be read or cut.
+    bool KeepHeld(const char* data, size_t size, size_t& same);
+    /// Cuts the download's file to this length, which is then what it holds and resumes from.
+    bool CutFileTo(int64_t length);
 
     static std::string _base64EncodeRaw(const char* first, const char* last);
     static std::string _base64DecodeRaw(const char* first, const char* last);
@@ -207,10 +224,17 @@ private:
     bool m_transferCoded = false;
     /// Bytes of the current reply's body as they came, before decoding.
     uint64_t m_bodyBytes = 0;
-    /// The size of the part that a download's 206 declares; -1 when it declares none.
-    int64_t m_partSize = -1;
-    /// The Content-Range of the current head, when it has one that parses; the complete length -1 when unknown.
+    /// The size of the part that a download's 206 declares, when it declares one.
+    bool m_partKnown = false;
+    uint64_t m_partSize = 0;
+    /// The status that the last head's status line states, -1 when it states none.
+    long m_writtenStatus = -1;
+    /// The final reply's head has been read.
+    bool m_headRead = false;
+    /// The Content-Range of the final reply: whether it has one, and whether that parses, the complete length -1
+    /// when unknown.
     bool m_rangeGiven = false;
+    bool m_rangeReadable = true;
     int64_t m_rangeFirst = 0;
     int64_t m_rangeLast = 0;
     int64_t m_rangeComplete = -1;

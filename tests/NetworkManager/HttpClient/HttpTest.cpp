@@ -13,8 +13,11 @@
 
 #include <QStringList>
 
+#include <array>
 #include <atomic>
+#include <limits>
 #include <optional>
+#include <random>
 #include <thread>
 
 namespace {
@@ -1147,4 +1150,393 @@ TEST(HttpClient, ADownloadWhosePartOrWholeFileDoesNotMatchWhatItSaysFails)
     QFile::remove(TempPath("part.bin"));
     EXPECT_EQ(transfer.fw_get(server.Url("/file").toUtf8().constData(), file.c_str(), false), CURLE_OK);
     EXPECT_TRUE(ReadFile(TempPath("part.bin")) == text) << ReadFile(TempPath("part.bin")).size();
+}
+
+namespace {
+
+/// The object that every reply head below claims to bring.
+const QByteArray& TheObject()
+{
+    static const QByteArray object = Pattern(72);
+    return object;
+}
+
+/// A reply head: these lines after the status line, each ended as sent, then the blank line.
+QByteArray Head(const QByteArray& statusLine, const QList<QByteArray>& lines)
+{
+    QByteArray out = statusLine + "\r\n";
+    for (const QByteArray& line : lines)
+        out += line + "\r\n";
+    return out + "\r\n";
+}
+
+QByteArray Length(qint64 size)
+{
+    return "Content-Length: " + QByteArray::number(size);
+}
+
+/// A download into a file holding `held` of the object and into a callback resumed after them, answered by a peer
+/// whose size probe is `probe` and whose transfer, and the redirects it follows, are `replies` in turn; both are
+/// judged against the object itself. `cut`: the reply may end early, so what came of it before may stay.
+void ExpectTheObjectOrWhatWasHeld(const QByteArray& probe, const QList<QByteArray>& replies, int held, bool cut,
+                                  std::optional<bool> succeeds, const std::string& label)
+{
+    const QByteArray& object = TheObject();
+    QList<QByteArray> turns = {probe};
+    turns += replies;
+    const Downloaded got = DownloadBothWays([&] { return InTurn(turns); }, object.left(held));
+    const bool fileTaken = got.code == CURLE_OK;
+    if (fileTaken)
+        EXPECT_TRUE(got.file == object) << label << ": a file of " << got.file.size() << " bytes passed";
+    else if (cut)
+        EXPECT_TRUE(got.file.size() >= held && object.startsWith(got.file)) << label << ": " << got.file.size();
+    else
+        EXPECT_TRUE(got.file == object.left(held)) << label << ": " << got.code << ", file of " << got.file.size();
+    const bool callbackTaken = got.result == HTTP_SUCCESS;
+    if (callbackTaken)
+        EXPECT_TRUE(got.delivered == object.mid(held)) << label << ": " << got.delivered.size() << " bytes passed";
+    else
+        EXPECT_TRUE(object.mid(held).startsWith(got.delivered)) << label << ": " << got.delivered.size();
+    if (succeeds) {
+        EXPECT_EQ(fileTaken, *succeeds) << label << ": " << got.code;
+        EXPECT_EQ(callbackTaken, *succeeds) << label << ": " << got.result;
+    }
+}
+
+} // namespace
+
+// The client judges a reply by the head as libcurl read it: each case, answered by a scripted peer, passes only with
+// the object's exact bytes, and after a failure the file holds what it held before.
+TEST(HttpClient, AReplyHeadIsJudgedAsLibcurlReadItAgainstTheObjectItself)
+{
+    const QByteArray& object = TheObject();
+    const QByteArray rest = object.mid(10);
+    const QByteArray coded = Gzip(object);
+    const QByteArray probed = ClosingHead("200 OK", {Length(72)});
+    const QByteArray unmeasured = ClosingHead("200 OK", {});
+    const QByteArray part = "HTTP/1.1 206 Partial Content";
+    const QByteArray ok = "HTTP/1.1 200 OK";
+    constexpr bool kSucceeds = true;
+    constexpr bool kFails = false;
+    const struct
+    {
+        const char* name;
+        int held;
+        QByteArray probe;
+        QList<QByteArray> replies;
+        std::optional<bool> succeeds;
+        bool cut = false;
+    } cases[] = {
+        {"a plain reply", 0, probed, {Head(ok, {Length(72)}) + object}, kSucceeds},
+        {"a status line in small letters, gzip-coded",
+         0,
+         probed,
+         {Head("http/1.1 200 OK", {Length(coded.size()), "Content-Encoding: gzip"}) + coded},
+         kSucceeds},
+        {"a status line in small letters, coded in a coding never asked for",
+         0,
+         probed,
+         {Head("http/1.1 200 OK", {Length(5), "Content-Encoding: br"}) + "\x0b\x02\x80xy"},
+         kFails},
+        {"a resume answered with a part whose status line is in small letters",
+         10,
+         probed,
+         {Head("http/1.1 206 Partial Content", {"Content-Range: bytes 10-71/72", Length(62)}) + rest},
+         kFails},
+        {"a 404 page whose status line is in small letters",
+         0,
+         probed,
+         {Head("http/1.1 404 Not Found", {Length(72)}) + object},
+         kFails},
+        {"a resume answered with the rest",
+         10,
+         probed,
+         {Head(part, {"Content-Range: bytes 10-71/72", Length(62)}) + rest},
+         kSucceeds},
+        {"a resume answered with part of the rest of unknown complete length",
+         10,
+         probed,
+         {Head(part, {"Content-Range: bytes 10-41/*", Length(32)}) + rest.left(32)},
+         kFails},
+        {"a fresh download answered with part of unknown complete length",
+         0,
+         probed,
+         {Head(part, {"Content-Range: bytes 0-41/*", Length(42)}) + object.left(42)},
+         kFails},
+        {"a resume answered with the rest, of unknown complete length",
+         10,
+         probed,
+         {Head(part, {"Content-Range: bytes 10-71/*", Length(62)}) + rest},
+         kSucceeds},
+        {"a part that ends at 2^63 - 1",
+         0,
+         unmeasured,
+         {Head(part, {"Content-Range: bytes 0-9223372036854775807/*"}) + object.left(20)},
+         kFails,
+         true},
+        {"a part that ends at 2^63 - 1, the size probed",
+         0,
+         probed,
+         {Head(part, {"Content-Range: bytes 0-9223372036854775807/*"}) + object.left(20)},
+         kFails},
+        {"a resume whose length runs 3 bytes past its range",
+         10,
+         probed,
+         {Head(part, {"Content-Range: bytes 10-71/72", Length(65)}) + rest + "xyz"},
+         kFails},
+        {"a 100 Continue before the reply",
+         0,
+         probed,
+         {Head("HTTP/1.1 100 Continue", {}) + Head(ok, {Length(72)}) + object},
+         kSucceeds},
+        {"a 100 Continue in small letters",
+         0,
+         probed,
+         {Head("http/1.1 100 Continue", {}) + Head(ok, {Length(72)}) + object},
+         kFails},
+        {"a 100 Continue naming a length and a coding",
+         0,
+         probed,
+         {Head("HTTP/1.1 100 Continue", {Length(5), "Content-Encoding: gzip"}) + Head(ok, {Length(72)}) + object},
+         kSucceeds},
+        {"a redirect followed",
+         0,
+         probed,
+         {Head("HTTP/1.1 302 Found", {"Location: /file", Length(4), "Content-Encoding: gzip"}) + "junk",
+          Head(ok, {Length(72)}) + object},
+         kSucceeds},
+        {"the range given twice alike",
+         10,
+         probed,
+         {Head(part, {"Content-Range: bytes 10-71/72", "content-range: bytes 10-71/72", Length(62)}) + rest},
+         kSucceeds},
+        {"the range given twice apart",
+         10,
+         probed,
+         {Head(part, {"Content-Range: bytes 0-71/72", "Content-Range: bytes 10-71/72", Length(62)}) + rest},
+         kFails},
+        {"a range that does not parse",
+         0,
+         probed,
+         {Head(part, {"Content-Range: bytes 0-x/72", Length(72)}) + object},
+         kFails},
+        {"the length given twice alike", 0, probed, {Head(ok, {Length(72), "content-length: 72"}) + object}, kSucceeds},
+        {"the length given twice apart", 0, probed, {Head(ok, {Length(80), Length(72)}) + object}, kFails},
+        {"the length as a list of one number", 0, probed, {Head(ok, {"Content-Length: 72, 72"}) + object}, kSucceeds},
+        {"the length as a list of two numbers", 0, probed, {Head(ok, {"Content-Length: 72, 80"}) + object}, kFails},
+        {"header names in capitals",
+         0,
+         probed,
+         {Head(ok, {"CONTENT-LENGTH: " + QByteArray::number(coded.size()), "CONTENT-ENCODING: GZIP"}) + coded},
+         kSucceeds},
+        {"a folded header that says nothing of the body",
+         0,
+         probed,
+         {Head(ok, {"X-Note: one", " two", Length(72)}) + object},
+         kSucceeds},
+        {"a coding folded onto the next line",
+         0,
+         probed,
+         {Head(ok, {"Content-Encoding:", " gzip", Length(coded.size())}) + coded},
+         kSucceeds},
+        {"a length with a folded second number", 0, probed, {Head(ok, {Length(72), " 80"}) + object}, kFails},
+        {"a fold before any header", 0, probed, {Head(ok, {" folded", Length(72)}) + object}, kFails},
+        {"416 with the complete length",
+         10,
+         probed,
+         {Head("HTTP/1.1 416 Range Not Satisfiable", {"Content-Range: bytes */72", Length(0)})},
+         kFails},
+        {"a whole file naming a range",
+         10,
+         probed,
+         {Head(ok, {"Content-Range: bytes 10-71/72", Length(62)}) + rest},
+         kFails},
+        {"a whole file naming its whole range",
+         10,
+         probed,
+         {Head(ok, {"Content-Range: bytes 0-71/72", Length(72)}) + object},
+         kSucceeds},
+        {"a resume answered with the whole file", 10, probed, {Head(ok, {Length(72)}) + object}, kSucceeds},
+        {"a resume answered with the whole file cut short",
+         10,
+         probed,
+         {Head(ok, {Length(72)}) + object.left(5)},
+         kFails,
+         true},
+        {"a part that names no range to a fresh download", 0, probed, {Head(part, {Length(72)}) + object}, kSucceeds},
+        {"the largest length", 0, probed, {Head(ok, {"Content-Length: 9223372036854775807"}) + object}, kFails, true},
+        {"a length past the largest", 0, probed, {Head(ok, {"Content-Length: 9223372036854775808"}) + object}, kFails},
+        {"a negative length", 0, probed, {Head(ok, {"Content-Length: -72"}) + object}, kFails},
+        {"a length with junk after it", 0, probed, {Head(ok, {"Content-Length: 72abc"}) + object}, kFails},
+        {"a length with a sign", 0, probed, {Head(ok, {"Content-Length: +72"}) + object}, kFails},
+        {"a range past the largest end",
+         0,
+         probed,
+         {Head(part, {"Content-Range: bytes 0-9223372036854775808/*", Length(72)}) + object},
+         kFails},
+        {"a negative range", 10, probed, {Head(part, {"Content-Range: bytes -10-71/72", Length(62)}) + rest}, kFails},
+        {"a body that ends early", 0, probed, {Head(ok, {Length(72)}) + object.left(40)}, kFails, true},
+        {"a part that ends early",
+         10,
+         probed,
+         {Head(part, {"Content-Range: bytes 10-71/72", Length(62)}) + rest.left(30)},
+         kFails,
+         true},
+        {"a status of four digits", 0, probed, {Head("HTTP/1.1 2000 OK", {Length(72)}) + object}, kFails},
+        {"a status of two digits", 0, probed, {Head("HTTP/1.1 20 OK", {Length(72)}) + object}, kFails},
+        {"a head cut short", 0, probed, {"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n"}, kFails},
+    };
+    for (const auto& test : cases)
+        ExpectTheObjectOrWhatWasHeld(test.probe, test.replies, test.held, test.cut, test.succeeds, test.name);
+
+    HttpTestServer server;
+    CFerrowHttp transfer;
+    // A whole file answered to a resume keeps what is held up to where it differs from the file sent, then takes the
+    // rest of that file.
+    server.Serve("/whole", InTurn({probed, Head(ok, {Length(72)}) + object}));
+    const std::wstring file = WidePath(TempPath("changed.bin"));
+    for (const QByteArray& held : {QByteArray("0123456789"), object.left(5) + "zzzzz", object.left(30)}) {
+        WriteFile(TempPath("changed.bin"), held);
+        EXPECT_EQ(transfer.fw_get(server.Url("/whole").toUtf8().constData(), file.c_str(), false), CURLE_OK);
+        EXPECT_TRUE(ReadFile(TempPath("changed.bin")) == object) << held.constData();
+    }
+
+    // The text form reads the same heads.
+    const struct
+    {
+        QByteArray reply;
+        bool succeeds;
+    } texts[] = {
+        {Head("http/1.1 200 OK", {Length(coded.size()), "Content-Encoding: gzip"}) + coded, true},
+        {Head("http/1.1 404 Not Found", {Length(72)}) + object, false},
+        {Head("HTTP/1.1 100 Continue", {"Content-Encoding: gzip"}) + Head(ok, {Length(72)}) + object, true},
+        {Head(ok, {Length(72), "Content-Length: 80"}) + object, false},
+    };
+    for (const auto& test : texts) {
+        server.Serve("/text", Raw(test.reply));
+        std::string reply;
+        EXPECT_EQ(transfer.fw_get(server.Url("/text").toUtf8().constData(), reply, false), test.succeeds ? 1 : 0)
+            << test.reply.left(40).constData();
+        EXPECT_TRUE(QByteArray::fromStdString(reply) == (test.succeeds ? object : QByteArray()))
+            << test.reply.left(40).constData() << ": " << reply.size();
+    }
+}
+
+namespace {
+
+/// One reply head drawn at random around the object: mostly what a server of the object would send, with the
+/// spellings, duplicates, folds, ranges and lengths at the limits that a peer may send around it.
+struct DrawnReply
+{
+    int held = 0;
+    QByteArray probe;
+    QByteArray reply;
+};
+
+DrawnReply DrawReply(std::mt19937& random)
+{
+    const QByteArray& object = TheObject();
+    constexpr qint64 kLargest = std::numeric_limits<qint64>::max();
+    const auto pick = [&random](const auto& choices) { return choices[random() % std::size(choices)]; };
+    const auto chance = [&random](int in) { return random() % in == 0; };
+    DrawnReply drawn;
+    drawn.held = pick(std::array{0, 10, 71, 72});
+    const bool measured = !chance(4);
+    drawn.probe = ClosingHead("200 OK", measured ? QList<QByteArray>{Length(72)} : QList<QByteArray>{});
+
+    const QByteArray protocol = pick(std::array<QByteArray, 4>{"HTTP/1.1", "http/1.1", "HTTP/1.0", "Http/1.1"});
+    const int status = pick(std::array{206, 206, 206, 200, 200, 203, 416, 404});
+    QList<QByteArray> lines;
+    QByteArray body;
+    bool framed = true;
+    // Bytes sent past the object would be more of it where a part's range runs past its end.
+    bool endsWithTheObject = true;
+    if (status == 206) {
+        const qint64 first = pick(std::array<qint64, 3>{drawn.held, drawn.held, drawn.held == 0 ? 1 : 0});
+        const QByteArray complete = pick(std::array<QByteArray, 3>{"72", "*", "73"});
+        qint64 last = pick(std::array<qint64, 4>{71, 71, 41, kLargest});
+        // Without a probed size the client cannot tell where a part of unknown complete length should end.
+        if (!measured && complete == "*" && last == 41)
+            last = 71;
+        const QByteArray range =
+            "Content-Range: bytes " + QByteArray::number(first) + '-' + QByteArray::number(last) + '/' + complete;
+        lines << (chance(8) ? "Content-Range: bytes " + QByteArray::number(first) + "-x/72" : range);
+        if (chance(6))
+            lines << (chance(2) ? range : "Content-Range: bytes 0-71/72");
+        body = object.mid(int(first), int(std::min<qint64>(last, 71) - first + 1));
+        endsWithTheObject = last <= 71;
+    } else if (status == 416) {
+        lines << "Content-Range: bytes */72";
+    } else if (status == 404) {
+        body = "<html>not here</html>";
+    } else {
+        body = object;
+        if (chance(4)) {
+            body = Gzip(object);
+            lines << "Content-Encoding: gzip";
+        }
+        if (chance(8))
+            lines << "Content-Range: bytes 0-71/72";
+    }
+
+    const QByteArray length = QByteArray::number(body.size());
+    switch (random() % 9) {
+    case 0:
+        // Framed by the connection's end: only what a server of the object would send.
+        framed = false;
+        break;
+    case 1:
+        lines << Length(body.size() + 3);
+        break;
+    case 2:
+        lines << Length(body.size()) << Length(body.size());
+        break;
+    case 3:
+        lines << "Content-Length: " + length + ", " + length;
+        break;
+    case 4:
+        lines << Length(body.size() + 1) << Length(body.size());
+        break;
+    case 5:
+        lines << "Content-Length: " + length + "x";
+        break;
+    case 6:
+        lines << Length(kLargest);
+        break;
+    default:
+        lines << Length(body.size());
+        break;
+    }
+    if (framed && status == 206 && endsWithTheObject && chance(4))
+        body += "xyz";
+    else if (framed && body.size() > 5 && chance(6))
+        body.chop(5);
+    if (chance(6))
+        lines.insert(int(random() % (lines.size() + 1)), "X-Note: one\r\n two");
+    for (QByteArray& line : lines)
+        if (chance(3))
+            line = chance(2) ? line.toUpper() : line.toLower();
+    lines << "Connection: close";
+
+    if (chance(5))
+        drawn.reply = Head("HTTP/1.1 100 Continue", {Length(5), "Content-Encoding: gzip"});
+    drawn.reply += Head(protocol + ' ' + QByteArray::number(status) + " Status", lines) + body;
+    return drawn;
+}
+
+} // namespace
+
+TEST(HttpClient, RandomReplyHeadsPassOnlyWithTheObjectItself)
+{
+    constexpr int kCases = 150;
+    const QByteArray fixed = qgetenv("AMBREL_HTTP_SEED");
+    const unsigned seed = fixed.isEmpty() ? std::random_device()() : fixed.toUInt();
+    SCOPED_TRACE("AMBREL_HTTP_SEED=" + std::to_string(seed));
+    std::mt19937 random(seed);
+    for (int i = 0; i < kCases; ++i) {
+        const DrawnReply drawn = DrawReply(random);
+        const std::string label = "case " + std::to_string(i) + ", " + std::to_string(drawn.held) + " bytes held, " +
+                                  drawn.reply.left(drawn.reply.indexOf("\r\n\r\n")).toStdString();
+        ExpectTheObjectOrWhatWasHeld(drawn.probe, {drawn.reply}, drawn.held, true, std::nullopt, label);
+    }
 }

@@ -1,5 +1,7 @@
 #include "NetworkManager/HttpClient/private/ContentDecoder.h"
 
+#include "NetworkManager/HttpClient/private/HeaderFields.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -17,15 +19,6 @@ constexpr int kDeflateMethod = 8;
 constexpr size_t kOutputBlock = 16 * 1024;
 constexpr std::string_view kGzipMagic = "\x1F\x8B";
 
-std::string_view Trimmed(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 std::string Lower(std::string_view text)
 {
     std::string lower(text);
@@ -39,7 +32,7 @@ std::vector<std::string> Codings(std::string_view value)
     std::vector<std::string> codings;
     while (!value.empty()) {
         const size_t comma = value.find(',');
-        codings.push_back(Lower(Trimmed(value.substr(0, comma))));
+        codings.push_back(Lower(HeaderFields::TrimBlanks(value.substr(0, comma))));
         value = comma == std::string_view::npos ? std::string_view() : value.substr(comma + 1);
     }
     return codings;

@@ -3,32 +3,15 @@
 #include <cctype>
 #include <limits>
 
-namespace {
+namespace HeaderFields {
 
 std::string_view TrimBlanks(std::string_view text)
 {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
-} // namespace
-
-namespace HeaderFields {
-
-bool HeaderValue(std::string_view line, std::string_view name, std::string_view& value)
-{
-    if (line.size() <= name.size() || line[name.size()] != ':')
-        return false;
-    for (size_t i = 0; i < name.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(line[i])) != name[i])
-            return false;
-    value = line.substr(name.size() + 1);
-    while (!value.empty() && (value.back() == '\n' || value.back() == '\r'))
-        value.remove_suffix(1);
-    return true;
+    constexpr std::string_view kBlanks = " \t\r\n";
+    const size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
 bool HoldableLength(std::string_view value, int64_t& first)

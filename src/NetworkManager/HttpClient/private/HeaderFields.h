@@ -3,11 +3,12 @@
 #include <cstdint>
 #include <string_view>
 
-// The fields of a reply's head that the transfer wrapper judges a body by. Plain functions of the text.
+// The values of a reply's header fields that the transfer wrapper judges a body by. Plain functions of the text.
 namespace HeaderFields {
 
-/// The value of a header line of this name (given in lower case), without its line end; false for another line.
-bool HeaderValue(std::string_view line, std::string_view name, std::string_view& value);
+/// The text without the blanks around it; a line end counts as one, as libcurl leaves one where it joined a folded
+/// line.
+std::string_view TrimBlanks(std::string_view text);
 
 /// Whether a Content-Length value declares a length that can be held, and which: digits whose number fits 63 bits,
 /// or a list of such equal numbers, as a proxy that merged two headers sends.
