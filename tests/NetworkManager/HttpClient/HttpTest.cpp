@@ -1341,6 +1341,13 @@ TEST(HttpClient, AReplyHeadIsJudgedAsLibcurlReadItAgainstTheObjectItself)
          kSucceeds},
         {"a length with a folded second number", 0, probed, {Head(ok, {Length(72), " 80"}) + object}, kFails},
         {"a fold before any header", 0, probed, {Head(ok, {" folded", Length(72)}) + object}, kFails},
+        // libcurl frames the body by each line as it came, not by the field as folded.
+        {"a transfer coding folded onto the next line",
+         0,
+         probed,
+         {Head(ok, {"Transfer-Encoding:", " chunked"}) + Chunked(object, 30)},
+         kFails},
+        {"a length folded onto the next line", 0, probed, {Head(ok, {"Content-Length:", " 72"}) + object}, kFails},
         {"416 with the complete length",
          10,
          probed,
@@ -1411,6 +1418,7 @@ TEST(HttpClient, AReplyHeadIsJudgedAsLibcurlReadItAgainstTheObjectItself)
         {Head("http/1.1 404 Not Found", {Length(72)}) + object, false},
         {Head("HTTP/1.1 100 Continue", {"Content-Encoding: gzip"}) + Head(ok, {Length(72)}) + object, true},
         {Head(ok, {Length(72), "Content-Length: 80"}) + object, false},
+        {Head(ok, {"Transfer-Encoding:", " chunked"}) + Chunked(object, 30), false},
     };
     for (const auto& test : texts) {
         server.Serve("/text", Raw(test.reply));
@@ -1539,4 +1547,27 @@ TEST(HttpClient, RandomReplyHeadsPassOnlyWithTheObjectItself)
                                   drawn.reply.left(drawn.reply.indexOf("\r\n\r\n")).toStdString();
         ExpectTheObjectOrWhatWasHeld(drawn.probe, {drawn.reply}, drawn.held, true, std::nullopt, label);
     }
+}
+
+// A file that the old writer left longer than the object can never be resumed: its range starts past the end.
+TEST(HttpClient, AFileLongerThanTheObjectIsFetchedWholeAndKeptWhereItMatches)
+{
+    const QByteArray& object = TheObject();
+    HttpTestServer server;
+    server.Serve("/file", Served(object, true));
+    CFerrowHttp transfer;
+    const std::wstring file = WidePath(TempPath("overlong.bin"));
+    for (const QByteArray& held : {object + "xyz", object.left(30) + QByteArray(45, 'z'), QByteArray(80, 'z')}) {
+        WriteFile(TempPath("overlong.bin"), held);
+        EXPECT_EQ(transfer.fw_get(server.Url("/file").toUtf8().constData(), file.c_str(), false), CURLE_OK)
+            << held.size();
+        EXPECT_TRUE(ReadFile(TempPath("overlong.bin")) == object) << ReadFile(TempPath("overlong.bin")).size();
+        EXPECT_TRUE(server.Requests().last().Header("Range").isEmpty());
+    }
+
+    // What a callback holds cannot be taken back.
+    CHttp http;
+    Collected collected;
+    EXPECT_EQ(http.DownloadFile(server.Url("/file"), DonwloadFileParam{Collect, &collected, 75}), HTTP_FAILED);
+    EXPECT_TRUE(collected.bytes.isEmpty());
 }
