@@ -1439,6 +1439,8 @@ struct DrawnReply
     int held = 0;
     QByteArray probe;
     QByteArray reply;
+    /// The reply may end before the body it declares, so what came of it may stay.
+    bool cut = false;
 };
 
 DrawnReply DrawReply(std::mt19937& random)
@@ -1473,6 +1475,7 @@ DrawnReply DrawReply(std::mt19937& random)
             lines << (chance(2) ? range : "Content-Range: bytes 0-71/72");
         body = object.mid(int(first), int(std::min<qint64>(last, 71) - first + 1));
         endsWithTheObject = last <= 71;
+        drawn.cut = last == kLargest;
     } else if (status == 416) {
         lines << "Content-Range: bytes */72";
     } else if (status == 404) {
@@ -1488,13 +1491,16 @@ DrawnReply DrawReply(std::mt19937& random)
     }
 
     const QByteArray length = QByteArray::number(body.size());
-    switch (random() % 9) {
+    bool chunked = false;
+    bool declaredLonger = false;
+    switch (random() % 10) {
     case 0:
         // Framed by the connection's end: only what a server of the object would send.
         framed = false;
         break;
     case 1:
         lines << Length(body.size() + 3);
+        declaredLonger = true;
         break;
     case 2:
         lines << Length(body.size()) << Length(body.size());
@@ -1510,15 +1516,31 @@ DrawnReply DrawReply(std::mt19937& random)
         break;
     case 6:
         lines << Length(kLargest);
+        drawn.cut = true;
+        break;
+    case 7:
+        // A fold of a field that frames the body, which libcurl reads from its first line alone.
+        lines << (chance(2) ? "Content-Length:\r\n " + length : "Transfer-Encoding:\r\n chunked");
+        chunked = lines.last().startsWith("Transfer");
+        break;
+    case 8:
+        lines << "Transfer-Encoding: chunked";
+        chunked = true;
         break;
     default:
         lines << Length(body.size());
         break;
     }
-    if (framed && status == 206 && endsWithTheObject && chance(4))
+    if (chunked) {
+        body = Chunked(body, 30);
+    } else if (status == 206 && endsWithTheObject && chance(3)) {
+        // Framed by a length that runs past the range, or by the connection's end.
         body += "xyz";
-    else if (framed && body.size() > 5 && chance(6))
+    } else if (framed && body.size() > 5 && chance(6)) {
         body.chop(5);
+        drawn.cut = true;
+    }
+    drawn.cut = drawn.cut || (declaredLonger && !body.endsWith("xyz"));
     if (chance(6))
         lines.insert(int(random() % (lines.size() + 1)), "X-Note: one\r\n two");
     for (QByteArray& line : lines)
@@ -1545,7 +1567,7 @@ TEST(HttpClient, RandomReplyHeadsPassOnlyWithTheObjectItself)
         const DrawnReply drawn = DrawReply(random);
         const std::string label = "case " + std::to_string(i) + ", " + std::to_string(drawn.held) + " bytes held, " +
                                   drawn.reply.left(drawn.reply.indexOf("\r\n\r\n")).toStdString();
-        ExpectTheObjectOrWhatWasHeld(drawn.probe, {drawn.reply}, drawn.held, true, std::nullopt, label);
+        ExpectTheObjectOrWhatWasHeld(drawn.probe, {drawn.reply}, drawn.held, drawn.cut, std::nullopt, label);
     }
 }
 
