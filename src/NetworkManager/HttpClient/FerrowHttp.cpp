@@ -517,11 +517,12 @@ CURLcode CFerrowHttp::fw_get(const char* url, const wchar_t* filePath, bool head
     if (result == CURLE_OK && m_delivery != Delivery::None)
         result = EndDownload();
     const bool alreadyComplete = start == total && start > 0;
-    if (result == CURLE_OK && !alreadyComplete && !IsGoodStatus(SucceededStatus(result)))
+    const bool refused = result == CURLE_OK && !alreadyComplete && !IsGoodStatus(SucceededStatus(result));
+    if (refused)
         result = CURLE_FAILED_INIT;
-    // A reply found not to be the file takes back what it wrote; one cut short keeps what came, for the next try to
-    // resume from.
-    if (m_pFile && (m_replyFault != CURLE_OK || result == CURLE_RANGE_ERROR))
+    // A reply refused or found not to be the file takes back what it wrote, its head too; one cut short keeps what
+    // came, for the next try to resume from.
+    if (m_pFile && (refused || m_replyFault != CURLE_OK || result == CURLE_RANGE_ERROR))
         CutFileTo(m_nStartPos);
 
     fw_cleanHeader();

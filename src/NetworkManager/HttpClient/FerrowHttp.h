@@ -36,13 +36,13 @@ using FerrowWriteCallback = uint64_t (*)(void* data, uint64_t size, uint64_t cou
 /// offset held, or up to the end asked for when its complete length is unknown, or whose range is unreadable or given
 /// twice apart (33); a part that brings fewer bytes than its range declares fails (18), one that brings more (33, none
 /// of its bytes past the range delivered), and so does a whole reply that names a range, or a whole file shorter than
-/// what a callback holds (33). A download into a file whose reply is found wrong leaves the file as it was held; one
-/// cut short or cancelled keeps what came. A whole file sent to a resumed download into a file keeps the bytes held as
-/// long as they match it; a file longer than the remote size is asked for whole, without a range, and kept so.
-/// Redirects are followed to http and https only, at most 50 of them (47). A reply collected as text may hold at most
-/// 32 MiB after decoding, a larger one is an error (23), and a failed transfer leaves the text empty. With `header`
-/// set, every head of the reply, a redirect's too, comes as sent before the body, and a chunked body's trailer does
-/// not; the progress figures count the body alone.
+/// what a callback holds (33). A download into a file whose reply is refused or found wrong leaves the file as it was
+/// held; one cut short or cancelled keeps what came. A whole file sent to a resumed download into a file keeps the
+/// bytes held as long as they match it; a file longer than the remote size is asked for whole, without a range, and
+/// kept so. Redirects are followed to http and https only, at most 50 of them (47). A reply collected as text may hold
+/// at most 32 MiB after decoding, a larger one is an error (23), and a failed transfer leaves the text empty. With
+/// `header` set, every head of the reply, a redirect's too, comes as sent before the body, and a chunked body's trailer
+/// does not; the progress figures count the body alone.
 class AMBREL_EXPORT CFerrowHttp
 {
 public:

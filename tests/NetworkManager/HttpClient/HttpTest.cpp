@@ -748,6 +748,13 @@ TEST(HttpClient, HeadsAskedForComeAsSentBeforeTheBodyButTheTrailerDoesNot)
     ASSERT_EQ(transfer.fw_get(server.Url("/moved").toUtf8().constData(), file.c_str(), true), CURLE_OK);
     EXPECT_EQ(ReadFile(TempPath("redirected.bin")), heads + "arrived");
     EXPECT_EQ(transfer.GetCurrentProcess(), 100);
+
+    // A download refused leaves the file as held, without the head of the refusal.
+    server.Serve("/refused", Reply(404, "<html>gone</html>"));
+    WriteFile(TempPath("refused.bin"), "held");
+    const std::wstring refused = WidePath(TempPath("refused.bin"));
+    EXPECT_EQ(transfer.fw_get(server.Url("/refused").toUtf8().constData(), refused.c_str(), true), CURLE_FAILED_INIT);
+    EXPECT_EQ(ReadFile(TempPath("refused.bin")), "held");
 }
 
 TEST(HttpClient, ACodedReplyIsJudgedByTheBodyOfTheFinalReplyAlone)
