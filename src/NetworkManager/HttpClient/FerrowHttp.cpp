@@ -774,7 +774,7 @@ size_t CFerrowHttp::_callBackHeaderLine(char* data, size_t size, size_t count, v
     if (curl_easy_nextheader(self->m_pCurl, CURLH_TRAILER, -1, nullptr))
         return n;
     const bool blank = line == "\r\n" || line == "\n";
-    const bool fold = self->m_headOpen && !blank && (line.front() == ' ' || line.front() == '\t');
+    const bool fold = self->m_headOpen && !blank && !line.empty() && (line.front() == ' ' || line.front() == '\t');
     if (fold && self->m_framingFieldOpen) {
         // libcurl frames the body by the field's first line, the header store joins the fold to it: the body would
         // be framed otherwise than the head that judges it.

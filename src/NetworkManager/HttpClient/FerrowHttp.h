@@ -97,7 +97,7 @@ public:
     /// thread; for shutting down.
     void AbortTransfers();
 
-    // Text utilities; no state, no handle.
+    // Text utilities; no state, no handle. A conversion of an empty text leaves its output as it was.
     static bool fw_readTextFile(const wchar_t* path, std::string& text);
     static std::string fw_getTimeStamp(int offsetMs);
     static bool fw_writeLog(const wchar_t* path, const char* text);
