@@ -15,6 +15,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+using HeaderFields::FramesBody;
 using HeaderFields::HoldableLength;
 using HeaderFields::ParseContentRange;
 
@@ -300,6 +301,7 @@ CURLcode CFerrowHttp::Perform(const char* url, const Request& request)
     SetOption(CURLOPT_HEADERFUNCTION, "HEADERFUNCTION", reinterpret_cast<const void*>(_callBackHeaderLine));
     SetOption(CURLOPT_HEADERDATA, "HEADERDATA", static_cast<const void*>(this));
     m_headOpen = false;
+    m_framingFieldOpen = false;
     m_writtenStatus = -1;
     m_headRead = false;
     m_declaredLength = -1;
@@ -505,17 +507,22 @@ CURLcode CFerrowHttp::fw_get(const char* url, const wchar_t* filePath, bool head
 
     m_nTotalSize = GetDownloadFileSize(url);
     const int64_t total = m_nTotalSize;
-    request.range = std::to_string(start) + '-' + (total > 0 ? std::to_string(total - 1) : std::string());
+    // A file longer than the object is not the start of it, and a range from past the end can only be refused: it is
+    // asked for whole, and the bytes held are kept as far as they match it.
+    const bool overlong = m_delivery == Delivery::File && total > 0 && start > total;
+    if (!overlong)
+        request.range = std::to_string(start) + '-' + (total > 0 ? std::to_string(total - 1) : std::string());
 
     CURLcode result = Perform(url, request);
     if (result == CURLE_OK && m_delivery != Delivery::None)
         result = EndDownload();
     const bool alreadyComplete = start == total && start > 0;
-    if (result == CURLE_OK && !alreadyComplete && !IsGoodStatus(SucceededStatus(result)))
+    const bool refused = result == CURLE_OK && !alreadyComplete && !IsGoodStatus(SucceededStatus(result));
+    if (refused)
         result = CURLE_FAILED_INIT;
-    // A reply found not to be the file takes back what it wrote; one cut short keeps what came, for the next try to
-    // resume from.
-    if (m_pFile && (m_replyFault != CURLE_OK || result == CURLE_RANGE_ERROR))
+    // A reply refused or found not to be the file takes back what it wrote, its head too; one cut short keeps what
+    // came, for the next try to resume from.
+    if (m_pFile && (refused || m_replyFault != CURLE_OK || result == CURLE_RANGE_ERROR))
         CutFileTo(m_nStartPos);
 
     fw_cleanHeader();
@@ -767,8 +774,18 @@ size_t CFerrowHttp::_callBackHeaderLine(char* data, size_t size, size_t count, v
     if (curl_easy_nextheader(self->m_pCurl, CURLH_TRAILER, -1, nullptr))
         return n;
     const bool blank = line == "\r\n" || line == "\n";
+    const bool fold = self->m_headOpen && !blank && !line.empty() && (line.front() == ' ' || line.front() == '\t');
+    if (fold && self->m_framingFieldOpen) {
+        // libcurl frames the body by the field's first line, the header store joins the fold to it: the body would
+        // be framed otherwise than the head that judges it.
+        KALP_LOG(Warning, "The reply folds a field that frames its body");
+        self->m_replyFault = CURLE_WEIRD_SERVER_REPLY;
+        return 0;
+    }
     if (!self->m_headOpen && !blank)
         self->m_writtenStatus = WrittenStatus(line);
+    else if (!fold)
+        self->m_framingFieldOpen = !blank && FramesBody(line);
     self->m_headOpen = !blank;
     const Request* request = self->m_request;
     if (request && request->header && !self->DeliverHead(data, n))

@@ -28,20 +28,21 @@ using FerrowWriteCallback = uint64_t (*)(void* data, uint64_t size, uint64_t cou
 /// CURLcode forms give libcurl's code, and 2 also for a missing handle, a local file that will not open and, for a
 /// download, a status outside 200-299. A reply is judged by its head as libcurl read it. A reply cut short, in its
 /// headers too, is an error (18), and so is one whose status line libcurl reads as another status than it states, or
-/// whose declared length is not a length that can be held or is declared twice apart (8), or whose body is coded
-/// otherwise than in gzip (every member of it) or deflate, carries a transfer coding other than chunked, or does not
-/// decode or comes to no end in its coding (61). A download holds the whole body sent, decoded: only a plain body of
-/// the length that the size probe gave stops at that size. A resumed download fails when answered with part of a coded
-/// body (61) or with a part that is not the rest of the file from the offset held, or up to the end asked for when its
-/// complete length is unknown, or whose range is unreadable or given twice apart (33); a part that brings fewer bytes
-/// than its range declares fails (18), one that brings more (33, none of its bytes past the range delivered), and so
-/// does a whole reply that names a range, or a whole file shorter than what a callback holds (33). A download into a
-/// file whose reply is found wrong leaves the file as it was held; one cut short or cancelled keeps what came. A whole
-/// file sent to a resumed download into a file keeps the bytes held as long as they match it. Redirects are followed to
-/// http and https only, at most 50 of them (47). A reply collected as text may hold at most 32 MiB after decoding, a
-/// larger one is an error (23), and a failed transfer leaves the text empty. With `header` set, every head of the
-/// reply, a redirect's too, comes as sent before the body, and a chunked body's trailer does not; the progress figures
-/// count the body alone.
+/// whose declared length is not a length that can be held or is declared twice apart, or that folds a Content-Length or
+/// Transfer-Encoding line (8), or whose body is coded otherwise than in gzip (every member of it) or deflate, carries a
+/// transfer coding other than chunked, or does not decode or comes to no end in its coding (61). A download holds the
+/// whole body sent, decoded: only a plain body of the length that the size probe gave stops at that size. A resumed
+/// download fails when answered with part of a coded body (61) or with a part that is not the rest of the file from the
+/// offset held, or up to the end asked for when its complete length is unknown, or whose range is unreadable or given
+/// twice apart (33); a part that brings fewer bytes than its range declares fails (18), one that brings more (33, none
+/// of its bytes past the range delivered), and so does a whole reply that names a range, or a whole file shorter than
+/// what a callback holds (33). A download into a file whose reply is refused or found wrong leaves the file as it was
+/// held; one cut short or cancelled keeps what came. A whole file sent to a resumed download into a file keeps the
+/// bytes held as long as they match it; a file longer than the remote size is asked for whole, without a range, and
+/// kept so. Redirects are followed to http and https only, at most 50 of them (47). A reply collected as text may hold
+/// at most 32 MiB after decoding, a larger one is an error (23), and a failed transfer leaves the text empty. With
+/// `header` set, every head of the reply, a redirect's too, comes as sent before the body, and a chunked body's trailer
+/// does not; the progress figures count the body alone.
 class AMBREL_EXPORT CFerrowHttp
 {
 public:
@@ -96,7 +97,7 @@ public:
     /// thread; for shutting down.
     void AbortTransfers();
 
-    // Text utilities; no state, no handle.
+    // Text utilities; no state, no handle. A conversion of an empty text leaves its output as it was.
     static bool fw_readTextFile(const wchar_t* path, std::string& text);
     static std::string fw_getTimeStamp(int offsetMs);
     static bool fw_writeLog(const wchar_t* path, const char* text);
@@ -218,6 +219,8 @@ private:
     uint64_t m_skipBytes = 0;
     /// A head of the current reply has begun and not yet ended.
     bool m_headOpen = false;
+    /// The last field line of the open head frames the body.
+    bool m_framingFieldOpen = false;
     /// The Content-Length of the current head; -1 before one.
     int64_t m_declaredLength = -1;
     /// The current head names a transfer coding, which frames the body in place of its Content-Length.

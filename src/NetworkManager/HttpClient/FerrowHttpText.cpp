@@ -200,12 +200,16 @@ void CFerrowHttp::fw_unicodeToAnsi(const std::wstring& in, std::string& out)
 
 void CFerrowHttp::fw_utf8ToUnicode(const std::string& in, std::wstring& out)
 {
+    if (in.empty())
+        return;
     // Directly, so that no character is lost to the locale's encoding.
     out = QString::fromUtf8(in.data(), int(in.size())).toStdWString();
 }
 
 void CFerrowHttp::fw_unicodeToUtf8(const std::wstring& in, std::string& out)
 {
+    if (in.empty())
+        return;
     const QByteArray utf8 = QString::fromStdWString(in).toUtf8();
     out.assign(utf8.constData(), size_t(utf8.size()));
 }

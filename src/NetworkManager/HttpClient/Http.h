@@ -14,11 +14,12 @@ class CFerrowHttp;
 enum HTTP_ERROR
 {
     HTTP_SUCCESS = 0,
-    /// A transfer error (a reply cut short, in its headers too, a declared length that cannot be held, a coded body
-    /// that does not come to its end, a transfer coding other than chunked, a redirect to another protocol than http
-    /// or https or past the 50th, an abort), a status outside 200-299, a reply kept as text of more than 32 MiB, a
-    /// resumed download answered with part of a coded body or with a part that is not the rest from its start
-    /// position, or a download without its callback.
+    /// A transfer error (a reply cut short, in its headers too, a status line that libcurl reads as another status than
+    /// it states, a declared length that cannot be held, a folded length or transfer coding, a coded body that does not
+    /// come to its end, a transfer coding other than chunked, a redirect to another protocol than http or https or past
+    /// the 50th, an abort), a status outside 200-299, a reply kept as text of more than 32 MiB, a resumed download
+    /// answered with part of a coded body or with a part that is not the rest from its start position, or a download
+    /// without its callback.
     HTTP_FAILED = 1,
     /// The download's write callback stopped the transfer.
     HTTP_WRITE_ABORTED = 2,

@@ -748,6 +748,13 @@ TEST(HttpClient, HeadsAskedForComeAsSentBeforeTheBodyButTheTrailerDoesNot)
     ASSERT_EQ(transfer.fw_get(server.Url("/moved").toUtf8().constData(), file.c_str(), true), CURLE_OK);
     EXPECT_EQ(ReadFile(TempPath("redirected.bin")), heads + "arrived");
     EXPECT_EQ(transfer.GetCurrentProcess(), 100);
+
+    // A download refused leaves the file as held, without the head of the refusal.
+    server.Serve("/refused", Reply(404, "<html>gone</html>"));
+    WriteFile(TempPath("refused.bin"), "held");
+    const std::wstring refused = WidePath(TempPath("refused.bin"));
+    EXPECT_EQ(transfer.fw_get(server.Url("/refused").toUtf8().constData(), refused.c_str(), true), CURLE_FAILED_INIT);
+    EXPECT_EQ(ReadFile(TempPath("refused.bin")), "held");
 }
 
 TEST(HttpClient, ACodedReplyIsJudgedByTheBodyOfTheFinalReplyAlone)
@@ -1341,6 +1348,13 @@ TEST(HttpClient, AReplyHeadIsJudgedAsLibcurlReadItAgainstTheObjectItself)
          kSucceeds},
         {"a length with a folded second number", 0, probed, {Head(ok, {Length(72), " 80"}) + object}, kFails},
         {"a fold before any header", 0, probed, {Head(ok, {" folded", Length(72)}) + object}, kFails},
+        // libcurl frames the body by each line as it came, not by the field as folded.
+        {"a transfer coding folded onto the next line",
+         0,
+         probed,
+         {Head(ok, {"Transfer-Encoding:", " chunked"}) + Chunked(object, 30)},
+         kFails},
+        {"a length folded onto the next line", 0, probed, {Head(ok, {"Content-Length:", " 72"}) + object}, kFails},
         {"416 with the complete length",
          10,
          probed,
@@ -1411,6 +1425,7 @@ TEST(HttpClient, AReplyHeadIsJudgedAsLibcurlReadItAgainstTheObjectItself)
         {Head("http/1.1 404 Not Found", {Length(72)}) + object, false},
         {Head("HTTP/1.1 100 Continue", {"Content-Encoding: gzip"}) + Head(ok, {Length(72)}) + object, true},
         {Head(ok, {Length(72), "Content-Length: 80"}) + object, false},
+        {Head(ok, {"Transfer-Encoding:", " chunked"}) + Chunked(object, 30), false},
     };
     for (const auto& test : texts) {
         server.Serve("/text", Raw(test.reply));
@@ -1431,6 +1446,8 @@ struct DrawnReply
     int held = 0;
     QByteArray probe;
     QByteArray reply;
+    /// The reply may end before the body it declares, so what came of it may stay.
+    bool cut = false;
 };
 
 DrawnReply DrawReply(std::mt19937& random)
@@ -1465,6 +1482,7 @@ DrawnReply DrawReply(std::mt19937& random)
             lines << (chance(2) ? range : "Content-Range: bytes 0-71/72");
         body = object.mid(int(first), int(std::min<qint64>(last, 71) - first + 1));
         endsWithTheObject = last <= 71;
+        drawn.cut = last == kLargest;
     } else if (status == 416) {
         lines << "Content-Range: bytes */72";
     } else if (status == 404) {
@@ -1480,13 +1498,16 @@ DrawnReply DrawReply(std::mt19937& random)
     }
 
     const QByteArray length = QByteArray::number(body.size());
-    switch (random() % 9) {
+    bool chunked = false;
+    bool declaredLonger = false;
+    switch (random() % 10) {
     case 0:
         // Framed by the connection's end: only what a server of the object would send.
         framed = false;
         break;
     case 1:
         lines << Length(body.size() + 3);
+        declaredLonger = true;
         break;
     case 2:
         lines << Length(body.size()) << Length(body.size());
@@ -1502,15 +1523,31 @@ DrawnReply DrawReply(std::mt19937& random)
         break;
     case 6:
         lines << Length(kLargest);
+        drawn.cut = true;
+        break;
+    case 7:
+        // A fold of a field that frames the body, which libcurl reads from its first line alone.
+        lines << (chance(2) ? "Content-Length:\r\n " + length : "Transfer-Encoding:\r\n chunked");
+        chunked = lines.last().startsWith("Transfer");
+        break;
+    case 8:
+        lines << "Transfer-Encoding: chunked";
+        chunked = true;
         break;
     default:
         lines << Length(body.size());
         break;
     }
-    if (framed && status == 206 && endsWithTheObject && chance(4))
+    if (chunked) {
+        body = Chunked(body, 30);
+    } else if (status == 206 && endsWithTheObject && chance(3)) {
+        // Framed by a length that runs past the range, or by the connection's end.
         body += "xyz";
-    else if (framed && body.size() > 5 && chance(6))
+    } else if (framed && body.size() > 5 && chance(6)) {
         body.chop(5);
+        drawn.cut = true;
+    }
+    drawn.cut = drawn.cut || (declaredLonger && !body.endsWith("xyz"));
     if (chance(6))
         lines.insert(int(random() % (lines.size() + 1)), "X-Note: one\r\n two");
     for (QByteArray& line : lines)
@@ -1537,6 +1574,29 @@ TEST(HttpClient, RandomReplyHeadsPassOnlyWithTheObjectItself)
         const DrawnReply drawn = DrawReply(random);
         const std::string label = "case " + std::to_string(i) + ", " + std::to_string(drawn.held) + " bytes held, " +
                                   drawn.reply.left(drawn.reply.indexOf("\r\n\r\n")).toStdString();
-        ExpectTheObjectOrWhatWasHeld(drawn.probe, {drawn.reply}, drawn.held, true, std::nullopt, label);
+        ExpectTheObjectOrWhatWasHeld(drawn.probe, {drawn.reply}, drawn.held, drawn.cut, std::nullopt, label);
     }
+}
+
+// A file that the old writer left longer than the object can never be resumed: its range starts past the end.
+TEST(HttpClient, AFileLongerThanTheObjectIsFetchedWholeAndKeptWhereItMatches)
+{
+    const QByteArray& object = TheObject();
+    HttpTestServer server;
+    server.Serve("/file", Served(object, true));
+    CFerrowHttp transfer;
+    const std::wstring file = WidePath(TempPath("overlong.bin"));
+    for (const QByteArray& held : {object + "xyz", object.left(30) + QByteArray(45, 'z'), QByteArray(80, 'z')}) {
+        WriteFile(TempPath("overlong.bin"), held);
+        EXPECT_EQ(transfer.fw_get(server.Url("/file").toUtf8().constData(), file.c_str(), false), CURLE_OK)
+            << held.size();
+        EXPECT_TRUE(ReadFile(TempPath("overlong.bin")) == object) << ReadFile(TempPath("overlong.bin")).size();
+        EXPECT_TRUE(server.Requests().last().Header("Range").isEmpty());
+    }
+
+    // What a callback holds cannot be taken back.
+    CHttp http;
+    Collected collected;
+    EXPECT_EQ(http.DownloadFile(server.Url("/file"), DonwloadFileParam{Collect, &collected, 75}), HTTP_FAILED);
+    EXPECT_TRUE(collected.bytes.isEmpty());
 }

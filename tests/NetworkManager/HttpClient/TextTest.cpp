@@ -63,7 +63,7 @@ TEST(HttpText, UrlCodingAndBase64)
     EXPECT_EQ(CFerrowHttp::fw_base64Decode(encoded.data(), int(encoded.size())), binary);
 }
 
-TEST(HttpText, WideTextKeepsEveryCharacterAndEmptyGivesEmpty)
+TEST(HttpText, WideTextKeepsEveryCharacterAndAnEmptyInputLeavesTheOutput)
 {
     const std::string utf8 = "K\xC3\xA4mera \xE6\x91\x84\xE5\x83\x8F \xF0\x9F\x94\x92";
     std::wstring wide = L"stale";
@@ -74,9 +74,9 @@ TEST(HttpText, WideTextKeepsEveryCharacterAndEmptyGivesEmpty)
     EXPECT_EQ(back, utf8);
 
     CFerrowHttp::fw_utf8ToUnicode("", wide);
-    EXPECT_TRUE(wide.empty());
+    EXPECT_EQ(QString::fromStdWString(wide), QString::fromUtf8(utf8.c_str()));
     CFerrowHttp::fw_unicodeToUtf8(L"", back);
-    EXPECT_TRUE(back.empty());
+    EXPECT_EQ(back, utf8);
 
     // The locale's encoding: plain text both ways, and an empty input leaves the output as it was.
     std::wstring fromAnsi = L"stale";

@@ -1,5 +1,6 @@
 #include "NetworkManager/HttpClient/private/HeaderFields.h"
 
+#include <algorithm>
 #include <cctype>
 #include <limits>
 
@@ -12,6 +13,17 @@ std::string_view TrimBlanks(std::string_view text)
     if (first == std::string_view::npos)
         return {};
     return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+bool FramesBody(std::string_view line)
+{
+    const auto named = [line](std::string_view name) {
+        return line.size() >= name.size() &&
+               std::equal(name.begin(), name.end(), line.begin(), [](char lower, char given) {
+                   return lower == std::tolower(static_cast<unsigned char>(given));
+               });
+    };
+    return named("content-length:") || named("transfer-encoding:");
 }
 
 bool HoldableLength(std::string_view value, int64_t& first)

@@ -10,6 +10,10 @@ namespace HeaderFields {
 /// line.
 std::string_view TrimBlanks(std::string_view text);
 
+/// Whether a header line names a field by which libcurl frames the body (Content-Length, Transfer-Encoding). libcurl
+/// reads such a field from its own line alone, so a fold of it is read otherwise than its joined value says.
+bool FramesBody(std::string_view line);
+
 /// Whether a Content-Length value declares a length that can be held, and which: digits whose number fits 63 bits,
 /// or a list of such equal numbers, as a proxy that merged two headers sends.
 bool HoldableLength(std::string_view value, int64_t& first);
