@@ -16,6 +16,9 @@ namespace {
 
 constexpr int kNotHandled = 16;
 constexpr int kPauseBetweenStepsMs = 1;
+/// How long a write waits for another program's lock on the file, without holding the connection that the library's
+/// GUI thread shares.
+constexpr int kLockPatienceMs = 100;
 /// Between tries while the alarm log is taken back.
 constexpr int kReleaseRetryMs = 100;
 
@@ -34,7 +37,7 @@ QString NotNull(const QString& text)
 template <typename Rows>
 bool WriteRows(sqlite3* database, const Rows& rows)
 {
-    Common::SqliteTransaction transaction(database);
+    Common::SqliteTransaction transaction(database, kLockPatienceMs);
     if (!transaction.IsOpen())
         return false;
     // Empty texts, never NULL: a keyword search joins these columns, and one NULL would hide the row.

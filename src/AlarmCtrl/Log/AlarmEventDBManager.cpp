@@ -262,12 +262,18 @@ int AlarmEventDBManager::ConfirmAlarmEvent(const AlarmEventHandleInfo& record)
 
 void AlarmEventDBManager::OnConfirAlarmEventTimer()
 {
+    const Common::SqliteBusyWait wait(m_pDB, kGuiBusyMs);
     m_pHandling->Write(m_pDB);
 }
 
 void AlarmEventDBManager::BatchHandleAlarmInfoFinished(const QList<AlarmEventHandleInfo>& records)
 {
-    for (const AlarmEventHandleInfo& record : m_pHandling->WriteBatch(m_pDB, records))
+    QList<AlarmEventHandleInfo> written;
+    {
+        const Common::SqliteBusyWait wait(m_pDB, kGuiBusyMs);
+        written = m_pHandling->WriteBatch(m_pDB, records);
+    }
+    for (const AlarmEventHandleInfo& record : qAsConst(written))
         emit SignalConfirmedEvent(record);
 }
 

@@ -46,6 +46,9 @@ public:
     /// file. The connection is held meanwhile, so that the GUI thread's searches and confirmations would wait as long;
     /// a write that gives up is tried again later.
     static constexpr int kBusyStepMs = 100;
+    /// How long the confirmations that the GUI thread writes wait for it: those that find the file locked are tried
+    /// again at the next tick, and the GUI thread may already have waited a step for the connection.
+    static constexpr int kGuiBusyMs = 20;
 
     explicit AlarmEventDBManager(QObject* parent = nullptr);
     /// Writes the rows of the alarms last delivered, takes the connection back from those it was handed to (the host

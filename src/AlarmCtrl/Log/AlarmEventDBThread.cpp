@@ -15,6 +15,9 @@ constexpr int kRetryMs = 3000;
 /// Between attempts after a stop, so that a write that fails at once does not spin.
 constexpr int kStopRetryMs = 100;
 constexpr int kPauseBetweenStepsMs = 1;
+/// How long a step waits for another program's lock on the file, without holding the connection that the GUI thread
+/// shares; a step that gives up is tried again later.
+constexpr int kStepBusyTimeoutMs = 100;
 constexpr int kGrade = 7;
 constexpr int kNotHandled = 16;
 constexpr char kAlarmCode[] = "110";
@@ -182,8 +185,7 @@ bool AlarmEventDBThread::WriteRows(bool stopping)
 bool AlarmEventDBThread::WriteRowStep(const std::vector<const AlarmEvent*>& alarms)
 {
     const QMutexLocker locker(&m_mtxWrite);
-    // The connection waits only a short step for another program's lock; a step that gives up is tried again later.
-    Common::SqliteTransaction transaction(m_pDB);
+    Common::SqliteTransaction transaction(m_pDB, kStepBusyTimeoutMs);
     bool written = transaction.IsOpen();
     if (written) {
         Ambrel::AlarmLog::ConnectionRowWriter rows(m_pDB);
@@ -211,7 +213,7 @@ int AlarmEventDBThread::WritePicPathToDB(const AlarmEvent& alarm)
     const QString time = alarm.dtAlarmTime.toString(AlarmEvent::kTimeFormat);
 
     const QMutexLocker locker(&m_mtxWrite);
-    Common::SqliteTransaction transaction(m_pDB);
+    Common::SqliteTransaction transaction(m_pDB, kStepBusyTimeoutMs);
     if (!transaction.IsOpen())
         return -1;
     Common::SqliteStatement find(m_pDB, "SELECT 1 FROM adm_log_alarm WHERE DEVICE_CODE = ? AND CHANNEL_SEQ = ? AND "
