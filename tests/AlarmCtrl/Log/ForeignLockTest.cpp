@@ -235,6 +235,38 @@ TEST_F(ForeignLock, ConfirmationsWaitForAnotherProgramsLockInOrderWithoutStoppin
     EXPECT_EQ(HandleUser(4), "batch");
 }
 
+TEST_F(ForeignLock, AStormOfConfirmationsHeldUpByTheLockIsWrittenWithoutStoppingTheWindow)
+{
+    Open();
+    constexpr int kAlarms = 20000;
+    const QDateTime now = QDateTime::currentDateTime();
+    QList<AlarmEventHandleInfo> all;
+    for (int id = 1; id <= kAlarms; ++id) {
+        host::AlarmLogRow row;
+        row.deviceId = 7;
+        row.alarmType = 3;
+        row.alarmTime = now;
+        row.uniqueId = id;
+        ASSERT_TRUE(m_host.AlarmLog().Enqueue(row));
+        all << Handling(id, now, "all");
+    }
+    ASSERT_TRUE(m_host.AlarmLog().Flush());
+    const StallProbe stall;
+    {
+        const ForeignWriteLock lock(kHoldMs);
+        ASSERT_TRUE(lock.Held());
+        // A guard confirms all at once, and then some of them one by one.
+        Log().BatchHandleAlarmInfoFinished(all);
+        for (int id = 1; id <= kAlarms; id += 100)
+            ASSERT_EQ(Log().ConfirmAlarmEvent(Handling(id, now, "one")), 0);
+        ASSERT_TRUE(WaitUntil([&] { return lock.IsOver(); }));
+    }
+    ASSERT_TRUE(WaitUntil([] { return Count("SELECT COUNT(*) FROM adm_log_alarm WHERE HANDLE_STAT = 2") == kAlarms; }));
+    ASSERT_TRUE(WaitUntil(
+        [] { return Count("SELECT COUNT(*) FROM adm_log_alarm WHERE HANDLE_USER = 'one'") == kAlarms / 100; }));
+    EXPECT_LT(stall.LongestMs(), kMostStallMs);
+}
+
 TEST_F(ForeignLock, AStormWhileAnotherProgramHoldsTheLockIsStoredOnceEachInOrderWithoutStoppingTheWindow)
 {
     Open();
