@@ -27,6 +27,8 @@ constexpr int kBeginRetryMs = 5;
 /// The time-out that SQLite's own busy handler waits for another program's lock.
 int BusyTimeoutOf(sqlite3* connection)
 {
+    if (!connection)
+        return kSqliteBusyTimeoutMs;
     SqliteStatement current(connection, "PRAGMA busy_timeout");
     return current.Next() ? current.Int(0) : kSqliteBusyTimeoutMs;
 }

@@ -81,6 +81,8 @@ public:
         m_timer.start(kPeriodMs);
     }
     qint64 LongestMs() const { return m_longestMs; }
+    /// What the GUI thread did since the last tick is not counted.
+    void Restart() { m_sinceTick.restart(); }
 
 private:
     static constexpr int kPeriodMs = 5;
@@ -186,12 +188,18 @@ protected:
 
     /// Waits until the rows of the SDK (device 8) and of the log itself (device 7) and the confirmations are all in
     /// the file, by a plain count of each.
-    static void ExpectStored(qint64 sdkRows, qint64 ownRows, qint64 confirmed)
+    /// The counts are the test's own work on the GUI thread: the probe does not count them.
+    static void ExpectStored(qint64 sdkRows, qint64 ownRows, qint64 confirmed, StallProbe* stall = nullptr)
     {
         const auto sdk = [] { return Count("SELECT COUNT(*) FROM adm_log_alarm WHERE DEVICE_CODE = '8'"); };
         const auto own = [] { return Count("SELECT COUNT(*) FROM adm_log_alarm WHERE DEVICE_CODE = '7'"); };
         const auto handled = [] { return Count("SELECT COUNT(*) FROM adm_log_alarm WHERE HANDLE_STAT = 2"); };
-        EXPECT_TRUE(WaitUntil([&] { return sdk() == sdkRows && own() == ownRows && handled() == confirmed; }));
+        EXPECT_TRUE(WaitUntil([&] {
+            const bool stored = sdk() == sdkRows && own() == ownRows && handled() == confirmed;
+            if (stall)
+                stall->Restart();
+            return stored;
+        }));
         EXPECT_EQ(sdk(), sdkRows);
         EXPECT_EQ(own(), ownRows);
         EXPECT_EQ(handled(), confirmed);
@@ -271,7 +279,7 @@ TEST_F(ForeignLock, AStormWhileAnotherProgramHoldsTheLockIsStoredOnceEachInOrder
 {
     Open();
     SdkRows sdk(m_host.AlarmLog(), 1);
-    const StallProbe stall;
+    StallProbe stall;
     Storm storm(*this, 20, 1);
     {
         const ForeignWriteLock lock(kHoldMs);
@@ -280,7 +288,7 @@ TEST_F(ForeignLock, AStormWhileAnotherProgramHoldsTheLockIsStoredOnceEachInOrder
     }
     storm.Stop();
     const int queued = sdk.Stop();
-    ExpectStored(queued, storm.OwnRows(), storm.Confirmed());
+    ExpectStored(queued, storm.OwnRows(), storm.Confirmed(), &stall);
     EXPECT_EQ(sdk.Refused(), 0);
     EXPECT_LT(stall.LongestMs(), kMostStallMs);
     EXPECT_LT(storm.LongestSearchMs(), kMostStallMs);
@@ -295,7 +303,7 @@ TEST_F(ForeignLock, LocksOfRandomLengthsLoseNothingAndRepeatNothing)
     const quint32 seed = QRandomGenerator::global()->generate();
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     QRandomGenerator random(seed);
-    const StallProbe stall;
+    StallProbe stall;
     Storm storm(*this, 5, 3);
     for (int round = 0; round < 8; ++round) {
         // Some end within a writer's wait for them, some outlast several tries.
@@ -304,7 +312,7 @@ TEST_F(ForeignLock, LocksOfRandomLengthsLoseNothingAndRepeatNothing)
     }
     storm.Stop();
     const int queued = sdk.Stop();
-    ExpectStored(queued, storm.OwnRows(), storm.Confirmed());
+    ExpectStored(queued, storm.OwnRows(), storm.Confirmed(), &stall);
     EXPECT_EQ(Count("SELECT COUNT(DISTINCT UNIQUE_ID) FROM adm_log_alarm"), queued + storm.OwnRows());
     EXPECT_EQ(SdkRowsOutOfOrder(), 0);
     EXPECT_LT(stall.LongestMs(), kMostStallMs);
