@@ -5,9 +5,14 @@
 // itself: the GUI thread's longest stall and longest wait for the log's connection, the rows stored and the memory
 // it took.
 //
-// usage: bench_alarms [RATE [SECONDS]] runs all; bench_alarms blocklist runs the block-list storm alone.
+// usage: bench_alarms [RATE [SECONDS]] runs all; bench_alarms blocklist runs the block-list storm alone;
+// bench_alarms lock runs, alone, a storm of block-list and motion alarms with device returns and a guard's
+// confirmations, during which another program holds the log's write lock for 2 s: the GUI thread's longest stall,
+// a search's longest wait, and whether every row and confirmation is stored once.
 
 #include "AlarmCtrl/Intake/AlarmEventManager.h"
+#include "AlarmCtrl/Log/AlarmEventDBManager.h"
+#include "AlarmCtrl/Log/AlarmQueryCondition.h"
 #include "AlarmCtrl/Schemes/AlarmSchemeManager.h"
 #include "Common/DeviceLookup.h"
 #include "Common/Paths.h"
@@ -19,7 +24,9 @@
 #include "support/Sandbox.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QSet>
 #include <QTimer>
 
 #include <algorithm>
@@ -43,6 +50,14 @@ constexpr double kOverloadSeconds = 30;
 constexpr int kFaceRecognition = 579;
 constexpr int kBlocklist = 1001;
 constexpr int kBlocklistAlarms = 100000;
+constexpr int kDeviceOffline = 28;
+constexpr double kLockStormRate = 4000; ///< Half block-list, half motion alarms.
+constexpr int kLockStormMs = 8000;
+constexpr int kLockAfterMs = 2000;
+constexpr int kLockHoldMs = 2000;
+constexpr int kConfirmEveryMs = 100;
+constexpr int kSearchEveryMs = 100;
+constexpr int kDeviceReturnEveryMs = 500;
 
 qint64 NowUs()
 {
@@ -363,6 +378,159 @@ void BlocklistStorm(host::Host& host)
     std::printf("blocklist_memory_growth_kib=%ld\n", memoryMost - memoryBefore);
 }
 
+int RowsOfType(int type)
+{
+    const Common::SqliteConnection log = Common::OpenSqlite(QGetDatabaseDirPath() + "adm_log_alarm.db");
+    Common::SqliteStatement count(log.get(), "SELECT COUNT(*) FROM adm_log_alarm WHERE ALARM_TYPE = ?");
+    return count.Bind(type).Next() ? count.Int(0) : -1;
+}
+
+/// Another program that writes to the log: a connection of its own takes the file's write lock and holds it.
+std::thread HoldLogLock(int afterMs, int holdMs, std::atomic<qint64>& heldUs)
+{
+    return std::thread([afterMs, holdMs, &heldUs] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
+        const Common::SqliteConnection other = Common::OpenSqlite(QGetDatabaseDirPath() + "adm_log_alarm.db");
+        const qint64 start = NowUs();
+        if (!Common::SqliteExecute(other.get(), "BEGIN IMMEDIATE"))
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+        Common::SqliteExecute(other.get(), "ROLLBACK");
+        heldUs = NowUs() - start;
+    });
+}
+
+/// The last motion alarm delivered, for a guard to confirm.
+struct LastMotion : IAlarmEventListener
+{
+    int OnEventOccur(const AlarmEvent& event) override
+    {
+        if (event.typeInfo.AlarmType == kMotion)
+            last = event;
+        return 0;
+    }
+    int OnEventDisappear(const AlarmEvent&) override { return 0; }
+    AlarmEvent last;
+};
+
+/// Block-list faces and motion alarms at kLockStormRate from four threads over the 1,000 cameras for kLockStormMs,
+/// a camera that goes offline and comes back every kDeviceReturnEveryMs, a guard who confirms the latest motion
+/// alarm every kConfirmEveryMs and a search every kSearchEveryMs; kLockAfterMs into it, another program holds the
+/// log's write lock for kLockHoldMs. Then until every row and confirmation is in the log, or a minute has passed.
+void LockedStorm(host::Host& host)
+{
+    LastMotion motion;
+    AlarmEventManager::Instance()->AddListener(&motion);
+    AlarmEventDBManager* log = AlarmEventManager::Instance()->GetEventDBManager();
+    std::atomic<int> faces = 0;
+    std::atomic<int> motions = 0;
+    std::atomic<bool> stop = false;
+    std::vector<std::thread> threads;
+    const qint64 start = NowUs();
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            const double perThread = kLockStormRate / kThreads;
+            for (qint64 n = 0; !stop; ++n) {
+                const qint64 due = start + static_cast<qint64>(n * 1e6 / perThread);
+                while (NowUs() < due && !stop)
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                const qint64 camera = 1 + t + (n % (kCameras / kThreads)) * kThreads;
+                host::AlarmModule::Report report = Report(camera, QDateTime::currentSecsSinceEpoch());
+                if (n % 2 == 0) {
+                    report.head.kivAlarmType = kFaceRecognition;
+                    report.head.lSdkAlarmType = kFaceRecognition;
+                    qstrcpy(report.head.szMatchClass, "blocklist-library");
+                    ++faces;
+                } else {
+                    ++motions;
+                }
+                host.Sdk().Alarm().Inject(report);
+            }
+        });
+    }
+    std::atomic<qint64> heldUs = 0;
+    std::thread other = HoldLogLock(kLockAfterMs, kLockHoldMs, heldUs);
+
+    StallProbe stall;
+    QSet<int> confirmed;
+    int returns = 0;
+    double searchWaitMs = 0;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastConfirm = 0, lastSearch = 0, lastReturn = 0;
+    AlarmQueryCondition condition;
+    condition.strDeviceList = "(1,2,3,4,5,6,7,8,9,10)";
+    condition.strTypeList = "(3,28,1001)";
+    condition.nStartTime = QDateTime::currentSecsSinceEpoch() - 3600;
+    condition.nEndTime = QDateTime::currentSecsSinceEpoch() + 3600;
+    while (clock.elapsed() < kLockStormMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const qint64 now = clock.elapsed();
+        if (now - lastConfirm >= kConfirmEveryMs && motion.last.nUniqueID != 0 &&
+            !confirmed.contains(motion.last.nUniqueID)) {
+            lastConfirm = now;
+            AlarmEventHandleInfo handling;
+            static_cast<AlarmEvent&>(handling) = motion.last;
+            handling.strHandleUser = "guard";
+            handling.dtHandleDate = QDateTime::currentDateTime();
+            handling.strHandleMessage = "checked";
+            handling.nHandleStat = HandleState::Handled;
+            if (log && log->ConfirmAlarmEvent(handling) == 0)
+                confirmed.insert(handling.nUniqueID);
+        }
+        if (now - lastReturn >= kDeviceReturnEveryMs) {
+            lastReturn = now;
+            const qint64 device = 1 + returns % 10;
+            host.Devices().SetOnline(device, false);
+            host.Devices().SetOnline(device, true);
+            ++returns;
+        }
+        if (now - lastSearch >= kSearchEveryMs && log) {
+            lastSearch = now;
+            const qint64 asked = NowUs();
+            int count = 0;
+            log->QueryAlarmLogCount(condition, count);
+            searchWaitMs = std::max(searchWaitMs, (NowUs() - asked) / 1000.0);
+        }
+    }
+    stop = true;
+    for (std::thread& thread : threads)
+        thread.join();
+    other.join();
+    const double stallMs = stall.LongestMs();
+    host.Sdk().Alarm().Flush();
+    const auto handled = [] {
+        const Common::SqliteConnection db = Common::OpenSqlite(QGetDatabaseDirPath() + "adm_log_alarm.db");
+        Common::SqliteStatement count(db.get(), "SELECT COUNT(*) FROM adm_log_alarm WHERE HANDLE_USER = 'guard'");
+        return count.Next() ? count.Int(0) : -1;
+    };
+    const auto missing = [&] {
+        return std::max(0, faces - RowsOfType(kBlocklist)) + std::max(0, motions - RowsOfType(kMotion)) +
+               std::max(0, int(confirmed.size()) - handled());
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (missing() > 0 && waited.elapsed() < 60000) {
+        const QDeadlineTimer pass(100);
+        while (!pass.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    const Common::SqliteConnection db = Common::OpenSqlite(QGetDatabaseDirPath() + "adm_log_alarm.db");
+    Common::SqliteStatement twice(db.get(), "SELECT COUNT(*) - COUNT(DISTINCT UNIQUE_ID) FROM adm_log_alarm");
+    std::printf("lock_held_ms=%.0f\n", heldUs / 1000.0);
+    std::printf("lock_gui_stall_max_ms=%.1f\n", stallMs);
+    std::printf("lock_search_wait_max_ms=%.1f\n", searchWaitMs);
+    std::printf("lock_blocklist_sent=%d\n", faces.load());
+    std::printf("lock_motion_sent=%d\n", motions.load());
+    std::printf("lock_device_returns=%d\n", returns);
+    std::printf("lock_return_rows=%d\n", RowsOfType(kDeviceOffline));
+    std::printf("lock_confirmations=%d\n", int(confirmed.size()));
+    std::printf("lock_not_stored=%d\n", missing());
+    std::printf("lock_stored_twice=%d\n", twice.Next() ? twice.Int(0) : -1);
+    std::printf("lock_stored_within_s=%.2f\n", (NowUs() - start) / 1e6);
+    AlarmEventManager::Instance()->DelListener(&motion);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -382,6 +550,7 @@ int main(int argc, char** argv)
         scheme.bOpen = true;
         schemes.insert(AlarmTypeInfo(Ambrel::MakeChannelId(i, UnitType::Video, 0, 0), kMotion), scheme);
         schemes.insert(AlarmTypeInfo(Ambrel::MakeChannelId(i, UnitType::Video, 0, 0), kBlocklist), scheme);
+        schemes.insert(AlarmTypeInfo(Ambrel::MakeChannelId(i, UnitType::Video, 0, 0), kDeviceOffline), scheme);
     }
     host.Devices().Flush();
     AlarmSchemeManager::Instance()->ModifyAlarmScheme(schemes, true);
@@ -389,8 +558,11 @@ int main(int argc, char** argv)
     Receiver receiver;
     AlarmEventManager::Instance()->AddListener(&receiver);
 
-    if (argc > 1 && qstrcmp(argv[1], "blocklist") == 0) {
-        BlocklistStorm(host);
+    if (argc > 1 && (qstrcmp(argv[1], "blocklist") == 0 || qstrcmp(argv[1], "lock") == 0)) {
+        if (qstrcmp(argv[1], "lock") == 0)
+            LockedStorm(host);
+        else
+            BlocklistStorm(host);
         AlarmEventManager::FreeInstance();
         AlarmSchemeManager::FreeInstance();
         QSystem::DelInstance();

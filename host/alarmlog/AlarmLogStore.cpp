@@ -4,14 +4,23 @@
 #include "Common/Sqlite.h"
 #include "kalp/Log.h"
 
+#include <QDeadlineTimer>
 #include <QMutexLocker>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace host {
 namespace {
 
 constexpr int kNotHandled = 16;
+constexpr int kPauseBetweenStepsMs = 1;
+/// How long a write waits for another program's lock on the file, without holding the connection that the library's
+/// GUI thread shares.
+constexpr int kLockPatienceMs = 100;
+/// Between tries while the alarm log is taken back.
+constexpr int kReleaseRetryMs = 100;
 
 QByteArray UpToZero(const QByteArray& text)
 {
@@ -28,7 +37,7 @@ QString NotNull(const QString& text)
 template <typename Rows>
 bool WriteRows(sqlite3* database, const Rows& rows)
 {
-    Common::SqliteTransaction transaction(database);
+    Common::SqliteTransaction transaction(database, kLockPatienceMs);
     if (!transaction.IsOpen())
         return false;
     // Empty texts, never NULL: a keyword search joins these columns, and one NULL would hide the row.
@@ -109,31 +118,66 @@ int AlarmLogStore::QueuedCount() const
 
 bool AlarmLogStore::WriteQueued()
 {
-    std::deque<AlarmLogRow> rows;
+    // Only the rows queued now: those that keep coming in a storm would keep the caller writing without end.
+    std::ptrdiff_t left = 0;
     {
         const std::lock_guard lock(m_queueMutex);
-        rows.swap(m_queue);
+        left = static_cast<std::ptrdiff_t>(m_queue.size());
     }
-    m_room.notify_all();
-    if (rows.empty())
-        return true;
-    const bool written = m_database && WriteRows(m_database, rows);
-    const std::lock_guard lock(m_queueMutex);
-    m_writeFailed = !written;
-    if (written)
-        return true;
-    // Back to the front: with m_mutex held nobody else has taken rows since, so the order stays.
-    m_queue.insert(m_queue.begin(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
-    m_room.notify_all();
-    return false;
+    for (bool first = true;; first = false) {
+        std::vector<AlarmLogRow> step;
+        {
+            const std::lock_guard lock(m_queueMutex);
+            const auto end = m_queue.begin() + std::min<std::ptrdiff_t>(kRowsPerStep, left);
+            step.assign(std::make_move_iterator(m_queue.begin()), std::make_move_iterator(end));
+            m_queue.erase(m_queue.begin(), end);
+        }
+        m_room.notify_all();
+        if (step.empty())
+            return true;
+        left -= static_cast<std::ptrdiff_t>(step.size());
+        // The connection's lock is not fair: without a pause this thread would take it again for the next step
+        // before a thread that waits for it gets it.
+        if (!first)
+            std::this_thread::sleep_for(std::chrono::milliseconds(kPauseBetweenStepsMs));
+        const bool written = m_database && WriteRows(m_database, step);
+        const std::lock_guard lock(m_queueMutex);
+        m_writeFailed = !written;
+        if (!written) {
+            // Back to the front: with m_mutex held nobody else has taken rows since, so the order stays.
+            m_queue.insert(m_queue.begin(), std::make_move_iterator(step.begin()), std::make_move_iterator(step.end()));
+            m_room.notify_all();
+            return false;
+        }
+        m_rowsWritten += static_cast<qint64>(step.size());
+    }
+}
+
+bool AlarmLogStore::WriteQueuedBeforeRelease()
+{
+    // Another program may hold the file's lock for a while: the rows are tried as long as the writes go on.
+    for (QDeadlineTimer until(kGiveUpOnReleaseMs);;) {
+        const qint64 before = m_rowsWritten;
+        if (WriteQueued())
+            return true;
+        if (m_rowsWritten > before)
+            until.setRemainingTime(kGiveUpOnReleaseMs);
+        if (until.hasExpired())
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kReleaseRetryMs));
+    }
 }
 
 void AlarmLogStore::RunWriter()
 {
     std::unique_lock lock(m_queueMutex);
     while (!m_stop) {
-        m_wake.wait_for(lock, std::chrono::milliseconds(kBatchMs),
-                        [this] { return m_stop || static_cast<int>(m_queue.size()) >= kMostBehindWriter; });
+        // After a failure, rows that keep coming do not bring the next try forward: each try holds the connection.
+        const bool failed = m_writeFailed;
+        m_wake.wait_for(lock, std::chrono::milliseconds(failed ? kRetryMs : kBatchMs), [this, failed] {
+            return m_stop || (!failed && static_cast<int>(m_queue.size()) >= kMostBehindWriter) ||
+                   (failed && !m_writeFailed);
+        });
         if (m_stop || m_queue.empty())
             continue;
         lock.unlock();
@@ -193,12 +237,22 @@ int AlarmLogStore::SetNetAbility(int, int level)
 
 void AlarmLogStore::SetAlarmLogDatabase(sqlite3* connection)
 {
-    const QMutexLocker locker(&m_mutex);
-    // What was queued for the log that goes is written before it goes.
-    if (m_database && m_database != connection && !WriteQueued())
-        KALP_LOG(Error, "%d alarms wait for the next alarm log", QueuedCount());
-    m_database = connection;
-    m_writable = connection != nullptr;
+    {
+        const QMutexLocker locker(&m_mutex);
+        // What was queued for the log that goes is written before it goes.
+        if (m_database && m_database != connection && !WriteQueuedBeforeRelease())
+            KALP_LOG(Error, "%d alarms wait for the next alarm log", QueuedCount());
+        m_database = connection;
+        m_writable = connection != nullptr;
+    }
+    if (!connection)
+        return;
+    // Rows that waited for a log are written now, not at the pace of retries.
+    {
+        const std::lock_guard lock(m_queueMutex);
+        m_writeFailed = false;
+    }
+    m_wake.notify_all();
 }
 
 void AlarmLogStore::SetExpireTime(int64_t oldestKept)

@@ -39,12 +39,21 @@ struct AlarmLogRow
 
 /// The host's alarm data module: writes the SDK's rows into the alarm log that the library opened and handed over,
 /// and deletes expired ones. Callable from any thread. Each write is a transaction that holds the connection's own
-/// lock, the same lock that the library's transactions hold.
+/// lock, the same lock that the library's transactions hold, and so keeps the GUI thread's statements waiting: the
+/// queued rows are written a step at a time, and a step that finds the file locked by another program is tried again
+/// only after a pause.
 class AlarmLogStore : public ULVOLogic::IAlarmDataModule
 {
 public:
     /// A queued row is written within this time, together with those queued beside it.
     static constexpr int kBatchMs = 100;
+    /// Queued rows in one transaction.
+    static constexpr int kRowsPerStep = 5000;
+    /// After a step failed, as while another program holds the file's lock, the next try is this much later.
+    static constexpr int kRetryMs = 1000;
+    /// When the alarm log is taken back, how long the queued rows may fail to be written before they are kept for
+    /// the next one.
+    static constexpr int kGiveUpOnReleaseMs = 5000;
     /// Rows queued while no alarm log is handed over wait, up to this many; later ones are refused.
     static constexpr int kMostWaiting = 200000;
     /// Rows that may wait for a writer that writes: a few batches of the heaviest storm.
@@ -78,14 +87,18 @@ public:
     int DeleteExpiredRecords() override;
 
 private:
-    /// With m_mutex held: writes the queued rows in one transaction, or puts them back.
+    /// With m_mutex held: writes the queued rows a step at a time, until none is left (true) or a step fails, whose
+    /// rows go back to the front (false).
     bool WriteQueued();
+    /// With m_mutex held: WriteQueued until it succeeds or has failed for kGiveUpOnReleaseMs.
+    bool WriteQueuedBeforeRelease();
     void RunWriter();
 
     /// Held during every use of m_database, so that taking it back waits for that use to end. Taken before
     /// m_queueMutex.
     mutable QMutex m_mutex;
     sqlite3* m_database = nullptr;
+    qint64 m_rowsWritten = 0; ///< Under m_mutex.
 
     mutable std::mutex m_queueMutex;
     std::condition_variable m_wake;

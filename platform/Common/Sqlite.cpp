@@ -2,7 +2,9 @@
 
 #include "kalp/Log.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QThread>
 
 int sqlite3_openwithencrypt(const char* path, sqlite3** connection)
 {
@@ -17,6 +19,21 @@ int sqlite3_openwithencrypt(const char* path, sqlite3** connection)
 }
 
 namespace Common {
+namespace {
+
+/// Between tries of a transaction that waits for another program's lock.
+constexpr int kBeginRetryMs = 5;
+
+/// The time-out that SQLite's own busy handler waits for another program's lock.
+int BusyTimeoutOf(sqlite3* connection)
+{
+    if (!connection)
+        return kSqliteBusyTimeoutMs;
+    SqliteStatement current(connection, "PRAGMA busy_timeout");
+    return current.Next() ? current.Int(0) : kSqliteBusyTimeoutMs;
+}
+
+} // namespace
 
 SqliteConnection OpenSqlite(const QString& path)
 {
@@ -136,11 +153,59 @@ SqliteLock::~SqliteLock()
     sqlite3_mutex_leave(m_mutex);
 }
 
-SqliteTransaction::SqliteTransaction(sqlite3* connection)
+SqliteBusyWait::SqliteBusyWait(sqlite3* connection, int ms)
     : m_lock(connection)
+    , m_connection(connection)
+    , m_afterMs(BusyTimeoutOf(connection))
+{
+    if (m_connection)
+        sqlite3_busy_timeout(m_connection, ms);
+}
+
+SqliteBusyWait::~SqliteBusyWait()
+{
+    if (m_connection)
+        sqlite3_busy_timeout(m_connection, m_afterMs);
+}
+
+SqliteTransaction::SqliteTransaction(sqlite3* connection)
+    : m_lock(std::in_place, connection)
     , m_connection(connection)
     , m_open(SqliteExecute(connection, "BEGIN IMMEDIATE"))
 {}
+
+SqliteTransaction::SqliteTransaction(sqlite3* connection, int patienceMs)
+    : m_connection(connection)
+{
+    for (const QDeadlineTimer until(patienceMs); connection;) {
+        m_lock.emplace(connection);
+        const int result = TryBegin();
+        if (result == SQLITE_OK) {
+            m_open = true;
+            return;
+        }
+        m_lock.reset();
+        if (result != SQLITE_BUSY)
+            return;
+        if (until.hasExpired()) {
+            KALP_LOG(Warning, "BEGIN IMMEDIATE: another program has held the file's lock for %d ms", patienceMs);
+            return;
+        }
+        QThread::msleep(kBeginRetryMs);
+    }
+    KALP_LOG(Error, "BEGIN IMMEDIATE: no database");
+}
+
+int SqliteTransaction::TryBegin()
+{
+    const int waitMs = BusyTimeoutOf(m_connection);
+    sqlite3_busy_timeout(m_connection, 0);
+    const int result = sqlite3_exec(m_connection, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(m_connection, waitMs);
+    if (result != SQLITE_OK && result != SQLITE_BUSY)
+        KALP_LOG(Error, "%s: BEGIN IMMEDIATE", sqlite3_errmsg(m_connection));
+    return result;
+}
 
 SqliteTransaction::~SqliteTransaction()
 {

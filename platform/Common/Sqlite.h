@@ -111,12 +111,31 @@ private:
     sqlite3_mutex* m_mutex;
 };
 
+/// While it lives, the statements on a shared connection wait at most `ms` for another program's lock on the file;
+/// then as long as before. It holds the SqliteLock, so that no other thread's statement runs with its wait.
+class SqliteBusyWait
+{
+public:
+    SqliteBusyWait(sqlite3* connection, int ms);
+    ~SqliteBusyWait();
+    Q_DISABLE_COPY(SqliteBusyWait)
+
+private:
+    SqliteLock m_lock;
+    sqlite3* m_connection;
+    int m_afterMs;
+};
+
 /// A write transaction that is rolled back unless committed. It holds the SqliteLock, so that no other thread's
 /// statement becomes part of it.
 class SqliteTransaction
 {
 public:
     explicit SqliteTransaction(sqlite3* connection);
+    /// Waits up to `patienceMs` for another program's lock on the file, trying every few milliseconds without
+    /// holding the connection in between, so that the other threads on a shared connection do not wait for that lock
+    /// too. For threads that may sleep.
+    SqliteTransaction(sqlite3* connection, int patienceMs);
     ~SqliteTransaction();
     Q_DISABLE_COPY(SqliteTransaction)
 
@@ -125,9 +144,12 @@ public:
     [[nodiscard]] bool Commit();
 
 private:
-    SqliteLock m_lock;
+    /// With the lock held: BEGIN IMMEDIATE without waiting for another program's lock. SQLite's result.
+    int TryBegin();
+
+    std::optional<SqliteLock> m_lock;
     sqlite3* m_connection;
-    bool m_open;
+    bool m_open = false;
 };
 
 } // namespace Common

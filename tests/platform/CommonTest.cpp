@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <limits>
 #include <thread>
@@ -330,6 +332,51 @@ TEST(Sqlite, ARollbackUndoesOnlyItsOwnThreadsRows)
     ASSERT_TRUE(query.Next());
     EXPECT_EQ(query.Text(0), "o'kept");
     EXPECT_FALSE(SqliteStatement(nullptr, "SELECT ?").Bind(1).Execute());
+}
+
+TEST(Sqlite, ATransactionWaitingForAnotherProgramsLockLeavesTheConnectionToOtherThreads)
+{
+    const SqliteConnection database = OpenSqlite(TempPath("locked.db"));
+    ASSERT_TRUE(SqliteExecute(database.get(), "CREATE TABLE t(n)"));
+    ASSERT_TRUE(SqliteExecute(database.get(), "PRAGMA busy_timeout = 250"));
+    // Another program: a connection of its own that holds the file's write lock.
+    const SqliteConnection other = OpenSqlite(TempPath("locked.db"));
+    ASSERT_TRUE(SqliteExecute(other.get(), "BEGIN IMMEDIATE"));
+
+    std::atomic<bool> waiting = true;
+    std::atomic<int> readsMeanwhile = 0;
+    std::thread reader([&] {
+        while (waiting)
+            readsMeanwhile += SqliteStatement(database.get(), "SELECT COUNT(*) FROM t").Next() ? 1 : 0;
+    });
+    QElapsedTimer patience;
+    patience.start();
+    {
+        const SqliteTransaction transaction(database.get(), 200);
+        EXPECT_FALSE(transaction.IsOpen());
+    }
+    const qint64 waitedMs = patience.elapsed();
+    waiting = false;
+    reader.join();
+    EXPECT_GE(waitedMs, 200);
+    EXPECT_GT(readsMeanwhile, 10) << "the connection was held while waiting";
+    SqliteStatement timeout(database.get(), "PRAGMA busy_timeout");
+    ASSERT_TRUE(timeout.Next());
+    EXPECT_EQ(timeout.Int(0), 250) << "the connection's own wait is kept";
+
+    // Released during the wait: the transaction begins then.
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        SqliteExecute(other.get(), "ROLLBACK");
+    });
+    {
+        SqliteTransaction transaction(database.get(), 2000);
+        EXPECT_TRUE(transaction.IsOpen());
+        EXPECT_TRUE(SqliteStatement(database.get(), "INSERT INTO t VALUES (1)").Execute());
+        EXPECT_TRUE(transaction.Commit());
+    }
+    release.join();
+    EXPECT_FALSE(SqliteTransaction(nullptr, 10).IsOpen());
 }
 
 TEST(Subscribers, RemovalWaitsForARunningCallButNotFromInsideIt)

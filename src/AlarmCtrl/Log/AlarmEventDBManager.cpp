@@ -17,7 +17,9 @@
 #include "kalp/Log.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QMutexLocker>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -27,6 +29,8 @@ namespace {
 constexpr char kFileName[] = "adm_log_alarm.db";
 constexpr int kConfirmIntervalMs = 1000;
 constexpr qint64 kSecondsPerDay = 86400;
+/// Between tries of the last confirmations, while another program holds the file's lock.
+constexpr int kCloseRetryMs = 100;
 
 /// The alarms that get a row of their own here.
 namespace ConnectionAlarm {
@@ -62,25 +66,40 @@ AlarmEventDBManager::~AlarmEventDBManager()
 
 void AlarmEventDBManager::ReleaseConnection()
 {
+    // The writer stores the rows that still wait, meanwhile; it gives up only once their writes have failed for a few
+    // seconds.
+    if (m_pWriterThread)
+        m_pWriterThread->RequestStop();
     // Those who were handed the connection give it up before it closes; the host first stores the rows it queued.
     if (Retention())
         Retention()->SetAlarmLogDatabase(nullptr);
     ULVOModel::DataSearchDBManager::GetInstance()->SetAlarmLogDateBase(nullptr);
-    // The writer stores the rows that still wait; it gives up only once their writes have failed for a few seconds.
-    // First, since a guard may already have confirmed one of those alarms.
+    // Before the confirmations, since a guard may already have confirmed one of those alarms.
     if (m_pWriterThread) {
-        m_pWriterThread->RequestStop();
         m_pWriterThread->wait();
         m_pWriterThread.reset();
     }
-    // Confirmations whose rows exist must not be lost with the window that made them.
-    m_pHandling->Write(m_pDB);
-    if (m_pHandling->Count() > 0)
-        KALP_LOG(Warning, "%d confirmations of alarms without a row are dropped", m_pHandling->Count());
+    WriteLastConfirmations();
     if (m_pDB) {
         sqlite3_close_v2(m_pDB);
         m_pDB = nullptr;
     }
+}
+
+void AlarmEventDBManager::WriteLastConfirmations()
+{
+    // Confirmations whose rows exist must not be lost with the window that made them: while another program holds the
+    // file's lock, they are tried as long as the writer's rows are.
+    bool written = m_pHandling->Write(m_pDB);
+    for (const QDeadlineTimer until(AlarmEventDBThread::kGiveUpAfterStopMs); !written && !until.hasExpired();) {
+        QThread::msleep(kCloseRetryMs);
+        written = m_pHandling->Write(m_pDB);
+    }
+    if (!written)
+        KALP_LOG(Error, "%d confirmations are not stored: the alarm log closed before they could be written",
+                 m_pHandling->Count());
+    else if (m_pHandling->Count() > 0)
+        KALP_LOG(Warning, "%d confirmations of alarms without a row are dropped", m_pHandling->Count());
 }
 
 int AlarmEventDBManager::Init()
@@ -92,8 +111,11 @@ int AlarmEventDBManager::Init()
         sqlite3_close_v2(m_pDB);
         m_pDB = nullptr;
     } else {
+        // The schema waits as long as any other database would: a migration that gave up would be missed until
+        // the next start. From then on every statement waits only a step.
         Ambrel::AlarmLog::CreateTable(m_pDB);
         Ambrel::AlarmLog::CreateAlarmNameTable(m_pDB);
+        sqlite3_busy_timeout(m_pDB, kBusyStepMs);
     }
 
     m_pConfirmTimer = new QTimer(this);
@@ -240,12 +262,18 @@ int AlarmEventDBManager::ConfirmAlarmEvent(const AlarmEventHandleInfo& record)
 
 void AlarmEventDBManager::OnConfirAlarmEventTimer()
 {
+    const Common::SqliteBusyWait wait(m_pDB, kGuiBusyMs);
     m_pHandling->Write(m_pDB);
 }
 
 void AlarmEventDBManager::BatchHandleAlarmInfoFinished(const QList<AlarmEventHandleInfo>& records)
 {
-    for (const AlarmEventHandleInfo& record : m_pHandling->WriteBatch(m_pDB, records))
+    QList<AlarmEventHandleInfo> written;
+    {
+        const Common::SqliteBusyWait wait(m_pDB, kGuiBusyMs);
+        written = m_pHandling->WriteBatch(m_pDB, records);
+    }
+    for (const AlarmEventHandleInfo& record : qAsConst(written))
         emit SignalConfirmedEvent(record);
 }
 

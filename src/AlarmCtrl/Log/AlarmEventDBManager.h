@@ -42,10 +42,19 @@ class AMBREL_EXPORT AlarmEventDBManager : public QObject, public IAlarmEventList
     Q_OBJECT
 
 public:
+    /// How long any statement on the log's connection, whoever makes it, waits for another program's lock on the
+    /// file. The connection is held meanwhile, so that the GUI thread's searches and confirmations would wait as long;
+    /// a write that gives up is tried again later.
+    static constexpr int kBusyStepMs = 100;
+    /// How long the confirmations that the GUI thread writes wait for it: those that find the file locked are tried
+    /// again at the next tick, and the GUI thread may already have waited a step for the connection.
+    static constexpr int kGuiBusyMs = 20;
+
     explicit AlarmEventDBManager(QObject* parent = nullptr);
     /// Writes the rows of the alarms last delivered, takes the connection back from those it was handed to (the host
-    /// stores what it queued first), lets the writer thread store the rows that wait (unless their writes keep failing
-    /// for a few seconds), writes the confirmations still pending and closes the file.
+    /// stores what it queued first), lets the writer thread store the rows that wait, writes the confirmations still
+    /// pending and closes the file. While another program holds the file's lock, each of them is tried again until
+    /// its writes have failed for a few seconds.
     ~AlarmEventDBManager() override;
 
     /// Listens to the alarms of `events`. -1 if either is null.
@@ -73,10 +82,11 @@ public:
 
     // Handling
 
-    /// Queues the handling and announces it at once; it is written within a second, once the alarm's row exists.
+    /// Queues the handling and announces it at once; it is written within a second, once the alarm's row exists and
+    /// the file is not locked by another program.
     int ConfirmAlarmEvent(const AlarmEventHandleInfo& record);
     /// Writes the handling of every record now, in one transaction. Only records whose row was written are announced;
-    /// if the transaction cannot be committed, none is.
+    /// if the transaction cannot begin or commit, none is, and they are queued as confirmations.
     void BatchHandleAlarmInfoFinished(const QList<AlarmEventHandleInfo>& records);
     /// Announces a handling without writing it.
     int OnHandleFinish(const AlarmEventHandleInfo& record);
@@ -148,6 +158,7 @@ private:
     int WriteDeviceConnectAlarmLog(const AlarmEvent& event);
     void HandToWriter(QList<AlarmEvent> events);
     void ReleaseConnection();
+    void WriteLastConfirmations();
 
     QSharedPointer<IAlarmEventManager> m_pEventManager;
     QSharedPointer<AlarmSchemeManager> m_pSchemeManager;

@@ -15,8 +15,8 @@ constexpr int kRetryMs = 3000;
 /// Between attempts after a stop, so that a write that fails at once does not spin.
 constexpr int kStopRetryMs = 100;
 constexpr int kPauseBetweenStepsMs = 1;
-/// How long a step waits for another program's lock on the file. The step holds the connection, so that the GUI
-/// thread's searches and confirmations wait as long; a step that gives up is tried again later.
+/// How long a step waits for another program's lock on the file, without holding the connection that the GUI thread
+/// shares; a step that gives up is tried again later.
 constexpr int kStepBusyTimeoutMs = 100;
 constexpr int kGrade = 7;
 constexpr int kNotHandled = 16;
@@ -185,26 +185,17 @@ bool AlarmEventDBThread::WriteRows(bool stopping)
 bool AlarmEventDBThread::WriteRowStep(const std::vector<const AlarmEvent*>& alarms)
 {
     const QMutexLocker locker(&m_mtxWrite);
-    // Nobody else uses the connection while its lock is held, so its busy time-out is this step's alone meanwhile.
-    const Common::SqliteLock connection(m_pDB);
-    if (m_pDB)
-        sqlite3_busy_timeout(m_pDB, kStepBusyTimeoutMs);
-    bool written = false;
-    {
-        Common::SqliteTransaction transaction(m_pDB);
-        written = transaction.IsOpen();
-        if (written) {
-            Ambrel::AlarmLog::ConnectionRowWriter rows(m_pDB);
-            for (auto alarm = alarms.begin(); written && alarm != alarms.end(); ++alarm)
-                written = rows.Insert(**alarm);
-        }
-        written = written && transaction.Commit();
-        if (!written)
-            KALP_LOG(Warning, "AlarmEventDBThread: %lld alarms wait for their rows: %s", m_rowsWaiting.load(),
-                     m_pDB ? sqlite3_errmsg(m_pDB) : "the alarm log is not open");
+    Common::SqliteTransaction transaction(m_pDB, kStepBusyTimeoutMs);
+    bool written = transaction.IsOpen();
+    if (written) {
+        Ambrel::AlarmLog::ConnectionRowWriter rows(m_pDB);
+        for (auto alarm = alarms.begin(); written && alarm != alarms.end(); ++alarm)
+            written = rows.Insert(**alarm);
     }
-    if (m_pDB)
-        sqlite3_busy_timeout(m_pDB, Common::kSqliteBusyTimeoutMs);
+    written = written && transaction.Commit();
+    if (!written)
+        KALP_LOG(Warning, "AlarmEventDBThread: %lld alarms wait for their rows: %s", m_rowsWaiting.load(),
+                 m_pDB ? sqlite3_errmsg(m_pDB) : "the alarm log is not open");
     return written;
 }
 
@@ -222,7 +213,7 @@ int AlarmEventDBThread::WritePicPathToDB(const AlarmEvent& alarm)
     const QString time = alarm.dtAlarmTime.toString(AlarmEvent::kTimeFormat);
 
     const QMutexLocker locker(&m_mtxWrite);
-    Common::SqliteTransaction transaction(m_pDB);
+    Common::SqliteTransaction transaction(m_pDB, kStepBusyTimeoutMs);
     if (!transaction.IsOpen())
         return -1;
     Common::SqliteStatement find(m_pDB, "SELECT 1 FROM adm_log_alarm WHERE DEVICE_CODE = ? AND CHANNEL_SEQ = ? AND "

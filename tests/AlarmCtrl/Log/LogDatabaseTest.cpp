@@ -295,29 +295,6 @@ private:
     std::atomic<int> m_mostPerCommit = 0;
 };
 
-/// `rounds` times each of five alarms, with unique ids from `firstId` on; the first two of each five are those the
-/// log writes itself.
-QList<AlarmEvent> Undelivered(int rounds, int firstId)
-{
-    const std::pair<int, int> alarms[] = {
-        {28, AlarmState::Disappearing}, {1001, AlarmState::Occurring},    {3, AlarmState::Occurring},
-        {28, AlarmState::Occurring},    {1001, AlarmState::Disappearing},
-    };
-    QList<AlarmEvent> undelivered;
-    int uniqueId = firstId;
-    for (int round = 0; round < rounds; ++round) {
-        for (const auto& [type, state] : alarms) {
-            AlarmEvent event;
-            event.typeInfo = AlarmTypeInfo("7$1$0$0", type);
-            event.nAlarmStat = state;
-            event.dtAlarmTime = QDateTime(QDate(2024, 5, 1), QTime(12, 0));
-            event.nUniqueID = uniqueId++;
-            undelivered << event;
-        }
-    }
-    return undelivered;
-}
-
 TEST_F(LogDatabase, UndeliveredAlarmsGetTheirOwnRowsOnceEachOffTheGuiThreadInBoundedSteps)
 {
     Open();

@@ -11,6 +11,7 @@
 #include <QDateTime>
 
 #include <memory>
+#include <utility>
 
 /// The alarm log of a host, opened by the library, with a second connection to look into the file.
 class LogFixture : public HostFixture
@@ -91,6 +92,29 @@ protected:
     }
 
     static QDateTime Noon() { return QDateTime(QDate(2024, 5, 1), QTime(12, 0)); }
+
+    /// `rounds` times each of five alarms of device 7 at noon, with unique ids from `firstId` on; the first two of
+    /// each five are those the log writes itself.
+    static QList<AlarmEvent> Undelivered(int rounds, int firstId)
+    {
+        const std::pair<int, int> alarms[] = {
+            {28, AlarmState::Disappearing}, {1001, AlarmState::Occurring},    {3, AlarmState::Occurring},
+            {28, AlarmState::Occurring},    {1001, AlarmState::Disappearing},
+        };
+        QList<AlarmEvent> undelivered;
+        int uniqueId = firstId;
+        for (int round = 0; round < rounds; ++round) {
+            for (const auto& [type, state] : alarms) {
+                AlarmEvent event;
+                event.typeInfo = AlarmTypeInfo("7$1$0$0", type);
+                event.nAlarmStat = state;
+                event.dtAlarmTime = Noon();
+                event.nUniqueID = uniqueId++;
+                undelivered << event;
+            }
+        }
+        return undelivered;
+    }
 
     std::unique_ptr<Manager> m_manager;
 };

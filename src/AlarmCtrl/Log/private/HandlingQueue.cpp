@@ -5,9 +5,10 @@
 #include "Common/TextUtil.h"
 #include "kalp/Log.h"
 
+#include <QSet>
 #include <QStringList>
 
-#include <optional>
+#include <algorithm>
 
 namespace Ambrel::AlarmLog {
 namespace {
@@ -26,13 +27,13 @@ QByteArray Remark(const AlarmEvent& event)
 
 } // namespace
 
-void HandlingQueue::Write(sqlite3* db)
+bool HandlingQueue::Write(sqlite3* db)
 {
     if (m_pending.isEmpty() || !db)
-        return;
+        return true;
     Common::SqliteTransaction transaction(db);
     if (!transaction.IsOpen())
-        return;
+        return false;
 
     Common::SqliteStatement find(db, "SELECT * FROM adm_log_alarm WHERE UNIQUE_ID = ?");
     Common::SqliteStatement update(db, "UPDATE adm_log_alarm SET HANDLE_USER = ?, HANDLE_DATE = ?, HANDLE_MESSAGE = ?, "
@@ -77,9 +78,10 @@ void HandlingQueue::Write(sqlite3* db)
             if (HasChannelShape(record))
                 all.append(record);
         m_pending = all;
-        return;
+        return false;
     }
     m_pending = kept;
+    return true;
 }
 
 QList<AlarmEventHandleInfo> HandlingQueue::WriteBatch(sqlite3* db, const QList<AlarmEventHandleInfo>& records)
@@ -88,8 +90,10 @@ QList<AlarmEventHandleInfo> HandlingQueue::WriteBatch(sqlite3* db, const QList<A
     if (records.isEmpty() || !db)
         return changed;
     Common::SqliteTransaction transaction(db);
-    if (!transaction.IsOpen())
+    if (!transaction.IsOpen()) {
+        m_pending.append(records);
         return changed;
+    }
     Common::SqliteStatement update(db, "UPDATE adm_log_alarm SET HANDLE_USER = ?, HANDLE_DATE = ?, HANDLE_MESSAGE = ?, "
                                        "HANDLE_STAT = ?, REMARK = ? WHERE UNIQUE_ID = ?");
     for (const AlarmEventHandleInfo& record : records) {
@@ -105,11 +109,19 @@ QList<AlarmEventHandleInfo> HandlingQueue::WriteBatch(sqlite3* db, const QList<A
     }
     const bool committed = transaction.Commit();
     KALP_LOG(Info, "AlarmEventDBManager::COMMIT ret = [%d]", committed ? 0 : -1);
-    if (committed)
-        return changed;
-    for (const AlarmEventHandleInfo& record : records)
-        m_pending.append(record);
-    return {};
+    if (!committed) {
+        m_pending.append(records);
+        return {};
+    }
+    // Written later, they would undo the newer handling.
+    QSet<int> written;
+    for (const AlarmEventHandleInfo& record : qAsConst(changed))
+        written.insert(record.nUniqueID);
+    m_pending.erase(
+        std::remove_if(m_pending.begin(), m_pending.end(),
+                       [&](const AlarmEventHandleInfo& queued) { return written.contains(queued.nUniqueID); }),
+        m_pending.end());
+    return changed;
 }
 
 } // namespace Ambrel::AlarmLog

@@ -4,8 +4,6 @@
 
 #include <QList>
 
-#include <functional>
-
 struct sqlite3;
 
 namespace Ambrel::AlarmLog {
@@ -21,10 +19,12 @@ public:
     int Count() const { return m_pending.count(); }
 
     /// Writes, in one transaction, every confirmation whose row exists, and drops those whose row did not come in
-    /// time. If the transaction fails, all of them stay for the next call.
-    void Write(sqlite3* db);
-    /// Writes each record at once, in one transaction, and gives those whose row was changed, once committed. If the
-    /// commit fails, the records are queued for Write instead.
+    /// time. False if the transaction could not begin or commit, as while another program holds the file's lock:
+    /// all of them stay then for the next call.
+    bool Write(sqlite3* db);
+    /// Writes each record at once, in one transaction, and gives those whose row was changed, once committed; the
+    /// confirmations of those alarms still queued are older, and dropped. If the transaction cannot begin or commit,
+    /// the records are queued for Write instead, behind those.
     QList<AlarmEventHandleInfo> WriteBatch(sqlite3* db, const QList<AlarmEventHandleInfo>& records);
 
 private:

@@ -1,0 +1,381 @@
+#include "AlarmCtrl/Log/AlarmEventDBThread.h"
+#include "LogFixture.h"
+#include "support/LogCapture.h"
+#include "support/Wait.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+/// Far below the seconds that another program's lock used to stop the window for, far above the step of 100 ms that
+/// a statement may wait for it, so that a loaded machine does not fail the tests.
+constexpr qint64 kMostStallMs = 500;
+constexpr int kHoldMs = 2000;
+
+/// Another program writing to the log, or backing it up: a connection of its own, on a thread of its own, takes the
+/// file's write lock (BEGIN IMMEDIATE) and holds it until the time is up or it is released.
+class ForeignWriteLock
+{
+public:
+    explicit ForeignWriteLock(int holdMs)
+    {
+        std::promise<bool> taken;
+        std::future<bool> held = taken.get_future();
+        m_thread = std::thread([this, holdMs, &taken] {
+            const Common::SqliteConnection db = Common::OpenSqlite(LogFixture::Path());
+            const bool locked = db && Common::SqliteExecute(db.get(), "BEGIN IMMEDIATE");
+            taken.set_value(locked);
+            std::unique_lock lock(m_mutex);
+            m_wake.wait_for(lock, std::chrono::milliseconds(holdMs), [this] { return m_released; });
+            if (locked)
+                Common::SqliteExecute(db.get(), "ROLLBACK");
+            m_over = true;
+        });
+        m_held = held.get();
+    }
+    ~ForeignWriteLock()
+    {
+        Release();
+        m_thread.join();
+    }
+    Q_DISABLE_COPY(ForeignWriteLock)
+
+    bool Held() const { return m_held; }
+    bool IsOver() const { return m_over; }
+    void Release()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_released = true;
+        }
+        m_wake.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_released = false;
+    std::atomic<bool> m_over = false;
+    bool m_held = false;
+    std::thread m_thread;
+};
+
+/// The GUI thread's longest pause, seen by a timer on it.
+class StallProbe
+{
+public:
+    StallProbe()
+    {
+        m_sinceTick.start();
+        QObject::connect(&m_timer, &QTimer::timeout,
+                         [this] { m_longestMs = std::max(m_longestMs, m_sinceTick.restart()); });
+        m_timer.start(kPeriodMs);
+    }
+    qint64 LongestMs() const { return m_longestMs; }
+    /// What the GUI thread did since the last tick is not counted.
+    void Restart() { m_sinceTick.restart(); }
+
+private:
+    static constexpr int kPeriodMs = 5;
+    QTimer m_timer;
+    QElapsedTimer m_sinceTick;
+    qint64 m_longestMs = 0;
+};
+
+class ForeignLock : public LogFixture
+{
+protected:
+    /// Rows of the SDK queued as alarms come in, from a thread of their own, as the host's SDK queues them.
+    class SdkRows
+    {
+    public:
+        SdkRows(host::AlarmLogStore& log, int firstId)
+            : m_thread([this, &log, firstId] {
+                for (int id = firstId; !m_stop; ++id) {
+                    host::AlarmLogRow row;
+                    row.deviceId = 8;
+                    row.channel = 1;
+                    row.alarmType = 3;
+                    row.alarmTime = Noon().addSecs(id % 3600);
+                    row.uniqueId = id;
+                    row.alarmCode = "8450";
+                    if (!log.Enqueue(row))
+                        ++m_refused;
+                    ++m_queued;
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                }
+            })
+        {}
+        ~SdkRows() { Stop(); }
+        int Stop()
+        {
+            m_stop = true;
+            if (m_thread.joinable())
+                m_thread.join();
+            return m_queued;
+        }
+        int Refused() const { return m_refused; }
+
+    private:
+        std::atomic<bool> m_stop = false;
+        std::atomic<int> m_queued = 0;
+        std::atomic<int> m_refused = 0;
+        std::thread m_thread;
+    };
+
+    /// Every 10 ms on the GUI thread: block-list alarms and device returns shed from delivery, whose rows the log
+    /// writes itself, `rounds` times five alarms; one block-list alarm delivered, which every `confirmEvery`th time
+    /// a guard confirms while its row still waits for the writer; and a search.
+    class Storm
+    {
+    public:
+        Storm(ForeignLock& test, int rounds, int confirmEvery)
+        {
+            QObject::connect(&m_timer, &QTimer::timeout, [this, &test, rounds, confirmEvery] {
+                AlarmEventDBManager& log = test.Log();
+                EXPECT_EQ(log.StoreUndelivered(Undelivered(rounds, m_nextId)), 0);
+                m_nextId += 5 * rounds;
+                m_ownRows += 2 * rounds;
+                AlarmEvent blocklist = Undelivered(1, m_nextId)[1];
+                m_nextId += 5;
+                blocklist.dtAlarmTime = QDateTime::currentDateTime();
+                log.OnEventOccur(blocklist);
+                ++m_ownRows;
+                if (m_ticks++ % confirmEvery == 0) {
+                    AlarmEventHandleInfo handling = Handling(blocklist.nUniqueID, blocklist.dtAlarmTime);
+                    handling.strSdkChannelID = blocklist.typeInfo.strEventSource;
+                    EXPECT_EQ(log.ConfirmAlarmEvent(handling), 0);
+                    ++m_confirmed;
+                }
+                QElapsedTimer search;
+                search.start();
+                int count = -1;
+                EXPECT_EQ(log.QueryAlarmLogCount(Day(Noon()), count), 0);
+                m_longestSearchMs = std::max(m_longestSearchMs, search.elapsed());
+            });
+            m_timer.start(kPeriodMs);
+        }
+        void Stop() { m_timer.stop(); }
+        int OwnRows() const { return m_ownRows; }
+        int Confirmed() const { return m_confirmed; }
+        qint64 LongestSearchMs() const { return m_longestSearchMs; }
+
+    private:
+        static constexpr int kPeriodMs = 10;
+        QTimer m_timer;
+        int m_nextId = 1000000;
+        int m_ticks = 0;
+        int m_ownRows = 0;
+        int m_confirmed = 0;
+        qint64 m_longestSearchMs = 0;
+    };
+
+    /// Rows of the SDK, from unique id 1 on, whose order of storing is not that of queuing.
+    static qint64 SdkRowsOutOfOrder()
+    {
+        return Count("SELECT COUNT(*) FROM (SELECT UNIQUE_ID, LAG(UNIQUE_ID) OVER (ORDER BY ID) AS before FROM "
+                     "adm_log_alarm WHERE DEVICE_CODE = '8') WHERE before > UNIQUE_ID");
+    }
+
+    /// Waits until the rows of the SDK (device 8) and of the log itself (device 7) and the confirmations are all in
+    /// the file, by a plain count of each.
+    /// The counts are the test's own work on the GUI thread: the probe does not count them.
+    static void ExpectStored(qint64 sdkRows, qint64 ownRows, qint64 confirmed, StallProbe* stall = nullptr)
+    {
+        const auto sdk = [] { return Count("SELECT COUNT(*) FROM adm_log_alarm WHERE DEVICE_CODE = '8'"); };
+        const auto own = [] { return Count("SELECT COUNT(*) FROM adm_log_alarm WHERE DEVICE_CODE = '7'"); };
+        const auto handled = [] { return Count("SELECT COUNT(*) FROM adm_log_alarm WHERE HANDLE_STAT = 2"); };
+        EXPECT_TRUE(WaitUntil([&] {
+            const bool stored = sdk() == sdkRows && own() == ownRows && handled() == confirmed;
+            if (stall)
+                stall->Restart();
+            return stored;
+        }));
+        EXPECT_EQ(sdk(), sdkRows);
+        EXPECT_EQ(own(), ownRows);
+        EXPECT_EQ(handled(), confirmed);
+    }
+
+    static QString HandleUser(int uniqueId)
+    {
+        const Common::SqliteConnection db = Inspect();
+        Common::SqliteStatement query(db.get(), "SELECT HANDLE_USER FROM adm_log_alarm WHERE UNIQUE_ID = ?");
+        return query.Bind(uniqueId).Next() ? query.Text(0) : QString();
+    }
+};
+
+TEST_F(ForeignLock, ConfirmationsWaitForAnotherProgramsLockInOrderWithoutStoppingTheWindow)
+{
+    Open();
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int id = 1; id <= 4; ++id)
+        ASSERT_TRUE(Store(7, 1, 3, now, id));
+    const StallProbe stall;
+    {
+        const ForeignWriteLock lock(kHoldMs);
+        ASSERT_TRUE(lock.Held());
+        // A guard who changes his mind, a batch behind a confirmation of the same alarm, and one alone.
+        ASSERT_EQ(Log().ConfirmAlarmEvent(Handling(1, now, "first")), 0);
+        ASSERT_EQ(Log().ConfirmAlarmEvent(Handling(1, now, "second")), 0);
+        ASSERT_EQ(Log().ConfirmAlarmEvent(Handling(2, now, "queued")), 0);
+        Log().BatchHandleAlarmInfoFinished({Handling(2, now, "batch"), Handling(3, now, "batch")});
+        ASSERT_TRUE(WaitUntil([&] { return lock.IsOver(); }));
+    }
+    ASSERT_TRUE(WaitUntil([] { return Count("SELECT COUNT(*) FROM adm_log_alarm WHERE HANDLE_STAT = 2") == 3; }));
+    EXPECT_LT(stall.LongestMs(), kMostStallMs);
+    EXPECT_EQ(HandleUser(1), "second");
+    EXPECT_EQ(HandleUser(2), "batch");
+    EXPECT_EQ(HandleUser(3), "batch");
+
+    // Without a lock, a batch written at once is not undone by an earlier confirmation still queued.
+    ASSERT_EQ(Log().ConfirmAlarmEvent(Handling(4, now, "queued")), 0);
+    Log().BatchHandleAlarmInfoFinished({Handling(4, now, "batch")});
+    Log().OnConfirAlarmEventTimer();
+    EXPECT_EQ(HandleUser(4), "batch");
+}
+
+TEST_F(ForeignLock, AStormOfConfirmationsHeldUpByTheLockIsWrittenWithoutStoppingTheWindow)
+{
+    Open();
+    constexpr int kAlarms = 20000;
+    const QDateTime now = QDateTime::currentDateTime();
+    QList<AlarmEventHandleInfo> all;
+    for (int id = 1; id <= kAlarms; ++id) {
+        host::AlarmLogRow row;
+        row.deviceId = 7;
+        row.alarmType = 3;
+        row.alarmTime = now;
+        row.uniqueId = id;
+        ASSERT_TRUE(m_host.AlarmLog().Enqueue(row));
+        all << Handling(id, now, "all");
+    }
+    ASSERT_TRUE(m_host.AlarmLog().Flush());
+    const StallProbe stall;
+    {
+        const ForeignWriteLock lock(kHoldMs);
+        ASSERT_TRUE(lock.Held());
+        // A guard confirms all at once, and then some of them one by one.
+        Log().BatchHandleAlarmInfoFinished(all);
+        for (int id = 1; id <= kAlarms; id += 100)
+            ASSERT_EQ(Log().ConfirmAlarmEvent(Handling(id, now, "one")), 0);
+        ASSERT_TRUE(WaitUntil([&] { return lock.IsOver(); }));
+    }
+    ASSERT_TRUE(WaitUntil([] { return Count("SELECT COUNT(*) FROM adm_log_alarm WHERE HANDLE_STAT = 2") == kAlarms; }));
+    ASSERT_TRUE(WaitUntil(
+        [] { return Count("SELECT COUNT(*) FROM adm_log_alarm WHERE HANDLE_USER = 'one'") == kAlarms / 100; }));
+    EXPECT_LT(stall.LongestMs(), kMostStallMs);
+}
+
+TEST_F(ForeignLock, AStormWhileAnotherProgramHoldsTheLockIsStoredOnceEachInOrderWithoutStoppingTheWindow)
+{
+    Open();
+    SdkRows sdk(m_host.AlarmLog(), 1);
+    StallProbe stall;
+    Storm storm(*this, 20, 1);
+    {
+        const ForeignWriteLock lock(kHoldMs);
+        ASSERT_TRUE(lock.Held());
+        ASSERT_TRUE(WaitUntil([&] { return lock.IsOver(); }));
+    }
+    storm.Stop();
+    const int queued = sdk.Stop();
+    ExpectStored(queued, storm.OwnRows(), storm.Confirmed(), &stall);
+    EXPECT_EQ(sdk.Refused(), 0);
+    EXPECT_LT(stall.LongestMs(), kMostStallMs);
+    EXPECT_LT(storm.LongestSearchMs(), kMostStallMs);
+    EXPECT_EQ(Count("SELECT COUNT(DISTINCT UNIQUE_ID) FROM adm_log_alarm"), queued + storm.OwnRows());
+    EXPECT_EQ(SdkRowsOutOfOrder(), 0);
+}
+
+TEST_F(ForeignLock, LocksOfRandomLengthsLoseNothingAndRepeatNothing)
+{
+    Open();
+    SdkRows sdk(m_host.AlarmLog(), 1);
+    const quint32 seed = QRandomGenerator::global()->generate();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    QRandomGenerator random(seed);
+    StallProbe stall;
+    Storm storm(*this, 5, 3);
+    for (int round = 0; round < 8; ++round) {
+        // Some end within a writer's wait for them, some outlast several tries.
+        const ForeignWriteLock lock(random.bounded(600));
+        ASSERT_TRUE(WaitUntil([&] { return lock.IsOver(); }));
+    }
+    storm.Stop();
+    const int queued = sdk.Stop();
+    ExpectStored(queued, storm.OwnRows(), storm.Confirmed(), &stall);
+    EXPECT_EQ(Count("SELECT COUNT(DISTINCT UNIQUE_ID) FROM adm_log_alarm"), queued + storm.OwnRows());
+    EXPECT_EQ(SdkRowsOutOfOrder(), 0);
+    EXPECT_LT(stall.LongestMs(), kMostStallMs);
+    EXPECT_LT(storm.LongestSearchMs(), kMostStallMs);
+}
+
+TEST_F(ForeignLock, ClosingWhileAnotherProgramHoldsTheLockStoresEverythingOnceItIsReleased)
+{
+    Open();
+    SdkRows sdk(m_host.AlarmLog(), 1);
+    const QDateTime now = QDateTime::currentDateTime();
+    ASSERT_TRUE(WaitUntil([] { return Count("SELECT COUNT(*) FROM adm_log_alarm") > 0; }));
+    const ForeignWriteLock lock(kHoldMs);
+    ASSERT_TRUE(lock.Held());
+    const int queued = sdk.Stop();
+    EXPECT_EQ(Log().StoreUndelivered(Undelivered(100, 1000000)), 0);
+    AlarmEvent blocklist = Undelivered(1, 2000000)[1];
+    blocklist.dtAlarmTime = now;
+    Log().OnEventOccur(blocklist);
+    AlarmEventHandleInfo handling = Handling(blocklist.nUniqueID, now);
+    handling.strSdkChannelID = blocklist.typeInfo.strEventSource;
+    ASSERT_EQ(Log().ConfirmAlarmEvent(handling), 0);
+    ASSERT_EQ(Log().ConfirmAlarmEvent(Handling(1, now)), 0);
+    LogCapture log;
+    Close();
+    EXPECT_TRUE(lock.IsOver());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE DEVICE_CODE = '8'"), queued);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE DEVICE_CODE = '7'"), 2 * 100 + 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE HANDLE_STAT = 2 AND UNIQUE_ID IN (1, 2000001)"), 2);
+    EXPECT_EQ(SdkRowsOutOfOrder(), 0);
+    EXPECT_EQ(log.Count("not stored"), 0);
+    EXPECT_EQ(log.Count("are dropped"), 0);
+}
+
+TEST_F(ForeignLock, ClosingWhileTheLockIsHeldForeverEndsAndCountsWhatIsNotStored)
+{
+    Open();
+    ASSERT_TRUE(Store(7, 1, 3, Noon(), 1));
+    LogCapture log;
+    QElapsedTimer closing;
+    {
+        const ForeignWriteLock lock(24 * 3600 * 1000);
+        ASSERT_TRUE(lock.Held());
+        for (int id = 10; id < 20; ++id) {
+            host::AlarmLogRow row;
+            row.deviceId = 8;
+            row.alarmType = 3;
+            row.alarmTime = Noon();
+            row.uniqueId = id;
+            ASSERT_TRUE(m_host.AlarmLog().Enqueue(row));
+        }
+        EXPECT_EQ(Log().StoreUndelivered(Undelivered(5, 100)), 0);
+        ASSERT_EQ(Log().ConfirmAlarmEvent(Handling(1, QDateTime::currentDateTime())), 0);
+        closing.start();
+        Close();
+        EXPECT_FALSE(lock.IsOver());
+    }
+    EXPECT_LT(closing.elapsed(), 4 * AlarmEventDBThread::kGiveUpAfterStopMs);
+    EXPECT_EQ(log.Count("10 alarms are not stored"), 1);
+    EXPECT_EQ(log.Count("1 confirmations are not stored"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), 1);
+    // The host's rows wait for a log to be handed over again.
+    EXPECT_EQ(m_host.AlarmLog().QueuedCount(), 10);
+}
+
+} // namespace
