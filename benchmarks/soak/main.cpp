@@ -1,7 +1,8 @@
 // A long run of the whole viewer: 16 RTSP cameras on the live page that drop and return, a layout that shrinks and
 // grows back, alarms that pop up their linked cameras and flash the map, which is shown for a while, and the usage
 // report programme posting to a loopback server, every minute alike. It compares the memory, threads and descriptors
-// at the end of the first minute with those at the end of the last, and fails if any has grown by more than 5 %.
+// at the end of the first minute with those at the end of the last, and fails if any has grown by more than 5 %, naming
+// each that has.
 // usage: bench_soak [MINUTES], 10 by default
 
 #include "AlarmPanel.h"
