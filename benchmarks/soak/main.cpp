@@ -91,12 +91,13 @@ struct BoundedFigure
 {
     const char* name;
     qint64 Usage::*value;
+    const char* unit;
 };
 
 constexpr BoundedFigure kBoundedFigures[] = {
-    {"memory", &Usage::memoryKb},
-    {"threads", &Usage::threads},
-    {"descriptors", &Usage::descriptors},
+    {"memory", &Usage::memoryKb, " kB"},
+    {"threads", &Usage::threads, ""},
+    {"descriptors", &Usage::descriptors, ""},
 };
 
 Usage Measure()
@@ -331,8 +332,8 @@ int main(int argc, char** argv)
         for (const BoundedFigure& figure : kBoundedFigures) {
             const double percent = Growth(first.*figure.value, last.*figure.value);
             if (percent > kMostGrowthPercent)
-                broken << QString::asprintf("%s %+.1f %% (%lld to %lld)", figure.name, percent, first.*figure.value,
-                                            last.*figure.value);
+                broken << QString::asprintf("%s %+.1f %% (%lld%s to %lld%s)", figure.name, percent, first.*figure.value,
+                                            figure.unit, last.*figure.value, figure.unit);
         }
         const bool steady = broken.isEmpty();
         std::printf("alarms_sent=%d\nalarms_stored=%d\nalarms_shown=%d\noffline_alarms_shown=%d\n", alarmsSent,
