@@ -1,7 +1,8 @@
 // A long run of the whole viewer: 16 RTSP cameras on the live page that drop and return, a layout that shrinks and
 // grows back, alarms that pop up their linked cameras and flash the map, which is shown for a while, and the usage
 // report programme posting to a loopback server, every minute alike. It compares the memory, threads and descriptors
-// at the end of the first minute with those at the end of the last, and fails if any has grown by more than 5 %.
+// at the end of the first minute with those at the end of the last, and fails if any has grown by more than 5 %, naming
+// each that has.
 // usage: bench_soak [MINUTES], 10 by default
 
 #include "AlarmPanel.h"
@@ -25,6 +26,7 @@
 #include "NetworkManager/HttpClient/ServerCluster.h"
 #include "UserExperience/DataManager/UserExperienceDBParser.h"
 #include "UserExperience/UserExperienceCtrl.h"
+#include "host/common/Allocator.h"
 #include "rtsp/RtspServer.h"
 #include "support/Clips.h"
 #include "support/HttpTestServer.h"
@@ -77,10 +79,25 @@ constexpr char kRecordPath[] = "/QUAB/rest/vorlaneplus/record/platformuse/add";
 
 struct Usage
 {
-    qint64 memoryKb = 0;
-    qint64 heapKb = 0; ///< What the allocator has handed out and not been given back.
+    qint64 memoryKb = 0;    ///< Resident, once the allocator has given back what it held free.
+    qint64 untrimmedKb = 0; ///< Resident as found, with what the allocator held free.
+    qint64 heapKb = 0;      ///< What the allocator has handed out and not been given back.
     qint64 threads = 0;
     qint64 descriptors = 0;
+};
+
+/// The figures that must stay within the bound, as the report names them.
+struct BoundedFigure
+{
+    const char* name;
+    qint64 Usage::*value;
+    const char* unit;
+};
+
+constexpr BoundedFigure kBoundedFigures[] = {
+    {"memory", &Usage::memoryKb, " kB"},
+    {"threads", &Usage::threads, ""},
+    {"descriptors", &Usage::descriptors, ""},
 };
 
 Usage Measure()
@@ -88,7 +105,17 @@ Usage Measure()
     const auto entries = [](const char* folder) {
         return qint64(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size());
     };
-    return {ResidentKb(), HeapInUseKb(), entries("/proc/self/task"), entries("/proc/self/fd")};
+    Usage usage;
+    usage.untrimmedKb = ResidentKb();
+    usage.heapKb = HeapInUseKb();
+    // The viewer gives freed memory back every 30 seconds, and between two of those the stream threads leave tens of
+    // megabytes free in the allocator; a sample taken just before or just after one would differ by a sixth. Given
+    // back first, what is resident is what the process holds.
+    host::ReturnFreedMemory();
+    usage.memoryKb = ResidentKb();
+    usage.threads = entries("/proc/self/task");
+    usage.descriptors = entries("/proc/self/fd");
+    return usage;
 }
 
 /// The usage report programme, told to report to the loopback server.
@@ -284,25 +311,37 @@ int main(int argc, char** argv)
 
         const Usage& first = samples.front();
         const Usage& last = samples.back();
-        const double growth[] = {Growth(first.memoryKb, last.memoryKb), Growth(first.threads, last.threads),
-                                 Growth(first.descriptors, last.descriptors)};
         std::printf("minutes=%d\ncameras_dropped=%d\ncells_painting_at_end=%d\n", minutes, dropped * kCamerasPerServer,
                     painting);
-        for (std::size_t minute = 0; minute < samples.size(); ++minute)
-            std::printf("memory_kb_minute_%zu=%lld\nheap_kb_minute_%zu=%lld\n", minute + 1, samples[minute].memoryKb,
-                        minute + 1, samples[minute].heapKb);
+        for (std::size_t minute = 0; minute < samples.size(); ++minute) {
+            const Usage& sample = samples[minute];
+            const std::size_t n = minute + 1;
+            std::printf("memory_kb_minute_%zu=%lld\nmemory_untrimmed_kb_minute_%zu=%lld\nheap_kb_minute_%zu=%lld\n"
+                        "threads_minute_%zu=%lld\ndescriptors_minute_%zu=%lld\n",
+                        n, sample.memoryKb, n, sample.untrimmedKb, n, sample.heapKb, n, sample.threads, n,
+                        sample.descriptors);
+        }
         std::printf("memory_kb_first_minute=%lld\nmemory_kb_last_minute=%lld\nmemory_growth_percent=%.1f\n",
-                    first.memoryKb, last.memoryKb, growth[0]);
+                    first.memoryKb, last.memoryKb, Growth(first.memoryKb, last.memoryKb));
+        std::printf("memory_untrimmed_growth_percent=%.1f\n", Growth(first.untrimmedKb, last.untrimmedKb));
         std::printf("threads_first_minute=%lld\nthreads_last_minute=%lld\n", first.threads, last.threads);
         std::printf("descriptors_first_minute=%lld\ndescriptors_last_minute=%lld\n", first.descriptors,
                     last.descriptors);
-        const bool steady = std::all_of(std::begin(growth), std::end(growth),
-                                        [](double percent) { return percent <= kMostGrowthPercent; });
+        // Each figure over the bound, with its growth, so that a failed run tells what grew.
+        QStringList broken;
+        for (const BoundedFigure& figure : kBoundedFigures) {
+            const double percent = Growth(first.*figure.value, last.*figure.value);
+            if (percent > kMostGrowthPercent)
+                broken << QString::asprintf("%s %+.1f %% (%lld%s to %lld%s)", figure.name, percent, first.*figure.value,
+                                            figure.unit, last.*figure.value, figure.unit);
+        }
+        const bool steady = broken.isEmpty();
         std::printf("alarms_sent=%d\nalarms_stored=%d\nalarms_shown=%d\noffline_alarms_shown=%d\n", alarmsSent,
                     alarmsStored, alarmsShown, othersShown);
         std::printf("map_flashes_seen=%d\n", flashesSeen);
         std::printf("experience_notes_stored=%d\nexperience_posts=%d\n", kEarlierNotesPerMinute * minutes, posts);
-        std::printf("steady=%d\n", steady);
+        std::printf("steady=%d\nsteady_broken_by=%s\n", steady,
+                    broken.isEmpty() ? "none" : qUtf8Printable(broken.join("; ")));
         if (!steady || painting != kFullLayout || alarmsStored != alarmsSent || flashesSeen == 0 || posts == 0)
             result = 1;
     }

@@ -197,3 +197,20 @@ TEST_F(HostTest, AFloodOfAlarmsIsHeldBackInsteadOfQueuedWithoutEnd)
     alarms.Flush();
     alarms.SetAlarmFilter(nullptr, nullptr);
 }
+
+TEST_F(HostTest, OperationLogKeepsOnlyItsNewestRecords)
+{
+    // Every cell that opens or closes writes a record, so a client that runs all night must not keep them all.
+    host::OperationLog& log = m_host.Operations();
+    constexpr std::size_t kBeyond = 3;
+    for (std::size_t i = 0; i < host::OperationLog::kCapacity + kBeyond; ++i) {
+        KWX::ClientLogInfo record;
+        std::snprintf(record.detail, sizeof record.detail, "%zu", i);
+        ASSERT_EQ(log.WriteLog(&record), 0);
+    }
+
+    const std::vector<KWX::ClientLogInfo> records = log.Records();
+    ASSERT_EQ(records.size(), host::OperationLog::kCapacity);
+    EXPECT_STREQ(records.front().detail, std::to_string(kBeyond).c_str());
+    EXPECT_STREQ(records.back().detail, std::to_string(host::OperationLog::kCapacity + kBeyond - 1).c_str());
+}
