@@ -8,6 +8,7 @@
 #include "host/media/MediaComponents.h"
 #include "host/media/Recordings.h"
 #include "support/Files.h"
+#include "support/Turns.h"
 
 #include <QApplication>
 #include <QDir>
@@ -188,20 +189,12 @@ TEST_F(LocalRecording, RecordingsThatEndTogetherAreClosedOneATurnWithAllTheirMar
     {
         int CloseStream(long session) override
         {
-            if (records.contains(int(session))) {
-                if (turns.empty() || ended) {
-                    turns.push_back(0);
-                    ended = false;
-                    QMetaObject::invokeMethod(
-                        qApp, [this] { ended = true; }, Qt::QueuedConnection);
-                }
-                ++turns.back();
-            }
+            if (records.contains(int(session)))
+                closes.Count();
             return CountedStreams::CloseStream(session);
         }
         QSet<int> records;
-        std::vector<int> turns;
-        bool ended = false;
+        TurnCounts closes;
     } streams;
     FireMotion();
     ASSERT_TRUE(WaitUntil([&] {
@@ -213,7 +206,7 @@ TEST_F(LocalRecording, RecordingsThatEndTogetherAreClosedOneATurnWithAllTheirMar
         streams.records.insert(recording.iSession);
     ASSERT_EQ(streams.records.size(), kRecordings);
     ASSERT_TRUE(WaitUntil([&] { return m_recorder.Recordings().isEmpty(); }));
-    EXPECT_EQ(streams.turns, std::vector<int>(kRecordings, AlarmLinkLocalRecord::kMostClosesPerTick));
+    EXPECT_EQ(streams.closes.turns, std::vector<int>(kRecordings, AlarmLinkLocalRecord::kMostClosesPerTick));
     const QString folder = AlarmLinkLocalRecord::RecordFolderOf(Camera(kYard));
     const QStringList videos = FilesIn(folder, "*.mkv");
     ASSERT_EQ(videos.size(), kRecordings) << qPrintable(QDir(folder).entryList().join(", "));

@@ -4,9 +4,11 @@
 #include "AlarmCtrl/Intake/private/DispatchSteps.h"
 #include "AlarmCtrl/Intake/private/PendingAlarms.h"
 #include "support/LogCapture.h"
+#include "support/Turns.h"
 
 #include <deque>
 #include <limits>
+#include <map>
 #include <numeric>
 #include <random>
 #include <thread>
@@ -227,100 +229,66 @@ TEST_F(OwnRows, AStormThatShedsABlocklistAlarmAndADeviceReturnStillStoresThem)
     EXPECT_EQ(log.Count("alarms were not delivered to the listeners"), 1);
 }
 
-TEST_F(OwnRows, BlocklistAlarmsStillWaitingWhenTheIntakeStopsAreStoredAndCounted)
-{
-    // More than wait for delivery, so that some are kept aside as shed.
-    constexpr int kAlarms = Ambrel::Intake::PendingAlarms::kMostUndelivered + 5000;
-    const std::pair<const char*, void (*)()> stops[] = {
-        {"detach", [] { Manager().DetachComponent(); }},
-        {"shutdown", &AlarmEventManager::FreeInstance},
-    };
-    LogCapture log;
-    int stopped = 0;
-    for (const auto& [name, stop] : stops) {
-        SCOPED_TRACE(name);
-        ASSERT_EQ(Manager().Init(&m_host.Sdk()), 0);
-        Manager().AddListener(&m_recorder);
-        SetScheme(CameraSource(), kBlocklist);
-        Select("DELETE FROM adm_log_alarm");
-        // The GUI thread dispatches nothing until the intake has stopped.
-        std::thread device([&] {
-            for (int i = 0; i < kAlarms; ++i)
-                InjectBlocklistFace();
-        });
-        device.join();
-        m_host.Sdk().Alarm().Flush();
-        stop();
-        ++stopped;
-        EXPECT_EQ(BlocklistRows(), kAlarms);
-        EXPECT_EQ(Select("SELECT COUNT(DISTINCT UNIQUE_ID) FROM adm_log_alarm"), QStringList{QString::number(kAlarms)});
-        EXPECT_EQ(log.Count(QByteArray::number(kAlarms) + " alarms taken in were not delivered"), stopped);
-    }
-}
-
-/// Counts the alarms that each turn of the event loop hands out: a call queued at a turn's first alarm ends its count.
-struct TurnCounter : IAlarmEventListener
-{
-    int OnEventOccur(const AlarmEvent&) override
-    {
-        if (turns.empty() || closed) {
-            turns.push_back(0);
-            closed = false;
-            QMetaObject::invokeMethod(
-                qApp, [this] { closed = true; }, Qt::QueuedConnection);
-        }
-        ++turns.back();
-        return 0;
-    }
-    int OnEventDisappear(const AlarmEvent&) override { return 0; }
-    std::vector<int> turns;
-    bool closed = false;
-};
-
-TEST_F(OwnRows, AStopBetweenTheStepsOfADispatchStoresAndCountsWhatItHadNotHandedOut)
+TEST_F(OwnRows, BlocklistAlarmsNotDeliveredWhenTheIntakeStopsAreStoredAndCounted)
 {
     using Ambrel::Intake::DispatchSteps;
-    constexpr int kAlarms = 1000;
-    const std::pair<const char*, void (*)()> stops[] = {
-        {"detach", [] { Manager().DetachComponent(); }},
-        {"shutdown", &AlarmEventManager::FreeInstance},
+    struct Case
+    {
+        const char* name;
+        void (*stop)();
+        int alarms;
+        /// Stopped between the first two steps of a dispatch, or before the first dispatch.
+        bool betweenSteps;
+    };
+    // More than wait for delivery, so that some are kept aside as shed; or a dispatch's worth.
+    constexpr int kMany = Ambrel::Intake::PendingAlarms::kMostUndelivered + 5000;
+    const auto detach = [] { Manager().DetachComponent(); };
+    const Case cases[] = {
+        {"detach while they wait", detach, kMany, false},
+        {"shutdown while they wait", &AlarmEventManager::FreeInstance, kMany, false},
+        {"detach between two steps", detach, 1000, true},
+        {"shutdown between two steps", &AlarmEventManager::FreeInstance, 1000, true},
     };
     LogCapture log;
-    int stopped = 0;
-    for (const auto& [name, stop] : stops) {
-        SCOPED_TRACE(name);
+    std::map<int, int> stops;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         ASSERT_EQ(Manager().Init(&m_host.Sdk()), 0);
-        // The intake stops once the first step of the dispatch has been handed out.
         struct Stopper : Recorder
         {
             int OnEventOccur(const AlarmEvent& event) override
             {
-                if (alarms.isEmpty())
+                if (stop && alarms.isEmpty())
                     QMetaObject::invokeMethod(qApp, stop, Qt::QueuedConnection);
                 return Recorder::OnEventOccur(event);
             }
             void (*stop)() = nullptr;
         } stopper;
-        stopper.stop = stop;
+        if (c.betweenSteps)
+            stopper.stop = c.stop;
         Manager().AddListener(&stopper);
         SetScheme(CameraSource(), kBlocklist);
         Select("DELETE FROM adm_log_alarm");
         // The GUI thread dispatches nothing until they all wait.
         std::thread device([&] {
-            for (int i = 0; i < kAlarms; ++i)
+            for (int i = 0; i < c.alarms; ++i)
                 InjectBlocklistFace();
         });
         device.join();
         m_host.Sdk().Alarm().Flush();
-        ASSERT_TRUE(WaitUntil([&] { return !stopper.alarms.isEmpty(); }));
-        ASSERT_TRUE(WaitUntil([&] { return !Manager().GetEventDBManager(); }));
-        ++stopped;
-        EXPECT_EQ(stopper.alarms.size(), DispatchSteps::kMostPerStep);
-        EXPECT_EQ(BlocklistRows(), kAlarms);
-        EXPECT_EQ(Select("SELECT COUNT(DISTINCT UNIQUE_ID) FROM adm_log_alarm"), QStringList{QString::number(kAlarms)});
-        EXPECT_EQ(log.Count(QByteArray::number(kAlarms - DispatchSteps::kMostPerStep) +
-                            " alarms taken in were not delivered"),
-                  stopped);
+        if (c.betweenSteps) {
+            ASSERT_TRUE(WaitUntil([&] { return !Manager().GetEventDBManager(); }));
+        } else {
+            c.stop();
+        }
+        const int delivered = c.betweenSteps ? DispatchSteps::kMostPerStep : 0;
+        EXPECT_EQ(stopper.alarms.size(), delivered);
+        EXPECT_EQ(BlocklistRows(), c.alarms);
+        EXPECT_EQ(Select("SELECT COUNT(DISTINCT UNIQUE_ID) FROM adm_log_alarm"),
+                  QStringList{QString::number(c.alarms)});
+        const int notDelivered = c.alarms - delivered;
+        EXPECT_EQ(log.Count(QByteArray::number(notDelivered) + " alarms taken in were not delivered"),
+                  ++stops[notDelivered]);
     }
 }
 
@@ -330,7 +298,17 @@ TEST_F(Dispatch, ABacklogIsHandedOutAFewDozenATurnInOrderAndEveryAlarmIsStored)
     using Ambrel::Intake::DispatchSteps;
     SetScheme(CameraSource(), kMotion);
     constexpr int kBacklog = 5 * DispatchPace::kFirstAllowance;
-    TurnCounter counter;
+    // Each turn's count ends with a call queued at its first alarm.
+    struct : IAlarmEventListener
+    {
+        int OnEventOccur(const AlarmEvent&) override
+        {
+            turns.Count();
+            return 0;
+        }
+        int OnEventDisappear(const AlarmEvent&) override { return 0; }
+        TurnCounts turns;
+    } counter;
     Manager().AddListener(&counter);
     // The GUI thread dispatches nothing until the whole backlog waits.
     std::vector<int> ids;
@@ -349,9 +327,10 @@ TEST_F(Dispatch, ABacklogIsHandedOutAFewDozenATurnInOrderAndEveryAlarmIsStored)
     ASSERT_EQ(m_recorder.alarms.size(), kBacklog);
     for (int i = 0; i < kBacklog; ++i)
         ASSERT_EQ(m_recorder.alarms[i].nUniqueID, ids[i]) << i;
-    EXPECT_EQ(std::accumulate(counter.turns.begin(), counter.turns.end(), 0), kBacklog);
-    EXPECT_EQ(counter.turns.front(), DispatchSteps::kMostPerStep);
-    EXPECT_LE(*std::max_element(counter.turns.begin(), counter.turns.end()), DispatchSteps::kMostPerStep);
+    const std::vector<int>& turns = counter.turns.turns;
+    EXPECT_EQ(std::accumulate(turns.begin(), turns.end(), 0), kBacklog);
+    EXPECT_EQ(turns.front(), DispatchSteps::kMostPerStep);
+    EXPECT_LE(*std::max_element(turns.begin(), turns.end()), DispatchSteps::kMostPerStep);
 }
 
 TEST_F(Dispatch, TheStepsOfADispatchKeepItsAlarmsBeforeItsAccessEvents)
