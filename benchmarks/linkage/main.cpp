@@ -1,7 +1,8 @@
 // Alarm linkage under a storm: alarms at a steady rate over cameras whose schemes link the alarm video popup, alarm
 // outputs, local recording, sound and mail, and remote-check requests of access controllers whose schemes link a
-// camera. Prints the GUI thread's longest stall, the memory growth once the queues are full, the
-// most opens of one camera between two popup refreshes and the linkage timer ticks in a quiet spell afterwards.
+// camera. Prints the GUI thread's longest stall, during the alarms and in the seconds after them while what they
+// started ends, the memory growth once the queues are full, the most opens of one camera between two popup refreshes
+// and the linkage timer ticks in a quiet spell afterwards.
 //
 // usage: bench_linkage [SECONDS [ALARMS_PER_SECOND [LINKS]]]; 60 s at 1,000 a second by default. LINKS names what
 // the cameras' schemes link, of "popup", "outputs", "record", "sound" and "mail" joined by commas; all by default.
@@ -369,11 +370,14 @@ int main(int argc, char** argv)
         });
     }
     double maxStall = 0;
+    // Once the alarms stop, the recordings and popups that they started end; that is measured apart.
+    double maxStallAfter = 0;
+    double* stall = &maxStall;
     qint64 lastTick = NowUs();
     QTimer probe;
     QObject::connect(&probe, &QTimer::timeout, [&] {
         const qint64 now = NowUs();
-        maxStall = std::max(maxStall, (now - lastTick) / 1000.0 - kProbeMs);
+        *stall = std::max(*stall, (now - lastTick) / 1000.0 - kProbeMs);
         lastTick = now;
     });
     probe.start(kProbeMs);
@@ -396,11 +400,12 @@ int main(int argc, char** argv)
     stop = true;
     for (std::thread& sender : senders)
         sender.join();
-    probe.stop();
     const qint64 stopped = NowUs();
+    stall = &maxStallAfter;
+    lastTick = stopped;
 
-    // The last alarm that waits for the popup is shown or dropped; then the operator closes the popups, and once the
-    // links have run out nothing of the linkages may tick.
+    // The last alarm that waits for the popup is shown or dropped and the links run out; then the operator closes
+    // the popups, and once the links have run out nothing of the linkages may tick.
     const auto settle = [](int ms) {
         QElapsedTimer clock;
         clock.start();
@@ -408,6 +413,7 @@ int main(int argc, char** argv)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     };
     settle((kLinkSeconds + 4) * 1000);
+    probe.stop();
     popup->close();
     accessPopup->OnCloseBtmClicked();
     settle((kLinkSeconds + 2) * 1000);
@@ -438,6 +444,7 @@ int main(int argc, char** argv)
     figures.Set(phase + "events_not_stored", double(eventsSent - StoredRows()));
     figures.Set("last_alarm_after_stop_ms", std::max<qint64>(0, delivered.lastUs - stopped) / 1000.0);
     figures.Set(phase + "gui_max_stall_ms", maxStall);
+    figures.Set(phase + "gui_max_stall_after_alarms_ms", maxStallAfter);
     figures.Set(phase + "memory_growth_kib", double(memoryAtEnd - memoryAtQuarter));
     figures.Set(phase + "heap_growth_kib", double(heapAtEnd - heapAtQuarter));
     figures.Set("popup_refreshes", opens.refreshes);

@@ -3,6 +3,7 @@
 #include "Emap/private/MapFolder.h"
 #include "MapFixture.h"
 #include "UICommonMdl/Skin.h"
+#include "support/Files.h"
 #include "support/Wait.h"
 
 #include <QBuffer>
@@ -119,7 +120,7 @@ class MapFiles : public MapFixture
 protected:
     QString Picture(const QString& name, const char* format)
     {
-        const QString path = QDir::tempPath() + "/" + name;
+        const QString path = TempPath(name);
         QImage picture(40, 30, QImage::Format_RGB32);
         picture.fill(Qt::red);
         EXPECT_TRUE(picture.save(path, format));
@@ -163,7 +164,7 @@ TEST_F(MapFiles, NewMapTakesTheFirstFreeNumbersAndIsAnsweredWithItsId)
 TEST_F(MapFiles, APictureQtCannotWriteKeepsItsOwnBytes)
 {
     // Qt reads GIF but cannot write it.
-    const QString source = QDir::tempPath() + "/plan.gif";
+    const QString source = TempPath("plan.gif");
     QFile gif(UICommonMdl::Skin::ResourcePath("Emap/map_alarm.gif"));
     ASSERT_TRUE(gif.open(QIODevice::ReadOnly));
     const QByteArray bytes = gif.readAll();
@@ -201,7 +202,7 @@ TEST_F(MapFiles, DeletingAMapRemovesItsSubMapsFilesAndRecordsAndSurvivesACycle)
 
 TEST_F(MapFiles, FilesOutsideTheMapFolderAreNeverDeleted)
 {
-    const QString outside = QDir::tempPath() + "/keep.txt";
+    const QString outside = TempPath("keep.txt");
     QFile file(outside);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
@@ -265,7 +266,7 @@ TEST_F(MapFiles, AKilledPictureStoreLeavesNoCutPicture)
     for (int y = 0; y < noise.height(); ++y)
         for (int x = 0; x < noise.width(); ++x)
             noise.setPixel(x, y, QRandomGenerator::global()->generate());
-    const QString source = QDir::tempPath() + "/noise.png";
+    const QString source = TempPath("noise.png");
     ASSERT_TRUE(noise.save(source, "PNG"));
     QBuffer encoded;
     encoded.open(QIODevice::WriteOnly);

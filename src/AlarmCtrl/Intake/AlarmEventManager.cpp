@@ -6,6 +6,7 @@
 #include "AlarmCtrl/Intake/private/AlarmFilters.h"
 #include "AlarmCtrl/Intake/private/AlarmReports.h"
 #include "AlarmCtrl/Intake/private/ChannelSources.h"
+#include "AlarmCtrl/Intake/private/DispatchSteps.h"
 #include "AlarmCtrl/Intake/private/IntakeState.h"
 #include "AlarmCtrl/Intake/private/ReportEvents.h"
 #include "AlarmCtrl/Log/AlarmEventDBManager.h"
@@ -243,12 +244,24 @@ int AlarmEventManager::DetachComponent()
 
 void AlarmEventManager::StoreWaiting()
 {
+    // What the dispatch in progress has not handed out yet is older than what waits in the lists.
+    Ambrel::Intake::DispatchSteps& steps = m_pState->steps;
+    const Ambrel::Intake::EventRange inProgress = steps.Left()[PendingAlarms::Alarms];
     PendingAlarms::Batch batch;
-    if (!m_pState->pending.Take(batch))
+    const bool waiting = m_pState->pending.Take(batch);
+    if (!waiting && inProgress.size() == 0) {
+        steps.Clear();
         return;
-    QList<AlarmEvent>& alarms = batch.lists[PendingAlarms::Alarms];
-    const qint64 notDelivered = alarms.size() + batch.shed[PendingAlarms::Alarms];
-    QList<AlarmEvent> toStore = std::move(batch.shedToStore);
+    }
+    std::vector<AlarmEvent>& alarms = batch.lists[PendingAlarms::Alarms];
+    const qint64 notDelivered = inProgress.size() + qint64(alarms.size()) + batch.shed[PendingAlarms::Alarms];
+    QList<AlarmEvent> toStore;
+    for (const AlarmEvent& event : inProgress) {
+        if (AlarmEventDBManager::WritesOwnRow(event))
+            toStore.append(event);
+    }
+    steps.Clear();
+    toStore.append(std::move(batch.shedToStore));
     for (AlarmEvent& event : alarms) {
         if (AlarmEventDBManager::WritesOwnRow(event))
             toStore.append(std::move(event));
@@ -309,26 +322,45 @@ int AlarmEventManager::DelACSListener(IACSAlarmEventListener* listener)
 
 void AlarmEventManager::OnTimer()
 {
-    Ambrel::Intake::DispatchPace& pace = m_pState->pace;
-    if (!pace.Ready(NowUs()))
+    IntakeState& state = *m_pState;
+    // Taking the alarms over is part of the dispatch's work.
+    const qint64 startedUs = NowUs();
+    if (state.steps.InProgress() || !state.pace.Ready(startedUs))
         return;
-    PendingAlarms::Batch batch;
-    if (!m_pState->pending.Take(batch, pace.Allowance()))
+    PendingAlarms::Batch& batch = state.steps.Batch();
+    if (!state.pending.Take(batch, state.pace.Allowance()))
         return;
     LogShed(batch);
     int handedOut = 0;
-    for (const QList<AlarmEvent>& list : batch.lists)
+    for (const std::vector<AlarmEvent>& list : batch.lists)
         handedOut = std::max(handedOut, static_cast<int>(list.size()));
-    pace.Started(handedOut, NowUs());
-    Dispatch(batch.lists[PendingAlarms::Alarms], batch.lists[PendingAlarms::IvsItems],
-             batch.lists[PendingAlarms::AccessEvents], std::move(batch.shedToStore));
-    // Posted behind the calls that the listeners queued, so it runs once the whole work of this dispatch is done.
-    QMetaObject::invokeMethod(
-        this, [this] { m_pState->pace.Finished(NowUs()); }, Qt::QueuedConnection);
+    state.pace.Started(handedOut, startedUs);
+    state.steps.Start();
+    ++state.dispatches;
+    DispatchStep(state.dispatches, std::move(batch.shedToStore));
 }
 
-void AlarmEventManager::Dispatch(const QList<AlarmEvent>& alarms, const QList<AlarmEvent>& ivsItems,
-                                 const QList<AlarmEvent>& accessEvents, QList<AlarmEvent> undelivered)
+void AlarmEventManager::DispatchStep(quint64 dispatch, QList<AlarmEvent> undelivered)
+{
+    IntakeState& state = *m_pState;
+    if (dispatch != state.dispatches || !state.steps.InProgress())
+        return;
+    const Ambrel::Intake::DispatchSteps::Step step = state.steps.Next();
+    Dispatch(step[PendingAlarms::Alarms], step[PendingAlarms::IvsItems], step[PendingAlarms::AccessEvents],
+             std::move(undelivered));
+    state.steps.Handed();
+    // Posted behind the calls that the listeners queued, so each runs once the work before it is done.
+    if (state.steps.InProgress()) {
+        QMetaObject::invokeMethod(
+            this, [this, dispatch] { DispatchStep(dispatch, {}); }, Qt::QueuedConnection);
+    } else {
+        QMetaObject::invokeMethod(
+            this, [this] { m_pState->pace.Finished(NowUs()); }, Qt::QueuedConnection);
+    }
+}
+
+void AlarmEventManager::Dispatch(const Ambrel::Intake::EventRange& alarms, const Ambrel::Intake::EventRange& ivsItems,
+                                 const Ambrel::Intake::EventRange& accessEvents, QList<AlarmEvent> undelivered)
 {
     const QSharedPointer<AlarmSchemeManager> schemes = m_pState->Attached().schemes;
     for (const AlarmEvent& event : alarms) {

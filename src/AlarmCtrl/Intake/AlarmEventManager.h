@@ -30,13 +30,14 @@ struct tagAiAlarmInfo;
 } // namespace JorvSdk
 
 namespace Ambrel::Intake {
+struct EventRange;
 struct IntakeState;
-}
+} // namespace Ambrel::Intake
 
 /// The hub of the alarm intake. Reports of the platform SDK, access-control events, reconnections, alarm-host events
 /// of the logic module and AI alarms arrive on foreign threads; they are filtered by the alarm schemes and the user's
-/// rights, queued, and every 30 ms handed to the listeners on the GUI thread. Event pictures and IVS rule files are
-/// written on a timer thread of their own.
+/// rights, queued, and every 30 ms handed to the listeners on the GUI thread, a few dozen to a turn of its event loop.
+/// Event pictures and IVS rule files are written on a timer thread of their own.
 ///
 /// One shared instance lives on the GUI thread, which alone calls Init, DetachComponent and the listener operations.
 /// The static callbacks and filters are callable from any thread; they use only a manager that exists, and the last
@@ -150,9 +151,11 @@ private:
 
     /// Has the alarm log store what waits for delivery when the intake stops, and logs how much that was.
     void StoreWaiting();
+    /// Hands the next step of the dispatch in progress to the listeners and queues the step after it.
+    void DispatchStep(quint64 dispatch, QList<AlarmEvent> undelivered);
     /// Hands the alarms to the listeners; `undelivered` are shed alarms that the alarm log is still to store.
-    void Dispatch(const QList<AlarmEvent>& alarms, const QList<AlarmEvent>& ivsItems,
-                  const QList<AlarmEvent>& accessEvents, QList<AlarmEvent> undelivered);
+    void Dispatch(const Ambrel::Intake::EventRange& alarms, const Ambrel::Intake::EventRange& ivsItems,
+                  const Ambrel::Intake::EventRange& accessEvents, QList<AlarmEvent> undelivered);
 
     static QSharedPointer<AlarmEventManager> pAlarmEventManager;
     static QReadWriteLock mtxStatic;

@@ -8,12 +8,17 @@
 #include "host/media/MediaComponents.h"
 #include "host/media/Recordings.h"
 #include "support/Files.h"
+#include "support/Turns.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -159,6 +164,54 @@ TEST_F(LocalRecording, ANotificationWithoutTimeOpensTheOwnCameraAndClosesItAtThe
     EXPECT_TRUE(m_recorder.Recordings().isEmpty());
     EXPECT_TRUE(m_recorder.WaitingRecordings().isEmpty());
     EXPECT_TRUE(m_host.RecordPreparations().Requests().empty());
+}
+
+TEST_F(LocalRecording, RecordingsThatEndTogetherAreClosedOneATurnWithAllTheirMarks)
+{
+    // The yard camera at four stream types: four recordings, which an alarm starts and a second one extends together.
+    AlarmVideoLinkInfo video;
+    video.tSplitInfo = Grid(2, 2);
+    constexpr int kRecordings = 4;
+    for (int window = 0; window < kRecordings; ++window) {
+        video.mapWndVideo[window] = Window(Camera(kYard), 3, window);
+        video.mapWndVideo[window].bRecord = true;
+        video.mapWndVideo[window].bOpenVideo = false;
+    }
+    SetLinks(video, {});
+    FireMotion();
+    ASSERT_TRUE(WaitUntil([&] {
+        const QList<AlarmRecordInfo>& recordings = m_recorder.Recordings();
+        return recordings.size() == kRecordings &&
+               std::all_of(recordings.begin(), recordings.end(),
+                           [](const auto& recording) { return recording.iRecordId != 0; });
+    }));
+    struct ClosesByTurn : CountedStreams
+    {
+        int CloseStream(long session) override
+        {
+            if (records.contains(int(session)))
+                closes.Count();
+            return CountedStreams::CloseStream(session);
+        }
+        QSet<int> records;
+        TurnCounts closes;
+    } streams;
+    FireMotion();
+    ASSERT_TRUE(WaitUntil([&] {
+        const QList<AlarmRecordInfo>& recordings = m_recorder.Recordings();
+        return std::all_of(recordings.begin(), recordings.end(),
+                           [](const auto& recording) { return recording.listMark.size() == 1; });
+    }));
+    for (const AlarmRecordInfo& recording : m_recorder.Recordings())
+        streams.records.insert(recording.iSession);
+    ASSERT_EQ(streams.records.size(), kRecordings);
+    ASSERT_TRUE(WaitUntil([&] { return m_recorder.Recordings().isEmpty(); }));
+    EXPECT_EQ(streams.closes.turns, std::vector<int>(kRecordings, AlarmLinkLocalRecord::kMostClosesPerTick));
+    const QString folder = AlarmLinkLocalRecord::RecordFolderOf(Camera(kYard));
+    const QStringList videos = FilesIn(folder, "*.mkv");
+    ASSERT_EQ(videos.size(), kRecordings) << qPrintable(QDir(folder).entryList().join(", "));
+    for (const QString& name : videos)
+        EXPECT_EQ(QJsonDocument::fromJson(ReadFile(folder + name + ".marks")).array().size(), 2) << qPrintable(name);
 }
 
 TEST_F(LocalRecording, TheFolderKeepsTheDeviceNameUpTo99Bytes)

@@ -1,10 +1,16 @@
 #include "IntakeFixture.h"
 
 #include "AlarmCtrl/Intake/private/DispatchPace.h"
+#include "AlarmCtrl/Intake/private/DispatchSteps.h"
 #include "AlarmCtrl/Intake/private/PendingAlarms.h"
 #include "support/LogCapture.h"
+#include "support/Turns.h"
 
+#include <deque>
+#include <limits>
+#include <map>
 #include <numeric>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -223,59 +229,85 @@ TEST_F(OwnRows, AStormThatShedsABlocklistAlarmAndADeviceReturnStillStoresThem)
     EXPECT_EQ(log.Count("alarms were not delivered to the listeners"), 1);
 }
 
-TEST_F(OwnRows, BlocklistAlarmsStillWaitingWhenTheIntakeStopsAreStoredAndCounted)
+TEST_F(OwnRows, BlocklistAlarmsNotDeliveredWhenTheIntakeStopsAreStoredAndCounted)
 {
-    // More than wait for delivery, so that some are kept aside as shed.
-    constexpr int kAlarms = Ambrel::Intake::PendingAlarms::kMostUndelivered + 5000;
-    const std::pair<const char*, void (*)()> stops[] = {
-        {"detach", [] { Manager().DetachComponent(); }},
-        {"shutdown", &AlarmEventManager::FreeInstance},
+    using Ambrel::Intake::DispatchSteps;
+    struct Case
+    {
+        const char* name;
+        void (*stop)();
+        int alarms;
+        /// Stopped between the first two steps of a dispatch, or before the first dispatch.
+        bool betweenSteps;
+    };
+    // More than wait for delivery, so that some are kept aside as shed; or a dispatch's worth.
+    constexpr int kMany = Ambrel::Intake::PendingAlarms::kMostUndelivered + 5000;
+    const auto detach = [] { Manager().DetachComponent(); };
+    const Case cases[] = {
+        {"detach while they wait", detach, kMany, false},
+        {"shutdown while they wait", &AlarmEventManager::FreeInstance, kMany, false},
+        {"detach between two steps", detach, 1000, true},
+        {"shutdown between two steps", &AlarmEventManager::FreeInstance, 1000, true},
     };
     LogCapture log;
-    int stopped = 0;
-    for (const auto& [name, stop] : stops) {
-        SCOPED_TRACE(name);
+    std::map<int, int> stops;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         ASSERT_EQ(Manager().Init(&m_host.Sdk()), 0);
-        Manager().AddListener(&m_recorder);
+        struct Stopper : Recorder
+        {
+            int OnEventOccur(const AlarmEvent& event) override
+            {
+                if (stop && alarms.isEmpty())
+                    QMetaObject::invokeMethod(qApp, stop, Qt::QueuedConnection);
+                return Recorder::OnEventOccur(event);
+            }
+            void (*stop)() = nullptr;
+        } stopper;
+        if (c.betweenSteps)
+            stopper.stop = c.stop;
+        Manager().AddListener(&stopper);
         SetScheme(CameraSource(), kBlocklist);
         Select("DELETE FROM adm_log_alarm");
-        // The GUI thread dispatches nothing until the intake has stopped.
+        // The GUI thread dispatches nothing until they all wait.
         std::thread device([&] {
-            for (int i = 0; i < kAlarms; ++i)
+            for (int i = 0; i < c.alarms; ++i)
                 InjectBlocklistFace();
         });
         device.join();
         m_host.Sdk().Alarm().Flush();
-        stop();
-        ++stopped;
-        EXPECT_EQ(BlocklistRows(), kAlarms);
-        EXPECT_EQ(Select("SELECT COUNT(DISTINCT UNIQUE_ID) FROM adm_log_alarm"), QStringList{QString::number(kAlarms)});
-        EXPECT_EQ(log.Count(QByteArray::number(kAlarms) + " alarms taken in were not delivered"), stopped);
+        if (c.betweenSteps) {
+            ASSERT_TRUE(WaitUntil([&] { return !Manager().GetEventDBManager(); }));
+        } else {
+            c.stop();
+        }
+        const int delivered = c.betweenSteps ? DispatchSteps::kMostPerStep : 0;
+        EXPECT_EQ(stopper.alarms.size(), delivered);
+        EXPECT_EQ(BlocklistRows(), c.alarms);
+        EXPECT_EQ(Select("SELECT COUNT(DISTINCT UNIQUE_ID) FROM adm_log_alarm"),
+                  QStringList{QString::number(c.alarms)});
+        const int notDelivered = c.alarms - delivered;
+        EXPECT_EQ(log.Count(QByteArray::number(notDelivered) + " alarms taken in were not delivered"),
+                  ++stops[notDelivered]);
     }
 }
 
-TEST_F(Dispatch, ABacklogIsHandedOutOverSeveralTurnsInOrderAndEveryAlarmIsStored)
+TEST_F(Dispatch, ABacklogIsHandedOutAFewDozenATurnInOrderAndEveryAlarmIsStored)
 {
     using Ambrel::Intake::DispatchPace;
+    using Ambrel::Intake::DispatchSteps;
     SetScheme(CameraSource(), kMotion);
     constexpr int kBacklog = 5 * DispatchPace::kFirstAllowance;
-    // Each dispatch calls the listeners in one go; a call queued at its first alarm ends the count of that turn.
-    struct TurnCounter : IAlarmEventListener
+    // Each turn's count ends with a call queued at its first alarm.
+    struct : IAlarmEventListener
     {
         int OnEventOccur(const AlarmEvent&) override
         {
-            if (turns.empty() || closed) {
-                turns.push_back(0);
-                closed = false;
-                QMetaObject::invokeMethod(
-                    qApp, [this] { closed = true; }, Qt::QueuedConnection);
-            }
-            ++turns.back();
+            turns.Count();
             return 0;
         }
         int OnEventDisappear(const AlarmEvent&) override { return 0; }
-        std::vector<int> turns;
-        bool closed = false;
+        TurnCounts turns;
     } counter;
     Manager().AddListener(&counter);
     // The GUI thread dispatches nothing until the whole backlog waits.
@@ -295,9 +327,56 @@ TEST_F(Dispatch, ABacklogIsHandedOutOverSeveralTurnsInOrderAndEveryAlarmIsStored
     ASSERT_EQ(m_recorder.alarms.size(), kBacklog);
     for (int i = 0; i < kBacklog; ++i)
         ASSERT_EQ(m_recorder.alarms[i].nUniqueID, ids[i]) << i;
-    ASSERT_GE(counter.turns.size(), 2u);
-    EXPECT_EQ(counter.turns.front(), DispatchPace::kFirstAllowance);
-    EXPECT_EQ(std::accumulate(counter.turns.begin(), counter.turns.end(), 0), kBacklog);
+    const std::vector<int>& turns = counter.turns.turns;
+    EXPECT_EQ(std::accumulate(turns.begin(), turns.end(), 0), kBacklog);
+    EXPECT_EQ(turns.front(), DispatchSteps::kMostPerStep);
+    EXPECT_LE(*std::max_element(turns.begin(), turns.end()), DispatchSteps::kMostPerStep);
+}
+
+TEST_F(Dispatch, TheStepsOfADispatchKeepItsAlarmsBeforeItsAccessEvents)
+{
+    using Ambrel::Intake::DispatchSteps;
+    SetScheme(CameraSource(), kMotion);
+    constexpr int kAlarms = DispatchSteps::kMostPerStep + 10;
+    constexpr int kAccessEvents = DispatchSteps::kMostPerStep;
+    std::vector<std::pair<char, int>> order;
+    struct Both : IAlarmEventListener, IACSAlarmEventListener
+    {
+        explicit Both(std::vector<std::pair<char, int>>& order)
+            : order(order)
+        {}
+        int OnEventOccur(const AlarmEvent& event) override { return Note('a', event); }
+        int OnEventDisappear(const AlarmEvent&) override { return 0; }
+        int OnACSEventOccur(const AlarmEvent& event) override { return Note('c', event); }
+        int OnACSEventDisappear(const AlarmEvent&) override { return 0; }
+        int Note(char kind, const AlarmEvent& event)
+        {
+            order.emplace_back(kind, kind == 'a' ? event.nUniqueID : event.typeInfo.strEventSource.toInt());
+            return 0;
+        }
+        std::vector<std::pair<char, int>>& order;
+    } both(order);
+    Manager().AddListener(&both);
+    Manager().AddACSListener(&both);
+    // Both lists wait before the first dispatch, which holds them all.
+    std::vector<int> ids;
+    std::thread device([&] {
+        for (int i = 0; i < kAlarms; ++i)
+            ids.push_back(Inject(CameraReport(kMotion)));
+    });
+    device.join();
+    m_host.Sdk().Alarm().Flush();
+    for (int i = 0; i < kAccessEvents; ++i)
+        Manager().OnSignalRemoteIgnore(QString::number(i));
+    ASSERT_TRUE(WaitUntil([&] { return order.size() >= std::size_t(kAlarms + kAccessEvents); }));
+    Settle();
+    Manager().DelListener(&both);
+    Manager().DelACSListener(&both);
+    ASSERT_EQ(order.size(), std::size_t(kAlarms + kAccessEvents));
+    for (int i = 0; i < kAlarms; ++i)
+        EXPECT_EQ(order[std::size_t(i)], std::make_pair('a', ids[std::size_t(i)])) << i;
+    for (int i = 0; i < kAccessEvents; ++i)
+        EXPECT_EQ(order[std::size_t(kAlarms + i)], std::make_pair('c', i)) << i;
 }
 
 TEST(DispatchPace, EachAllowanceIsWhatFitsTheBudgetAtTheCostJustMeasured)
@@ -347,6 +426,113 @@ TEST(DispatchPace, AMarkerThatNeverComesBackHoldsDispatchBackOnlyForAWhile)
     pace.Started(10, 0);
     EXPECT_FALSE(pace.Ready(DispatchPace::kMostWaitUs - 1));
     EXPECT_TRUE(pace.Ready(DispatchPace::kMostWaitUs));
+}
+
+/// The pending lists against plain queues that shed their oldest beyond the bound, on random appends and takes.
+TEST(PendingAlarms, TakesAndShedsAsPlainQueuesWould)
+{
+    using Ambrel::Intake::EventQueue;
+    using Ambrel::Intake::PendingAlarms;
+    constexpr int kOwnRow = 1001;
+    constexpr int kBound = PendingAlarms::kMostUndelivered;
+    // Takes around the block size, a turn's worth, the bound and all.
+    const int takes[] = {
+        1,          EventQueue::kBlockSize - 1,     EventQueue::kBlockSize, EventQueue::kBlockSize + 1, 1000,
+        kBound + 1, std::numeric_limits<int>::max()};
+    PendingAlarms pending([](const AlarmEvent& event) { return event.typeInfo.AlarmType == kOwnRow; });
+    std::deque<int> model[PendingAlarms::kListCount];
+    qint64 modelShed[PendingAlarms::kListCount] = {};
+    QList<int> modelShedToStore;
+    std::mt19937 random(7);
+    int next = 0;
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        // Some rounds fill a list far past its bound.
+        const int appends = int(random() % (round % 7 == 3 ? 3 * kBound : 2000));
+        for (int i = 0; i < appends; ++i) {
+            const auto list = PendingAlarms::List(random() % 10 < 8 ? PendingAlarms::Alarms : random() % 2 + 1);
+            AlarmEvent event;
+            event.nUniqueID = ++next;
+            event.strSdkChannelID = QString::number(next);
+            if (int(model[list].size()) == kBound) {
+                const int oldest = model[list].front();
+                model[list].pop_front();
+                ++modelShed[list];
+                if (list == PendingAlarms::Alarms && oldest % 5 == 0)
+                    modelShedToStore.append(oldest);
+            }
+            model[list].push_back(next);
+            // The own-row alarms are told apart by their id in the model.
+            event.typeInfo.AlarmType = next % 5 == 0 ? kOwnRow : kMotion;
+            pending.Append(list, std::move(event));
+        }
+        const int most = takes[random() % std::size(takes)];
+        PendingAlarms::Batch batch;
+        const bool any = pending.Take(batch, most);
+        bool modelAny = !modelShedToStore.isEmpty();
+        for (int list = 0; list < PendingAlarms::kListCount; ++list) {
+            SCOPED_TRACE(list);
+            modelAny = modelAny || !model[list].empty() || modelShed[list] > 0;
+            const std::size_t count = std::min<std::size_t>(std::size_t(most), model[list].size());
+            ASSERT_EQ(batch.lists[list].size(), count);
+            for (std::size_t i = 0; i < count; ++i) {
+                ASSERT_EQ(batch.lists[list][i].nUniqueID, model[list][i]);
+                ASSERT_EQ(batch.lists[list][i].strSdkChannelID, QString::number(model[list][i]));
+            }
+            model[list].erase(model[list].begin(), model[list].begin() + std::ptrdiff_t(count));
+            EXPECT_EQ(batch.shed[list], std::exchange(modelShed[list], 0));
+        }
+        EXPECT_EQ(any, modelAny);
+        QList<int> shedToStore;
+        for (const AlarmEvent& event : batch.shedToStore)
+            shedToStore.append(event.nUniqueID);
+        EXPECT_EQ(shedToStore, std::exchange(modelShedToStore, {}));
+    }
+}
+
+/// Producers on several threads append while the dispatcher takes turns: each event is taken once, in each
+/// producer's order, or counted as shed.
+TEST(PendingAlarms, EveryEventAppendedMeanwhileIsTakenOnceInOrderOrCountedShed)
+{
+    using Ambrel::Intake::PendingAlarms;
+    constexpr int kProducers = 3;
+    constexpr int kEach = 40000;
+    PendingAlarms pending;
+    std::vector<std::thread> producers;
+    std::atomic<int> done = 0;
+    for (int producer = 0; producer < kProducers; ++producer) {
+        producers.emplace_back([&, producer] {
+            for (int i = 0; i < kEach; ++i) {
+                AlarmEvent event;
+                event.typeInfo.ChannelNo = producer;
+                event.nUniqueID = i;
+                pending.Append(PendingAlarms::Alarms, std::move(event));
+            }
+            ++done;
+        });
+    }
+    std::vector<int> last(kProducers, -1);
+    qint64 taken = 0;
+    qint64 shed = 0;
+    const auto takeTurn = [&](int most) {
+        PendingAlarms::Batch batch;
+        pending.Take(batch, most);
+        shed += batch.shed[PendingAlarms::Alarms];
+        for (const AlarmEvent& event : batch.lists[PendingAlarms::Alarms]) {
+            EXPECT_GT(event.nUniqueID, last[event.typeInfo.ChannelNo]);
+            last[event.typeInfo.ChannelNo] = event.nUniqueID;
+        }
+        taken += qint64(batch.lists[PendingAlarms::Alarms].size());
+        return !batch.lists[PendingAlarms::Alarms].empty();
+    };
+    std::mt19937 random(11);
+    while (done < kProducers)
+        takeTurn(int(random() % 3000) + 1);
+    while (takeTurn(std::numeric_limits<int>::max())) {
+    }
+    for (std::thread& producer : producers)
+        producer.join();
+    EXPECT_EQ(taken + shed, qint64(kProducers) * kEach);
 }
 
 TEST_F(Dispatch, ListenersOfTheWrongKindOrStateGetNothing)

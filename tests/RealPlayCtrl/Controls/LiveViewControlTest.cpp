@@ -8,6 +8,7 @@
 #include "host/media/RenderComponent.h"
 #include "host/media/StreamComponent.h"
 #include "support/Clips.h"
+#include "support/Files.h"
 #include "support/HostFixture.h"
 #include "support/Prompts.h"
 #include "support/Wait.h"
@@ -136,9 +137,9 @@ TEST_F(LiveViewControl, CellGuardsAnswerAsDocumented)
         int result;
     };
     m_ctrl.SwitchMouseSelectedMode(0);
-    char path[] = "/tmp/none.mp4";
+    QByteArray path = TempPath("none.mp4").toUtf8();
     for (const Case& c : {Case{-1, PlayError::NoWindow}, Case{64, -1}, Case{2, -1}}) {
-        EXPECT_EQ(m_ctrl.StartRecordVideo(c.cell, path), c.result) << c.cell;
+        EXPECT_EQ(m_ctrl.StartRecordVideo(c.cell, path.data()), c.result) << c.cell;
         EXPECT_FALSE(m_ctrl.Capture(c.cell, KWX::PicFormatJpeg, nullptr)) << c.cell;
     }
     EXPECT_EQ(m_ctrl.OpenVideo(0, "1$1$0$0", 1, 64), PlayError::NoWindow);

@@ -3,6 +3,7 @@
 #include "RealPlayCtrl/VideoWindow/QVideoPlayDlg.h"
 #include "System/qsystem.h"
 #include "ULVOLogic/DeviceTypes.h"
+#include "support/Files.h"
 #include "support/HostFixture.h"
 #include "support/ScriptedMedia.h"
 #include "support/Wait.h"
@@ -347,7 +348,7 @@ TEST_F(EngineCells, ClosesReleaseEverythingOnceAndStopTheRecordingFirst)
     const QString camera = AddCamera("Lobby");
     ASSERT_EQ(Open(1, camera), 0);
     const Play_Wnd_Info playing = Record(1);
-    ASSERT_EQ(m_engine->StartRecordVideo(1, "/tmp/none.mp4"), 0);
+    ASSERT_EQ(m_engine->StartRecordVideo(1, TempPath("none.mp4").toUtf8().data()), 0);
     Play_Wnd_Info recording = playing;
     recording.nLocalRecord = 1;
     m_engine->SetWndInfoMapByhWndIndex(1, &recording);

@@ -437,8 +437,10 @@ void AlarmLinkLocalRecord::OnDealWithFirstStream(int iSession)
 
 void AlarmLinkLocalRecord::OnDealWithCloseRecordTimer()
 {
+    // Those beyond the tick's share run on until the next tick.
     const QDateTime now = QDateTime::currentDateTime();
-    for (int i = 0; i < m_listRecord.size();) {
+    int closes = 0;
+    for (int i = 0; i < m_listRecord.size() && closes < kMostClosesPerTick;) {
         const AlarmRecordInfo& record = m_listRecord[i];
         const qint64 elapsed = record.tStartTime.msecsTo(now);
         const qint64 limit = qint64(record.Time) * kMsPerSecond;
@@ -450,6 +452,7 @@ void AlarmLinkLocalRecord::OnDealWithCloseRecordTimer()
             const AlarmRecordInfo closing = record;
             m_listRecord.removeAt(i);
             CloseRecord(closing);
+            ++closes;
         } else {
             ++i;
         }

@@ -10,10 +10,11 @@ namespace Ambrel::Intake {
 
 /// How many waiting events of each list one dispatch hands to the listeners, so that the GUI thread's work for one
 /// dispatch (the listener calls and the queued calls they post) stays near one turn's budget and the window never
-/// freezes for a backlog. The work of a dispatch is measured up to a marker queued behind the listeners' own queued
-/// calls; the next allowance is what fits into the budget at the cost per event just measured, at most twice the
-/// last one. At ordinary rates a dispatch holds far fewer events than it may. What is not handed out keeps waiting
-/// in the pending lists, whose bound sheds the oldest and counts them. A plain value; GUI thread only.
+/// freezes for a backlog. The work of a dispatch is measured from the take-over of the waiting events up to a marker
+/// queued behind the listeners' own queued calls; the next allowance is what fits into the budget at the cost per
+/// event just measured, at most twice the last one. At ordinary rates a dispatch holds far fewer events than it may.
+/// What is not handed out keeps waiting in the pending lists, whose bound sheds the oldest and counts them. A plain
+/// value; GUI thread only.
 class DispatchPace
 {
 public:

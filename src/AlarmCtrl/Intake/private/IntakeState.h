@@ -2,6 +2,7 @@
 
 #include "AlarmCtrl/Intake/private/ConnectionStates.h"
 #include "AlarmCtrl/Intake/private/DispatchPace.h"
+#include "AlarmCtrl/Intake/private/DispatchSteps.h"
 #include "AlarmCtrl/Intake/private/EventCodeMemory.h"
 #include "AlarmCtrl/Intake/private/PendingAlarms.h"
 #include "AlarmCtrl/Log/AlarmEventDBManager.h"
@@ -43,7 +44,10 @@ struct IntakeState
     JorvSdk::IJORVSDKDevManager* devManagerModule = nullptr; ///< Under attachmentLock.
 
     PendingAlarms pending{&AlarmEventDBManager::WritesOwnRow};
-    DispatchPace pace; ///< The dispatcher's own, on the GUI thread.
+    DispatchPace pace;   ///< The dispatcher's own, on the GUI thread.
+    DispatchSteps steps; ///< The dispatcher's own, on the GUI thread.
+    /// Counts the dispatches, so that a step queued for one that the intake's stop ended does nothing.
+    quint64 dispatches = 0;
     EventCodeMemory codes;
     ConnectionStates connections;
     EventFileWriter files;

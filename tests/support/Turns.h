@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <vector>
+
+/// Counts what happens in each turn of the GUI thread's event loop: a call queued at the first count of a turn ends
+/// that turn's count once the turn is over.
+struct TurnCounts
+{
+    void Count()
+    {
+        if (turns.empty() || ended) {
+            turns.push_back(0);
+            ended = false;
+            QMetaObject::invokeMethod(
+                qApp, [this] { ended = true; }, Qt::QueuedConnection);
+        }
+        ++turns.back();
+    }
+
+    std::vector<int> turns;
+    bool ended = false;
+};
