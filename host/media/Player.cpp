@@ -138,7 +138,9 @@ void Player::Handle(const Packet& packet)
     } else {
         for (const Frame& frame : m_decoder.Drain())
             Present(frame);
-        if (!WaitUntilDue(m_time))
+        // The last picture stays for its own time, as every other does, before the end is told: whoever hears of it
+        // takes the picture away.
+        if (!WaitUntilDue(m_pictureEnd))
             return;
         m_hasEnded = true;
         KWX::RenderMsg message = Notice(KWX::RenderMsg::DataOver);
@@ -161,6 +163,7 @@ void Player::Present(const Frame& frame)
 {
     if (frame->best_effort_timestamp != AV_NOPTS_VALUE)
         m_time = frame->best_effort_timestamp;
+    m_pictureEnd = m_time + std::max<qint64>(frame->pkt_duration, 0);
     if (!(m_isLive ? ShouldShowLive() : WaitUntilDue(m_time)))
         return;
     m_canvas->Show(m_supplier, frame, m_isLive ? WallClock() : m_time);

@@ -80,6 +80,7 @@ private:
     Packet m_keyFrame;
     QSize m_pictureSize;
     qint64 m_time = 0;
+    qint64 m_pictureEnd = 0; ///< When the picture shown gives way to the next.
     Clock::time_point m_lastShown;
 };
 
