@@ -1,7 +1,8 @@
-// How long a playback takes to begin, on the caller's thread, in a camera's folder of 300 short recordings of one day:
-// the search that finds the recordings of the span, at the day's end, where every file begun before it is looked at.
-// The first search after the files are made, and the median of those that follow, for a span at the day's end and for
-// one at its start.
+// How long a playback takes to begin, on the caller's thread, in a camera's folder of short recordings a minute apart:
+// the search that finds the recordings of the span, at the folder's end, where every file begun before it is looked
+// at. The first search after the files are made, and the median of those that follow, for a span at the end and for
+// one at the start.
+// usage: bench_recordings [RECORDINGS], 300 by default
 
 #include "Common/DeviceLookup.h"
 #include "KWX/Playback.h"
@@ -49,22 +50,23 @@ int main(int argc, char** argv)
 {
     const Sandbox sandbox;
     const QApplication application(argc, argv);
+    const int recordings = argc > 1 ? std::max(1, QString(argv[1]).toInt()) : kRecordings;
     host::Host host;
     const QString camera =
         Ambrel::MakeChannelId(host.Devices().Add(host::Device::Camera("Gate", "")), UnitType::Video, 0, 0);
     const QDateTime day(QDate(2024, 5, 1), QTime(0, 0));
-    for (int index = 0; index < kRecordings; ++index)
+    for (int index = 0; index < recordings; ++index)
         AddRecording(host, camera, day.addSecs(qint64(index) * kApart), {Qt::red, 2, {64, 48}});
 
     KWX::IPlaybackComponent& playback = *host.Modules().pPlaybackModule;
     const QByteArray channel = (camera + "#1#0").toUtf8();
-    const qint64 last = day.addSecs(qint64(kRecordings - 1) * kApart).toSecsSinceEpoch();
+    const qint64 last = day.addSecs(qint64(recordings - 1) * kApart).toSecsSinceEpoch();
     const double first = PlaybackMs(playback, channel, last);
     const double atEnd = MedianMs(playback, channel, last);
     const double atStart = MedianMs(playback, channel, day.toSecsSinceEpoch());
-    std::printf("recordings=%d\n", kRecordings);
-    std::printf("first_search_at_day_end_ms=%.2f\n", first);
-    std::printf("search_at_day_end_median_ms=%.2f\n", atEnd);
-    std::printf("search_at_day_start_median_ms=%.2f\n", atStart);
+    std::printf("recordings=%d\n", recordings);
+    std::printf("first_search_at_end_ms=%.2f\n", first);
+    std::printf("search_at_end_median_ms=%.2f\n", atEnd);
+    std::printf("search_at_start_median_ms=%.2f\n", atStart);
     return first > 0 && atEnd > 0 && atStart > 0 ? 0 : 1;
 }

@@ -28,7 +28,13 @@ constexpr qint64 kKilobyte = 1024;
 std::optional<qint64> StartInName(const QFileInfo& file)
 {
     static const QRegularExpression digits(QStringLiteral(R"((?<!\d)\d{14}(?!\d))"));
-    const QDateTime start = QDateTime::fromString(digits.match(file.fileName()).captured(), kFileNameTime);
+    const QRegularExpressionMatch match = digits.match(file.fileName());
+    if (!match.hasMatch())
+        return std::nullopt;
+    // Read field by field: a folder holds thousands of names, and parsing by the format costs many times as much.
+    const QStringView text = match.capturedView();
+    const auto field = [&](int from, int length) { return text.mid(from, length).toInt(); };
+    const QDateTime start(QDate(field(0, 4), field(4, 2), field(6, 2)), QTime(field(8, 2), field(10, 2), field(12, 2)));
     return start.isValid() ? std::optional(start.toSecsSinceEpoch() * kSecond) : std::nullopt;
 }
 
