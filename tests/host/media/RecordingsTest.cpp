@@ -112,6 +112,9 @@ TEST_F(MediaRecordings, AFileBeingWrittenIsMeasuredAgainAsItGrowsAndOneRemovedIs
             found.push_back(recording.end - kStart.toSecsSinceEpoch() * kSecond);
         return found;
     };
+    // Fourteen digits that are no time name no recording.
+    MakeClip({Qt::green, 0, {64, 48}, kFps},
+             QString(path).replace(kStart.toString("yyyyMMddhhmmss"), "20241301080000"));
     WriteFile(path, {});
     EXPECT_EQ(ends(), std::vector<qint64>{}) << "just begun, it holds no video yet";
     for (const int seconds : {1, 3, 3, 7}) {
