@@ -49,7 +49,8 @@ private:
     void PlaySound(const Packet& packet);
     void Present(const Frame& frame);
     bool ShouldShowLive();
-    bool WaitUntilDue(qint64 time);
+    /// False once stopped. `length` is how long the moment lasts.
+    bool WaitUntilDue(qint64 time, qint64 length = 0);
     KWX::RenderMsg Notice(KWX::RenderMsg::Type type) const;
     void ReportFlow(bool hold);
 
