@@ -110,6 +110,10 @@ PlaybackPage::PlaybackPage(JorvSdk::IJORVSDKEntity* sdk, QWidget* parent)
     // Queued, so that the player has done with the end before the next recording opens; what the user chose in the
     // meantime is not the playback that ended, and plays on.
     connect(m_player, &Ambrel::QRecordPlayer::SignalPlayFinish, this, [this] {
+        // The player plays on past the end asked for until it notices that end, and may have stepped over a gap into
+        // the next recording by then: what it has shown, in order, is not shown again.
+        if (const QDateTime shown = m_player->GetPlayTime(); m_playing >= 0 && shown.isValid())
+            m_playedTo = std::max(m_playedTo, quint32(shown.toSecsSinceEpoch()));
         QMetaObject::invokeMethod(
             this,
             [this, ended = m_playbacks] {

@@ -94,7 +94,7 @@ private:
     QTimer* m_follow;             ///< Moves the time line's mark along with what plays.
     QDateTime m_position;
     int m_playing = -1;       ///< The recording that plays, by its place in m_recordings; -1 for none.
-    quint32 m_playedTo = 0;   ///< Where what plays ends, in seconds since 1970: the next goes on from there.
+    quint32 m_playedTo = 0;   ///< Where what plays ended, in seconds since 1970: the next goes on from there.
     quint64 m_playbacks = 0;  ///< How many the page has begun, so that the end of one is told from a later one's.
     bool m_paused = false;    ///< What plays is paused.
     bool m_listShown = false; ///< Whether the time line shows the answer for the camera and day.

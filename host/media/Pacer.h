@@ -11,15 +11,17 @@ namespace host::media {
 class Pacer
 {
 public:
-    /// `speed` times the stream's own pace.
-    Clock::time_point DueTime(qint64 time, double speed = 1)
+    /// `speed` times the stream's own pace. A moment lasts `length` (a picture its own time), which counts where a gap
+    /// follows it: the moment before a gap still lasts, and then the gap is stepped over.
+    Clock::time_point DueTime(qint64 time, double speed = 1, qint64 length = 0)
     {
         const Clock::time_point now = Clock::now();
         const std::chrono::microseconds step(m_lastTime ? time - *m_lastTime : 0);
-        const bool follows = m_lastTime && std::chrono::abs(step) <= kLongestStep && now - m_lastDue <= kLongestDelay;
-        const auto paced = std::chrono::duration_cast<Clock::duration>(step / speed);
-        m_lastDue = follows ? m_lastDue + paced : now;
+        const bool onTime = m_lastTime && now - m_lastDue <= kLongestDelay;
+        const std::chrono::microseconds lasts = std::chrono::abs(step) <= kLongestStep ? step : m_lastLength;
+        m_lastDue = onTime ? m_lastDue + std::chrono::duration_cast<Clock::duration>(lasts / speed) : now;
         m_lastTime = time;
+        m_lastLength = std::chrono::microseconds(std::max<qint64>(length, 0));
         return m_lastDue;
     }
 
@@ -30,6 +32,7 @@ private:
     static constexpr std::chrono::seconds kLongestDelay{1};
 
     std::optional<qint64> m_lastTime;
+    std::chrono::microseconds m_lastLength{0};
     Clock::time_point m_lastDue;
 };
 

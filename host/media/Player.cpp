@@ -138,7 +138,9 @@ void Player::Handle(const Packet& packet)
     } else {
         for (const Frame& frame : m_decoder.Drain())
             Present(frame);
-        if (!WaitUntilDue(m_time))
+        // The last picture stays for its own time, as every other does, before the end is told: whoever hears of it
+        // takes the picture away.
+        if (!WaitUntilDue(m_pictureEnd))
             return;
         m_hasEnded = true;
         KWX::RenderMsg message = Notice(KWX::RenderMsg::DataOver);
@@ -161,7 +163,8 @@ void Player::Present(const Frame& frame)
 {
     if (frame->best_effort_timestamp != AV_NOPTS_VALUE)
         m_time = frame->best_effort_timestamp;
-    if (!(m_isLive ? ShouldShowLive() : WaitUntilDue(m_time)))
+    m_pictureEnd = m_time + std::max<qint64>(frame->pkt_duration, 0);
+    if (!(m_isLive ? ShouldShowLive() : WaitUntilDue(m_time, m_pictureEnd - m_time)))
         return;
     m_canvas->Show(m_supplier, frame, m_isLive ? WallClock() : m_time);
 
@@ -187,7 +190,7 @@ bool Player::ShouldShowLive()
     return true;
 }
 
-bool Player::WaitUntilDue(qint64 time)
+bool Player::WaitUntilDue(qint64 time, qint64 length)
 {
     std::unique_lock lock(m_mutex);
     const auto isHeld = [this] { return m_paused && m_hasShownPicture; };
@@ -201,7 +204,7 @@ bool Player::WaitUntilDue(qint64 time)
     };
     if (takeStep())
         return true;
-    while (m_changed.wait_until(lock, m_pacer.DueTime(time, m_speed), [&] { return m_stopped || isHeld(); })) {
+    while (m_changed.wait_until(lock, m_pacer.DueTime(time, m_speed, length), [&] { return m_stopped || isHeld(); })) {
         if (takeStep())
             return true;
         m_changed.wait(lock, [&] { return m_stopped || !isHeld() || m_steps > 0; });

@@ -49,7 +49,8 @@ private:
     void PlaySound(const Packet& packet);
     void Present(const Frame& frame);
     bool ShouldShowLive();
-    bool WaitUntilDue(qint64 time);
+    /// False once stopped. `length` is how long the moment lasts.
+    bool WaitUntilDue(qint64 time, qint64 length = 0);
     KWX::RenderMsg Notice(KWX::RenderMsg::Type type) const;
     void ReportFlow(bool hold);
 
@@ -80,6 +81,7 @@ private:
     Packet m_keyFrame;
     QSize m_pictureSize;
     qint64 m_time = 0;
+    qint64 m_pictureEnd = 0; ///< When the picture shown gives way to the next.
     Clock::time_point m_lastShown;
 };
 

@@ -10,9 +10,11 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <functional>
 #include <map>
+#include <mutex>
 
 namespace host::media {
 
@@ -26,7 +28,13 @@ constexpr qint64 kKilobyte = 1024;
 std::optional<qint64> StartInName(const QFileInfo& file)
 {
     static const QRegularExpression digits(QStringLiteral(R"((?<!\d)\d{14}(?!\d))"));
-    const QDateTime start = QDateTime::fromString(digits.match(file.fileName()).captured(), kFileNameTime);
+    const QRegularExpressionMatch match = digits.match(file.fileName());
+    if (!match.hasMatch())
+        return std::nullopt;
+    // Read field by field: a folder holds thousands of names, and parsing by the format costs many times as much.
+    const QStringView text = match.capturedView();
+    const auto field = [&](int from, int length) { return text.mid(from, length).toInt(); };
+    const QDateTime start(QDate(field(0, 4), field(4, 2), field(6, 2)), QTime(field(8, 2), field(10, 2), field(12, 2)));
     return start.isValid() ? std::optional(start.toSecsSinceEpoch() * kSecond) : std::nullopt;
 }
 
@@ -50,22 +58,85 @@ QString StemPrefix(const std::string& deviceName, const std::string& channelName
     return Common::CleanFileName(Shortened(deviceName.c_str()) + '_' + Shortened(channelName.c_str()) + '_');
 }
 
+/// What probing found of the files of the folders searched, each kept while its file stays as it was: a file being
+/// written grows, and is probed again. Only the files that a folder still holds are kept. Callable from any thread.
+class ProbeCache
+{
+public:
+    static ProbeCache& Instance()
+    {
+        static ProbeCache cache;
+        return cache;
+    }
+
+    /// `file` as it was found in `folder`; it is measured before it is probed, so that a change made during the probe
+    /// shows at the next search.
+    std::optional<Recording> Probe(const QString& folder, const QFileInfo& file)
+    {
+        const Stamp stamp{file.size(), file.lastModified().toMSecsSinceEpoch()};
+        {
+            const std::lock_guard lock(m_mutex);
+            const auto& probed = m_folders[folder];
+            if (const auto found = probed.find(file.filePath()); found != probed.end() && found->second.stamp == stamp)
+                return found->second.recording;
+        }
+        std::optional<Recording> recording = Recording::Probe(file.filePath());
+        const std::lock_guard lock(m_mutex);
+        m_folders[folder].insert_or_assign(file.filePath(), Entry{stamp, recording});
+        return recording;
+    }
+
+    /// Forgets the folder's files that are not among these.
+    void Keep(const QString& folder, const QFileInfoList& files)
+    {
+        QSet<QString> paths;
+        for (const QFileInfo& file : files)
+            paths.insert(file.filePath());
+        const std::lock_guard lock(m_mutex);
+        auto& probed = m_folders[folder];
+        for (auto entry = probed.begin(); entry != probed.end();)
+            entry = paths.contains(entry->first) ? std::next(entry) : probed.erase(entry);
+        if (probed.empty())
+            m_folders.erase(folder);
+    }
+
+private:
+    struct Stamp
+    {
+        qint64 size = 0;
+        qint64 modified = 0;
+        bool operator==(const Stamp& other) const { return size == other.size && modified == other.modified; }
+    };
+    struct Entry
+    {
+        Stamp stamp;
+        std::optional<Recording> recording;
+    };
+
+    std::mutex m_mutex;
+    std::map<QString, std::map<QString, Entry>> m_folders; ///< By folder, then by path.
+};
+
 /// The recordings of one folder that reach into the range, oldest first; only files whose names pass `belongs`.
 std::vector<Recording> FindInFolder(const QString& folder, quint64 start, quint64 end,
                                     const std::function<bool(const QString&)>& belongs)
 {
     // A camera's recordings overlap (an alarm's inside a manual one, several begun in one second), so any file begun
-    // before the range may reach into it, however many began between it and the range: each is measured.
-    std::multimap<qint64, QString> byStart;
-    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files, QDir::Name)) {
+    // before the range may reach into it, however many began between it and the range: each is measured, once while
+    // it stays as it is, as the folder of a camera grows without limit.
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files, QDir::Name);
+    std::multimap<qint64, QFileInfo> byStart;
+    for (const QFileInfo& file : files) {
         if (const auto time = StartInName(file); time && *time < ToMediaTime(end) && belongs(file.fileName()))
-            byStart.emplace(*time, file.filePath());
+            byStart.emplace(*time, file);
     }
+    ProbeCache& cache = ProbeCache::Instance();
     std::vector<Recording> found;
-    for (const auto& [time, path] : byStart) {
-        if (auto recording = Recording::Probe(path); recording && recording->end > ToMediaTime(start))
+    for (const auto& [time, file] : byStart) {
+        if (auto recording = cache.Probe(folder, file); recording && recording->end > ToMediaTime(start))
             found.push_back(std::move(*recording));
     }
+    cache.Keep(folder, files);
     return found;
 }
 

@@ -4,6 +4,8 @@
 #include "Playback/QRecordPlayer.h"
 #include "Playback/TimeProgressBar.h"
 #include "Playback/TimeProgressScene.h"
+#include "host/media/Context.h"
+#include "host/media/Port.h"
 #include "support/Clips.h"
 #include "support/Files.h"
 #include "support/HostFixture.h"
@@ -16,7 +18,9 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include <condition_variable>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -363,28 +367,55 @@ TEST_F(PlaybackPageTest, ARecordingShorterThanASecondIsListedWithItsSecondAndPla
 
 namespace {
 
-/// The seconds that the page's player shows, in the order shown, each told once however long it shows: polled at a
-/// few times the pace of pictures at the page's fastest speed.
+/// The seconds of the pictures that the host's ports show, in the order shown, each told once however long it shows.
+/// Read on a thread of its own, every millisecond, from the pictures as the player hands them to the window: a GUI
+/// thread kept busy for a while by a loaded machine would otherwise miss a picture that shows for a few milliseconds
+/// only, the one of a second that holds a single picture at a fast speed.
 class ShownSeconds
 {
 public:
-    explicit ShownSeconds(viewer::PlaybackPage& page)
+    explicit ShownSeconds(host::media::Context& context)
+        : m_poll([this, &context] {
+            for (std::unique_lock lock(m_mutex);
+                 !m_changed.wait_for(lock, std::chrono::milliseconds(1), [this] { return m_stopped; });) {
+                for (const auto& [id, port] : context.ports.All()) {
+                    // A port without a picture has no time.
+                    if (const qint64 time = port->GetCanvas().PictureTime(); time > 0) {
+                        const qint64 second = time / host::media::kSecond;
+                        if (m_seconds.empty() || m_seconds.back() != second)
+                            m_seconds.push_back(second);
+                    }
+                }
+            }
+        })
+    {}
+
+    ~ShownSeconds() { Stop(); }
+
+    /// Stops looking, and gives what was seen.
+    std::vector<qint64> Seconds()
     {
-        auto* player = page.findChild<Ambrel::QRecordPlayer*>();
-        m_poll.callOnTimeout([this, player, &page] {
-            const QDateTime shown = player->GetPlayTime();
-            if (page.Playing() >= 0 && shown.isValid() &&
-                (m_seconds.empty() || m_seconds.back() != shown.toSecsSinceEpoch()))
-                m_seconds.push_back(shown.toSecsSinceEpoch());
-        });
-        m_poll.start(2);
+        Stop();
+        return m_seconds;
     }
 
-    const std::vector<qint64>& Seconds() const { return m_seconds; }
-
 private:
-    QTimer m_poll;
+    void Stop()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stopped = true;
+            m_changed.notify_all();
+        }
+        if (m_poll.joinable())
+            m_poll.join();
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_stopped = false;
     std::vector<qint64> m_seconds;
+    std::thread m_poll; ///< Last, so that it starts once the rest is there.
 };
 
 /// The seconds from `from` on that the day's list gives its recordings, by a plain count over the list.
@@ -425,14 +456,15 @@ protected:
     /// out of order, or a run that ends elsewhere than after the day's last.
     testing::AssertionResult PlaysThroughFrom(qint64 from)
     {
-        ShownSeconds shown(m_page);
+        // What played before is ended by the new playback, so that only its pictures are looked at.
         if (!m_page.PlayFrom(QDateTime::fromSecsSinceEpoch(from)))
             return testing::AssertionFailure() << "refused at " << from - m_night.toSecsSinceEpoch();
+        ShownSeconds shown(m_host.Media().Context());
         const bool ended = WaitUntil([&] {
             return m_page.Hint() == "The last recording of the day has ended." ||
                    m_page.Hint() == "The recording cannot be played.";
         });
-        std::vector<qint64> seconds = shown.Seconds();
+        const std::vector<qint64> seconds = shown.Seconds();
         const std::vector<qint64> expected = ListedSecondsFrom(m_page.Recordings(), from);
         if (ended && m_page.Hint() == "The last recording of the day has ended." && seconds == expected)
             return testing::AssertionSuccess();
@@ -471,6 +503,7 @@ TEST_F(PlaybackPageDays, OverlappingAndNestedRecordingsPlayEverySecondOnceAndNon
         {"a short one begun after two longer", {{0, 6 * kFps}, {2, 14 * kFps}, {4, 2 * kFps}}, 10},
         {"three begun in one second", {{0, 2 * kFps}, {2, 1 * kFps}, {2, 6 * kFps}, {2, 3 * kFps}}, 6},
         {"a replay inside the second of three", {{12, 6 * kFps}, {15, 8 * kFps}, {17, 3 * kFps}}, 19},
+        {"the day's last picture alone in its second", {{8, 10}, {9, 7 * kFps + 1}}, 12},
     };
     ASSERT_TRUE(m_page.SetSpeed(8));
     for (const auto& day : days) {
@@ -482,16 +515,14 @@ TEST_F(PlaybackPageDays, OverlappingAndNestedRecordingsPlayEverySecondOnceAndNon
     }
 }
 
-// Off until a day's last pictures show: with AMBREL_SEED=337027223 the last second of a recording that ends just past
-// a whole second, the day's last, is not shown.
-TEST_F(PlaybackPageDays, DISABLED_RandomDaysPlayEverySecondOfTheirRecordingsOnceInOrder)
+TEST_F(PlaybackPageDays, RandomDaysPlayEverySecondOfTheirRecordingsOnceInOrder)
 {
     const quint32 seed = TestSeed();
     SCOPED_TRACE(testing::Message() << "AMBREL_SEED=" << seed);
     QRandomGenerator random(seed);
     // Fast, yet slow enough that the poll sees every picture of a second that holds one only.
     ASSERT_TRUE(m_page.SetSpeed(2));
-    for (int day = 0; day < 2; ++day) {
+    for (int day = 0; day < 3; ++day) {
         SCOPED_TRACE(testing::Message() << "day " << day);
         ASSERT_TRUE(ShowDay(RandomDay(random)));
         const RecordSegmentList recordings = m_page.Recordings();

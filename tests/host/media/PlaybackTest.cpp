@@ -187,6 +187,25 @@ TEST_F(MediaPlayback, SpeedChangesThePaceAndAStepShowsOnePictureMore)
     EXPECT_TRUE(m_reports.Await("over", m_port, 1));
 }
 
+TEST_F(MediaPlayback, ARecordingsLastPictureShowsForItsOwnTimeBeforeAGapIsSteppedOverAndBeforeTheEnd)
+{
+    // Two of one picture each, of a twenty-fifth of a second, at an eighth of its pace: each shows for 320 ms.
+    AddRecording(m_host, m_camera, kStart.addSecs(20), {Qt::green, 0, {320, 240}, 1});
+    AddRecording(m_host, m_camera, kStart.addSecs(25), {Qt::yellow, 0, {320, 240}, 1});
+    const int session = PlayBack(20, 27);
+    ASSERT_EQ(m_render.SetPlayParam(1, m_window.winId(), &m_port), KWX::kOk);
+    ASSERT_EQ(m_render.SetPlaySpeed(m_port, KWX::kSlowestPlaySpeed), KWX::kOk);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(m_render.SetPlaySession(m_port, session), KWX::kOk);
+    ASSERT_TRUE(WaitUntil([&] { return m_render.GetPlayTime(m_port) == At(25); }));
+    EXPECT_GE(clock.elapsed(), 310) << "the gap was stepped over while the picture before it was due to show";
+    ASSERT_TRUE(m_reports.Await("over", m_port, 1));
+    EXPECT_GE(clock.elapsed(), 630) << "the end came while the last picture was due to show";
+    EXPECT_TRUE(Shows(Qt::yellow));
+    EXPECT_EQ(m_render.GetPlayTime(m_port), At(25));
+}
+
 TEST_F(MediaPlayback, PlaysFromTheStartOverTheGapToTheEnd)
 {
     const int session = PlayBack(2, 101);

@@ -101,6 +101,32 @@ TEST_F(MediaRecordings, ASpanFindsEveryRecordingThatReachesIntoItWhateverBeganBe
     }
 }
 
+TEST_F(MediaRecordings, AFileBeingWrittenIsMeasuredAgainAsItGrowsAndOneRemovedIsGone)
+{
+    constexpr int kFps = 25;
+    LayDay({});
+    const QString path = ClientRecordingPath(m_host, m_camera, kStart);
+    const auto ends = [&] {
+        std::vector<qint64> found;
+        for (const Recording& recording : Find(0, 60))
+            found.push_back(recording.end - kStart.toSecsSinceEpoch() * kSecond);
+        return found;
+    };
+    // Fourteen digits that are no time name no recording.
+    MakeClip({Qt::green, 0, {64, 48}, kFps},
+             QString(path).replace(kStart.toString("yyyyMMddhhmmss"), "20241301080000"));
+    WriteFile(path, {});
+    EXPECT_EQ(ends(), std::vector<qint64>{}) << "just begun, it holds no video yet";
+    for (const int seconds : {1, 3, 3, 7}) {
+        SCOPED_TRACE(seconds);
+        MakeClip({Qt::green, 0, {64, 48}, seconds * kFps}, path);
+        EXPECT_EQ(ends(), std::vector<qint64>{seconds * kSecond});
+        EXPECT_EQ(ends(), std::vector<qint64>{seconds * kSecond}) << "as it was, searched again";
+    }
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(ends(), std::vector<qint64>{});
+}
+
 TEST_F(MediaRecordings, RandomDaysFindWhatTheListHoldsForEverySpan)
 {
     const quint32 seed = TestSeed();
