@@ -82,7 +82,10 @@ bool HandlingQueue::Write(sqlite3* db, QList<AlarmEventHandleInfo>& batchWritten
                                           record.strHandleMessage, record.nHandleStat, record.nUniqueID)
                                     .Execute();
         if (!done) {
-            KALP_LOG(Error, "AlarmEventDBManager::OnConfirAlarmEventTimer sqlite3_exec failed!");
+            if (sqlite3_errcode(db) != SQLITE_OK)
+                KALP_LOG(Error, "AlarmEventDBManager::OnConfirAlarmEventTimer error = [%s]", sqlite3_errmsg(db));
+            else
+                KALP_LOG(Error, "AlarmEventDBManager::OnConfirAlarmEventTimer sqlite3_exec failed!");
             kept.append(pending);
             continue;
         }
@@ -120,9 +123,12 @@ QList<AlarmEventHandleInfo> HandlingQueue::WriteBatch(sqlite3* db, const QList<A
     }
     Common::SqliteStatement update(db, kBatchUpdate);
     for (const AlarmEventHandleInfo& record : records) {
-        if (!BindBatch(update, record).Execute())
-            KALP_LOG(Error, "AlarmEventDBManager::BatchHandleAlarmInfoFinished sqlite3_exec failed!");
-        else if (sqlite3_changes(db) > 0)
+        if (!BindBatch(update, record).Execute()) {
+            if (sqlite3_errcode(db) != SQLITE_OK)
+                KALP_LOG(Error, "AlarmEventDBManager::BatchHandleAlarmInfoFinished error = [%s]", sqlite3_errmsg(db));
+            else
+                KALP_LOG(Error, "AlarmEventDBManager::BatchHandleAlarmInfoFinished sqlite3_exec failed!");
+        } else if (sqlite3_changes(db) > 0)
             changed.append(record);
     }
     const bool committed = transaction.Commit();
