@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <future>
 #include <mutex>
 #include <thread>
 
@@ -31,19 +30,20 @@ class ForeignWriteLock
 public:
     explicit ForeignWriteLock(int holdMs)
     {
-        std::promise<bool> taken;
-        std::future<bool> held = taken.get_future();
-        m_thread = std::thread([this, holdMs, &taken] {
+        m_thread = std::thread([this, holdMs] {
             const Common::SqliteConnection db = Common::OpenSqlite(LogFixture::Path());
             const bool locked = db && Common::SqliteExecute(db.get(), "BEGIN IMMEDIATE");
-            taken.set_value(locked);
+            m_held = locked;
+            m_taken = true;
             std::unique_lock lock(m_mutex);
             m_wake.wait_for(lock, std::chrono::milliseconds(holdMs), [this] { return m_released; });
             if (locked)
                 Common::SqliteExecute(db.get(), "ROLLBACK");
             m_over = true;
         });
-        m_held = held.get();
+        // The window goes on meanwhile: the other program may wait a while for the writers' lock, and that is not a
+        // stall of the window.
+        EXPECT_TRUE(WaitUntil([this] { return m_taken.load(); }));
     }
     ~ForeignWriteLock()
     {
@@ -67,8 +67,9 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_released = false;
+    std::atomic<bool> m_taken = false;
+    std::atomic<bool> m_held = false;
     std::atomic<bool> m_over = false;
-    bool m_held = false;
     std::thread m_thread;
 };
 
