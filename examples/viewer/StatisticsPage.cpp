@@ -108,16 +108,23 @@ void StatisticsPage::Refresh()
         devices << QString::number(device);
     condition.strDeviceList = ("(" + devices.join(',') + ")").toStdString();
     QVector<int> types;
-    if (log)
-        log->QueryAllAlarmType(types);
+    bool read = !log || log->QueryAllAlarmType(types) == 0;
     QStringList typeTexts;
     for (const int type : types)
         typeTexts << QString::number(type);
     condition.strTypeList = ("(" + typeTexts.join(',') + ")").toStdString();
     std::vector<JorvSdk::ADSAlarmInfo> alarms;
     // No device is no alarm, not a list that the log reads as any device.
-    if (log && !m_devices.isEmpty())
-        log->QueryAlarmLog(condition, alarms);
+    if (read && log && !m_devices.isEmpty())
+        read = log->QueryAlarmLog(condition, alarms) == 0;
+    // A log that cannot be read, as while another program writes to it, is not a day without alarms.
+    if (!read) {
+        m_summary->setText(m_shownAt.isValid() ? tr("The alarm log cannot be read now; the figures are those of %1")
+                                                     .arg(QLocale().toString(m_shownAt.time(), QLocale::ShortFormat))
+                                               : tr("The alarm log cannot be read now"));
+        return;
+    }
+    m_shownAt = now;
 
     QList<Ambrel::lineChartPoint> perHour;
     QStringList hours;

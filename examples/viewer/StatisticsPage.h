@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QTimer>
 #include <QWidget>
 
@@ -24,7 +25,7 @@ public:
 
     /// The devices whose alarms count.
     void SetDevices(const QList<qint64>& devices);
-    /// Reads the log again.
+    /// Reads the log again. If it cannot be read, the figures stay and the summary says so.
     void Refresh();
 
 protected:
@@ -37,6 +38,7 @@ private:
     Ambrel::RingDataBar* m_handled;
     QLabel* m_summary;
     QList<qint64> m_devices;
+    QDateTime m_shownAt; ///< When the figures shown were read; invalid before the first.
     QTimer m_refresh;
 };
 

@@ -90,10 +90,12 @@ void AlarmEventDBManager::WriteLastConfirmations()
 {
     // Confirmations whose rows exist must not be lost with the window that made them: while another program holds the
     // file's lock, they are tried as long as the writer's rows are.
-    bool written = m_pHandling->Write(m_pDB);
+    // Nobody is left to be told of a batch written now.
+    QList<AlarmEventHandleInfo> unannounced;
+    bool written = m_pHandling->Write(m_pDB, unannounced);
     for (const QDeadlineTimer until(AlarmEventDBThread::kGiveUpAfterStopMs); !written && !until.hasExpired();) {
         QThread::msleep(kCloseRetryMs);
-        written = m_pHandling->Write(m_pDB);
+        written = m_pHandling->Write(m_pDB, unannounced);
     }
     if (!written)
         KALP_LOG(Error, "%d confirmations are not stored: the alarm log closed before they could be written",
@@ -262,8 +264,16 @@ int AlarmEventDBManager::ConfirmAlarmEvent(const AlarmEventHandleInfo& record)
 
 void AlarmEventDBManager::OnConfirAlarmEventTimer()
 {
-    const Common::SqliteBusyWait wait(m_pDB, kGuiBusyMs);
-    m_pHandling->Write(m_pDB);
+    // A confirmed alarm's row may be among those that the writer has not stored yet.
+    if (m_pWriterThread && m_pWriterThread->RowsWaiting() > 0)
+        m_pHandling->NoteRowsHeldUp();
+    QList<AlarmEventHandleInfo> written;
+    {
+        const Common::SqliteBusyWait wait(m_pDB, kGuiBusyMs);
+        m_pHandling->Write(m_pDB, written);
+    }
+    for (const AlarmEventHandleInfo& record : qAsConst(written))
+        emit SignalConfirmedEvent(record);
 }
 
 void AlarmEventDBManager::BatchHandleAlarmInfoFinished(const QList<AlarmEventHandleInfo>& records)

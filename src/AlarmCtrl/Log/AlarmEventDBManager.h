@@ -86,7 +86,8 @@ public:
     /// the file is not locked by another program.
     int ConfirmAlarmEvent(const AlarmEventHandleInfo& record);
     /// Writes the handling of every record now, in one transaction. Only records whose row was written are announced;
-    /// if the transaction cannot begin or commit, none is, and they are queued as confirmations.
+    /// if the transaction cannot begin or commit, none is: they are queued behind the confirmations, written by the
+    /// timer as here, and announced once written.
     void BatchHandleAlarmInfoFinished(const QList<AlarmEventHandleInfo>& records);
     /// Announces a handling without writing it.
     int OnHandleFinish(const AlarmEventHandleInfo& record);

@@ -21,6 +21,10 @@ constexpr int kStepBusyTimeoutMs = 100;
 constexpr int kGrade = 7;
 constexpr int kNotHandled = 16;
 constexpr char kAlarmCode[] = "110";
+constexpr char kInsertWithPaths[] = "REPLACE INTO adm_log_alarm (DEVICE_CODE, CHANNEL_SEQ, ALARM_TYPE, ALARM_STAT, "
+                                    "ALARM_DATE, ALARM_GRADE, HANDLE_MESSAGE, CHANNEL_NAME, HANDLE_STAT, ALARM_CODE, "
+                                    "DEV_TYPE, PIC_PATH, RULE_PATH, REMARK, UNIQUE_ID) VALUES (?, ?, ?, ?, ?, ?, '', "
+                                    "' ', ?, ?, 0, ?, ?, ?, ?)";
 
 /// The types whose text is kept with the paths.
 bool KeepsRemark(int alarmType)
@@ -232,16 +236,15 @@ int AlarmEventDBThread::WritePicPathToDB(const AlarmEvent& alarm)
     } else {
         const QByteArray remark =
             KeepsRemark(alarm.typeInfo.AlarmType) ? Common::FieldBytes(alarm.szRemark) : QByteArray();
-        Common::SqliteStatement insert(m_pDB, "REPLACE INTO adm_log_alarm (DEVICE_CODE, CHANNEL_SEQ, ALARM_TYPE, "
-                                              "ALARM_STAT, ALARM_DATE, ALARM_GRADE, HANDLE_MESSAGE, CHANNEL_NAME, "
-                                              "HANDLE_STAT, ALARM_CODE, DEV_TYPE, PIC_PATH, RULE_PATH, REMARK, "
-                                              "UNIQUE_ID) VALUES (?, ?, ?, ?, ?, ?, '', ' ', ?, ?, 0, ?, ?, ?, ?)");
+        Common::SqliteStatement insert(m_pDB, kInsertWithPaths);
         written = insert
                       .Bind(device, channel, alarm.typeInfo.AlarmType, alarm.nAlarmStat, time, kGrade, kNotHandled,
                             kAlarmCode, alarm.strPicPath, alarm.strRulePath, QString::fromUtf8(remark), alarm.nUniqueID)
                       .Execute();
-        if (!written)
+        if (!written && sqlite3_errcode(m_pDB) != SQLITE_OK)
             KALP_LOG(Error, "AlarmEventDBThread::WritePicPathToDB error = %s", sqlite3_errmsg(m_pDB));
+        else if (!written)
+            KALP_LOG(Error, "AlarmEventDBThread::WritePicPathToDB sqlite3_exec failed! sql = %s", kInsertWithPaths);
     }
     return written && transaction.Commit() ? 0 : -1;
 }

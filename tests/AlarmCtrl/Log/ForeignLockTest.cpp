@@ -5,12 +5,12 @@
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <future>
 #include <mutex>
 #include <thread>
 
@@ -20,6 +20,8 @@ namespace {
 /// a statement may wait for it, so that a loaded machine does not fail the tests.
 constexpr qint64 kMostStallMs = 500;
 constexpr int kHoldMs = 2000;
+/// How long a confirmation waits for its alarm's row.
+constexpr int kRowWaitSeconds = 30;
 
 /// Another program writing to the log, or backing it up: a connection of its own, on a thread of its own, takes the
 /// file's write lock (BEGIN IMMEDIATE) and holds it until the time is up or it is released.
@@ -28,19 +30,20 @@ class ForeignWriteLock
 public:
     explicit ForeignWriteLock(int holdMs)
     {
-        std::promise<bool> taken;
-        std::future<bool> held = taken.get_future();
-        m_thread = std::thread([this, holdMs, &taken] {
+        m_thread = std::thread([this, holdMs] {
             const Common::SqliteConnection db = Common::OpenSqlite(LogFixture::Path());
             const bool locked = db && Common::SqliteExecute(db.get(), "BEGIN IMMEDIATE");
-            taken.set_value(locked);
+            m_held = locked;
+            m_taken = true;
             std::unique_lock lock(m_mutex);
             m_wake.wait_for(lock, std::chrono::milliseconds(holdMs), [this] { return m_released; });
             if (locked)
                 Common::SqliteExecute(db.get(), "ROLLBACK");
             m_over = true;
         });
-        m_held = held.get();
+        // The window goes on meanwhile: the other program may wait a while for the writers' lock, and that is not a
+        // stall of the window.
+        EXPECT_TRUE(WaitUntil([this] { return m_taken.load(); }));
     }
     ~ForeignWriteLock()
     {
@@ -64,8 +67,9 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_released = false;
+    std::atomic<bool> m_taken = false;
+    std::atomic<bool> m_held = false;
     std::atomic<bool> m_over = false;
-    bool m_held = false;
     std::thread m_thread;
 };
 
@@ -241,6 +245,64 @@ TEST_F(ForeignLock, ConfirmationsWaitForAnotherProgramsLockInOrderWithoutStoppin
     Log().BatchHandleAlarmInfoFinished({Handling(4, now, "batch")});
     Log().OnConfirAlarmEventTimer();
     EXPECT_EQ(HandleUser(4), "batch");
+}
+
+TEST_F(ForeignLock, ABatchThatFindsTheFileLockedIsWrittenWithItsRemarkAndAnnouncedOnceWritten)
+{
+    Open();
+    const QDateTime now = QDateTime::currentDateTime();
+    ASSERT_TRUE(Store(7, 1, 302, now, 1));
+    ASSERT_TRUE(Store(7, 1, 302, now, 2));
+    QSignalSpy announced(&Log(), &AlarmEventDBManager::SignalConfirmedEvent);
+    AlarmEventHandleInfo batch = Handling(1, now, "batch");
+    qstrncpy(batch.szRemark, "plate AB 123", sizeof batch.szRemark);
+    {
+        const ForeignWriteLock lock(kHoldMs);
+        ASSERT_TRUE(lock.Held());
+        Log().BatchHandleAlarmInfoFinished({batch});
+        EXPECT_EQ(announced.count(), 0);
+        // A confirmation of another alarm meanwhile is announced at once, as ever, and once.
+        ASSERT_EQ(Log().ConfirmAlarmEvent(Handling(2, now)), 0);
+        ASSERT_TRUE(WaitUntil([&] { return lock.IsOver(); }));
+    }
+    ASSERT_TRUE(WaitUntil([] { return Count("SELECT COUNT(*) FROM adm_log_alarm WHERE HANDLE_STAT = 2") == 2; }));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE UNIQUE_ID = 1 AND REMARK = 'plate AB 123' AND "
+                    "HANDLE_USER = 'batch'"),
+              1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE UNIQUE_ID = 2 AND REMARK = ''"), 1);
+    ASSERT_EQ(announced.count(), 2);
+    EXPECT_EQ(announced.at(0).at(0).value<AlarmEventHandleInfo>().nUniqueID, 2);
+    EXPECT_EQ(announced.at(1).at(0).value<AlarmEventHandleInfo>().nUniqueID, 1);
+}
+
+TEST_F(ForeignLock, AConfirmationWaitsForARowThatTheLockHeldUpEvenPastHalfAMinute)
+{
+    Open();
+    const QDateTime now = QDateTime::currentDateTime();
+    // Block-list alarms, whose rows the log's writer stores: one confirmed during the lock, just short of the time
+    // that a confirmation waits for its row; one older, confirmed as the lock ends while its row still waits.
+    AlarmEvent during = Undelivered(1, 10)[1];
+    during.dtAlarmTime = now.addSecs(1 - kRowWaitSeconds);
+    AlarmEvent after = Undelivered(1, 20)[1];
+    after.dtAlarmTime = now.addSecs(-2 * kRowWaitSeconds);
+    const auto confirm = [this](const AlarmEvent& alarm) {
+        AlarmEventHandleInfo handling = Handling(alarm.nUniqueID, alarm.dtAlarmTime);
+        handling.strSdkChannelID = alarm.typeInfo.strEventSource;
+        return Log().ConfirmAlarmEvent(handling);
+    };
+    {
+        const ForeignWriteLock lock(kHoldMs);
+        ASSERT_TRUE(lock.Held());
+        Log().OnEventOccur(during);
+        Log().OnEventOccur(after);
+        ASSERT_EQ(confirm(during), 0);
+        ASSERT_TRUE(WaitUntil([&] { return lock.IsOver(); }));
+        ASSERT_EQ(confirm(after), 0);
+    }
+    ASSERT_TRUE(WaitUntil([] { return Count("SELECT COUNT(*) FROM adm_log_alarm WHERE DEVICE_CODE = '7'") == 2; }));
+    EXPECT_TRUE(WaitUntil([] {
+        return Count("SELECT COUNT(*) FROM adm_log_alarm WHERE HANDLE_STAT = 2 AND UNIQUE_ID IN (11, 21)") == 2;
+    }));
 }
 
 TEST_F(ForeignLock, AStormOfConfirmationsHeldUpByTheLockIsWrittenWithoutStoppingTheWindow)

@@ -194,6 +194,25 @@ TEST_F(LogDatabase, BatchAnnouncesOnlyTheAlarmsItWrote)
     EXPECT_EQ(confirmed.count(), 1);
 }
 
+TEST_F(LogDatabase, AHandlingThatTheDatabaseRefusesIsLoggedWithItsReasonAndKept)
+{
+    Open();
+    ASSERT_TRUE(Store(7, 1, 3, QDateTime::currentDateTime(), 80));
+    const Common::SqliteConnection db = Inspect();
+    ASSERT_TRUE(Common::SqliteExecute(
+        db.get(), "CREATE TRIGGER refuse BEFORE UPDATE ON adm_log_alarm BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    LogCapture log;
+    ASSERT_EQ(Log().ConfirmAlarmEvent(Handling(80, QDateTime::currentDateTime())), 0);
+    Log().OnConfirAlarmEventTimer();
+    Log().BatchHandleAlarmInfoFinished({Handling(80, QDateTime::currentDateTime(), "batch")});
+    EXPECT_EQ(log.Count("AlarmEventDBManager::OnConfirAlarmEventTimer error = [refused]"), 1);
+    EXPECT_EQ(log.Count("AlarmEventDBManager::BatchHandleAlarmInfoFinished error = [refused]"), 1);
+
+    ASSERT_TRUE(Common::SqliteExecute(db.get(), "DROP TRIGGER refuse"));
+    Log().OnConfirAlarmEventTimer();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE UNIQUE_ID = 80 AND HANDLE_USER = 'admin'"), 1);
+}
+
 TEST_F(LogDatabase, DeviceConnectionRowsAreWrittenForReturnsAndBlocklistAlarms)
 {
     Open();

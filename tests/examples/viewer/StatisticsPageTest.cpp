@@ -5,6 +5,8 @@
 #include "Cameras.h"
 #include "Charts/QBarGraph.h"
 #include "Charts/RingDataBar.h"
+#include "Common/Paths.h"
+#include "Common/Sqlite.h"
 #include "support/HostFixture.h"
 #include "support/Skins.h"
 #include "support/Wait.h"
@@ -59,6 +61,35 @@ TEST_F(StatisticsPageTest, AnAlarmConfirmedInThePanelCountsAsHandled)
         shown.show();
         Snapshot(shown, "viewer-statistics");
     });
+}
+
+TEST_F(StatisticsPageTest, ALogThatCannotBeReadKeepsTheFiguresAndSaysSo)
+{
+    const QString gate = AddCamera("Gate");
+    viewer::AlarmPanel panel;
+    ASSERT_TRUE(panel.Listen(m_host.Sdk(), m_host.Devices(), {gate}));
+    viewer::ReportMotion(m_host, gate);
+    ASSERT_TRUE(WaitUntil([&] { return panel.Display()->GetModel()->rowCount() == 1; }));
+    viewer::StatisticsPage page;
+    page.SetDevices({gate.section('$', 0, 0).toLongLong()});
+    page.resize(1200, 700);
+    page.show();
+    const auto summary = [&] { return page.findChild<QLabel*>("StatisticsSummary")->text(); };
+    ASSERT_TRUE(WaitUntil([&] {
+        page.Refresh();
+        return HandledText(page).section('/', 1).toInt() > 0;
+    }));
+    const QString counted = HandledText(page);
+
+    // Another program writing to the log keeps its readers out meanwhile.
+    const Common::SqliteConnection other = Common::OpenSqlite(QGetDatabaseDirPath() + "adm_log_alarm.db");
+    ASSERT_TRUE(Common::SqliteExecute(other.get(), "BEGIN EXCLUSIVE"));
+    page.Refresh();
+    EXPECT_EQ(HandledText(page), counted);
+    EXPECT_TRUE(summary().startsWith("The alarm log cannot be read now")) << qPrintable(summary());
+    ASSERT_TRUE(Common::SqliteExecute(other.get(), "ROLLBACK"));
+    page.Refresh();
+    EXPECT_TRUE(summary().contains(" since ")) << qPrintable(summary());
 }
 
 TEST_F(StatisticsPageTest, ACameraThatWentOfflineAndCameBackIsOneAlarm)

@@ -25,22 +25,38 @@ QByteArray Remark(const AlarmEvent& event)
     return Common::FieldBytes(event.szRemark);
 }
 
+/// A batch writes the alarm's remark with the handling.
+constexpr char kBatchUpdate[] = "UPDATE adm_log_alarm SET HANDLE_USER = ?, HANDLE_DATE = ?, HANDLE_MESSAGE = ?, "
+                                "HANDLE_STAT = ?, REMARK = ? WHERE UNIQUE_ID = ?";
+
+Common::SqliteStatement& BindBatch(Common::SqliteStatement& update, const AlarmEventHandleInfo& record)
+{
+    return update.Bind(record.strHandleUser, record.dtHandleDate.toString(AlarmEvent::kTimeFormat),
+                       record.strHandleMessage, record.nHandleStat, QString::fromUtf8(Remark(record)),
+                       record.nUniqueID);
+}
+
 } // namespace
 
-bool HandlingQueue::Write(sqlite3* db)
+bool HandlingQueue::Write(sqlite3* db, QList<AlarmEventHandleInfo>& batchWritten)
 {
     if (m_pending.isEmpty() || !db)
         return true;
     Common::SqliteTransaction transaction(db);
-    if (!transaction.IsOpen())
+    if (!transaction.IsOpen()) {
+        NoteRowsHeldUp();
         return false;
+    }
 
     Common::SqliteStatement find(db, "SELECT * FROM adm_log_alarm WHERE UNIQUE_ID = ?");
     Common::SqliteStatement update(db, "UPDATE adm_log_alarm SET HANDLE_USER = ?, HANDLE_DATE = ?, HANDLE_MESSAGE = ?, "
                                        "HANDLE_STAT = ? WHERE UNIQUE_ID = ?");
+    Common::SqliteStatement updateBatch(db, kBatchUpdate);
     const QDateTime now = QDateTime::currentDateTime();
-    QList<AlarmEventHandleInfo> kept;
-    for (const AlarmEventHandleInfo& record : qAsConst(m_pending)) {
+    QList<Pending> kept;
+    QList<AlarmEventHandleInfo> written;
+    for (const Pending& pending : qAsConst(m_pending)) {
+        const AlarmEventHandleInfo& record = pending.record;
         if (!HasChannelShape(record))
             continue;
         const bool found = find.Bind(record.nUniqueID).Next();
@@ -48,39 +64,50 @@ bool HandlingQueue::Write(sqlite3* db)
         find.Finish();
         if (failed) {
             KALP_LOG(Error, "AlarmEventDBManager::OnConfirAlarmEventTimer sqlite3_prepare_v2 error!");
-            kept.append(record);
+            kept.append(pending);
             continue;
         }
         if (!found) {
             KALP_LOG(Error, "AlarmEventDBManager::OnConfirAlarmEventTimer Row not found!");
-            if (record.dtAlarmTime.isValid() && record.dtAlarmTime.secsTo(now) < kRowWaitSeconds)
-                kept.append(record);
+            const QDateTime since =
+                m_rowsHeldUp.isValid() && m_rowsHeldUp > record.dtAlarmTime ? m_rowsHeldUp : record.dtAlarmTime;
+            if (record.dtAlarmTime.isValid() && since.secsTo(now) < kRowWaitSeconds)
+                kept.append(pending);
             continue;
         }
-        const bool done = update
-                              .Bind(record.strHandleUser, record.dtHandleDate.toString(AlarmEvent::kTimeFormat),
-                                    record.strHandleMessage, record.nHandleStat, record.nUniqueID)
-                              .Execute();
+        const bool done = pending.fromBatch
+                              ? BindBatch(updateBatch, record).Execute()
+                              : update
+                                    .Bind(record.strHandleUser, record.dtHandleDate.toString(AlarmEvent::kTimeFormat),
+                                          record.strHandleMessage, record.nHandleStat, record.nUniqueID)
+                                    .Execute();
         if (!done) {
-            KALP_LOG(Error, "AlarmEventDBManager::OnConfirAlarmEventTimer sqlite3_exec failed!");
-            kept.append(record);
+            if (sqlite3_errcode(db) != SQLITE_OK)
+                KALP_LOG(Error, "AlarmEventDBManager::OnConfirAlarmEventTimer error = [%s]", sqlite3_errmsg(db));
+            else
+                KALP_LOG(Error, "AlarmEventDBManager::OnConfirAlarmEventTimer sqlite3_exec failed!");
+            kept.append(pending);
             continue;
         }
         KALP_LOG(Trace, "AlarmEventDBManager::OnConfirAlarmEventTimer success [%s]",
                  qUtf8Printable(record.dtAlarmTime.toString(AlarmEvent::kTimeFormat)));
+        if (pending.fromBatch)
+            written.append(record);
     }
     const bool committed = transaction.Commit();
     KALP_LOG(Info, "AlarmEventDBManager::COMMIT ret = [%d]", committed ? 0 : -1);
     // Nothing was written then; every record waits for the next round, except those that can never be written.
     if (!committed) {
-        QList<AlarmEventHandleInfo> all;
-        for (const AlarmEventHandleInfo& record : qAsConst(m_pending))
-            if (HasChannelShape(record))
-                all.append(record);
+        NoteRowsHeldUp();
+        QList<Pending> all;
+        for (const Pending& pending : qAsConst(m_pending))
+            if (HasChannelShape(pending.record))
+                all.append(pending);
         m_pending = all;
         return false;
     }
     m_pending = kept;
+    batchWritten = written;
     return true;
 }
 
@@ -91,37 +118,40 @@ QList<AlarmEventHandleInfo> HandlingQueue::WriteBatch(sqlite3* db, const QList<A
         return changed;
     Common::SqliteTransaction transaction(db);
     if (!transaction.IsOpen()) {
-        m_pending.append(records);
+        QueueBatch(records);
         return changed;
     }
-    Common::SqliteStatement update(db, "UPDATE adm_log_alarm SET HANDLE_USER = ?, HANDLE_DATE = ?, HANDLE_MESSAGE = ?, "
-                                       "HANDLE_STAT = ?, REMARK = ? WHERE UNIQUE_ID = ?");
+    Common::SqliteStatement update(db, kBatchUpdate);
     for (const AlarmEventHandleInfo& record : records) {
-        const bool done =
-            update
-                .Bind(record.strHandleUser, record.dtHandleDate.toString(AlarmEvent::kTimeFormat),
-                      record.strHandleMessage, record.nHandleStat, QString::fromUtf8(Remark(record)), record.nUniqueID)
-                .Execute();
-        if (!done)
-            KALP_LOG(Error, "AlarmEventDBManager::BatchHandleAlarmInfoFinished sqlite3_exec failed!");
-        else if (sqlite3_changes(db) > 0)
+        if (!BindBatch(update, record).Execute()) {
+            if (sqlite3_errcode(db) != SQLITE_OK)
+                KALP_LOG(Error, "AlarmEventDBManager::BatchHandleAlarmInfoFinished error = [%s]", sqlite3_errmsg(db));
+            else
+                KALP_LOG(Error, "AlarmEventDBManager::BatchHandleAlarmInfoFinished sqlite3_exec failed!");
+        } else if (sqlite3_changes(db) > 0)
             changed.append(record);
     }
     const bool committed = transaction.Commit();
     KALP_LOG(Info, "AlarmEventDBManager::COMMIT ret = [%d]", committed ? 0 : -1);
     if (!committed) {
-        m_pending.append(records);
+        QueueBatch(records);
         return {};
     }
     // Written later, they would undo the newer handling.
     QSet<int> written;
     for (const AlarmEventHandleInfo& record : qAsConst(changed))
         written.insert(record.nUniqueID);
-    m_pending.erase(
-        std::remove_if(m_pending.begin(), m_pending.end(),
-                       [&](const AlarmEventHandleInfo& queued) { return written.contains(queued.nUniqueID); }),
-        m_pending.end());
+    m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
+                                   [&](const Pending& queued) { return written.contains(queued.record.nUniqueID); }),
+                    m_pending.end());
     return changed;
+}
+
+void HandlingQueue::QueueBatch(const QList<AlarmEventHandleInfo>& records)
+{
+    NoteRowsHeldUp();
+    for (const AlarmEventHandleInfo& record : records)
+        m_pending.append({record, true});
 }
 
 } // namespace Ambrel::AlarmLog
