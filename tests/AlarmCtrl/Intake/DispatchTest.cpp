@@ -292,6 +292,93 @@ TEST_F(OwnRows, BlocklistAlarmsNotDeliveredWhenTheIntakeStopsAreStoredAndCounted
     }
 }
 
+TEST_F(OwnRows, BlocklistAlarmsLeftWhenAListenerStopsTheIntakeInsideAStepAreStoredOnceAndCounted)
+{
+    constexpr int kAlarms = 1000;
+    // Inside the first step, which holds more.
+    constexpr int kStopAt = 10;
+    const std::pair<const char*, void (*)()> stops[] = {
+        {"detach", [] { Manager().DetachComponent(); }},
+        {"shutdown", &AlarmEventManager::FreeInstance},
+    };
+    LogCapture log;
+    int stopped = 0;
+    for (const auto& [name, stop] : stops) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(Manager().Init(&m_host.Sdk()), 0);
+        struct Stopper : IAlarmEventListener
+        {
+            int OnEventOccur(const AlarmEvent&) override
+            {
+                if (++calls == kStopAt)
+                    stop();
+                return 0;
+            }
+            int OnEventDisappear(const AlarmEvent&) override { return 0; }
+            void (*stop)() = nullptr;
+            int calls = 0;
+        } stopper;
+        stopper.stop = stop;
+        Manager().AddListener(&stopper);
+        SetScheme(CameraSource(), kBlocklist);
+        Select("DELETE FROM adm_log_alarm");
+        // The GUI thread dispatches nothing until they all wait.
+        std::thread device([&] {
+            for (int i = 0; i < kAlarms; ++i)
+                InjectBlocklistFace();
+        });
+        device.join();
+        m_host.Sdk().Alarm().Flush();
+        ASSERT_TRUE(WaitUntil([&] { return stopper.calls >= kStopAt; }));
+        QCoreApplication::processEvents();
+        ++stopped;
+        EXPECT_EQ(stopper.calls, kStopAt);
+        EXPECT_EQ(BlocklistRows(), kAlarms);
+        EXPECT_EQ(Select("SELECT COUNT(DISTINCT UNIQUE_ID) FROM adm_log_alarm"), QStringList{QString::number(kAlarms)});
+        EXPECT_EQ(log.Count(QByteArray::number(kAlarms - kStopAt) + " alarms taken in were not delivered"), stopped);
+    }
+}
+
+TEST_F(Dispatch, AnIntakeStoppedBetweenTwoStepsAndStartedAgainDeliversAtItsNextDispatch)
+{
+    SetScheme(CameraSource(), kMotion);
+    struct : IAlarmEventListener
+    {
+        int OnEventOccur(const AlarmEvent&) override
+        {
+            if (++calls == 1)
+                QMetaObject::invokeMethod(
+                    qApp, [] { Manager().DetachComponent(); }, Qt::QueuedConnection);
+            return 0;
+        }
+        int OnEventDisappear(const AlarmEvent&) override { return 0; }
+        int calls = 0;
+    } stopper;
+    Manager().AddListener(&stopper);
+    // The GUI thread dispatches nothing until they all wait.
+    std::thread device([&] {
+        for (int i = 0; i < 10 * Ambrel::Intake::DispatchSteps::kMostPerStep; ++i)
+            Inject(CameraReport(kMotion));
+    });
+    device.join();
+    m_host.Sdk().Alarm().Flush();
+    ASSERT_TRUE(WaitUntil([&] { return !Manager().GetEventDBManager(); }));
+    EXPECT_EQ(stopper.calls, Ambrel::Intake::DispatchSteps::kMostPerStep);
+
+    ASSERT_EQ(Manager().Init(&m_host.Sdk()), 0);
+    m_recorder.alarms.clear();
+    Manager().AddListener(&m_recorder);
+    auto* dispatch = Manager().findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(dispatch);
+    std::thread again([&] { Inject(CameraReport(kMotion)); });
+    again.join();
+    m_host.Sdk().Alarm().Flush();
+    QSignalSpy ticks(dispatch, &QTimer::timeout);
+    ASSERT_TRUE(WaitUntil([&] { return !m_recorder.alarms.isEmpty(); }));
+    // Nothing of the stopped dispatch holds the new one back.
+    EXPECT_LE(ticks.count(), 2);
+}
+
 TEST_F(Dispatch, ABacklogIsHandedOutAFewDozenATurnInOrderAndEveryAlarmIsStored)
 {
     using Ambrel::Intake::DispatchPace;
@@ -450,7 +537,8 @@ TEST(PendingAlarms, TakesAndShedsAsPlainQueuesWould)
         // Some rounds fill a list far past its bound.
         const int appends = int(random() % (round % 7 == 3 ? 3 * kBound : 2000));
         for (int i = 0; i < appends; ++i) {
-            const auto list = PendingAlarms::List(random() % 10 < 8 ? PendingAlarms::Alarms : random() % 2 + 1);
+            const auto list =
+                PendingAlarms::List(random() % 10 < 8 ? int(PendingAlarms::Alarms) : int(random() % 2 + 1));
             AlarmEvent event;
             event.nUniqueID = ++next;
             event.strSdkChannelID = QString::number(next);
