@@ -7,6 +7,7 @@
 #include "support/Turns.h"
 
 #include <deque>
+#include <functional>
 #include <limits>
 #include <map>
 #include <numeric>
@@ -355,13 +356,7 @@ TEST_F(Dispatch, AnIntakeStoppedBetweenTwoStepsAndStartedAgainDeliversAtItsNextD
         int calls = 0;
     } stopper;
     Manager().AddListener(&stopper);
-    // The GUI thread dispatches nothing until they all wait.
-    std::thread device([&] {
-        for (int i = 0; i < 10 * Ambrel::Intake::DispatchSteps::kMostPerStep; ++i)
-            Inject(CameraReport(kMotion));
-    });
-    device.join();
-    m_host.Sdk().Alarm().Flush();
+    InjectBacklog(10 * Ambrel::Intake::DispatchSteps::kMostPerStep, kMotion);
     ASSERT_TRUE(WaitUntil([&] { return !Manager().GetEventDBManager(); }));
     EXPECT_EQ(stopper.calls, Ambrel::Intake::DispatchSteps::kMostPerStep);
 
@@ -370,9 +365,7 @@ TEST_F(Dispatch, AnIntakeStoppedBetweenTwoStepsAndStartedAgainDeliversAtItsNextD
     Manager().AddListener(&m_recorder);
     auto* dispatch = Manager().findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_TRUE(dispatch);
-    std::thread again([&] { Inject(CameraReport(kMotion)); });
-    again.join();
-    m_host.Sdk().Alarm().Flush();
+    InjectBacklog(1, kMotion);
     QSignalSpy ticks(dispatch, &QTimer::timeout);
     ASSERT_TRUE(WaitUntil([&] { return !m_recorder.alarms.isEmpty(); }));
     // Nothing of the stopped dispatch holds the new one back.
@@ -397,14 +390,7 @@ TEST_F(Dispatch, ABacklogIsHandedOutAFewDozenATurnInOrderAndEveryAlarmIsStored)
         TurnCounts turns;
     } counter;
     Manager().AddListener(&counter);
-    // The GUI thread dispatches nothing until the whole backlog waits.
-    std::vector<int> ids;
-    std::thread device([&] {
-        for (int i = 0; i < kBacklog; ++i)
-            ids.push_back(Inject(CameraReport(kMotion)));
-    });
-    device.join();
-    m_host.Sdk().Alarm().Flush();
+    const std::vector<int> ids = InjectBacklog(kBacklog, kMotion);
     m_host.AlarmLog().Flush();
     EXPECT_EQ(Select("SELECT COUNT(*) FROM adm_log_alarm"), QStringList{QString::number(kBacklog)});
 
@@ -418,6 +404,51 @@ TEST_F(Dispatch, ABacklogIsHandedOutAFewDozenATurnInOrderAndEveryAlarmIsStored)
     EXPECT_EQ(std::accumulate(turns.begin(), turns.end(), 0), kBacklog);
     EXPECT_EQ(turns.front(), DispatchSteps::kMostPerStep);
     EXPECT_LE(*std::max_element(turns.begin(), turns.end()), DispatchSteps::kMostPerStep);
+}
+
+TEST_F(Dispatch, AListenerThatRunsANestedEventLoopGetsNoLaterAlarmInsideItsCallAndLaterOnesAfterItInOrder)
+{
+    SetScheme(CameraSource(), kMotion);
+    constexpr int kFirst = 3 * Ambrel::Intake::DispatchSteps::kMostPerStep;
+    constexpr int kDuringTheLoop = 200;
+    auto* dispatch = Manager().findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(dispatch);
+    // Like a modal dialog opened by its call in the second step: the loop outlasts what a dispatch's work is ever
+    // waited for, and the dispatch timer ticks in it.
+    struct Modal : IAlarmEventListener
+    {
+        int OnEventOccur(const AlarmEvent& event) override
+        {
+            ids.push_back(event.nUniqueID);
+            if (++depth > 1)
+                ++reentered;
+            if (ids.size() == Ambrel::Intake::DispatchSteps::kMostPerStep + 1) {
+                more = injectMore();
+                QSignalSpy ticks(dispatch, &QTimer::timeout);
+                const int periods = int(Ambrel::Intake::DispatchPace::kMostWaitUs / 1000 / dispatch->interval()) + 3;
+                EXPECT_TRUE(WaitUntil([&] { return ticks.count() >= periods; }));
+            }
+            --depth;
+            return 0;
+        }
+        int OnEventDisappear(const AlarmEvent&) override { return 0; }
+        std::function<std::vector<int>()> injectMore;
+        QTimer* dispatch = nullptr;
+        std::vector<int> ids;
+        std::vector<int> more;
+        int depth = 0;
+        int reentered = 0;
+    } modal;
+    modal.injectMore = [this] { return InjectBacklog(kDuringTheLoop, kMotion); };
+    modal.dispatch = dispatch;
+    Manager().AddListener(&modal);
+    std::vector<int> expected = InjectBacklog(kFirst, kMotion);
+    ASSERT_TRUE(WaitUntil([&] { return modal.ids.size() >= std::size_t(kFirst + kDuringTheLoop); }));
+    Settle();
+    Manager().DelListener(&modal);
+    EXPECT_EQ(modal.reentered, 0);
+    expected.insert(expected.end(), modal.more.begin(), modal.more.end());
+    EXPECT_EQ(modal.ids, expected);
 }
 
 TEST_F(Dispatch, TheStepsOfADispatchKeepItsAlarmsBeforeItsAccessEvents)
@@ -446,13 +477,7 @@ TEST_F(Dispatch, TheStepsOfADispatchKeepItsAlarmsBeforeItsAccessEvents)
     Manager().AddListener(&both);
     Manager().AddACSListener(&both);
     // Both lists wait before the first dispatch, which holds them all.
-    std::vector<int> ids;
-    std::thread device([&] {
-        for (int i = 0; i < kAlarms; ++i)
-            ids.push_back(Inject(CameraReport(kMotion)));
-    });
-    device.join();
-    m_host.Sdk().Alarm().Flush();
+    const std::vector<int> ids = InjectBacklog(kAlarms, kMotion);
     for (int i = 0; i < kAccessEvents; ++i)
         Manager().OnSignalRemoteIgnore(QString::number(i));
     ASSERT_TRUE(WaitUntil([&] { return order.size() >= std::size_t(kAlarms + kAccessEvents); }));
