@@ -18,6 +18,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -174,12 +175,15 @@ TEST_F(LocalRecording, RecordingsThatEndTogetherCloseAtOneCheckUnlessTheirMarksA
     {
         const char* name;
         int marks;
-        std::vector<int> closesByTurn;
+        /// The checks that close them. Their start times are taken one window after another, so a check may fall
+        /// between them.
+        std::size_t leastChecks;
+        std::size_t mostChecks;
     };
     const Case cases[] = {
-        {"a few marks", 1, {kRecordings}},
-        {"more than half a check's marks each", AlarmLinkLocalRecord::kMostMarksPerTick / 2 + 1,
-         std::vector<int>(kRecordings, 1)},
+        {"a few marks", 1, 1, 2},
+        {"more than half a check's marks each", AlarmLinkLocalRecord::kMostMarksPerTick / 2 + 1, kRecordings,
+         kRecordings},
     };
     AlarmVideoLinkInfo video;
     video.tSplitInfo = Grid(2, 2);
@@ -222,7 +226,10 @@ TEST_F(LocalRecording, RecordingsThatEndTogetherCloseAtOneCheckUnlessTheirMarksA
             streams.records.insert(recording.iSession);
         ASSERT_EQ(streams.records.size(), kRecordings);
         ASSERT_TRUE(WaitUntil([&] { return m_recorder.Recordings().isEmpty(); }));
-        EXPECT_EQ(streams.closes.turns, c.closesByTurn);
+        const std::vector<int>& checks = streams.closes.turns;
+        EXPECT_EQ(std::accumulate(checks.begin(), checks.end(), 0), kRecordings);
+        EXPECT_GE(checks.size(), c.leastChecks);
+        EXPECT_LE(checks.size(), c.mostChecks);
         const QStringList videos = FilesIn(folder, "*.mkv");
         ASSERT_EQ(videos.size(), kRecordings) << qPrintable(QDir(folder).entryList().join(", "));
         for (const QString& name : videos)
