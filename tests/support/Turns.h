@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QCoreApplication>
 #include <QMetaObject>
+#include <QObject>
 
 #include <vector>
 
@@ -14,12 +14,14 @@ struct TurnCounts
         if (turns.empty() || ended) {
             turns.push_back(0);
             ended = false;
+            // Queued to a member, so that a call still queued when the counts go is dropped with them.
             QMetaObject::invokeMethod(
-                qApp, [this] { ended = true; }, Qt::QueuedConnection);
+                &context, [this] { ended = true; }, Qt::QueuedConnection);
         }
         ++turns.back();
     }
 
     std::vector<int> turns;
     bool ended = false;
+    QObject context;
 };

@@ -24,6 +24,7 @@
 #include "ULVOLogic/ILogicModule.h"
 #include "kalp/Log.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <algorithm>
@@ -234,6 +235,8 @@ int AlarmEventManager::DetachComponent()
     StoreWaiting();
     ClearMember();
     m_pDispatchTimer->stop();
+    // A dispatch that the stop ended never reports its work done; the next Init paces afresh.
+    m_pState->pace = {};
     if (attached.schemes)
         AlarmSchemeManager::FreeInstance();
     // They withdraw as listeners on destruction.
@@ -247,15 +250,15 @@ void AlarmEventManager::StoreWaiting()
     // What the dispatch in progress has not handed out yet is older than what waits in the lists.
     Ambrel::Intake::DispatchSteps& steps = m_pState->steps;
     const Ambrel::Intake::EventRange inProgress = steps.Left()[PendingAlarms::Alarms];
+    QList<AlarmEvent> toStore = std::exchange(steps.Batch().shedToStore, {});
     PendingAlarms::Batch batch;
     const bool waiting = m_pState->pending.Take(batch);
-    if (!waiting && inProgress.size() == 0) {
+    if (!waiting && inProgress.size() == 0 && toStore.isEmpty()) {
         steps.Clear();
         return;
     }
     std::vector<AlarmEvent>& alarms = batch.lists[PendingAlarms::Alarms];
     const qint64 notDelivered = inProgress.size() + qint64(alarms.size()) + batch.shed[PendingAlarms::Alarms];
-    QList<AlarmEvent> toStore;
     for (const AlarmEvent& event : inProgress) {
         if (AlarmEventDBManager::WritesOwnRow(event))
             toStore.append(event);
@@ -337,22 +340,32 @@ void AlarmEventManager::OnTimer()
     state.pace.Started(handedOut, startedUs);
     state.steps.Start();
     ++state.dispatches;
-    DispatchStep(state.dispatches, std::move(batch.shedToStore));
+    DispatchStep(state.dispatches);
 }
 
-void AlarmEventManager::DispatchStep(quint64 dispatch, QList<AlarmEvent> undelivered)
+void AlarmEventManager::DispatchStep(quint64 dispatch)
 {
     IntakeState& state = *m_pState;
     if (dispatch != state.dispatches || !state.steps.InProgress())
         return;
+    // A listener may shut the intake down inside its call; the manager then outlives the step and goes a turn later.
+    QSharedPointer<AlarmEventManager> self = Existing();
+    if (self.data() != this)
+        self.reset();
     const Ambrel::Intake::DispatchSteps::Step step = state.steps.Next();
-    Dispatch(step[PendingAlarms::Alarms], step[PendingAlarms::IvsItems], step[PendingAlarms::AccessEvents],
-             std::move(undelivered));
+    Dispatch(step[PendingAlarms::Alarms], step[PendingAlarms::IvsItems], step[PendingAlarms::AccessEvents]);
+    const bool stopped = state.steps.Stopped();
     state.steps.Handed();
+    if (stopped) {
+        if (self && Existing() != self)
+            QMetaObject::invokeMethod(
+                qApp, [self] {}, Qt::QueuedConnection);
+        return;
+    }
     // Posted behind the calls that the listeners queued, so each runs once the work before it is done.
     if (state.steps.InProgress()) {
         QMetaObject::invokeMethod(
-            this, [this, dispatch] { DispatchStep(dispatch, {}); }, Qt::QueuedConnection);
+            this, [this, dispatch] { DispatchStep(dispatch); }, Qt::QueuedConnection);
     } else {
         QMetaObject::invokeMethod(
             this, [this] { m_pState->pace.Finished(NowUs()); }, Qt::QueuedConnection);
@@ -360,17 +373,24 @@ void AlarmEventManager::DispatchStep(quint64 dispatch, QList<AlarmEvent> undeliv
 }
 
 void AlarmEventManager::Dispatch(const Ambrel::Intake::EventRange& alarms, const Ambrel::Intake::EventRange& ivsItems,
-                                 const Ambrel::Intake::EventRange& accessEvents, QList<AlarmEvent> undelivered)
+                                 const Ambrel::Intake::EventRange& accessEvents)
 {
+    Ambrel::Intake::DispatchSteps& steps = m_pState->steps;
+    // The alarms that no listener may have and the alarm log writes itself; they wait with the shed ones.
+    QList<AlarmEvent>& toStore = steps.Batch().shedToStore;
     const QSharedPointer<AlarmSchemeManager> schemes = m_pState->Attached().schemes;
     for (const AlarmEvent& event : alarms) {
+        // A listener's call may have stopped the intake; what is left of the step was stored with what waited.
+        if (steps.Stopped())
+            return;
+        steps.Handing(PendingAlarms::Alarms);
         if (!AlarmSchemeCommon::IsTypeBelongAlarmModule(event.typeInfo.AlarmType) || !IsOccurringOrDisappearing(event))
             continue;
         // Alarms accepted only to be stored reach no listener; the log still stores those it writes itself.
         if (m_listListener.IsEmpty() || !schemes ||
             !schemes->IsAlarmTypeActive(AlarmTypeInfo(event.typeInfo.strEventSource, event.typeInfo.AlarmType))) {
             if (AlarmEventDBManager::WritesOwnRow(event))
-                undelivered.append(event);
+                toStore.append(event);
             continue;
         }
         m_listListener.CallEach([&event](IAlarmEventListener* listener) {
@@ -380,8 +400,11 @@ void AlarmEventManager::Dispatch(const Ambrel::Intake::EventRange& alarms, const
                 listener->OnEventDisappear(event);
         });
     }
+    if (steps.Stopped())
+        return;
+    steps.Handing(PendingAlarms::IvsItems, ivsItems.size());
     if (m_pEventDBManager) {
-        m_pEventDBManager->StoreUndelivered(std::move(undelivered));
+        m_pEventDBManager->StoreUndelivered(std::exchange(toStore, {}));
         for (const AlarmEvent& item : ivsItems)
             m_pEventDBManager->OnIvsEventOccur(item);
     }
@@ -392,6 +415,9 @@ void AlarmEventManager::Dispatch(const Ambrel::Intake::EventRange& alarms, const
         }
     }
     for (const AlarmEvent& event : accessEvents) {
+        if (steps.Stopped())
+            return;
+        steps.Handing(PendingAlarms::AccessEvents);
         if (!AlarmSchemeCommon::IsTypeBelongACSModule(event.typeInfo.AlarmType) || !IsOccurringOrDisappearing(event))
             continue;
         m_listACSListener.CallEach([&event](IACSAlarmEventListener* listener) {

@@ -152,10 +152,10 @@ private:
     /// Has the alarm log store what waits for delivery when the intake stops, and logs how much that was.
     void StoreWaiting();
     /// Hands the next step of the dispatch in progress to the listeners and queues the step after it.
-    void DispatchStep(quint64 dispatch, QList<AlarmEvent> undelivered);
-    /// Hands the alarms to the listeners; `undelivered` are shed alarms that the alarm log is still to store.
+    void DispatchStep(quint64 dispatch);
+    /// Hands a step's events to the listeners, and the alarm log the alarms it is still to store.
     void Dispatch(const Ambrel::Intake::EventRange& alarms, const Ambrel::Intake::EventRange& ivsItems,
-                  const Ambrel::Intake::EventRange& accessEvents, QList<AlarmEvent> undelivered);
+                  const Ambrel::Intake::EventRange& accessEvents);
 
     static QSharedPointer<AlarmEventManager> pAlarmEventManager;
     static QReadWriteLock mtxStatic;

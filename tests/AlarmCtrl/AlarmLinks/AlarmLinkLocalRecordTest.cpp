@@ -18,6 +18,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -166,52 +167,75 @@ TEST_F(LocalRecording, ANotificationWithoutTimeOpensTheOwnCameraAndClosesItAtThe
     EXPECT_TRUE(m_host.RecordPreparations().Requests().empty());
 }
 
-TEST_F(LocalRecording, RecordingsThatEndTogetherAreClosedOneATurnWithAllTheirMarks)
+TEST_F(LocalRecording, RecordingsThatEndTogetherCloseAtOneCheckUnlessTheirMarksAreTooManyForOne)
 {
-    // The yard camera at four stream types: four recordings, which an alarm starts and a second one extends together.
+    // The yard camera at four stream types: four recordings, which an alarm starts and later ones extend together.
+    constexpr int kRecordings = 4;
+    struct Case
+    {
+        const char* name;
+        int marks;
+        /// The checks that close them. Their start times are taken one window after another, so a check may fall
+        /// between them.
+        std::size_t leastChecks;
+        std::size_t mostChecks;
+    };
+    const Case cases[] = {
+        {"a few marks", 1, 1, 2},
+        {"more than half a check's marks each", AlarmLinkLocalRecord::kMostMarksPerTick / 2 + 1, kRecordings,
+         kRecordings},
+    };
     AlarmVideoLinkInfo video;
     video.tSplitInfo = Grid(2, 2);
-    constexpr int kRecordings = 4;
     for (int window = 0; window < kRecordings; ++window) {
         video.mapWndVideo[window] = Window(Camera(kYard), 3, window);
         video.mapWndVideo[window].bRecord = true;
         video.mapWndVideo[window].bOpenVideo = false;
     }
     SetLinks(video, {});
-    FireMotion();
-    ASSERT_TRUE(WaitUntil([&] {
-        const QList<AlarmRecordInfo>& recordings = m_recorder.Recordings();
-        return recordings.size() == kRecordings &&
-               std::all_of(recordings.begin(), recordings.end(),
-                           [](const auto& recording) { return recording.iRecordId != 0; });
-    }));
-    struct ClosesByTurn : CountedStreams
-    {
-        int CloseStream(long session) override
-        {
-            if (records.contains(int(session)))
-                closes.Count();
-            return CountedStreams::CloseStream(session);
-        }
-        QSet<int> records;
-        TurnCounts closes;
-    } streams;
-    FireMotion();
-    ASSERT_TRUE(WaitUntil([&] {
-        const QList<AlarmRecordInfo>& recordings = m_recorder.Recordings();
-        return std::all_of(recordings.begin(), recordings.end(),
-                           [](const auto& recording) { return recording.listMark.size() == 1; });
-    }));
-    for (const AlarmRecordInfo& recording : m_recorder.Recordings())
-        streams.records.insert(recording.iSession);
-    ASSERT_EQ(streams.records.size(), kRecordings);
-    ASSERT_TRUE(WaitUntil([&] { return m_recorder.Recordings().isEmpty(); }));
-    EXPECT_EQ(streams.closes.turns, std::vector<int>(kRecordings, AlarmLinkLocalRecord::kMostClosesPerTick));
     const QString folder = AlarmLinkLocalRecord::RecordFolderOf(Camera(kYard));
-    const QStringList videos = FilesIn(folder, "*.mkv");
-    ASSERT_EQ(videos.size(), kRecordings) << qPrintable(QDir(folder).entryList().join(", "));
-    for (const QString& name : videos)
-        EXPECT_EQ(QJsonDocument::fromJson(ReadFile(folder + name + ".marks")).array().size(), 2) << qPrintable(name);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder).removeRecursively();
+        FireMotion();
+        ASSERT_TRUE(WaitUntil([&] {
+            const QList<AlarmRecordInfo>& recordings = m_recorder.Recordings();
+            return recordings.size() == kRecordings &&
+                   std::all_of(recordings.begin(), recordings.end(),
+                               [](const auto& recording) { return recording.iRecordId != 0; });
+        }));
+        struct ClosesByTurn : CountedStreams
+        {
+            int CloseStream(long session) override
+            {
+                if (records.contains(int(session)))
+                    closes.Count();
+                return CountedStreams::CloseStream(session);
+            }
+            QSet<int> records;
+            TurnCounts closes;
+        } streams;
+        for (int i = 0; i < c.marks; ++i)
+            FireMotion();
+        ASSERT_TRUE(WaitUntil([&] {
+            const QList<AlarmRecordInfo>& recordings = m_recorder.Recordings();
+            return std::all_of(recordings.begin(), recordings.end(),
+                               [&](const auto& recording) { return recording.listMark.size() == c.marks; });
+        }));
+        for (const AlarmRecordInfo& recording : m_recorder.Recordings())
+            streams.records.insert(recording.iSession);
+        ASSERT_EQ(streams.records.size(), kRecordings);
+        ASSERT_TRUE(WaitUntil([&] { return m_recorder.Recordings().isEmpty(); }));
+        const std::vector<int>& checks = streams.closes.turns;
+        EXPECT_EQ(std::accumulate(checks.begin(), checks.end(), 0), kRecordings);
+        EXPECT_GE(checks.size(), c.leastChecks);
+        EXPECT_LE(checks.size(), c.mostChecks);
+        const QStringList videos = FilesIn(folder, "*.mkv");
+        ASSERT_EQ(videos.size(), kRecordings) << qPrintable(QDir(folder).entryList().join(", "));
+        for (const QString& name : videos)
+            EXPECT_EQ(QJsonDocument::fromJson(ReadFile(folder + name + ".marks")).array().size(), c.marks + 1)
+                << qPrintable(name);
+    }
 }
 
 TEST_F(LocalRecording, TheFolderKeepsTheDeviceNameUpTo99Bytes)

@@ -7,6 +7,7 @@
 #include "support/Turns.h"
 
 #include <deque>
+#include <functional>
 #include <limits>
 #include <map>
 #include <numeric>
@@ -292,6 +293,85 @@ TEST_F(OwnRows, BlocklistAlarmsNotDeliveredWhenTheIntakeStopsAreStoredAndCounted
     }
 }
 
+TEST_F(OwnRows, BlocklistAlarmsLeftWhenAListenerStopsTheIntakeInsideAStepAreStoredOnceAndCounted)
+{
+    constexpr int kAlarms = 1000;
+    // Inside the first step, which holds more.
+    constexpr int kStopAt = 10;
+    const std::pair<const char*, void (*)()> stops[] = {
+        {"detach", [] { Manager().DetachComponent(); }},
+        {"shutdown", &AlarmEventManager::FreeInstance},
+    };
+    LogCapture log;
+    int stopped = 0;
+    for (const auto& [name, stop] : stops) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(Manager().Init(&m_host.Sdk()), 0);
+        struct Stopper : IAlarmEventListener
+        {
+            int OnEventOccur(const AlarmEvent&) override
+            {
+                if (++calls == kStopAt)
+                    stop();
+                return 0;
+            }
+            int OnEventDisappear(const AlarmEvent&) override { return 0; }
+            void (*stop)() = nullptr;
+            int calls = 0;
+        } stopper;
+        stopper.stop = stop;
+        Manager().AddListener(&stopper);
+        SetScheme(CameraSource(), kBlocklist);
+        Select("DELETE FROM adm_log_alarm");
+        // The GUI thread dispatches nothing until they all wait.
+        std::thread device([&] {
+            for (int i = 0; i < kAlarms; ++i)
+                InjectBlocklistFace();
+        });
+        device.join();
+        m_host.Sdk().Alarm().Flush();
+        ASSERT_TRUE(WaitUntil([&] { return stopper.calls >= kStopAt; }));
+        QCoreApplication::processEvents();
+        ++stopped;
+        EXPECT_EQ(stopper.calls, kStopAt);
+        EXPECT_EQ(BlocklistRows(), kAlarms);
+        EXPECT_EQ(Select("SELECT COUNT(DISTINCT UNIQUE_ID) FROM adm_log_alarm"), QStringList{QString::number(kAlarms)});
+        EXPECT_EQ(log.Count(QByteArray::number(kAlarms - kStopAt) + " alarms taken in were not delivered"), stopped);
+    }
+}
+
+TEST_F(Dispatch, AnIntakeStoppedBetweenTwoStepsAndStartedAgainDeliversAtItsNextDispatch)
+{
+    SetScheme(CameraSource(), kMotion);
+    struct : IAlarmEventListener
+    {
+        int OnEventOccur(const AlarmEvent&) override
+        {
+            if (++calls == 1)
+                QMetaObject::invokeMethod(
+                    qApp, [] { Manager().DetachComponent(); }, Qt::QueuedConnection);
+            return 0;
+        }
+        int OnEventDisappear(const AlarmEvent&) override { return 0; }
+        int calls = 0;
+    } stopper;
+    Manager().AddListener(&stopper);
+    InjectBacklog(10 * Ambrel::Intake::DispatchSteps::kMostPerStep, kMotion);
+    ASSERT_TRUE(WaitUntil([&] { return !Manager().GetEventDBManager(); }));
+    EXPECT_EQ(stopper.calls, Ambrel::Intake::DispatchSteps::kMostPerStep);
+
+    ASSERT_EQ(Manager().Init(&m_host.Sdk()), 0);
+    m_recorder.alarms.clear();
+    Manager().AddListener(&m_recorder);
+    auto* dispatch = Manager().findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(dispatch);
+    InjectBacklog(1, kMotion);
+    QSignalSpy ticks(dispatch, &QTimer::timeout);
+    ASSERT_TRUE(WaitUntil([&] { return !m_recorder.alarms.isEmpty(); }));
+    // Nothing of the stopped dispatch holds the new one back.
+    EXPECT_LE(ticks.count(), 2);
+}
+
 TEST_F(Dispatch, ABacklogIsHandedOutAFewDozenATurnInOrderAndEveryAlarmIsStored)
 {
     using Ambrel::Intake::DispatchPace;
@@ -310,14 +390,7 @@ TEST_F(Dispatch, ABacklogIsHandedOutAFewDozenATurnInOrderAndEveryAlarmIsStored)
         TurnCounts turns;
     } counter;
     Manager().AddListener(&counter);
-    // The GUI thread dispatches nothing until the whole backlog waits.
-    std::vector<int> ids;
-    std::thread device([&] {
-        for (int i = 0; i < kBacklog; ++i)
-            ids.push_back(Inject(CameraReport(kMotion)));
-    });
-    device.join();
-    m_host.Sdk().Alarm().Flush();
+    const std::vector<int> ids = InjectBacklog(kBacklog, kMotion);
     m_host.AlarmLog().Flush();
     EXPECT_EQ(Select("SELECT COUNT(*) FROM adm_log_alarm"), QStringList{QString::number(kBacklog)});
 
@@ -331,6 +404,51 @@ TEST_F(Dispatch, ABacklogIsHandedOutAFewDozenATurnInOrderAndEveryAlarmIsStored)
     EXPECT_EQ(std::accumulate(turns.begin(), turns.end(), 0), kBacklog);
     EXPECT_EQ(turns.front(), DispatchSteps::kMostPerStep);
     EXPECT_LE(*std::max_element(turns.begin(), turns.end()), DispatchSteps::kMostPerStep);
+}
+
+TEST_F(Dispatch, AListenerThatRunsANestedEventLoopGetsNoLaterAlarmInsideItsCallAndLaterOnesAfterItInOrder)
+{
+    SetScheme(CameraSource(), kMotion);
+    constexpr int kFirst = 3 * Ambrel::Intake::DispatchSteps::kMostPerStep;
+    constexpr int kDuringTheLoop = 200;
+    auto* dispatch = Manager().findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(dispatch);
+    // Like a modal dialog opened by its call in the second step: the loop outlasts what a dispatch's work is ever
+    // waited for, and the dispatch timer ticks in it.
+    struct Modal : IAlarmEventListener
+    {
+        int OnEventOccur(const AlarmEvent& event) override
+        {
+            ids.push_back(event.nUniqueID);
+            if (++depth > 1)
+                ++reentered;
+            if (ids.size() == Ambrel::Intake::DispatchSteps::kMostPerStep + 1) {
+                more = injectMore();
+                QSignalSpy ticks(dispatch, &QTimer::timeout);
+                const int periods = int(Ambrel::Intake::DispatchPace::kMostWaitUs / 1000 / dispatch->interval()) + 3;
+                EXPECT_TRUE(WaitUntil([&] { return ticks.count() >= periods; }));
+            }
+            --depth;
+            return 0;
+        }
+        int OnEventDisappear(const AlarmEvent&) override { return 0; }
+        std::function<std::vector<int>()> injectMore;
+        QTimer* dispatch = nullptr;
+        std::vector<int> ids;
+        std::vector<int> more;
+        int depth = 0;
+        int reentered = 0;
+    } modal;
+    modal.injectMore = [this] { return InjectBacklog(kDuringTheLoop, kMotion); };
+    modal.dispatch = dispatch;
+    Manager().AddListener(&modal);
+    std::vector<int> expected = InjectBacklog(kFirst, kMotion);
+    ASSERT_TRUE(WaitUntil([&] { return modal.ids.size() >= std::size_t(kFirst + kDuringTheLoop); }));
+    Settle();
+    Manager().DelListener(&modal);
+    EXPECT_EQ(modal.reentered, 0);
+    expected.insert(expected.end(), modal.more.begin(), modal.more.end());
+    EXPECT_EQ(modal.ids, expected);
 }
 
 TEST_F(Dispatch, TheStepsOfADispatchKeepItsAlarmsBeforeItsAccessEvents)
@@ -359,13 +477,7 @@ TEST_F(Dispatch, TheStepsOfADispatchKeepItsAlarmsBeforeItsAccessEvents)
     Manager().AddListener(&both);
     Manager().AddACSListener(&both);
     // Both lists wait before the first dispatch, which holds them all.
-    std::vector<int> ids;
-    std::thread device([&] {
-        for (int i = 0; i < kAlarms; ++i)
-            ids.push_back(Inject(CameraReport(kMotion)));
-    });
-    device.join();
-    m_host.Sdk().Alarm().Flush();
+    const std::vector<int> ids = InjectBacklog(kAlarms, kMotion);
     for (int i = 0; i < kAccessEvents; ++i)
         Manager().OnSignalRemoteIgnore(QString::number(i));
     ASSERT_TRUE(WaitUntil([&] { return order.size() >= std::size_t(kAlarms + kAccessEvents); }));
@@ -450,7 +562,8 @@ TEST(PendingAlarms, TakesAndShedsAsPlainQueuesWould)
         // Some rounds fill a list far past its bound.
         const int appends = int(random() % (round % 7 == 3 ? 3 * kBound : 2000));
         for (int i = 0; i < appends; ++i) {
-            const auto list = PendingAlarms::List(random() % 10 < 8 ? PendingAlarms::Alarms : random() % 2 + 1);
+            const auto list =
+                PendingAlarms::List(random() % 10 < 8 ? int(PendingAlarms::Alarms) : int(random() % 2 + 1));
             AlarmEvent event;
             event.nUniqueID = ++next;
             event.strSdkChannelID = QString::number(next);

@@ -16,6 +16,8 @@
 
 #include <atomic>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 /// Collects what the listeners are given, on the GUI thread.
 struct Recorder : IAlarmEventListener, IACSAlarmEventListener
@@ -117,6 +119,20 @@ protected:
     }
 
     int Inject(host::AlarmModule::Report report) { return m_host.Sdk().Alarm().Inject(std::move(report)); }
+
+    /// The camera's SDK sends `count` reports of the type from a thread of its own; the GUI thread dispatches none of
+    /// them before all have been taken in. Their unique ids, in order.
+    std::vector<int> InjectBacklog(int count, int alarmType)
+    {
+        std::vector<int> ids;
+        std::thread device([&] {
+            for (int i = 0; i < count; ++i)
+                ids.push_back(Inject(CameraReport(alarmType)));
+        });
+        device.join();
+        m_host.Sdk().Alarm().Flush();
+        return ids;
+    }
 
     /// Lets the SDK and two dispatch periods pass.
     void Settle()

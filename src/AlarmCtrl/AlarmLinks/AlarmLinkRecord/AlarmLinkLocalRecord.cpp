@@ -437,14 +437,19 @@ void AlarmLinkLocalRecord::OnDealWithFirstStream(int iSession)
 
 void AlarmLinkLocalRecord::OnDealWithCloseRecordTimer()
 {
-    // Those beyond the tick's share run on until the next tick.
     const QDateTime now = QDateTime::currentDateTime();
     int closes = 0;
-    for (int i = 0; i < m_listRecord.size() && closes < kMostClosesPerTick;) {
+    int marks = 0;
+    for (int i = 0; i < m_listRecord.size();) {
         const AlarmRecordInfo& record = m_listRecord[i];
         const qint64 elapsed = record.tStartTime.msecsTo(now);
         const qint64 limit = qint64(record.Time) * kMsPerSecond;
         if (elapsed >= limit || elapsed < -limit) {
+            // It and those after it run on until the next tick.
+            if (closes > 0 && marks + record.listMark.size() > kMostMarksPerTick)
+                break;
+            ++closes;
+            marks += record.listMark.size();
             KALP_LOG(Info, "occur time %s,end time is %s",
                      qUtf8Printable(record.tStartTime.toString(Common::kLocalTimeFormat)),
                      qUtf8Printable(now.toString(Common::kLocalTimeFormat)));
@@ -452,7 +457,6 @@ void AlarmLinkLocalRecord::OnDealWithCloseRecordTimer()
             const AlarmRecordInfo closing = record;
             m_listRecord.removeAt(i);
             CloseRecord(closing);
-            ++closes;
         } else {
             ++i;
         }

@@ -63,10 +63,11 @@ public:
     /// Opening a recording asks for two streams and a render port, which takes a GUI thread some 10 ms; one a tick
     /// keeps it responsive under a burst, and still opens 50 a second.
     static constexpr int kMostOpensPerTick = 1;
-    /// Closing one adds each of its marks to the task and finishes its files, some 10 ms for a recording that a storm
-    /// has marked thousands of times; the recordings that a storm started end together.
-    static constexpr int kMostClosesPerTick = 1;
     static constexpr int kMaxMarks = AlarmRecordMarks::kMaxMarks;
+    /// Closing a recording hands each of its marks to its task, some 10 ms for the thousands that a storm leaves on
+    /// every recording it started, and those end together. A tick closes every recording whose time is up until the
+    /// next would take its marks past this, so that only recordings marked that often wait for a later tick.
+    static constexpr int kMostMarksPerTick = kMaxMarks;
 
     explicit AlarmLinkLocalRecord(QObject* parent = nullptr);
     ~AlarmLinkLocalRecord() override;

@@ -32,14 +32,18 @@ public:
 
     using Step = std::array<EventRange, PendingAlarms::kListCount>;
 
-    /// Where the next dispatch's events are taken to; its lists keep their room from the dispatch before.
+    /// Where the next dispatch's events are taken to; its lists keep their room from the dispatch before. Its shed
+    /// alarms still to be stored, and the alarms that no listener may have, wait there for the alarm log until a step
+    /// hands them over.
     PendingAlarms::Batch& Batch() { return m_batch; }
 
     /// The batch is taken: its steps begin.
     void Start()
     {
         m_next = {};
+        m_handed = {};
         m_busy = true;
+        m_stopped = false;
     }
 
     /// Whether steps of the dispatch are left, or one is being handed out.
@@ -64,6 +68,13 @@ public:
         return step;
     }
 
+    /// The next `count` events of the list in the step are about to reach their first listener; they no longer count
+    /// as left.
+    void Handing(PendingAlarms::List list, int count = 1) { m_handed[list] += count; }
+
+    /// Whether the intake stopped during the step being handed out: nothing more of it is to be handed out.
+    bool Stopped() const { return m_stopped; }
+
     /// The step is handed out; after the last one the dispatch's events are released.
     void Handed()
     {
@@ -72,23 +83,26 @@ public:
             Release();
     }
 
-    /// What no step has handed out yet, of each list, in order.
+    /// What has not reached any listener yet, of each list, in order.
     Step Left() const
     {
         Step left;
         for (int list = 0; list < PendingAlarms::kListCount; ++list) {
             const std::vector<AlarmEvent>& events = m_batch.lists[list];
-            left[list] = {events.data() + (m_busy ? m_next[list] : int(events.size())), events.data() + events.size()};
+            const int from = InProgress() ? m_handed[list] : int(events.size());
+            left[list] = {events.data() + from, events.data() + events.size()};
         }
         return left;
     }
 
-    /// Ends the dispatch: no further step. Its events are released at once, or, when a listener's call of a step
-    /// being handed out stopped the intake, once that step is handed out.
+    /// Ends the dispatch: no further step, and no further event of the step being handed out. Its events are
+    /// released at once, or, when a listener's call stopped the intake, once that step is over.
     void Clear()
     {
         m_busy = false;
-        if (!m_handing)
+        if (m_handing)
+            m_stopped = true;
+        else
             Release();
     }
 
@@ -96,6 +110,8 @@ private:
     void Release()
     {
         m_next = {};
+        m_handed = {};
+        m_stopped = false;
         for (std::vector<AlarmEvent>& events : m_batch.lists) {
             events.clear();
             if (int(events.capacity()) > kMostKeptRoom)
@@ -106,9 +122,11 @@ private:
     }
 
     PendingAlarms::Batch m_batch;
-    std::array<int, PendingAlarms::kListCount> m_next = {};
-    bool m_busy = false;    ///< Steps are left.
-    bool m_handing = false; ///< A step's events are with the listeners.
+    std::array<int, PendingAlarms::kListCount> m_next = {};   ///< The end of the step handed out last.
+    std::array<int, PendingAlarms::kListCount> m_handed = {}; ///< Events that have reached a listener.
+    bool m_busy = false;                                      ///< Steps are left.
+    bool m_handing = false;                                   ///< A step's events are with the listeners.
+    bool m_stopped = false;                                   ///< The intake stopped during the step.
 };
 
 } // namespace Ambrel::Intake
