@@ -11,8 +11,8 @@ namespace host::media {
 class Pacer
 {
 public:
-    /// `speed` times the stream's own pace. A moment lasts `length` (a picture its own time), which counts where a gap
-    /// follows it: the moment before a gap still lasts, and then the gap is stepped over.
+    /// `speed` times the stream's own pace. A moment lasts `length` (a picture its own time, at most the longest step),
+    /// which counts where a gap follows it: the moment before a gap still lasts, and then the gap is stepped over.
     Clock::time_point DueTime(qint64 time, double speed = 1, qint64 length = 0)
     {
         const Clock::time_point now = Clock::now();
@@ -21,7 +21,9 @@ public:
         const std::chrono::microseconds lasts = std::chrono::abs(step) <= kLongestStep ? step : m_lastLength;
         m_lastDue = onTime ? m_lastDue + std::chrono::duration_cast<Clock::duration>(lasts / speed) : now;
         m_lastTime = time;
-        m_lastLength = std::chrono::microseconds(std::max<qint64>(length, 0));
+        // A damaged file may give a picture any length: none holds the playback for longer than a step may last.
+        m_lastLength =
+            std::min<std::chrono::microseconds>(std::chrono::microseconds(std::max<qint64>(length, 0)), kLongestStep);
         return m_lastDue;
     }
 

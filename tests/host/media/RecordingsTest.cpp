@@ -1,4 +1,5 @@
 #include "host/media/Recordings.h"
+#include "KWX/NetTime.h"
 #include "host/media/Context.h"
 #include "host/media/Packet.h"
 #include "support/Clips.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 
 #include <map>
+#include <set>
 
 namespace {
 
@@ -50,10 +52,25 @@ protected:
     void ExpectSpansFindTheListed(const std::vector<Take>& takes)
     {
         const std::vector<Recording> listed = Find(-kLookBack, kLookAhead);
-        ASSERT_EQ(listed.size(),
-                  size_t(std::count_if(takes.begin(), takes.end(), [](const Take& take) { return take.frames > 0; })))
-            << "a file without video is no recording";
         const qint64 origin = kStart.toSecsSinceEpoch() * kSecond;
+        // The list itself, counted from the files laid: from its start for its pictures, at 25 a second, and in
+        // whole seconds from the one that holds its start to the first after its last picture. A file without video
+        // is no recording.
+        std::multiset<std::vector<qint64>> expectedList;
+        for (const Take& take : takes) {
+            if (take.frames > 0)
+                expectedList.insert({take.second * kSecond,
+                                     take.second * kSecond + take.frames * kSecond / kPicturesPerSecond, take.second,
+                                     take.second + (take.frames + kPicturesPerSecond - 1) / kPicturesPerSecond});
+        }
+        std::multiset<std::vector<qint64>> listedTimes;
+        for (const Recording& recording : listed) {
+            const KWX::RecordFileInfo info = recording.Describe();
+            listedTimes.insert({recording.start - origin, recording.end - origin,
+                                kStart.secsTo(KWX::ToDateTime(info.startTime)),
+                                kStart.secsTo(KWX::ToDateTime(info.endTime))});
+        }
+        ASSERT_EQ(listedTimes, expectedList);
         for (qint64 from = -1; from < kLookAhead - kPlayedOn; ++from) {
             for (const qint64 to : {from + 1, from + kPlayedOn}) {
                 QStringList expected;
@@ -69,6 +86,7 @@ protected:
         }
     }
 
+    static constexpr qint64 kPicturesPerSecond = 25;
     static constexpr qint64 kLookBack = 3600;
     static constexpr qint64 kLookAhead = 40;
     static constexpr qint64 kPlayedOn = 11;
