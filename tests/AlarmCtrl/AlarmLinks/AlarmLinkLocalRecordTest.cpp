@@ -115,6 +115,30 @@ TEST_F(LocalRecording, ABurstOfAlarmsRecordsEachCameraOnce)
     EXPECT_TRUE(m_recorder.Recordings().isEmpty());
 }
 
+TEST_F(LocalRecording, TwoWindowsOfOneAlarmThatLinkACameraNotYetOpenRecordItTwiceAndALaterAlarmExtendsTheFirst)
+{
+    AlarmVideoLinkInfo video;
+    video.tSplitInfo = Grid(1, 2);
+    for (int index : {0, 1}) {
+        video.mapWndVideo[index] = Window(Camera(kYard), 20);
+        video.mapWndVideo[index].bRecord = true;
+        video.mapWndVideo[index].bOpenVideo = false;
+    }
+    SetLinks(video, {});
+    FireMotion();
+    FireMotion();
+    ASSERT_TRUE(WaitUntil([&] { return m_recorder.Recordings().size() == 2; }));
+    EXPECT_TRUE(m_recorder.WaitingRecordings().isEmpty());
+    for (const AlarmRecordInfo& recording : m_recorder.Recordings())
+        EXPECT_EQ(recording.strLinkDevID, Camera(kYard));
+    // The second alarm found the first one's recordings opened or waiting, and its two windows took it into them.
+    int marks = 0;
+    for (const AlarmRecordInfo& recording : m_recorder.Recordings())
+        marks += recording.listMark.size();
+    EXPECT_EQ(marks, 2);
+    m_recorder.UninitComponent();
+}
+
 /// The real-stream component as the recorder sees it, counting what it is asked for. It stands in for the host's
 /// for as long as it lives.
 struct CountedStreams : KWX::IRealStreamComponent

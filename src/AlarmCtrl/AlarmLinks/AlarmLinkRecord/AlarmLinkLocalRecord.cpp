@@ -216,6 +216,9 @@ void AlarmLinkLocalRecord::OnDealWithEventOccur(const AlarmEvent_t& event)
         m_pSchemeManager->GetAlarmVideoByType(event.typeInfo, video) != 0)
         return;
     bool sourceCovered = false;
+    // Two windows of one alarm that link the same camera make two recordings of it; only what waited before the alarm
+    // takes it in.
+    const int waitedBefore = m_listWaitRecord.size();
     for (const AlarmVideoWndInfo& window : video.mapWndVideo) {
         if (!window.bRecord || window.Time <= 0)
             continue;
@@ -226,7 +229,7 @@ void AlarmLinkLocalRecord::OnDealWithEventOccur(const AlarmEvent_t& event)
         KALP_LOG(Info, "time %s , start record: %s",
                  qUtf8Printable(event.dtAlarmTime.toString(QLatin1String(kLogTime))),
                  qUtf8Printable(now.toString(QLatin1String(kLogTime))));
-        if (Extend(window.strLinkDevID, window.StreamType, event, now))
+        if (Extend(window.strLinkDevID, window.StreamType, event, now, waitedBefore))
             continue;
         AlarmRecordInfo record;
         record.strLinkDevID = window.strLinkDevID;
@@ -244,11 +247,11 @@ void AlarmLinkLocalRecord::OnDealWithEventOccur(const AlarmEvent_t& event)
         Wait(record, event);
     }
     if (!sourceCovered)
-        DealNotifySaveRecord(event);
+        DealNotifySaveRecord(event, waitedBefore);
     UpdateTimers();
 }
 
-void AlarmLinkLocalRecord::DealNotifySaveRecord(const AlarmEvent& event)
+void AlarmLinkLocalRecord::DealNotifySaveRecord(const AlarmEvent& event, int waitedBefore)
 {
     ULVOLogic::IDeviceManager* devices = g_ModuleManager.pDeviceManager;
     if (!m_pEventManager || !m_pSchemeManager || !devices)
@@ -260,7 +263,7 @@ void AlarmLinkLocalRecord::DealNotifySaveRecord(const AlarmEvent& event)
     if (!camera || !IsRecordableDevice(devices->GetDeviceType(camera->deviceId)))
         return;
     const QDateTime now = QDateTime::currentDateTime();
-    if (Extend(event.strSdkChannelID, notify.StreamType, event, now))
+    if (Extend(event.strSdkChannelID, notify.StreamType, event, now, waitedBefore))
         return;
     AlarmRecordInfo record;
     record.strLinkDevID = event.strSdkChannelID;
@@ -275,24 +278,23 @@ void AlarmLinkLocalRecord::DealNotifySaveRecord(const AlarmEvent& event)
 }
 
 bool AlarmLinkLocalRecord::Extend(const QString& cameraId, int streamType, const AlarmEvent& event,
-                                  const QDateTime& now)
+                                  const QDateTime& now, int waitedBefore)
 {
-    // A waiting recording takes the alarm too, so that a burst records each camera once.
-    for (QList<AlarmRecordInfo>* list : {&m_listRecord, &m_listWaitRecord}) {
-        for (AlarmRecordInfo& record : *list) {
-            if (record.strLinkDevID != cameraId || record.StreamType != streamType)
-                continue;
-            record.tStartTime = now;
-            if (!record.listMark.Add(event.typeInfo.AlarmType, event.strSdkChannelID, event.nAlarmTime) &&
-                !m_bMarksDropped) {
-                m_bMarksDropped = true;
-                KALP_LOG(Warning, "AlarmLinkLocalRecord: %s keeps its first %d marks", qUtf8Printable(cameraId),
-                         kMaxMarks);
-            }
-            return true;
+    const auto takes = [&](AlarmRecordInfo& record) {
+        if (record.strLinkDevID != cameraId || record.StreamType != streamType)
+            return false;
+        record.tStartTime = now;
+        if (!record.listMark.Add(event.typeInfo.AlarmType, event.strSdkChannelID, event.nAlarmTime) &&
+            !m_bMarksDropped) {
+            m_bMarksDropped = true;
+            KALP_LOG(Warning, "AlarmLinkLocalRecord: %s keeps its first %d marks", qUtf8Printable(cameraId), kMaxMarks);
         }
-    }
-    return false;
+        return true;
+    };
+    // A recording that waited before this alarm takes it too, so that a burst records each camera once.
+    return std::any_of(m_listRecord.begin(), m_listRecord.end(), takes) ||
+           std::any_of(m_listWaitRecord.begin(),
+                       m_listWaitRecord.begin() + std::min<int>(waitedBefore, m_listWaitRecord.size()), takes);
 }
 
 void AlarmLinkLocalRecord::Wait(AlarmRecordInfo record, const AlarmEvent& event)

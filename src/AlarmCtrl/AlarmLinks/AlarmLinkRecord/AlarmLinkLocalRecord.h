@@ -112,9 +112,12 @@ public slots:
     void OnCaptureResult(int iRenderPort, bool bSuccess, QString strFilePath);
 
 private:
-    void DealNotifySaveRecord(const AlarmEvent& event);
-    /// Adds the alarm to an opened or waiting recording of the camera and stream type; false when there is none.
-    bool Extend(const QString& cameraId, int streamType, const AlarmEvent& event, const QDateTime& now);
+    /// `waitedBefore`: how many of the waiting recordings waited before the alarm came.
+    void DealNotifySaveRecord(const AlarmEvent& event, int waitedBefore);
+    /// Adds the alarm to an opened recording of the camera and stream type, or to one of the first `waitedBefore`
+    /// waiting ones; false when there is none.
+    bool Extend(const QString& cameraId, int streamType, const AlarmEvent& event, const QDateTime& now,
+                int waitedBefore);
     void Wait(AlarmRecordInfo record, const AlarmEvent& event);
     int OpenRecord(const AlarmRecordInfo& rec);
     int CloseRecord(const AlarmRecordInfo& rec);
