@@ -2,12 +2,17 @@
 
 #include "host/media/RenderReporter.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace host::media {
 
 namespace {
 /// A decoder that is this far behind saves itself the scaling of most pictures.
 constexpr std::chrono::milliseconds kHurryDelay{100};
 constexpr std::chrono::milliseconds kHurriedInterval{200};
+/// Longer than the pacer holds any picture, in microseconds.
+constexpr qint64 kLongestPicture = 10'000'000;
 } // namespace
 
 Player::Player(int port, std::shared_ptr<Feed> feed, std::shared_ptr<Canvas> canvas, RenderReporter& reporter)
@@ -163,7 +168,10 @@ void Player::Present(const Frame& frame)
 {
     if (frame->best_effort_timestamp != AV_NOPTS_VALUE)
         m_time = frame->best_effort_timestamp;
-    m_pictureEnd = m_time + std::max<qint64>(frame->pkt_duration, 0);
+    // A damaged file may give any time and any length: their sum must not overflow.
+    const qint64 lasts = std::clamp<qint64>(frame->pkt_duration, 0, kLongestPicture);
+    m_pictureEnd =
+        m_time > std::numeric_limits<qint64>::max() - lasts ? std::numeric_limits<qint64>::max() : m_time + lasts;
     if (!(m_isLive ? ShouldShowLive() : WaitUntilDue(m_time, m_pictureEnd - m_time)))
         return;
     m_canvas->Show(m_supplier, frame, m_isLive ? WallClock() : m_time);
