@@ -59,7 +59,8 @@ QString StemPrefix(const std::string& deviceName, const std::string& channelName
 }
 
 /// What probing found of the files of the folders searched, each kept while its file stays as it was: a file being
-/// written grows, and is probed again. Only the files that a folder still holds are kept. Callable from any thread.
+/// written grows, and is probed again. Only the files that a folder still holds are kept, and only the folders searched
+/// last, since a day folder that is cleared away is never searched again. Callable from any thread.
 class ProbeCache
 {
 public:
@@ -76,13 +77,13 @@ public:
         const Stamp stamp{file.size(), file.lastModified().toMSecsSinceEpoch()};
         {
             const std::lock_guard lock(m_mutex);
-            const auto& probed = m_folders[folder];
+            const auto& probed = m_folders[folder].files;
             if (const auto found = probed.find(file.filePath()); found != probed.end() && found->second.stamp == stamp)
                 return found->second.recording;
         }
         std::optional<Recording> recording = Recording::Probe(file.filePath());
         const std::lock_guard lock(m_mutex);
-        m_folders[folder].insert_or_assign(file.filePath(), Entry{stamp, recording});
+        m_folders[folder].files.insert_or_assign(file.filePath(), Entry{stamp, recording});
         return recording;
     }
 
@@ -93,12 +94,25 @@ public:
         for (const QFileInfo& file : files)
             paths.insert(file.filePath());
         const std::lock_guard lock(m_mutex);
-        auto& probed = m_folders[folder];
-        for (auto entry = probed.begin(); entry != probed.end();)
-            entry = paths.contains(entry->first) ? std::next(entry) : probed.erase(entry);
-        if (probed.empty())
+        Folder& kept = m_folders[folder];
+        kept.searched = ++m_searches;
+        for (auto entry = kept.files.begin(); entry != kept.files.end();)
+            entry = paths.contains(entry->first) ? std::next(entry) : kept.files.erase(entry);
+        if (kept.files.empty())
             m_folders.erase(folder);
+        if (m_folders.size() > kMostFolders)
+            m_folders.erase(std::min_element(m_folders.begin(), m_folders.end(), [](const auto& a, const auto& b) {
+                return a.second.searched < b.second.searched;
+            }));
     }
+
+    std::size_t FoldersKept()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_folders.size();
+    }
+
+    static constexpr std::size_t kMostFolders = 256;
 
 private:
     struct Stamp
@@ -113,9 +127,30 @@ private:
         std::optional<Recording> recording;
     };
 
+    struct Folder
+    {
+        quint64 searched = 0;           ///< When it was last searched, counted in searches.
+        std::map<QString, Entry> files; ///< By path.
+    };
+
     std::mutex m_mutex;
-    std::map<QString, std::map<QString, Entry>> m_folders; ///< By folder, then by path.
+    quint64 m_searches = 0;
+    std::map<QString, Folder> m_folders;
 };
+
+} // namespace
+
+std::size_t ProbedFoldersKept()
+{
+    return ProbeCache::Instance().FoldersKept();
+}
+
+std::size_t MostProbedFoldersKept()
+{
+    return ProbeCache::kMostFolders;
+}
+
+namespace {
 
 /// The recordings of one folder that reach into the range, oldest first; only files whose names pass `belongs`.
 std::vector<Recording> FindInFolder(const QString& folder, quint64 start, quint64 end,

@@ -41,6 +41,10 @@ struct Recording
 /// FileStem names them), whether the camera is online or not.
 std::vector<Recording> FindRecordings(const Context& context, const std::string& cameraId, quint64 start, quint64 end);
 
+/// How many folders' probed files a search keeps, and the most it keeps.
+std::size_t ProbedFoldersKept();
+std::size_t MostProbedFoldersKept();
+
 /// Seconds since 1970 in microseconds; times beyond any recording are cut so that they cannot overflow.
 qint64 ToMediaTime(quint64 seconds);
 

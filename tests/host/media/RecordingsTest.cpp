@@ -145,6 +145,23 @@ TEST_F(MediaRecordings, AFileBeingWrittenIsMeasuredAgainAsItGrowsAndOneRemovedIs
     EXPECT_EQ(ends(), std::vector<qint64>{});
 }
 
+TEST_F(MediaRecordings, DayFoldersClearedAwayAreForgottenOnceMoreThanTheMostKeptHaveBeenSearched)
+{
+    // A folder a day for longer than the most kept, each cleared away once searched, as an old day's folder is.
+    const int days = int(host::media::MostProbedFoldersKept()) + 20;
+    for (int day = 0; day < days; ++day) {
+        const QDateTime start = kStart.addDays(-day);
+        const QString path = ClientRecordingPath(m_host, m_camera, start);
+        WriteFile(path, {});
+        const qint64 origin = start.toSecsSinceEpoch();
+        EXPECT_TRUE(host::media::FindRecordings(m_host.Media().Context(), m_camera.toStdString(), quint64(origin),
+                                                quint64(origin + 60))
+                        .empty());
+        ASSERT_TRUE(QDir(QFileInfo(path).path()).removeRecursively());
+    }
+    EXPECT_LE(host::media::ProbedFoldersKept(), host::media::MostProbedFoldersKept());
+}
+
 TEST_F(MediaRecordings, RandomDaysFindWhatTheListHoldsForEverySpan)
 {
     const quint32 seed = TestSeed();
