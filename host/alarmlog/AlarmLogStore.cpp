@@ -33,31 +33,34 @@ QString NotNull(const QString& text)
     return text.isNull() ? QStringLiteral("") : text;
 }
 
-/// Writes the rows in one transaction; false, with nothing written, if any of them fails.
+/// Writes the first of the rows in one transaction, as many as kStepMs allows, at least one: how many, or none if
+/// any of them fails.
 template <typename Rows>
-bool WriteRows(sqlite3* database, const Rows& rows)
+std::size_t WriteRows(sqlite3* database, const Rows& rows)
 {
     Common::SqliteTransaction transaction(database, kLockPatienceMs);
     if (!transaction.IsOpen())
-        return false;
+        return 0;
     // Empty texts, never NULL: a keyword search joins these columns, and one NULL would hide the row.
     Common::SqliteStatement insert(database,
                                    "REPLACE INTO adm_log_alarm (DEVICE_CODE, UNIT_TYPE, UNIT_SEQ, CHANNEL_SEQ, "
                                    "CHANNEL_NAME, ALARM_STAT, ALARM_TYPE, ALARM_DATE, ALARM_GRADE, HANDLE_MESSAGE, "
                                    "HANDLE_STAT, ALARM_CODE, DEV_TYPE, PIC_PATH, RULE_PATH, REMARK, UNIQUE_ID) "
                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?)");
-    for (const AlarmLogRow& row : rows) {
-        const QString time = row.alarmTime.toLocalTime().toString(Common::kLocalTimeFormat);
-        const bool written =
-            insert
-                .Bind(QString::number(row.deviceId), row.unitType, row.unitIndex, row.channel, NotNull(row.channelName),
-                      row.alarmStat, row.alarmType, time, row.grade, kNotHandled, NotNull(row.alarmCode), row.devType,
-                      row.picPath, row.rulePath, QString::fromUtf8(UpToZero(row.remark)), row.uniqueId)
-                .Execute();
-        if (!written)
-            return false;
+    const QDeadlineTimer stepEnd(AlarmLogStore::kStepMs);
+    std::size_t written = 0;
+    for (auto row = std::begin(rows); row != std::end(rows) && (written == 0 || !stepEnd.hasExpired()); ++row) {
+        const QString time = row->alarmTime.toLocalTime().toString(Common::kLocalTimeFormat);
+        if (!insert
+                 .Bind(QString::number(row->deviceId), row->unitType, row->unitIndex, row->channel,
+                       NotNull(row->channelName), row->alarmStat, row->alarmType, time, row->grade, kNotHandled,
+                       NotNull(row->alarmCode), row->devType, row->picPath, row->rulePath,
+                       QString::fromUtf8(UpToZero(row->remark)), row->uniqueId)
+                 .Execute())
+            return 0;
+        ++written;
     }
-    return transaction.Commit();
+    return transaction.Commit() ? written : 0;
 }
 
 } // namespace
@@ -82,7 +85,7 @@ AlarmLogStore::~AlarmLogStore()
 bool AlarmLogStore::Store(const AlarmLogRow& row)
 {
     const QMutexLocker locker(&m_mutex);
-    return m_database && WriteRows(m_database, std::initializer_list<AlarmLogRow>{row});
+    return m_database && WriteRows(m_database, std::initializer_list<AlarmLogRow>{row}) == 1;
 }
 
 bool AlarmLogStore::Enqueue(AlarmLogRow row)
@@ -135,21 +138,23 @@ bool AlarmLogStore::WriteQueued()
         m_room.notify_all();
         if (step.empty())
             return true;
-        left -= static_cast<std::ptrdiff_t>(step.size());
         // The connection's lock is not fair: without a pause this thread would take it again for the next step
         // before a thread that waits for it gets it.
         if (!first)
             std::this_thread::sleep_for(std::chrono::milliseconds(kPauseBetweenStepsMs));
-        const bool written = m_database && WriteRows(m_database, step);
+        const std::size_t written = m_database ? WriteRows(m_database, step) : 0;
+        left -= static_cast<std::ptrdiff_t>(written);
         const std::lock_guard lock(m_queueMutex);
-        m_writeFailed = !written;
-        if (!written) {
-            // Back to the front: with m_mutex held nobody else has taken rows since, so the order stays.
-            m_queue.insert(m_queue.begin(), std::make_move_iterator(step.begin()), std::make_move_iterator(step.end()));
+        m_writeFailed = written == 0;
+        // What the step did not write goes back to the front: with m_mutex held nobody else has taken rows since, so
+        // the order stays.
+        m_queue.insert(m_queue.begin(), std::make_move_iterator(step.begin() + std::ptrdiff_t(written)),
+                       std::make_move_iterator(step.end()));
+        if (written == 0) {
             m_room.notify_all();
             return false;
         }
-        m_rowsWritten += static_cast<qint64>(step.size());
+        m_rowsWritten += static_cast<qint64>(written);
     }
 }
 

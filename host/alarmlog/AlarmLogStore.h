@@ -47,8 +47,11 @@ class AlarmLogStore : public ULVOLogic::IAlarmDataModule
 public:
     /// A queued row is written within this time, together with those queued beside it.
     static constexpr int kBatchMs = 100;
-    /// Queued rows in one transaction.
+    /// Queued rows in one transaction at most.
     static constexpr int kRowsPerStep = 5000;
+    /// How long a step writes, at least one row, before it commits: the others on the connection wait as long, and a
+    /// slow disk or machine would make a step of kRowsPerStep last seconds.
+    static constexpr int kStepMs = 20;
     /// After a step failed, as while another program holds the file's lock, the next try is this much later.
     static constexpr int kRetryMs = 1000;
     /// When the alarm log is taken back, how long the queued rows may fail to be written before they are kept for
@@ -87,8 +90,8 @@ public:
     int DeleteExpiredRecords() override;
 
 private:
-    /// With m_mutex held: writes the queued rows a step at a time, until none is left (true) or a step fails, whose
-    /// rows go back to the front (false).
+    /// With m_mutex held: writes the queued rows a step at a time, until none is left (true) or a step fails (false);
+    /// what a step does not write goes back to the front.
     bool WriteQueued();
     /// With m_mutex held: WriteQueued until it succeeds or has failed for kGiveUpOnReleaseMs.
     bool WriteQueuedBeforeRelease();

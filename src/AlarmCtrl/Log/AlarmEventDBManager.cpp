@@ -28,6 +28,10 @@ namespace {
 
 constexpr char kFileName[] = "adm_log_alarm.db";
 constexpr int kConfirmIntervalMs = 1000;
+/// How long a step of the confirmations on the GUI thread writes; what it leaves follows soon after, once the window
+/// has had its turn.
+constexpr int kConfirmStepMs = 20;
+constexpr int kNextConfirmStepMs = 5;
 constexpr qint64 kSecondsPerDay = 86400;
 /// Between tries of the last confirmations, while another program holds the file's lock.
 constexpr int kCloseRetryMs = 100;
@@ -270,8 +274,9 @@ void AlarmEventDBManager::OnConfirAlarmEventTimer()
     QList<AlarmEventHandleInfo> written;
     {
         const Common::SqliteBusyWait wait(m_pDB, kGuiBusyMs);
-        m_pHandling->Write(m_pDB, written);
+        m_pHandling->Write(m_pDB, written, QDeadlineTimer(kConfirmStepMs));
     }
+    m_pConfirmTimer->start(m_pHandling->StepCutShort() ? kNextConfirmStepMs : kConfirmIntervalMs);
     for (const AlarmEventHandleInfo& record : qAsConst(written))
         emit SignalConfirmedEvent(record);
 }

@@ -158,13 +158,14 @@ bool AlarmEventDBThread::WriteRows(bool stopping)
             for (int i = offset; i < list->size() && int(step.size()) < kRowsPerStep; ++i)
                 step.push_back(&list->at(i));
         }
-        if (interrupted || !WriteRowStep(step)) {
+        const int written = interrupted ? 0 : WriteRowStep(step);
+        if (written == 0) {
             taken.front().erase(taken.front().begin(), taken.front().begin() + done);
             const QMutexLocker locker(&m_mtxQueue);
             m_rows.insert(m_rows.begin(), std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end()));
             return interrupted;
         }
-        m_rowsWaiting -= qint64(step.size());
+        m_rowsWaiting -= written;
         // The connection's lock is not fair: without a pause this thread would take it again for the next step
         // before a thread that waits for it gets it.
         QThread::msleep(kPauseBetweenStepsMs);
@@ -173,9 +174,9 @@ bool AlarmEventDBThread::WriteRows(bool stopping)
             const QMutexLocker locker(&m_mtxQueue);
             m_storeUntil = QDeadlineTimer(kGiveUpAfterStopMs);
         }
-        for (int written = int(step.size()); written > 0;) {
-            const int inFirst = std::min(written, int(taken.front().size()) - done);
-            written -= inFirst;
+        for (int left = written; left > 0;) {
+            const int inFirst = std::min(left, int(taken.front().size()) - done);
+            left -= inFirst;
             done += inFirst;
             if (done == taken.front().size()) {
                 taken.pop_front();
@@ -186,21 +187,26 @@ bool AlarmEventDBThread::WriteRows(bool stopping)
     return true;
 }
 
-bool AlarmEventDBThread::WriteRowStep(const std::vector<const AlarmEvent*>& alarms)
+int AlarmEventDBThread::WriteRowStep(const std::vector<const AlarmEvent*>& alarms)
 {
     const QMutexLocker locker(&m_mtxWrite);
     Common::SqliteTransaction transaction(m_pDB, kStepBusyTimeoutMs);
-    bool written = transaction.IsOpen();
-    if (written) {
+    bool failed = !transaction.IsOpen();
+    int written = 0;
+    if (!failed) {
+        const QDeadlineTimer stepEnd(kStepMs);
         Ambrel::AlarmLog::ConnectionRowWriter rows(m_pDB);
-        for (auto alarm = alarms.begin(); written && alarm != alarms.end(); ++alarm)
-            written = rows.Insert(**alarm);
+        for (auto alarm = alarms.begin(); !failed && alarm != alarms.end() && (written == 0 || !stepEnd.hasExpired());
+             ++alarm) {
+            failed = !rows.Insert(**alarm);
+            ++written;
+        }
     }
-    written = written && transaction.Commit();
-    if (!written)
+    failed = failed || !transaction.Commit();
+    if (failed)
         KALP_LOG(Warning, "AlarmEventDBThread: %lld alarms wait for their rows: %s", m_rowsWaiting.load(),
                  m_pDB ? sqlite3_errmsg(m_pDB) : "the alarm log is not open");
-    return written;
+    return failed ? 0 : written;
 }
 
 int AlarmEventDBThread::WritePicPathToDB(const AlarmEvent& alarm)

@@ -22,8 +22,11 @@ class AlarmEventDBThread : public QThread
     Q_OBJECT
 
 public:
-    /// Rows in one transaction, so that the others on the connection wait for one step at most.
+    /// Rows in one transaction at most, so that the others on the connection wait for one step at most.
     static constexpr int kRowsPerStep = 500;
+    /// How long a step writes, at least one row, before it commits: on a slow disk or machine kRowsPerStep alone
+    /// would keep the others on the connection waiting for seconds. The rest follows in the next step.
+    static constexpr int kStepMs = 20;
     /// After a stop request, how long the rows that wait may fail to be written before they are given up.
     static constexpr int kGiveUpAfterStopMs = 5000;
 
@@ -57,8 +60,8 @@ private:
     /// Stores the waiting rows step by step until none waits (true) or a step fails (false). Before the stop it
     /// also returns at the request (true); after it, each step written gives the rest kGiveUpAfterStopMs again.
     bool WriteRows(bool stopping);
-    /// One step of rows in one transaction.
-    bool WriteRowStep(const std::vector<const AlarmEvent*>& alarms);
+    /// The first of the rows in one transaction, as many as kStepMs allows: how many, or 0 on failure.
+    int WriteRowStep(const std::vector<const AlarmEvent*>& alarms);
     bool StoreTimeIsUp() const;
 
     sqlite3* m_pDB;

@@ -19,6 +19,13 @@ namespace {
 /// Far below the seconds that another program's lock used to stop the window for, far above the step of 100 ms that
 /// a statement may wait for it, so that a loaded machine does not fail the tests.
 constexpr qint64 kMostStallMs = 500;
+#ifdef AMBREL_SANITIZED
+/// There every allocation takes a full stack, and the stalls measure that; the counts, the order and each once still
+/// hold.
+constexpr bool kBoundsTime = false;
+#else
+constexpr bool kBoundsTime = true;
+#endif
 constexpr int kHoldMs = 2000;
 /// How long a confirmation waits for its alarm's row.
 constexpr int kRowWaitSeconds = 30;
@@ -94,6 +101,16 @@ private:
     QElapsedTimer m_sinceTick;
     qint64 m_longestMs = 0;
 };
+
+/// The GUI thread's longest stall, or a search's wait, within kMostStallMs where that measures the log; recorded as
+/// `what` either way.
+void ExpectWithinStall(const char* what, qint64 ms)
+{
+    testing::Test::RecordProperty(what, static_cast<int>(ms));
+    if constexpr (kBoundsTime) {
+        EXPECT_LT(ms, kMostStallMs);
+    }
+}
 
 class ForeignLock : public LogFixture
 {
@@ -235,7 +252,7 @@ TEST_F(ForeignLock, ConfirmationsWaitForAnotherProgramsLockInOrderWithoutStoppin
         ASSERT_TRUE(WaitUntil([&] { return lock.IsOver(); }));
     }
     ASSERT_TRUE(WaitUntil([] { return Count("SELECT COUNT(*) FROM adm_log_alarm WHERE HANDLE_STAT = 2") == 3; }));
-    EXPECT_LT(stall.LongestMs(), kMostStallMs);
+    ExpectWithinStall("gui_stall_ms", stall.LongestMs());
     EXPECT_EQ(HandleUser(1), "second");
     EXPECT_EQ(HandleUser(2), "batch");
     EXPECT_EQ(HandleUser(3), "batch");
@@ -334,7 +351,7 @@ TEST_F(ForeignLock, AStormOfConfirmationsHeldUpByTheLockIsWrittenWithoutStopping
     ASSERT_TRUE(WaitUntil([] { return Count("SELECT COUNT(*) FROM adm_log_alarm WHERE HANDLE_STAT = 2") == kAlarms; }));
     ASSERT_TRUE(WaitUntil(
         [] { return Count("SELECT COUNT(*) FROM adm_log_alarm WHERE HANDLE_USER = 'one'") == kAlarms / 100; }));
-    EXPECT_LT(stall.LongestMs(), kMostStallMs);
+    ExpectWithinStall("gui_stall_ms", stall.LongestMs());
 }
 
 TEST_F(ForeignLock, AStormWhileAnotherProgramHoldsTheLockIsStoredOnceEachInOrderWithoutStoppingTheWindow)
@@ -352,8 +369,8 @@ TEST_F(ForeignLock, AStormWhileAnotherProgramHoldsTheLockIsStoredOnceEachInOrder
     const int queued = sdk.Stop();
     ExpectStored(queued, storm.OwnRows(), storm.Confirmed(), &stall);
     EXPECT_EQ(sdk.Refused(), 0);
-    EXPECT_LT(stall.LongestMs(), kMostStallMs);
-    EXPECT_LT(storm.LongestSearchMs(), kMostStallMs);
+    ExpectWithinStall("gui_stall_ms", stall.LongestMs());
+    ExpectWithinStall("search_wait_ms", storm.LongestSearchMs());
     EXPECT_EQ(Count("SELECT COUNT(DISTINCT UNIQUE_ID) FROM adm_log_alarm"), queued + storm.OwnRows());
     EXPECT_EQ(SdkRowsOutOfOrder(), 0);
 }
@@ -377,8 +394,8 @@ TEST_F(ForeignLock, LocksOfRandomLengthsLoseNothingAndRepeatNothing)
     ExpectStored(queued, storm.OwnRows(), storm.Confirmed(), &stall);
     EXPECT_EQ(Count("SELECT COUNT(DISTINCT UNIQUE_ID) FROM adm_log_alarm"), queued + storm.OwnRows());
     EXPECT_EQ(SdkRowsOutOfOrder(), 0);
-    EXPECT_LT(stall.LongestMs(), kMostStallMs);
-    EXPECT_LT(storm.LongestSearchMs(), kMostStallMs);
+    ExpectWithinStall("gui_stall_ms", stall.LongestMs());
+    ExpectWithinStall("search_wait_ms", storm.LongestSearchMs());
 }
 
 TEST_F(ForeignLock, ClosingWhileAnotherProgramHoldsTheLockStoresEverythingOnceItIsReleased)

@@ -5,6 +5,7 @@
 #include "Common/TextUtil.h"
 #include "kalp/Log.h"
 
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 
@@ -38,9 +39,19 @@ Common::SqliteStatement& BindBatch(Common::SqliteStatement& update, const AlarmE
 
 } // namespace
 
-bool HandlingQueue::Write(sqlite3* db, QList<AlarmEventHandleInfo>& batchWritten)
+void HandlingQueue::Append(const AlarmEventHandleInfo& record)
 {
-    if (m_pending.isEmpty() || !db)
+    if (HasChannelShape(record))
+        m_pending.push_back({record, false});
+}
+
+bool HandlingQueue::Write(sqlite3* db, QList<AlarmEventHandleInfo>& batchWritten, QDeadlineTimer stepEnd)
+{
+    m_cutShort = false;
+    // A new turn; one without an end, as at closing, tries every record.
+    if (m_waiting >= m_pending.size() || stepEnd.isForever())
+        m_waiting = 0;
+    if (m_pending.empty() || !db)
         return true;
     Common::SqliteTransaction transaction(db);
     if (!transaction.IsOpen()) {
@@ -53,18 +64,20 @@ bool HandlingQueue::Write(sqlite3* db, QList<AlarmEventHandleInfo>& batchWritten
                                        "HANDLE_STAT = ? WHERE UNIQUE_ID = ?");
     Common::SqliteStatement updateBatch(db, kBatchUpdate);
     const QDateTime now = QDateTime::currentDateTime();
-    QList<Pending> kept;
+    std::vector<std::size_t> kept;       ///< Of those tried in this step.
+    QHash<int, std::size_t> lastWritten; ///< The last record written of each alarm.
     QList<AlarmEventHandleInfo> written;
-    for (const Pending& pending : qAsConst(m_pending)) {
+    std::size_t next = m_waiting;
+    // However slow the machine, a step does some work: a short queue is written whole, as it always was.
+    for (; next < m_pending.size() && (next < m_waiting + kLeastPerStep || !stepEnd.hasExpired()); ++next) {
+        const Pending& pending = m_pending[next];
         const AlarmEventHandleInfo& record = pending.record;
-        if (!HasChannelShape(record))
-            continue;
         const bool found = find.Bind(record.nUniqueID).Next();
         const bool failed = find.Failed();
         find.Finish();
         if (failed) {
             KALP_LOG(Error, "AlarmEventDBManager::OnConfirAlarmEventTimer sqlite3_prepare_v2 error!");
-            kept.append(pending);
+            kept.push_back(next);
             continue;
         }
         if (!found) {
@@ -72,7 +85,7 @@ bool HandlingQueue::Write(sqlite3* db, QList<AlarmEventHandleInfo>& batchWritten
             const QDateTime since =
                 m_rowsHeldUp.isValid() && m_rowsHeldUp > record.dtAlarmTime ? m_rowsHeldUp : record.dtAlarmTime;
             if (record.dtAlarmTime.isValid() && since.secsTo(now) < kRowWaitSeconds)
-                kept.append(pending);
+                kept.push_back(next);
             continue;
         }
         const bool done = pending.fromBatch
@@ -86,27 +99,43 @@ bool HandlingQueue::Write(sqlite3* db, QList<AlarmEventHandleInfo>& batchWritten
                 KALP_LOG(Error, "AlarmEventDBManager::OnConfirAlarmEventTimer error = [%s]", sqlite3_errmsg(db));
             else
                 KALP_LOG(Error, "AlarmEventDBManager::OnConfirAlarmEventTimer sqlite3_exec failed!");
-            kept.append(pending);
+            kept.push_back(next);
             continue;
         }
         KALP_LOG(Trace, "AlarmEventDBManager::OnConfirAlarmEventTimer success [%s]",
                  qUtf8Printable(record.dtAlarmTime.toString(AlarmEvent::kTimeFormat)));
+        lastWritten.insert(record.nUniqueID, next);
         if (pending.fromBatch)
             written.append(record);
     }
     const bool committed = transaction.Commit();
     KALP_LOG(Info, "AlarmEventDBManager::COMMIT ret = [%d]", committed ? 0 : -1);
-    // Nothing was written then; every record waits for the next round, except those that can never be written.
+    // Nothing was written then; every record waits for the next round.
     if (!committed) {
         NoteRowsHeldUp();
-        QList<Pending> all;
-        for (const Pending& pending : qAsConst(m_pending))
-            if (HasChannelShape(pending.record))
-                all.append(pending);
-        m_pending = all;
         return false;
     }
-    m_pending = kept;
+    // Those that wait move up behind the ones of this turn before them; the others of the step are done. One older
+    // than a handling of its alarm now written would undo it once its row is found.
+    const auto outdated = [&](std::size_t index) {
+        const auto last = lastWritten.constFind(m_pending[index].record.nUniqueID);
+        return last != lastWritten.cend() && *last > index;
+    };
+    std::size_t to = lastWritten.isEmpty() ? m_waiting : 0;
+    const auto keep = [&](std::size_t index) {
+        if (outdated(index))
+            return;
+        if (to != index)
+            m_pending[to] = std::move(m_pending[index]);
+        ++to;
+    };
+    for (std::size_t index = to; index < m_waiting; ++index)
+        keep(index);
+    for (const std::size_t index : kept)
+        keep(index);
+    m_pending.erase(m_pending.begin() + std::ptrdiff_t(to), m_pending.begin() + std::ptrdiff_t(next));
+    m_waiting = to;
+    m_cutShort = m_waiting < m_pending.size();
     batchWritten = written;
     return true;
 }
@@ -141,9 +170,10 @@ QList<AlarmEventHandleInfo> HandlingQueue::WriteBatch(sqlite3* db, const QList<A
     QSet<int> written;
     for (const AlarmEventHandleInfo& record : qAsConst(changed))
         written.insert(record.nUniqueID);
-    m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
-                                   [&](const Pending& queued) { return written.contains(queued.record.nUniqueID); }),
-                    m_pending.end());
+    const auto older = [&](const Pending& queued) { return written.contains(queued.record.nUniqueID); };
+    const auto waitingEnd = m_pending.begin() + std::ptrdiff_t(m_waiting);
+    m_waiting -= std::size_t(std::count_if(m_pending.begin(), waitingEnd, older));
+    m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(), older), m_pending.end());
     return changed;
 }
 
@@ -151,7 +181,8 @@ void HandlingQueue::QueueBatch(const QList<AlarmEventHandleInfo>& records)
 {
     NoteRowsHeldUp();
     for (const AlarmEventHandleInfo& record : records)
-        m_pending.append({record, true});
+        if (HasChannelShape(record))
+            m_pending.push_back({record, true});
 }
 
 } // namespace Ambrel::AlarmLog
