@@ -521,7 +521,7 @@ CURLcode CFerrowHttp::fw_get(const char* url, const wchar_t* filePath, bool head
     // A range counts the bytes of the representation that the probe measured, and what is held counts decoded bytes:
     // a coded representation is asked for whole, and what is held found in it. So is a file longer than the object,
     // whose range would start past the end.
-    const bool overlong = m_delivery == Delivery::File && total > 0 && start > total;
+    const bool overlong = m_delivery == Delivery::File && total >= 0 && start > total;
     const bool codedResume = start > 0 && !m_probeRepresentation.empty();
     if (!overlong && !codedResume)
         request.range = std::to_string(start) + '-' + (total > 0 ? std::to_string(total - 1) : std::string());

@@ -1769,10 +1769,13 @@ DrawnReply DrawReply(std::mt19937& random)
     constexpr qint64 kLargest = std::numeric_limits<qint64>::max();
     DrawnReply drawn;
     drawn.object = object;
-    const int held = pick(std::array{0, 10, 71, 72});
+    // 75: a file longer than the object, which it holds at its start.
+    const int held = pick(std::array{0, 10, 71, 72, 75});
     // The server's file may have changed since the bytes held were fetched: only a whole file sent can show it.
-    const bool changed = held > 0 && chance(4);
+    const bool changed = held > 0 && held <= 72 && chance(4);
     drawn.held = changed ? Changed(object.left(held), int(random() % held)) : object.left(held);
+    if (held > 72)
+        drawn.held = object + "xyz";
     const int probeForm = int(random() % 8);
     const bool measured = probeForm > 1;
     drawn.probe = ClosingHead("200 OK", measured         ? QList<QByteArray>{Length(72)}
@@ -1945,6 +1948,12 @@ TEST(HttpClient, AFileLongerThanTheObjectIsFetchedWholeAndKeptWhereItMatches)
         EXPECT_TRUE(ReadFile(TempPath("overlong.bin")) == object) << ReadFile(TempPath("overlong.bin")).size();
         EXPECT_TRUE(server.Requests().last().Header("Range").isEmpty());
     }
+
+    // Nor can a file held of an object that now has no bytes.
+    server.Serve("/empty", Served({}, true));
+    WriteFile(TempPath("overlong.bin"), "xyz");
+    EXPECT_EQ(transfer.fw_get(server.Url("/empty").toUtf8().constData(), file.c_str(), false), CURLE_OK);
+    EXPECT_TRUE(ReadFile(TempPath("overlong.bin")).isEmpty());
 
     // What a callback holds cannot be taken back.
     CHttp http;
