@@ -175,6 +175,7 @@ void HttpTestServer::Talk(int socket)
             if (first >= size || (last >= 0 && last < first)) {
                 status = 416;
                 body = "<html>range</html>";
+                headers.append("Content-Range: bytes */" + QByteArray::number(size));
             } else {
                 last = last < 0 || last >= size ? size - 1 : last;
                 status = 206;

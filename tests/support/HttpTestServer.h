@@ -29,7 +29,7 @@ struct HttpReply
     int status = 200;
     QByteArray body;
     QList<QByteArray> headers;
-    /// Serve the body by the request's byte range (206, or 416 past its end).
+    /// Serve the body by the request's byte range (206, or 416 with the body's length past its end).
     bool ranges = false;
     /// When set, sent in place of the body, with "Content-Encoding: gzip", to a request that accepts gzip; a range
     /// then counts the bytes of this coded body.

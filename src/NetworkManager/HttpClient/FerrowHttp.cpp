@@ -6,6 +6,7 @@
 #include "kalp/Log.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QString>
 
 #include <algorithm>
@@ -18,12 +19,14 @@
 using HeaderFields::FramesBody;
 using HeaderFields::HoldableLength;
 using HeaderFields::ParseContentRange;
+using HeaderFields::ParseUnsatisfiedRange;
 
 namespace {
 
 constexpr long kFirstGoodStatus = 200;
 constexpr long kFirstBadStatus = 300;
 constexpr long kPartialStatus = 206;
+constexpr long kRangeNotSatisfiable = 416;
 constexpr int kDefaultConnectTimeoutMs = 10000;
 constexpr int kDefaultLowSpeedLimit = 512;
 constexpr int kDefaultLowSpeedTime = 30;
@@ -33,6 +36,8 @@ constexpr double kSamplesPerSecond = 2.0;
 constexpr double kPercent = 100.0;
 constexpr int kCookieNameField = 5;
 constexpr int kCookieValueField = 6;
+// What a changed file copies of the bytes held at a time.
+constexpr int64_t kCopyBlock = 1024 * 1024;
 // The most of a reply that is kept in memory, after decoding: with the text's growth and the UTF-16 copy that CHttp
 // makes, no reply costs the process more than 128 MiB. Downloads into a file or a callback have no such limit.
 constexpr size_t kMaxReplyInMemory = size_t(32) * 1024 * 1024;
@@ -308,6 +313,7 @@ CURLcode CFerrowHttp::Perform(const char* url, const Request& request)
     m_transferCoded = false;
     m_rangeGiven = false;
     m_rangeReadable = true;
+    m_rangeUnsatisfied = false;
     m_bodyBytes = 0;
     m_replyFault = CURLE_OK;
     m_decoder->Reset();
@@ -323,6 +329,7 @@ CURLcode CFerrowHttp::Perform(const char* url, const Request& request)
     _checkExCookies();
 
     CURLcode code = curl_easy_perform(m_pCurl);
+    m_transferCode = code;
     m_request = nullptr;
     // A reply without a body is judged by its head all the same.
     if (code == CURLE_OK && m_replyFault == CURLE_OK)
@@ -484,6 +491,7 @@ CURLcode CFerrowHttp::fw_get(const char* url, const wchar_t* filePath, bool head
             return CURLE_FAILED_INIT;
         std::fseek(m_pFile, 0, SEEK_END);
         start = ftello(m_pFile);
+        m_filePath = QString::fromWCharArray(filePath);
         m_delivery = Delivery::File;
         request.writer = _callBackWriteFile;
         request.writeData = this;
@@ -494,36 +502,48 @@ CURLcode CFerrowHttp::fw_get(const char* url, const wchar_t* filePath, bool head
     } else {
         m_delivery = Delivery::None;
     }
+    m_held = start;
     m_nStartPos = start;
     m_nCurSize = start;
     m_nLastSize = start;
     m_nTimerCount = 0;
     m_statusChecked = false;
     m_dropBody = false;
-    m_keepToProbedSize = false;
+    m_answeredComplete = false;
     m_skipBytes = 0;
-    m_partKnown = false;
-    m_partSize = 0;
+    m_bodyKnown = false;
+    m_bodyLength = 0;
+    m_objectLength = -1;
+    m_objectBytes = 0;
 
-    m_nTotalSize = GetDownloadFileSize(url);
+    m_nTotalSize = Probe(url, m_probeRepresentation);
     const int64_t total = m_nTotalSize;
-    // A file longer than the object is not the start of it, and a range from past the end can only be refused: it is
-    // asked for whole, and the bytes held are kept as far as they match it.
-    const bool overlong = m_delivery == Delivery::File && total > 0 && start > total;
-    if (!overlong)
+    // A range counts the bytes of the representation that the probe measured, and what is held counts decoded bytes:
+    // a coded representation is asked for whole, and what is held found in it. So is a file longer than the object,
+    // whose range would start past the end.
+    const bool overlong = m_delivery == Delivery::File && total >= 0 && start > total;
+    const bool codedResume = start > 0 && !m_probeRepresentation.empty();
+    if (!overlong && !codedResume)
         request.range = std::to_string(start) + '-' + (total > 0 ? std::to_string(total - 1) : std::string());
 
     CURLcode result = Perform(url, request);
+    // A body found to be the object's from the bytes held on, that ended early, stays for the next try to resume from,
+    // as a cancelled one does; every other failure leaves what was held.
+    const bool continued = m_delivery != Delivery::None && m_statusChecked && !m_dropBody && m_replyFault == CURLE_OK;
+    bool cut = continued && (m_transferCode != CURLE_OK || (result == CURLE_BAD_CONTENT_ENCODING && CloseFramed()));
     if (result == CURLE_OK && m_delivery != Delivery::None)
-        result = EndDownload();
-    const bool alreadyComplete = start == total && start > 0;
-    const bool refused = result == CURLE_OK && !alreadyComplete && !IsGoodStatus(SucceededStatus(result));
-    if (refused)
+        result = EndDownload(cut);
+    const bool answeredComplete = m_delivery == Delivery::None ? start == total && start > 0 : m_answeredComplete;
+    if (result == CURLE_OK && !answeredComplete && !IsGoodStatus(SucceededStatus(result)))
         result = CURLE_FAILED_INIT;
-    // A reply refused or found not to be the file takes back what it wrote, its head too; one cut short keeps what
-    // came, for the next try to resume from.
-    if (m_pFile && (refused || m_replyFault != CURLE_OK || result == CURLE_RANGE_ERROR))
-        CutFileTo(m_nStartPos);
+    if (m_pFile) {
+        if (result == CURLE_OK && !FinishFile())
+            result = CURLE_WRITE_ERROR;
+        if (result != CURLE_OK && (!cut || m_sideFile))
+            RestoreFile();
+        // One not committed is removed.
+        m_sideFile.reset();
+    }
 
     fw_cleanHeader();
     if (m_pFile) {
@@ -536,6 +556,13 @@ CURLcode CFerrowHttp::fw_get(const char* url, const wchar_t* filePath, bool head
 
 int64_t CFerrowHttp::GetDownloadFileSize(const char* url)
 {
+    std::string representation;
+    return Probe(url, representation);
+}
+
+int64_t CFerrowHttp::Probe(const char* url, std::string& representation)
+{
+    representation.clear();
     if (!url || m_aborted)
         return -1;
     CURL* probe = curl_easy_init();
@@ -548,6 +575,16 @@ int64_t CFerrowHttp::GetDownloadFileSize(const char* url)
     curl_easy_setopt(probe, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(probe, CURLOPT_NOSIGNAL, 1L);
     SetProbeOptions(probe);
+    // The probe asks for the representation that the transfer asks for, so that the size and the range count the
+    // same bytes: a server that codes what it sends measures and ranges the coded body.
+    curl_easy_setopt(probe, CURLOPT_ACCEPT_ENCODING, "gzip");
+    curl_easy_setopt(probe, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+    curl_slist* accepted = nullptr;
+    for (const curl_slist* line = m_pHeaders; line; line = line->next)
+        if (HeaderFields::Names(line->data, "accept-encoding:"))
+            accepted = curl_slist_append(accepted, line->data);
+    if (accepted)
+        curl_easy_setopt(probe, CURLOPT_HTTPHEADER, accepted);
 
     int64_t size = -1;
     if (curl_easy_perform(probe) == CURLE_OK) {
@@ -556,8 +593,15 @@ int64_t CFerrowHttp::GetDownloadFileSize(const char* url)
         curl_easy_getinfo(probe, CURLINFO_RESPONSE_CODE, &status);
         if (IsGoodStatus(status) && curl_easy_getinfo(probe, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK)
             size = length;
+        std::vector<std::string> codings;
+        curl_header* coding = nullptr;
+        for (size_t index = 0;
+             curl_easy_header(probe, "Content-Encoding", index, CURLH_HEADER, -1, &coding) == CURLHE_OK; ++index)
+            codings.emplace_back(coding->value);
+        representation = ContentDecoder::Representation(codings);
     }
     curl_easy_cleanup(probe);
+    curl_slist_free_all(accepted);
     return size;
 }
 
@@ -581,94 +625,141 @@ void CFerrowHttp::SetProbeOptions(CURL* probe)
     }
 }
 
-// Writers
+// Judging a download
+
+bool CFerrowHttp::ExpectBody(uint64_t length, const char* declared)
+{
+    if (m_bodyKnown && m_bodyLength != length) {
+        KALP_LOG(Warning, "A download's reply declares %llu bytes by its %s where %llu were declared",
+                 static_cast<unsigned long long>(length), declared, static_cast<unsigned long long>(m_bodyLength));
+        m_replyFault = CURLE_RANGE_ERROR;
+        return false;
+    }
+    m_bodyKnown = true;
+    m_bodyLength = length;
+    return true;
+}
 
 void CFerrowHttp::JudgeDownload()
 {
     m_statusChecked = true;
     long status = 0;
     curl_easy_getinfo(m_pCurl, CURLINFO_RESPONSE_CODE, &status);
-    const int64_t start = m_nStartPos;
+    const int64_t held = m_held;
     const int64_t total = m_nTotalSize;
-    const bool alreadyComplete = start == total && start > 0;
-    // An error page is not the file, and a download that was already complete takes nothing but the file anew.
-    m_dropBody = !IsGoodStatus(status) || (alreadyComplete && (status == kPartialStatus || m_rangeGiven));
-    if (m_dropBody)
+    if (!IsGoodStatus(status)) {
+        // An error page is not the file. A refused range says how long the whole object is: the download was complete
+        // when that is what is held, and it agrees with the probe. A refusal of anything to a file that the probe
+        // found complete adds nothing to it.
+        m_dropBody = true;
+        if (status == kRangeNotSatisfiable) {
+            const bool named = m_rangeGiven && m_rangeReadable && m_rangeUnsatisfied;
+            const int64_t complete = named ? m_rangeComplete : -1;
+            const int64_t length = complete >= 0 ? complete : total;
+            m_answeredComplete = (!m_rangeGiven || named) && length >= 0 && length == held &&
+                                 (complete < 0 || total < 0 || complete == total);
+        } else {
+            m_answeredComplete = held == total && held > 0;
+        }
         return;
+    }
     const bool plain = m_decoder->IsPlain();
-    int64_t length = -1;
-    if (status == kPartialStatus) {
-        // The bytes of a coded body from the middle on decode to nothing that joins the plain bytes held.
-        if (start > 0 && !plain) {
-            KALP_LOG(Warning, "A resumed download was answered with part of a coded body");
-            m_replyFault = CURLE_BAD_CONTENT_ENCODING;
+    // The probe's size counts the bytes of the representation that it measured: those of this body when it is of the
+    // same one, its decoded bytes when the probe measured the plain one.
+    const bool measured = total >= 0;
+    const bool sameRepresentation = m_decoder->Representation() == m_probeRepresentation;
+    const int64_t probedBody = measured && sameRepresentation ? total : -1;
+    m_objectLength = measured && !sameRepresentation && m_probeRepresentation.empty() ? total : -1;
+    // libcurl frames the body by a transfer coding and not by the length beside it, which must agree all the same.
+    if (m_declaredLength >= 0 && !ExpectBody(uint64_t(m_declaredLength), "length"))
+        return;
+    const bool partGiven = m_rangeGiven && m_rangeReadable && !m_rangeUnsatisfied;
+    const bool wholeRange =
+        partGiven && m_rangeFirst == 0 && m_rangeComplete >= 0 && m_rangeLast == m_rangeComplete - 1;
+    if (status == kPartialStatus && !(held == 0 && (wholeRange || !m_rangeGiven))) {
+        // The bytes of a coded body from the middle on decode to nothing that joins the plain bytes held, and a coded
+        // part from the start is of a range asked for in the bytes of another representation.
+        if (!plain) {
+            KALP_LOG(Warning, "A download was answered with part of a coded body");
+            m_replyFault = held > 0 ? CURLE_BAD_CONTENT_ENCODING : CURLE_RANGE_ERROR;
             return;
         }
         // libcurl does not check the part against the range asked for: one from elsewhere would be joined at the
         // wrong place, and one that stops before the end would pass for the whole. A part of unknown complete length
-        // must end where the request asked it to. A part that does not say where it lies is taken only where nothing
-        // is held.
-        const int64_t end = m_rangeComplete >= 0 ? m_rangeComplete : total;
-        const bool misplaced =
-            m_rangeGiven ? !m_rangeReadable || m_rangeFirst != start || (end > 0 && m_rangeLast != end - 1) : start > 0;
+        // must end where the request asked it to.
+        const int64_t end = m_rangeComplete >= 0 ? m_rangeComplete : probedBody;
+        const bool misplaced = !partGiven || m_rangeFirst != held || (end > 0 && m_rangeLast != end - 1) ||
+                               (m_rangeComplete >= 0 && probedBody >= 0 && m_rangeComplete != probedBody);
         if (misplaced) {
             KALP_LOG(Warning, "A download's part is not the rest of the file from byte %lld",
-                     static_cast<long long>(start));
+                     static_cast<long long>(held));
             m_replyFault = CURLE_RANGE_ERROR;
             return;
         }
-        length = m_rangeGiven ? m_rangeComplete : -1;
         // First and last lie in 0 to 2^63 - 1, so their distance and one more fit unsigned.
-        m_partKnown = m_rangeGiven;
-        m_partSize = uint64_t(m_rangeLast - m_rangeFirst) + 1;
-    } else if (m_rangeGiven && (!m_rangeReadable || m_rangeFirst != 0 ||
-                                (m_rangeComplete >= 0 && m_rangeLast != m_rangeComplete - 1))) {
+        ExpectBody(uint64_t(m_rangeLast - m_rangeFirst) + 1, "range");
+        return;
+    }
+    if (m_rangeGiven &&
+        (!partGiven || m_rangeFirst != 0 || (m_rangeComplete >= 0 && m_rangeLast != m_rangeComplete - 1))) {
         // A whole file comes with no range but its whole: the head contradicts itself, and its body has no place.
         KALP_LOG(Warning, "A download's reply of status %ld names part of the file", status);
         m_replyFault = CURLE_RANGE_ERROR;
         return;
-    } else {
-        length = m_transferCoded ? -1 : m_declaredLength;
-        // The server ignored the range and sends the whole file: the bytes held are passed over, those of a file
-        // compared on the way, so that it keeps them until the file sent shows them to be of another.
-        if (start > 0)
-            m_skipBytes = uint64_t(start);
     }
-    // Only the body that the probe measured stops at its size; a coded one, or one of another length, is written
-    // whole.
-    m_keepToProbedSize = plain && length >= 0 && length == total;
+    if (partGiven && !ExpectBody(uint64_t(m_rangeLast) + 1, "range"))
+        return;
+    if (probedBody >= 0 && !ExpectBody(uint64_t(probedBody), "probe"))
+        return;
+    // The server sends the whole file: the bytes held are passed over, those of a file compared on the way, so that
+    // it keeps them unless the file sent shows them to be of another.
+    m_skipBytes = uint64_t(held);
 }
 
-CURLcode CFerrowHttp::EndDownload()
+bool CFerrowHttp::CloseFramed() const
 {
-    if (!m_statusChecked) {
-        // A download that was already complete keeps its file when nothing comes.
-        if (m_nStartPos == m_nTotalSize && m_nStartPos > 0)
-            return CURLE_OK;
+    return !m_transferCoded && m_declaredLength < 0;
+}
+
+CURLcode CFerrowHttp::EndDownload(bool& cut)
+{
+    if (!m_statusChecked)
         JudgeDownload();
-    }
     if (m_replyFault != CURLE_OK)
         return m_replyFault;
     if (m_dropBody)
         return CURLE_OK;
-    // libcurl frames a part by its Content-Length, or by the connection's end, and never holds it to its range.
-    if (m_partKnown && m_bodyBytes != m_partSize) {
-        KALP_LOG(Warning, "A download's part of %llu bytes came with %llu", static_cast<unsigned long long>(m_partSize),
-                 static_cast<unsigned long long>(m_bodyBytes));
-        return m_bodyBytes < m_partSize ? CURLE_PARTIAL_FILE : CURLE_RANGE_ERROR;
+    // libcurl frames a body by its Content-Length, its chunks or the connection's end, and holds it to no other
+    // length declared; one that ends before them came to an end early when the connection's end framed it.
+    const bool shortBody = m_bodyKnown && m_bodyBytes < m_bodyLength;
+    const bool shortObject = m_objectLength >= 0 && m_objectBytes < uint64_t(m_objectLength);
+    if (shortBody || shortObject) {
+        KALP_LOG(Warning, "A download's reply ended at %llu bytes of its body, %llu decoded, short of what it declared",
+                 static_cast<unsigned long long>(m_bodyBytes), static_cast<unsigned long long>(m_objectBytes));
+        // A coding that came to its end says the body did too.
+        cut = CloseFramed() && (m_decoder->IsPlain() || !m_decoder->Ended());
+        return CURLE_PARTIAL_FILE;
     }
-    if (m_skipBytes > 0 && m_delivery == Delivery::File) {
-        // The whole file sent is the start of the one held: the file becomes it.
-        if (!CutFileTo(m_nStartPos - int64_t(m_skipBytes)))
-            return CURLE_WRITE_ERROR;
-    }
-    // The whole file sent is shorter than what the caller holds, so what it holds is not the start of this file.
-    if (m_skipBytes > 0) {
+    // The whole file sent is shorter than what a callback holds, so what it holds is not the start of this file; a
+    // file becomes the whole file sent, once it has proved to be its start.
+    if (m_skipBytes > 0 && m_delivery == Delivery::Callback) {
         KALP_LOG(Warning, "A download's whole file is shorter than the %lld bytes held",
-                 static_cast<long long>(m_nStartPos));
+                 static_cast<long long>(m_held));
         return CURLE_RANGE_ERROR;
     }
     return CURLE_OK;
+}
+
+size_t CFerrowHttp::WithinObject(size_t size)
+{
+    const uint64_t before = m_objectBytes;
+    m_objectBytes += size;
+    if (m_objectLength < 0 || m_objectBytes <= uint64_t(m_objectLength))
+        return size;
+    KALP_LOG(Warning, "A download's body decodes to more than the %lld bytes probed",
+             static_cast<long long>(m_objectLength));
+    m_replyFault = CURLE_RANGE_ERROR;
+    return size_t(before < uint64_t(m_objectLength) ? uint64_t(m_objectLength) - before : 0);
 }
 
 bool CFerrowHttp::AcceptBlock(size_t size, uint64_t& skip)
@@ -691,26 +782,28 @@ size_t CFerrowHttp::_callBackWriteFile(char* data, size_t size, size_t count, vo
         return 0;
     if (!self->m_pFile)
         return std::numeric_limits<size_t>::max();
+    const size_t within = self->WithinObject(n);
     size_t skip = 0;
-    if (self->m_skipBytes > 0 && !self->KeepHeld(data, n, skip))
+    if (self->m_skipBytes > 0 && !self->KeepHeld(data, within, skip))
         return 0;
-    if (skip == n)
-        return n;
-    const int64_t total = self->m_nTotalSize;
-    if (!self->m_keepToProbedSize || self->m_nCurSize < total || total == -1) {
-        const size_t wanted = n - skip;
-        // A short write (a full disk) ends the transfer with an error rather than a hole in the file.
-        if (std::fwrite(data + skip, 1, wanted, self->m_pFile) != wanted)
-            return 0;
-        self->m_nCurSize += int64_t(wanted);
-    }
-    return n;
+    const size_t wanted = within - skip;
+    // A short write (a full disk) ends the transfer with an error rather than a hole in the file.
+    if (wanted > 0 && !self->WriteToFile(data + skip, wanted))
+        return 0;
+    self->m_nCurSize += int64_t(wanted);
+    return within == n ? n : 0;
+}
+
+bool CFerrowHttp::WriteToFile(const char* data, size_t size)
+{
+    if (m_sideFile)
+        return m_sideFile->write(data, qint64(size)) == qint64(size);
+    return std::fwrite(data, 1, size, m_pFile) == size;
 }
 
 bool CFerrowHttp::KeepHeld(const char* data, size_t size, size_t& same)
 {
-    const int64_t held = m_nStartPos;
-    const int64_t at = held - int64_t(m_skipBytes);
+    const int64_t at = m_held - int64_t(m_skipBytes);
     const size_t span = size_t(std::min<uint64_t>(size, m_skipBytes));
     std::string mine(span, '\0');
     const bool read = fseeko(m_pFile, at, SEEK_SET) == 0 && std::fread(mine.data(), 1, span, m_pFile) == span;
@@ -722,31 +815,74 @@ bool CFerrowHttp::KeepHeld(const char* data, size_t size, size_t& same)
         m_skipBytes -= span;
         return true;
     }
-    // The file changed on the server: what is held from here on is not of it.
-    return CutFileTo(at + int64_t(same));
+    // The file changed on the server: it goes beside the one held, which it replaces only once it has come whole.
+    return StartSideFile(at + int64_t(same));
 }
 
-bool CFerrowHttp::CutFileTo(int64_t length)
+bool CFerrowHttp::StartSideFile(int64_t same)
 {
-    if (std::fflush(m_pFile) != 0 || ftruncate(fileno(m_pFile), length) != 0)
-        return false;
     m_skipBytes = 0;
-    m_nStartPos = length;
-    m_nCurSize = length;
-    m_nLastSize = length;
+    m_sideFile = std::make_unique<QSaveFile>(m_filePath);
+    if (!m_sideFile->open(QIODevice::WriteOnly))
+        return false;
+    // The bytes held that the file sent agrees with, and any head that came before them with `header`.
+    const auto copy = [this](int64_t from, int64_t to) {
+        std::string block(size_t(std::min<int64_t>(to - from, kCopyBlock)), '\0');
+        for (int64_t at = from; at < to;) {
+            const size_t wanted = size_t(std::min<int64_t>(to - at, int64_t(block.size())));
+            if (fseeko(m_pFile, at, SEEK_SET) != 0 || std::fread(block.data(), 1, wanted, m_pFile) != wanted ||
+                m_sideFile->write(block.data(), qint64(wanted)) != qint64(wanted))
+                return false;
+            at += int64_t(wanted);
+        }
+        return true;
+    };
+    if (std::fflush(m_pFile) != 0 || fseeko(m_pFile, 0, SEEK_END) != 0)
+        return false;
+    const int64_t end = ftello(m_pFile);
+    if (!copy(0, same) || !copy(m_held, end) || fseeko(m_pFile, 0, SEEK_END) != 0)
+        return false;
+    m_nCurSize = same + (end - m_held);
+    m_nLastSize = int64_t(m_nCurSize);
     return true;
+}
+
+bool CFerrowHttp::FinishFile()
+{
+    if (m_sideFile)
+        return m_sideFile->commit();
+    // The whole file sent proved to be the start of a longer file held, which becomes it.
+    if (m_skipBytes > 0) {
+        const int64_t length = m_held - int64_t(m_skipBytes);
+        if (std::fflush(m_pFile) != 0 || ftruncate(fileno(m_pFile), length) != 0)
+            return false;
+        m_nCurSize = length;
+        m_nLastSize = length;
+    }
+    return true;
+}
+
+void CFerrowHttp::RestoreFile()
+{
+    if (m_sideFile)
+        m_sideFile->cancelWriting();
+    if (std::fflush(m_pFile) == 0 && ftruncate(fileno(m_pFile), m_held) == 0) {
+        m_nCurSize = m_held;
+        m_nLastSize = m_held;
+    }
 }
 
 size_t CFerrowHttp::_callBackDownload(char* data, size_t size, size_t count, void* object)
 {
     auto* self = static_cast<CFerrowHttp*>(object);
     const size_t n = size * count;
+    const size_t within = self->WithinObject(n);
     uint64_t skip = 0;
-    if (!self->AcceptBlock(n, skip))
-        return n;
-    const uint64_t wanted = n - skip;
+    if (!self->AcceptBlock(within, skip))
+        return within == n ? n : 0;
+    const uint64_t wanted = within - skip;
     const uint64_t taken = self->m_pfnGetCallback(data + skip, 1, wanted, self->m_pGetCallbackData);
-    return taken == wanted ? n : 0;
+    return taken == wanted && within == n ? n : 0;
 }
 
 size_t CFerrowHttp::_callBackWriteString(char* data, size_t size, size_t count, void* text)
@@ -799,7 +935,7 @@ bool CFerrowHttp::DeliverHead(char* data, size_t size)
     // figures and the known size count the body alone.
     switch (m_delivery) {
     case Delivery::File:
-        return !m_bCancel && m_pFile && std::fwrite(data, 1, size, m_pFile) == size;
+        return !m_bCancel && m_pFile && WriteToFile(data, size);
     case Delivery::Callback:
         return m_pfnGetCallback(data, 1, size, m_pGetCallbackData) == size;
     case Delivery::None:
@@ -867,12 +1003,16 @@ void CFerrowHttp::ReadReplyHead()
         int64_t first = 0;
         int64_t last = 0;
         int64_t complete = -1;
+        // A 416 names no range, only the object's length.
+        const bool unsatisfied = ParseUnsatisfiedRange(ranges[i], complete);
         // Two ranges that differ place the body in two places, and one that does not parse places it nowhere.
-        if (!ParseContentRange(ranges[i], first, last, complete) ||
-            (i > 0 && (first != m_rangeFirst || last != m_rangeLast || complete != m_rangeComplete))) {
+        if ((!unsatisfied && !ParseContentRange(ranges[i], first, last, complete)) ||
+            (i > 0 && (unsatisfied != m_rangeUnsatisfied || first != m_rangeFirst || last != m_rangeLast ||
+                       complete != m_rangeComplete))) {
             m_rangeReadable = false;
             return;
         }
+        m_rangeUnsatisfied = unsatisfied;
         m_rangeFirst = first;
         m_rangeLast = last;
         m_rangeComplete = complete;
@@ -897,11 +1037,11 @@ size_t CFerrowHttp::_callBackBody(char* data, size_t size, size_t count, void* o
             return 0;
         if (self->m_dropBody)
             return n;
-        // No byte past the part's range reaches the file or the callback.
-        if (self->m_partKnown && self->m_bodyBytes > self->m_partSize) {
-            taken = size_t(before < self->m_partSize ? self->m_partSize - before : 0);
-            KALP_LOG(Warning, "A download's part of %llu bytes brings more",
-                     static_cast<unsigned long long>(self->m_partSize));
+        // No byte past the length that the head and the probe declare reaches the file or the callback.
+        if (self->m_bodyKnown && self->m_bodyBytes > self->m_bodyLength) {
+            taken = size_t(before < self->m_bodyLength ? self->m_bodyLength - before : 0);
+            KALP_LOG(Warning, "A download's body of %llu bytes brings more",
+                     static_cast<unsigned long long>(self->m_bodyLength));
             self->m_replyFault = CURLE_RANGE_ERROR;
         }
     }

@@ -4,6 +4,8 @@
 
 #include <curl/curl.h>
 
+#include <QString>
+
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include <vector>
 
 class ContentDecoder;
+class QSaveFile;
 
 /// libcurl's write-callback form: takes size x count bytes and returns that product to go on.
 using FerrowWriteCallback = uint64_t (*)(void* data, uint64_t size, uint64_t count, void* userData);
@@ -30,19 +33,26 @@ using FerrowWriteCallback = uint64_t (*)(void* data, uint64_t size, uint64_t cou
 /// headers too, is an error (18), and so is one whose status line libcurl reads as another status than it states, or
 /// whose declared length is not a length that can be held or is declared twice apart, or that folds a Content-Length or
 /// Transfer-Encoding line (8), or whose body is coded otherwise than in gzip (every member of it) or deflate, carries a
-/// transfer coding other than chunked, or does not decode or comes to no end in its coding (61). A download holds the
-/// whole body sent, decoded: only a plain body of the length that the size probe gave stops at that size. A resumed
-/// download fails when answered with part of a coded body (61) or with a part that is not the rest of the file from the
-/// offset held, or up to the end asked for when its complete length is unknown, or whose range is unreadable or given
-/// twice apart (33); a part that brings fewer bytes than its range declares fails (18), one that brings more (33, none
-/// of its bytes past the range delivered), and so does a whole reply that names a range, or a whole file shorter than
-/// what a callback holds (33). A download into a file whose reply is refused or found wrong leaves the file as it was
-/// held; one cut short or cancelled keeps what came. A whole file sent to a resumed download into a file keeps the
-/// bytes held as long as they match it; a file longer than the remote size is asked for whole, without a range, and
-/// kept so. Redirects are followed to http and https only, at most 50 of them (47). A reply collected as text may hold
-/// at most 32 MiB after decoding, a larger one is an error (23), and a failed transfer leaves the text empty. With
-/// `header` set, every head of the reply, a redirect's too, comes as sent before the body, and a chunked body's trailer
-/// does not; the progress figures count the body alone.
+/// transfer coding other than chunked, or does not decode or comes to no end in its coding (61). A download succeeds
+/// only with the object: its body must agree with every length that its head (each Content-Length, beside a transfer
+/// coding too, and the range) and the size probe declare, counted before decoding where the probe measured the same
+/// representation and after it where the probe measured the plain one; one that ends before them fails (18), one that
+/// runs past them or declares another fails (33), none of its bytes past them delivered. The probe asks for the
+/// representation that the transfer asks for, so that a range counts the bytes that the server ranges; what is held
+/// counts decoded bytes, so a coded representation is asked for whole and the bytes held found in it. A 416 leaves a
+/// download complete when the object's length that it names, or else the probed size, is what is held and agrees with
+/// the probe. A resumed download fails when answered with part of a coded body (61) or with a part that is not the
+/// rest of the file from the offset held, or up to the end asked for when its complete length is unknown, or whose
+/// range is unreadable or given twice apart (33), and so does a whole reply that names a range other than its whole,
+/// or a whole file shorter than what a callback holds (33). A whole file sent to a download into a file keeps the bytes
+/// held as long as they match it; where they differ, the file sent goes beside the one held and replaces it once it
+/// has come whole; a file longer than the remote size is asked for whole, without a range. A download into a file that
+/// fails leaves the file as it was held, its heads with `header` too; only a body that proved to be the object's from
+/// the bytes held on and then ended early (the connection closed or failed, a stall, a cancel) keeps what came of it,
+/// for the next try to resume from. Redirects are followed to http and https only, at most 50 of them (47). A reply
+/// collected as text may hold at most 32 MiB after decoding, a larger one is an error (23), and a failed transfer
+/// leaves the text empty. With `header` set, every head of the reply, a redirect's too, comes as sent before the body,
+/// and a chunked body's trailer does not; the progress figures count the body alone.
 class AMBREL_EXPORT CFerrowHttp
 {
 public:
@@ -78,8 +88,8 @@ public:
     CURLcode fw_put(const char* url, const char* body, std::string& response, bool header);
     int fw_delete(const char* url, const char* body, std::string& response, bool header);
 
-    /// The remote size, with this object's timeouts, proxy and redirect rules; -1 when the server gives none or the
-    /// probe fails or is aborted.
+    /// The remote size of the representation that a download asks for (its Accept-Encoding), with this object's
+    /// timeouts, proxy and redirect rules; -1 when the server gives none or the probe fails or is aborted.
     int64_t GetDownloadFileSize(const char* url);
     void fw_setTimeOut(int connectTimeoutMs, int lowSpeedLimit, int lowSpeedTime);
     void fw_setProxy(const char* proxy, char* password, curl_proxytype type);
@@ -156,22 +166,40 @@ private:
     static size_t _callBackDownload(char* data, size_t size, size_t count, void* object);
     static int _callBackUploadProgress(void* object, curl_off_t downloadTotal, curl_off_t downloadNow,
                                        curl_off_t uploadTotal, curl_off_t uploadNow);
-    /// Judges a download's reply at its first body byte: drops an error page, passes over the bytes held of a server's
-    /// whole file where a range was asked for, fails a part that is not the rest of the file, and tells whether the
-    /// body is the one that the size probe measured.
+    /// The size probe: the remote size, and the content codings of the representation that it measured.
+    int64_t Probe(const char* url, std::string& representation);
+    /// Judges a download's reply at its first body byte: drops an error page and tells whether a refusal says that
+    /// the file held is complete, passes over the bytes held of a server's whole file where a range was asked for,
+    /// fails a part that is not the rest of the file, and takes every length that the head and the probe declare.
     void JudgeDownload();
-    /// Judges a download's reply once it has ended: one without a body as one with, a part by the range it declares,
-    /// and a whole file that ends before the bytes that the caller holds.
-    CURLcode EndDownload();
+    /// Notes a length of the body, as it comes before decoding, that the head or the probe declares; false when
+    /// another one declared differs.
+    bool ExpectBody(uint64_t length, const char* declared);
+    /// Judges a download's reply once it has ended: one without a body as one with, against every length declared,
+    /// and a whole file that ends before the bytes that a callback holds. `cut`: it ended early and what came of it
+    /// may stay.
+    CURLcode EndDownload(bool& cut);
+    /// The body is framed by the connection's end, so a server that stops early looks like one that is done.
+    bool CloseFramed() const;
+    /// How many of `size` decoded bytes lie within the object's length that the probe measured; notes the fault when
+    /// not all do.
+    size_t WithinObject(size_t size);
     /// Whether any of a decoded block of `size` bytes is delivered; `skip` of its first bytes are passed over, those
     /// of a whole file that the caller holds already.
     bool AcceptBlock(size_t size, uint64_t& skip);
 
     /// How many of a block's first bytes, of a whole file answered to a resumed download into a file, the file holds
-    /// already as they are (`same`); cuts the file where they first differ. False when the file cannot be read or cut.
+    /// already as they are (`same`); from where they first differ the file sent goes to a file beside. False when the
+    /// file cannot be read or the one beside begun.
     bool KeepHeld(const char* data, size_t size, size_t& same);
-    /// Cuts the download's file to this length, which is then what it holds and resumes from.
-    bool CutFileTo(int64_t length);
+    /// Begins the file that replaces the one held once the download succeeds, with its first `same` bytes.
+    bool StartSideFile(int64_t same);
+    bool WriteToFile(const char* data, size_t size);
+    /// Makes a download's file the object: the file beside replaces it, or it is cut to a whole file that was its
+    /// start.
+    bool FinishFile();
+    /// Leaves the download's file as it was held.
+    void RestoreFile();
 
     static std::string _base64EncodeRaw(const char* first, const char* last);
     static std::string _base64DecodeRaw(const char* first, const char* last);
@@ -214,9 +242,23 @@ private:
     bool m_statusChecked = false;
     bool m_uploadProgress = false;
     bool m_dropBody = false;
-    /// Bytes past the probed size are dropped: the body is plain and of the length that the probe gave.
-    bool m_keepToProbedSize = false;
+    /// A refusal that leaves the file held as the whole object.
+    bool m_answeredComplete = false;
     uint64_t m_skipBytes = 0;
+    /// What the current download held when it began, what it delivers to and the file that replaces its file when
+    /// the server's file proves to be another.
+    int64_t m_held = 0;
+    QString m_filePath;
+    std::unique_ptr<QSaveFile> m_sideFile;
+    /// The content codings of the representation that the size probe measured.
+    std::string m_probeRepresentation;
+    /// The length of the body before decoding that the head and the probe agree on, when they declare one.
+    bool m_bodyKnown = false;
+    uint64_t m_bodyLength = 0;
+    /// The decoded length of the object, when the probe measured it plain and the body comes coded; -1 otherwise.
+    int64_t m_objectLength = -1;
+    /// Decoded bytes of the body so far, those of the whole file passed over too.
+    uint64_t m_objectBytes = 0;
     /// A head of the current reply has begun and not yet ended.
     bool m_headOpen = false;
     /// The last field line of the open head frames the body.
@@ -227,9 +269,6 @@ private:
     bool m_transferCoded = false;
     /// Bytes of the current reply's body as they came, before decoding.
     uint64_t m_bodyBytes = 0;
-    /// The size of the part that a download's 206 declares, when it declares one.
-    bool m_partKnown = false;
-    uint64_t m_partSize = 0;
     /// The status that the last head's status line states, -1 when it states none.
     long m_writtenStatus = -1;
     /// The final reply's head has been read.
@@ -238,6 +277,8 @@ private:
     /// when unknown.
     bool m_rangeGiven = false;
     bool m_rangeReadable = true;
+    /// It is a 416's "*/complete".
+    bool m_rangeUnsatisfied = false;
     int64_t m_rangeFirst = 0;
     int64_t m_rangeLast = 0;
     int64_t m_rangeComplete = -1;
@@ -246,4 +287,6 @@ private:
     std::unique_ptr<ContentDecoder> m_decoder;
     /// What was wrong with the reply, once something was; it ends the transfer.
     CURLcode m_replyFault = CURLE_OK;
+    /// What libcurl made of the last transfer, before the reply was judged.
+    CURLcode m_transferCode = CURLE_OK;
 };

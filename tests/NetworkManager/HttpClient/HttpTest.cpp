@@ -15,6 +15,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <limits>
 #include <optional>
 #include <random>
@@ -217,11 +218,14 @@ struct Downloaded
     QByteArray delivered;
 };
 
-/// The reply downloaded into a file that holds `held` already, then into a callback resumed after those bytes.
-Downloaded DownloadBothWays(const std::function<HttpReply()>& reply, const QByteArray& held)
+/// The reply downloaded into a file that holds `held` already, then into a callback resumed after those bytes; from
+/// `shared` when given, else from a server of its own.
+Downloaded DownloadBothWays(const std::function<HttpReply()>& reply, const QByteArray& held,
+                            HttpTestServer* shared = nullptr)
 {
     Downloaded out;
-    HttpTestServer server;
+    std::optional<HttpTestServer> own;
+    HttpTestServer& server = shared ? *shared : own.emplace();
     server.Serve("/file", reply());
     WriteFile(TempPath("download.bin"), held);
     const std::wstring file = WidePath(TempPath("download.bin"));
@@ -977,26 +981,34 @@ TEST(HttpClient, ADownloadHoldsTheWholeBodySentOrFails)
              return reply;
          },
          0, true},
+        // The file changed between the probe and the transfer: the bytes are not of the object measured.
         {"the probe told 100 bytes, the transfer brings the file",
          [&] {
              return InTurn({ClosingHead("200 OK", {"Content-Length: 100"}), probedWhole + text});
          },
-         0, true},
+         0, false},
         {"the probe told 100 bytes, the transfer brings the file chunked",
          [&] {
              return InTurn({ClosingHead("200 OK", {"Content-Length: 100"}),
                             ClosingHead("200 OK", {"Transfer-Encoding: chunked"}) + Chunked(text, 65536)});
          },
-         0, true},
-        // The transfer coding frames the body, not the length beside it.
+         0, false},
+        // The transfer coding frames the body, and the length beside it must agree.
         {"the probe told 100 bytes, the transfer brings the file chunked with a length of 100",
          [&] {
              return InTurn(
                  {ClosingHead("200 OK", {"Content-Length: 100"}),
                   ClosingHead("200 OK", {"Transfer-Encoding: chunked", "Content-Length: 100"}) + Chunked(text, 65536)});
          },
+         0, false},
+        {"the transfer brings the file chunked with its length",
+         [&] {
+             return InTurn({probedWhole,
+                            ClosingHead("200 OK", {"Transfer-Encoding: chunked", wholeLength}) + Chunked(text, 65536)});
+         },
          0, true},
-        {"resumed, answered with part of the coded bytes", [&] { return Served(coded, true, "gzip"); }, kHeld, false},
+        // The probe measures the coded body too, so the resume asks for it whole and finds the bytes held in it.
+        {"resumed, always gzip-coded and served by range", [&] { return Served(coded, true, "gzip"); }, kHeld, true},
         {"resumed, answered with part of the plain bytes", [&] { return Served(text, true); }, kHeld, true},
         {"resumed, answered with the whole body gzip-coded", [&] { return Served(coded, false, "gzip"); }, kHeld, true},
         {"resumed, answered by a proxy's copy of the whole body",
@@ -1009,6 +1021,15 @@ TEST(HttpClient, ADownloadHoldsTheWholeBodySentOrFails)
              return InTurn(
                  {probedWhole,
                   ClosingHead("206 Partial Content", {"Content-Range: bytes 0-823604/823605", wholeLength}) + text});
+         },
+         kHeld, false},
+        {"resumed, answered with part of the coded bytes",
+         [&] {
+             return InTurn({probedWhole, ClosingHead("206 Partial Content", {"Content-Range: bytes 100000-" +
+                                                                                 QByteArray::number(coded.size() - 1) +
+                                                                                 '/' + QByteArray::number(coded.size()),
+                                                                             "Content-Encoding: gzip"}) +
+                                             coded.mid(kHeld)});
          },
          kHeld, false},
         {"resumed, answered with a part that stops before the file's end",
@@ -1029,8 +1050,11 @@ TEST(HttpClient, ADownloadHoldsTheWholeBodySentOrFails)
         EXPECT_GE(got.percent, 0) << test.name;
         EXPECT_LE(got.percent, 100) << test.name;
         EXPECT_EQ(got.result, test.succeeds ? HTTP_SUCCESS : HTTP_FAILED) << test.name;
-        EXPECT_EQ(got.delivered.size(), test.succeeds ? text.size() - test.held : 0) << test.name;
-        EXPECT_TRUE(got.delivered == (test.succeeds ? text.mid(test.held) : QByteArray())) << test.name;
+        // What a callback was given before the reply proved wrong cannot be taken back; nothing past it is given.
+        if (test.succeeds)
+            EXPECT_TRUE(got.delivered == text.mid(test.held)) << test.name << ": " << got.delivered.size();
+        else
+            EXPECT_TRUE(text.mid(test.held).startsWith(got.delivered)) << test.name << ": " << got.delivered.size();
     }
 }
 
@@ -1111,17 +1135,19 @@ TEST(HttpClient, ADownloadWhosePartOrWholeFileDoesNotMatchWhatItSaysFails)
          kHeld,
          {},
          {}},
-        // A file starts over; what a callback was given stays given.
-        {"a resume answered with a whole file of no bytes", [&] { return whole({}); }, kHeld, QByteArray(), {}},
+        // Whole files of another length than the probe measured.
+        {"a resume answered with a whole file of no bytes", [&] { return whole({}); }, kHeld, {}, {}},
         {"a resume answered with a whole file shorter than the part held",
          [&] { return whole(text.left(50)); },
          kHeld,
-         text.left(50),
+         {},
          {}},
-        {"a resume answered with a whole file as long as the part held", [&] { return whole(text.left(kHeld)); }, kHeld,
-         text.left(kHeld), QByteArray()},
-        {"a complete file answered with a whole file of no bytes", [&] { return whole({}); }, int(text.size()), text,
-         QByteArray()},
+        {"a resume answered with a whole file as long as the part held",
+         [&] { return whole(text.left(kHeld)); },
+         kHeld,
+         {},
+         {}},
+        {"a complete file answered with a whole file of no bytes", [&] { return whole({}); }, int(text.size()), {}, {}},
     };
 
     for (const auto& test : cases) {
@@ -1145,10 +1171,9 @@ TEST(HttpClient, ADownloadWhosePartOrWholeFileDoesNotMatchWhatItSaysFails)
     // names none.
     HttpTestServer server;
     server.Serve("/small", Served(Pattern(100), true));
-    server.Serve(
-        "/file",
-        InTurn({ClosingHead("200 OK", {"Content-Length: 100"}),
-                ClosingHead("206 Partial Content", {"Content-Length: " + QByteArray::number(text.size())}) + text}));
+    server.Serve("/file", InTurn({probedWhole, ClosingHead("206 Partial Content",
+                                                           {"Content-Length: " + QByteArray::number(text.size())}) +
+                                                   text}));
     CFerrowHttp transfer;
     const std::wstring file = WidePath(TempPath("part.bin"));
     QFile::remove(TempPath("part.bin"));
@@ -1182,28 +1207,46 @@ QByteArray Length(qint64 size)
     return "Content-Length: " + QByteArray::number(size);
 }
 
-/// A download into a file holding `held` of the object and into a callback resumed after them, answered by a peer
-/// whose size probe is `probe` and whose transfer, and the redirects it follows, are `replies` in turn; both are
-/// judged against the object itself. `cut`: the reply may end early, so what came of it before may stay.
-void ExpectTheObjectOrWhatWasHeld(const QByteArray& probe, const QList<QByteArray>& replies, int held, bool cut,
-                                  std::optional<bool> succeeds, const std::string& label)
+/// These bytes with the one at `at` changed, as a file that changed on the server since they were fetched.
+QByteArray Changed(QByteArray bytes, int at)
 {
-    const QByteArray& object = TheObject();
+    bytes[at] = char(bytes[at] ^ 0x20);
+    return bytes;
+}
+
+/// A gzip body whose check of the decoded bytes fails at its end.
+QByteArray WithBadCheck(QByteArray coded)
+{
+    constexpr int kTrailer = 8;
+    coded[coded.size() - kTrailer] = char(coded[coded.size() - kTrailer] ^ 1);
+    return coded;
+}
+
+/// A download into a file holding `held` and into a callback resumed after as many bytes, answered by a peer whose
+/// size probe is `probe` and whose transfer, and the redirects it follows, are `replies` in turn; both are judged
+/// against the object itself: success only with its bytes, a failure leaves the file as held. `cut`: the reply may end
+/// early, so what came of it after bytes held of the object may stay.
+void ExpectTheObjectOrWhatWasHeld(const QByteArray& probe, const QList<QByteArray>& replies, const QByteArray& held,
+                                  bool cut, std::optional<bool> succeeds, const std::string& label,
+                                  const QByteArray& object = TheObject(), HttpTestServer* server = nullptr)
+{
     QList<QByteArray> turns = {probe};
     turns += replies;
-    const Downloaded got = DownloadBothWays([&] { return InTurn(turns); }, object.left(held));
+    const Downloaded got = DownloadBothWays([&] { return InTurn(turns); }, held, server);
     const bool fileTaken = got.code == CURLE_OK;
+    const bool keptWhatCame =
+        cut && object.startsWith(held) && got.file.size() > held.size() && object.startsWith(got.file);
     if (fileTaken)
         EXPECT_TRUE(got.file == object) << label << ": a file of " << got.file.size() << " bytes passed";
-    else if (cut)
-        EXPECT_TRUE(got.file.size() >= held && object.startsWith(got.file)) << label << ": " << got.file.size();
     else
-        EXPECT_TRUE(got.file == object.left(held)) << label << ": " << got.code << ", file of " << got.file.size();
+        EXPECT_TRUE(got.file == held || keptWhatCame)
+            << label << ": " << got.code << ", file of " << got.file.size() << " where " << held.size() << " were held";
+    const QByteArray rest = object.mid(held.size());
     const bool callbackTaken = got.result == HTTP_SUCCESS;
     if (callbackTaken)
-        EXPECT_TRUE(got.delivered == object.mid(held)) << label << ": " << got.delivered.size() << " bytes passed";
+        EXPECT_TRUE(got.delivered == rest) << label << ": " << got.delivered.size() << " bytes passed";
     else
-        EXPECT_TRUE(object.mid(held).startsWith(got.delivered)) << label << ": " << got.delivered.size();
+        EXPECT_TRUE(rest.startsWith(got.delivered)) << label << ": " << got.delivered.size();
     if (succeeds) {
         EXPECT_EQ(fileTaken, *succeeds) << label << ": " << got.code;
         EXPECT_EQ(callbackTaken, *succeeds) << label << ": " << got.result;
@@ -1221,10 +1264,18 @@ TEST(HttpClient, AReplyHeadIsJudgedAsLibcurlReadItAgainstTheObjectItself)
     const QByteArray coded = Gzip(object);
     const QByteArray probed = ClosingHead("200 OK", {Length(72)});
     const QByteArray unmeasured = ClosingHead("200 OK", {});
+    // A probe answered with a chunked head measures no size.
+    const QByteArray chunkedProbe = ClosingHead("200 OK", {"Transfer-Encoding: chunked"});
     const QByteArray part = "HTTP/1.1 206 Partial Content";
     const QByteArray ok = "HTTP/1.1 200 OK";
+    const QByteArray refused = "HTTP/1.1 416 Range Not Satisfiable";
+    const QByteArray badCheck = WithBadCheck(coded);
+    const QByteArray empty;
+    const QByteArray emptyProbe = ClosingHead("200 OK", {Length(0)});
     constexpr bool kSucceeds = true;
     constexpr bool kFails = false;
+    constexpr bool kCut = true;
+    constexpr bool kWhole = false;
     const struct
     {
         const char* name;
@@ -1233,6 +1284,10 @@ TEST(HttpClient, AReplyHeadIsJudgedAsLibcurlReadItAgainstTheObjectItself)
         QList<QByteArray> replies;
         std::optional<bool> succeeds;
         bool cut = false;
+        /// The file held differs from the object from this byte on: the server's file changed since.
+        int changedAt = -1;
+        /// The object, when not the usual one.
+        const QByteArray* object = nullptr;
     } cases[] = {
         {"a plain reply", 0, probed, {Head(ok, {Length(72)}) + object}, kSucceeds},
         {"a status line in small letters, gzip-coded",
@@ -1399,11 +1454,232 @@ TEST(HttpClient, AReplyHeadIsJudgedAsLibcurlReadItAgainstTheObjectItself)
         {"a status of four digits", 0, probed, {Head("HTTP/1.1 2000 OK", {Length(72)}) + object}, kFails},
         {"a status of two digits", 0, probed, {Head("HTTP/1.1 20 OK", {Length(72)}) + object}, kFails},
         {"a head cut short", 0, probed, {"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n"}, kFails},
-    };
-    for (const auto& test : cases)
-        ExpectTheObjectOrWhatWasHeld(test.probe, test.replies, test.held, test.cut, test.succeeds, test.name);
 
+        // Every length that the head and the probe declare holds the body.
+        {"a whole file whose length is shorter than its range",
+         0,
+         probed,
+         {Head(ok, {"Content-Range: bytes 0-71/72", Length(40)}) + object.left(40)},
+         kFails},
+        {"a part whose length is shorter than its range",
+         10,
+         probed,
+         {Head(part, {"Content-Range: bytes 10-71/72", Length(40)}) + rest.left(40)},
+         kFails},
+        {"three lengths, the last apart", 0, probed, {Head(ok, {Length(72), Length(72), Length(40)}) + object}, kFails},
+        {"a chunked body shorter than the length beside it",
+         0,
+         probed,
+         {Head(ok, {Length(72), "Transfer-Encoding: chunked"}) + Chunked(object.left(40), 30)},
+         kFails},
+        {"a chunked body of the length beside it",
+         0,
+         probed,
+         {Head(ok, {Length(72), "Transfer-Encoding: chunked"}) + Chunked(object, 30)},
+         kSucceeds},
+        {"a chunked body longer than the probed size",
+         0,
+         probed,
+         {Head(ok, {"Transfer-Encoding: chunked"}) + Chunked(object + "xyz", 30)},
+         kFails},
+        {"a chunked body shorter than the probed size",
+         0,
+         probed,
+         {Head(ok, {"Transfer-Encoding: chunked"}) + Chunked(object.left(40), 30)},
+         kFails},
+        {"a body framed by the close that stops short of the probed size",
+         0,
+         probed,
+         {Head(ok, {}) + object.left(40)},
+         kFails,
+         kCut},
+        {"a resume answered with a whole file framed by the close that stops short",
+         10,
+         probed,
+         {Head(ok, {}) + object.left(40)},
+         kFails,
+         kCut},
+        {"a body framed by the close that runs past the probed size",
+         0,
+         probed,
+         {Head(ok, {}) + object + "xyz"},
+         kFails},
+        {"a whole file longer than the probed size", 0, probed, {Head(ok, {Length(75)}) + object + "xyz"}, kFails},
+        {"a part of another complete length than the probed size",
+         10,
+         probed,
+         {Head(part, {"Content-Range: bytes 10-79/80", Length(70)}) + rest + "xxxxxxxx"},
+         kFails},
+        {"a resume answered with part of a gzip body",
+         10,
+         probed,
+         {Head(part, {"Content-Range: bytes 10-" + QByteArray::number(coded.size() - 1) + '/' +
+                          QByteArray::number(coded.size()),
+                      "Content-Encoding: gzip"}) +
+          coded.mid(10)},
+         kFails},
+        {"a gzip body of no bytes", 0, probed, {Head(ok, {Length(0), "Content-Encoding: gzip"})}, kFails},
+        {"a gzip body that fails its check",
+         0,
+         probed,
+         {Head(ok, {Length(badCheck.size()), "Content-Encoding: gzip"}) + badCheck},
+         kFails},
+        {"a resume answered with a gzip body that fails its check",
+         10,
+         probed,
+         {Head(ok, {Length(badCheck.size()), "Content-Encoding: gzip"}) + badCheck},
+         kFails},
+
+        // The server's file changed since the bytes held were fetched: success leaves the object sent.
+        {"a complete file answered with the changed whole file",
+         72,
+         probed,
+         {Head(ok, {Length(72)}) + object},
+         kSucceeds,
+         kWhole,
+         5},
+        {"a complete file answered with the changed whole file naming its range",
+         72,
+         probed,
+         {Head(ok, {"Content-Range: bytes 0-71/72", Length(72)}) + object},
+         kSucceeds,
+         kWhole,
+         5},
+        {"a complete file answered with the changed whole file gzip-coded",
+         72,
+         probed,
+         {Head(ok, {Length(coded.size()), "Content-Encoding: gzip"}) + coded},
+         kSucceeds,
+         kWhole,
+         5},
+        {"a complete file answered with the changed whole file as a part",
+         72,
+         probed,
+         {Head(part, {"Content-Range: bytes 0-71/72", Length(72)}) + object},
+         kFails,
+         kWhole,
+         5},
+        {"a resume answered with the changed whole file",
+         30,
+         probed,
+         {Head(ok, {Length(72)}) + object},
+         kSucceeds,
+         kWhole,
+         5},
+        {"a resume answered with the changed whole file cut short",
+         30,
+         probed,
+         {Head(ok, {Length(72)}) + object.left(50)},
+         kFails,
+         kCut,
+         5},
+        {"a resume answered with the changed whole file gzip-coded, failing its check at the end",
+         30,
+         probed,
+         {Head(ok, {Length(badCheck.size()), "Content-Encoding: gzip"}) + badCheck},
+         kFails,
+         kWhole,
+         5},
+
+        // A refused range says the object's length, which must be what is held and what the probe measured.
+        {"416 to a complete file without the complete length", 72, probed, {Head(refused, {Length(0)})}, kSucceeds},
+        {"416 to a complete file naming another length",
+         72,
+         probed,
+         {Head(refused, {"Content-Range: bytes */80", Length(0)})},
+         kFails},
+        {"416 naming the bytes held where the probe measured more",
+         10,
+         probed,
+         {Head(refused, {"Content-Range: bytes */10", Length(0)})},
+         kFails},
+        {"416 naming a range", 72, probed, {Head(refused, {"Content-Range: bytes 0-71/72", Length(0)})}, kFails},
+        {"416 to a complete file whose probe measured no size",
+         72,
+         chunkedProbe,
+         {Head(refused, {"Content-Range: bytes */72", Length(0)})},
+         kSucceeds},
+        {"416 without the complete length to a file whose probe measured no size",
+         72,
+         chunkedProbe,
+         {Head(refused, {Length(0)})},
+         kFails},
+        {"416 naming another length to a file whose probe measured no size",
+         72,
+         chunkedProbe,
+         {Head(refused, {"Content-Range: bytes */80", Length(0)})},
+         kFails},
+        {"416 to a resume whose probe measured no size",
+         10,
+         chunkedProbe,
+         {Head(refused, {"Content-Range: bytes */72", Length(0)})},
+         kFails},
+        {"416 to a complete file whose page is cut short",
+         72,
+         probed,
+         {Head(refused, {"Content-Range: bytes */72", Length(50)}) + "short"},
+         kFails},
+
+        // An object of no bytes.
+        {"an empty object refusing the range 0-",
+         0,
+         emptyProbe,
+         {Head(refused, {"Content-Range: bytes */0", Length(0)})},
+         kSucceeds,
+         kWhole,
+         -1,
+         &empty},
+        {"an empty object refusing the range without its length",
+         0,
+         emptyProbe,
+         {Head(refused, {Length(0)})},
+         kSucceeds,
+         kWhole,
+         -1,
+         &empty},
+        {"an empty object refusing the range, its probe measuring no size",
+         0,
+         chunkedProbe,
+         {Head(refused, {"Content-Range: bytes */0", Length(0)})},
+         kSucceeds,
+         kWhole,
+         -1,
+         &empty},
+        {"an empty object sent", 0, emptyProbe, {Head(ok, {Length(0)})}, kSucceeds, kWhole, -1, &empty},
+        {"an empty object gzip-coded",
+         0,
+         emptyProbe,
+         {Head(ok, {Length(Gzip({}).size()), "Content-Encoding: gzip"}) + Gzip({})},
+         kSucceeds,
+         kWhole,
+         -1,
+         &empty},
+        {"an empty object as a gzip body of no bytes",
+         0,
+         emptyProbe,
+         {Head(ok, {Length(0), "Content-Encoding: gzip"})},
+         kSucceeds,
+         kWhole,
+         -1,
+         &empty},
+        {"an empty object whose reply brings bytes",
+         0,
+         emptyProbe,
+         {Head(ok, {Length(3)}) + "xyz"},
+         kFails,
+         kWhole,
+         -1,
+         &empty},
+    };
     HttpTestServer server;
+    for (const auto& test : cases) {
+        const QByteArray& theObject = test.object ? *test.object : object;
+        const QByteArray held =
+            test.changedAt >= 0 ? Changed(theObject.left(test.held), test.changedAt) : theObject.left(test.held);
+        ExpectTheObjectOrWhatWasHeld(test.probe, test.replies, held, test.cut, test.succeeds, test.name, theObject,
+                                     &server);
+    }
+
     CFerrowHttp transfer;
     // A whole file answered to a resume keeps what is held up to where it differs from the file sent, then takes the
     // rest of that file.
@@ -1440,36 +1716,85 @@ TEST(HttpClient, AReplyHeadIsJudgedAsLibcurlReadItAgainstTheObjectItself)
 namespace {
 
 /// One reply head drawn at random around the object: mostly what a server of the object would send, with the
-/// spellings, duplicates, folds, ranges and lengths at the limits that a peer may send around it.
+/// spellings, duplicates, folds, ranges and lengths at the limits that a peer may send around it, lengths that
+/// disagree with the body, files changed since the bytes held were fetched, and empty objects.
 struct DrawnReply
 {
-    int held = 0;
+    QByteArray object;
+    QByteArray held;
     QByteArray probe;
     QByteArray reply;
     /// The reply may end before the body it declares, so what came of it may stay.
     bool cut = false;
 };
 
+/// A reply for an object of no bytes; nothing is held of it.
+DrawnReply DrawEmptyReply(std::mt19937& random)
+{
+    const auto pick = [&random](const auto& choices) { return choices[random() % std::size(choices)]; };
+    DrawnReply drawn;
+    const bool measured = random() % 3 != 0;
+    drawn.probe =
+        measured ? ClosingHead("200 OK", {Length(0)})
+                 : ClosingHead("200 OK",
+                               {pick(std::array<QByteArray, 2>{"Transfer-Encoding: chunked", "X-Note: no length"})});
+    const QByteArray refused = "HTTP/1.1 416 Range Not Satisfiable";
+    const QByteArray ok = "HTTP/1.1 200 OK";
+    const QByteArray gzipped = Gzip({});
+    QList<QByteArray> replies = {
+        Head(refused, {"Content-Range: bytes */0", Length(0)}),
+        Head(refused, {Length(0)}),
+        Head(refused, {"Content-Range: bytes */3", Length(0)}),
+        Head(ok, {Length(0)}),
+        Head(ok, {Length(gzipped.size()), "Content-Encoding: gzip"}) + gzipped,
+        Head(ok, {Length(0), "Content-Encoding: gzip"}),
+        Head(ok, {"Transfer-Encoding: chunked"}) + "0\r\n\r\n",
+        Head(ok, {"Connection: close"}),
+        Head("HTTP/1.1 404 Not Found", {Length(5)}) + "gone!",
+    };
+    // Bytes where the probe measured none; with no size measured they would be an object of their own.
+    if (measured)
+        replies << Head(ok, {Length(3)}) + "xyz" << Head(ok, {"Connection: close"}) + "xyz";
+    drawn.reply = replies[int(random() % replies.size())];
+    return drawn;
+}
+
 DrawnReply DrawReply(std::mt19937& random)
 {
-    const QByteArray& object = TheObject();
-    constexpr qint64 kLargest = std::numeric_limits<qint64>::max();
     const auto pick = [&random](const auto& choices) { return choices[random() % std::size(choices)]; };
     const auto chance = [&random](int in) { return random() % in == 0; };
+    if (chance(10))
+        return DrawEmptyReply(random);
+    const QByteArray& object = TheObject();
+    constexpr qint64 kLargest = std::numeric_limits<qint64>::max();
     DrawnReply drawn;
-    drawn.held = pick(std::array{0, 10, 71, 72});
-    const bool measured = !chance(4);
-    drawn.probe = ClosingHead("200 OK", measured ? QList<QByteArray>{Length(72)} : QList<QByteArray>{});
+    drawn.object = object;
+    // 75: a file longer than the object, which it holds at its start.
+    const int held = pick(std::array{0, 10, 71, 72, 75});
+    // The server's file may have changed since the bytes held were fetched: only a whole file sent can show it.
+    const bool changed = held > 0 && held <= 72 && chance(4);
+    drawn.held = changed ? Changed(object.left(held), int(random() % held)) : object.left(held);
+    if (held > 72)
+        drawn.held = object + "xyz";
+    const int probeForm = int(random() % 8);
+    const bool measured = probeForm > 1;
+    drawn.probe = ClosingHead("200 OK", measured         ? QList<QByteArray>{Length(72)}
+                                        : probeForm == 0 ? QList<QByteArray>{}
+                                                         : QList<QByteArray>{"Transfer-Encoding: chunked"});
 
     const QByteArray protocol = pick(std::array<QByteArray, 4>{"HTTP/1.1", "http/1.1", "HTTP/1.0", "Http/1.1"});
-    const int status = pick(std::array{206, 206, 206, 200, 200, 203, 416, 404});
+    // A refusal of anything to a file that the probe found complete adds nothing to it and passes.
+    const int status = changed ? pick(std::array{200, 200, 203, held < 72 ? 404 : 200})
+                               : pick(std::array{206, 206, 206, 200, 200, 203, 416, 404});
     QList<QByteArray> lines;
     QByteArray body;
     bool framed = true;
     // Bytes sent past the object would be more of it where a part's range runs past its end.
     bool endsWithTheObject = true;
+    // A length other than the body's own is declared besides any that the body is framed by.
+    bool declaredElsewhere = measured;
     if (status == 206) {
-        const qint64 first = pick(std::array<qint64, 3>{drawn.held, drawn.held, drawn.held == 0 ? 1 : 0});
+        const qint64 first = pick(std::array<qint64, 3>{held, held, held == 0 ? 1 : 0});
         const QByteArray complete = pick(std::array<QByteArray, 3>{"72", "*", "73"});
         qint64 last = pick(std::array<qint64, 4>{71, 71, 41, kLargest});
         // Without a probed size the client cannot tell where a part of unknown complete length should end.
@@ -1483,8 +1808,14 @@ DrawnReply DrawReply(std::mt19937& random)
         body = object.mid(int(first), int(std::min<qint64>(last, 71) - first + 1));
         endsWithTheObject = last <= 71;
         drawn.cut = last == kLargest;
+        declaredElsewhere = true;
     } else if (status == 416) {
-        lines << "Content-Range: bytes */72";
+        // A 416 naming the length held would make a shorter object of it, unless the probe measured the object.
+        lines << pick(std::array<QByteArray, 4>{"Content-Range: bytes */72", "Content-Range: bytes */72",
+                                                "Content-Range: bytes */80",
+                                                measured ? "Content-Range: bytes */10" : ""});
+        if (lines.last().isEmpty())
+            lines.removeLast();
     } else if (status == 404) {
         body = "<html>not here</html>";
     } else {
@@ -1492,17 +1823,21 @@ DrawnReply DrawReply(std::mt19937& random)
         if (chance(4)) {
             body = Gzip(object);
             lines << "Content-Encoding: gzip";
+            if (chance(4))
+                body = WithBadCheck(body);
         }
-        if (chance(8))
+        if (chance(8)) {
             lines << "Content-Range: bytes 0-71/72";
+            declaredElsewhere = true;
+        }
     }
 
     const QByteArray length = QByteArray::number(body.size());
     bool chunked = false;
     bool declaredLonger = false;
-    switch (random() % 10) {
+    switch (random() % 13) {
     case 0:
-        // Framed by the connection's end: only what a server of the object would send.
+        // Framed by the connection's end.
         framed = false;
         break;
     case 1:
@@ -1534,6 +1869,19 @@ DrawnReply DrawReply(std::mt19937& random)
         lines << "Transfer-Encoding: chunked";
         chunked = true;
         break;
+    case 9:
+        // A length beside the chunks, which frame the body: it must agree all the same.
+        lines << "Transfer-Encoding: chunked"
+              << Length(body.size() + pick(std::array{0, 0, -5, 3}) * (body.size() > 5 ? 1 : 0));
+        chunked = true;
+        break;
+    case 10:
+        // Shorter than the body, which ends at it: only another length declared tells.
+        if (declaredElsewhere && body.size() > 5)
+            lines << Length(body.size() - 5);
+        else
+            lines << Length(body.size());
+        break;
     default:
         lines << Length(body.size());
         break;
@@ -1543,7 +1891,11 @@ DrawnReply DrawReply(std::mt19937& random)
     } else if (status == 206 && endsWithTheObject && chance(3)) {
         // Framed by a length that runs past the range, or by the connection's end.
         body += "xyz";
-    } else if (framed && body.size() > 5 && chance(6)) {
+    } else if (!framed && declaredElsewhere && status != 206 && chance(4)) {
+        // Runs past the probed size.
+        body += "xyz";
+    } else if ((framed || declaredElsewhere) && body.size() > 5 && chance(5)) {
+        // Ends early; framed by the connection's end, only another length declared tells.
         body.chop(5);
         drawn.cut = true;
     }
@@ -1565,16 +1917,19 @@ DrawnReply DrawReply(std::mt19937& random)
 
 TEST(HttpClient, RandomReplyHeadsPassOnlyWithTheObjectItself)
 {
-    constexpr int kCases = 150;
+    constexpr int kCases = 400;
     const QByteArray fixed = qgetenv("AMBREL_HTTP_SEED");
     const unsigned seed = fixed.isEmpty() ? std::random_device()() : fixed.toUInt();
     SCOPED_TRACE("AMBREL_HTTP_SEED=" + std::to_string(seed));
     std::mt19937 random(seed);
+    HttpTestServer server;
     for (int i = 0; i < kCases; ++i) {
         const DrawnReply drawn = DrawReply(random);
-        const std::string label = "case " + std::to_string(i) + ", " + std::to_string(drawn.held) + " bytes held, " +
+        const std::string label = "case " + std::to_string(i) + ", " + std::to_string(drawn.held.size()) +
+                                  " bytes held" + (drawn.object.startsWith(drawn.held) ? "" : ", changed") + ", " +
                                   drawn.reply.left(drawn.reply.indexOf("\r\n\r\n")).toStdString();
-        ExpectTheObjectOrWhatWasHeld(drawn.probe, {drawn.reply}, drawn.held, drawn.cut, std::nullopt, label);
+        ExpectTheObjectOrWhatWasHeld(drawn.probe, {drawn.reply}, drawn.held, drawn.cut, std::nullopt, label,
+                                     drawn.object, &server);
     }
 }
 
@@ -1594,9 +1949,195 @@ TEST(HttpClient, AFileLongerThanTheObjectIsFetchedWholeAndKeptWhereItMatches)
         EXPECT_TRUE(server.Requests().last().Header("Range").isEmpty());
     }
 
+    // Nor can a file held of an object that now has no bytes.
+    server.Serve("/empty", Served({}, true));
+    WriteFile(TempPath("overlong.bin"), "xyz");
+    EXPECT_EQ(transfer.fw_get(server.Url("/empty").toUtf8().constData(), file.c_str(), false), CURLE_OK);
+    EXPECT_TRUE(ReadFile(TempPath("overlong.bin")).isEmpty());
+
     // What a callback holds cannot be taken back.
     CHttp http;
     Collected collected;
     EXPECT_EQ(http.DownloadFile(server.Url("/file"), DonwloadFileParam{Collect, &collected, 75}), HTTP_FAILED);
     EXPECT_TRUE(collected.bytes.isEmpty());
+}
+
+// The project's own test server ranges the body that it sends, coded or not: the probe asks for the same
+// representation as the transfer, so a range counts the bytes that the server ranges.
+TEST(HttpClient, ADownloadFromAServerThatRangesItsCodedBodyIsTheObject)
+{
+    // Bytes that gzip makes longer, so that a range of the plain size asked of the coded body ends inside it.
+    QByteArray noise;
+    std::mt19937 random(7);
+    for (int i = 0; i < 5000; ++i)
+        noise.append(char(random()));
+    for (const QByteArray& text : {TheObject(), Prose(100000), noise, QByteArray()}) {
+        for (const int held : {0, 10, int(text.size()) / 2, int(text.size())}) {
+            if (held > text.size())
+                continue;
+            const Downloaded got = DownloadBothWays(
+                [&] {
+                    HttpReply reply = Served(text, true);
+                    reply.gzipBody = Gzip(text);
+                    return reply;
+                },
+                text.left(held));
+            const std::string label = std::to_string(text.size()) + " bytes, " + std::to_string(held) + " held";
+            EXPECT_EQ(got.code, CURLE_OK) << label;
+            EXPECT_TRUE(got.file == text) << label << ": " << got.file.size();
+            EXPECT_EQ(got.result, HTTP_SUCCESS) << label;
+            EXPECT_TRUE(got.delivered == text.mid(held)) << label << ": " << got.delivered.size();
+        }
+    }
+}
+
+// A reply refused, or found not to be the object, leaves the file as held, with `header` set too, however far it came.
+TEST(HttpClient, ARefusedReplyCutShortLeavesNoHeadInTheFile)
+{
+    const QByteArray& object = TheObject();
+    const QByteArray probed = ClosingHead("200 OK", {Length(72)});
+    HttpTestServer server;
+    CFerrowHttp transfer;
+    const QString path = TempPath("refused.bin");
+    const std::wstring file = WidePath(path);
+    for (const QByteArray& reply :
+         {Head("HTTP/1.1 404 Not Found", {Length(72)}) + object.left(10), Head("HTTP/1.1 404 Not Found", {Length(72)}),
+          Head("HTTP/1.1 200 OK", {"Content-Range: bytes 0-71/72", Length(40)}) + object.left(40),
+          Head("HTTP/1.1 200 OK", {Length(80)}) + object + "12345678"}) {
+        WriteFile(path, "held");
+        server.Serve("/file", InTurn({probed, reply}));
+        EXPECT_NE(transfer.fw_get(server.Url("/file").toUtf8().constData(), file.c_str(), true), CURLE_OK);
+        EXPECT_EQ(ReadFile(path), "held") << reply.left(30).constData();
+    }
+}
+
+namespace {
+
+/// A peer that answers the probe with `probe`, then sends `first` of the transfer's reply and the rest only once `go`
+/// is set.
+HttpReply Paused(const QByteArray& probe, const QByteArray& first, const QByteArray& rest,
+                 std::shared_ptr<std::atomic<bool>> go)
+{
+    HttpReply reply;
+    const auto served = std::make_shared<std::atomic<int>>(0);
+    reply.script = [=](const auto& send) {
+        if ((*served)++ == 0) {
+            send(probe);
+            return;
+        }
+        if (!send(first))
+            return;
+        for (int waited = 0; !*go && waited < 30000; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        send(rest);
+    };
+    return reply;
+}
+
+} // namespace
+
+// A cancel mid-way keeps what the download had written after the bytes held; a file that changed on the server, which
+// goes beside the one held, is left as held.
+TEST(HttpClient, ADownloadCancelledMidWayKeepsWhatItWroteOfTheObject)
+{
+    const QByteArray& object = TheObject();
+    const QByteArray probed = ClosingHead("200 OK", {Length(72)});
+    const struct
+    {
+        QByteArray held;
+        QByteArray first;
+        QByteArray rest;
+        /// The bytes of the object that have come when the download is cancelled.
+        int come;
+        QByteArray kept;
+    } cases[] = {
+        {{}, Head("HTTP/1.1 200 OK", {Length(72)}) + object.left(30), object.mid(30), 30, object.left(30)},
+        {object.left(10),
+         Head("HTTP/1.1 206 Partial Content", {"Content-Range: bytes 10-71/72", Length(62)}) + object.mid(10, 30),
+         object.mid(40), 40, object.left(40)},
+        {object.left(10), Head("HTTP/1.1 200 OK", {Length(72)}) + object.left(40), object.mid(40), 40, object.left(40)},
+        {Changed(object.left(30), 5), Head("HTTP/1.1 200 OK", {Length(72)}) + object.left(40), object.mid(40), 40,
+         Changed(object.left(30), 5)},
+    };
+    for (const auto& test : cases) {
+        HttpTestServer server;
+        const auto go = std::make_shared<std::atomic<bool>>(false);
+        server.Serve("/file", Paused(probed, test.first, test.rest, go));
+        const QString path = TempPath("cancelled.bin");
+        WriteFile(path, test.held);
+        const std::wstring file = WidePath(path);
+        CFerrowHttp transfer;
+        CURLcode code = CURLE_OK;
+        std::thread downloader(
+            [&] { code = transfer.fw_get(server.Url("/file").toUtf8().constData(), file.c_str(), false); });
+        // The first bytes have been written.
+        const int written = test.come * 100 / 72;
+        for (int waited = 0; transfer.GetCurrentProcess() < written && waited < 30000; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        transfer.CancelDownload();
+        *go = true;
+        downloader.join();
+        EXPECT_EQ(code, CURLE_WRITE_ERROR) << test.held.size();
+        EXPECT_TRUE(ReadFile(path) == test.kept) << test.held.size() << ": " << ReadFile(path).size();
+    }
+}
+
+// A server that closes the connection at any byte of its reply, its head too: success only with the whole object,
+// and otherwise the file as held or, once the reply proved to be the object's from there, what came of it.
+TEST(HttpClient, AServerThatClosesEarlyAtAnyByteLeavesTheObjectOrWhatWasHeld)
+{
+    const QByteArray& object = TheObject();
+    const QByteArray coded = Gzip(object);
+    const QByteArray probed = ClosingHead("200 OK", {Length(72)});
+    const QByteArray ok = "HTTP/1.1 200 OK";
+    const struct
+    {
+        QByteArray held;
+        QByteArray reply;
+    } cases[] = {
+        {object.left(10),
+         Head("HTTP/1.1 206 Partial Content", {"Content-Range: bytes 10-71/72", Length(62)}) + object.mid(10)},
+        {object.left(10), Head(ok, {Length(72)}) + object},
+        {Changed(object.left(30), 5), Head(ok, {Length(72)}) + object},
+        {{}, Head(ok, {"Transfer-Encoding: chunked"}) + Chunked(object, 30)},
+        {object.left(10), Head(ok, {Length(coded.size()), "Content-Encoding: gzip"}) + coded},
+        {{}, Head(ok, {}) + object},
+    };
+    HttpTestServer server;
+    for (const auto& test : cases) {
+        for (int end = 0; end <= test.reply.size(); ++end) {
+            const bool whole = end == test.reply.size();
+            ExpectTheObjectOrWhatWasHeld(
+                probed, {test.reply.left(end)}, test.held, true, whole ? std::optional<bool>(true) : std::nullopt,
+                std::to_string(end) + " bytes of " + test.reply.left(30).toStdString(), object, &server);
+        }
+    }
+}
+
+// A file that changed on the server goes beside the one held and replaces it only once it has come whole and sound.
+TEST(HttpClient, AChangedFileReplacesTheOneHeldOnlyOnceItHasComeWhole)
+{
+    const QByteArray text = Prose(100000);
+    const QByteArray coded = Gzip(text);
+    const QByteArray badCheck = WithBadCheck(coded);
+    const QByteArray held = Changed(text.left(30000), 5);
+    const QByteArray probed = ClosingHead("200 OK", {Length(text.size())});
+    const QByteArray ok = "HTTP/1.1 200 OK";
+    const QByteArray gzip = "Content-Encoding: gzip";
+    const struct
+    {
+        const char* name;
+        QByteArray reply;
+        bool succeeds;
+    } cases[] = {
+        {"gzip-coded", Head(ok, {Length(coded.size()), gzip}) + coded, true},
+        {"gzip-coded, failing its check at the end", Head(ok, {Length(badCheck.size()), gzip}) + badCheck, false},
+        {"gzip-coded, cut short", Head(ok, {Length(coded.size()), gzip}) + coded.left(coded.size() / 2), false},
+        {"plain", Head(ok, {Length(text.size())}) + text, true},
+        {"plain, cut short", Head(ok, {Length(text.size())}) + text.left(60000), false},
+        {"plain, longer than the probed size", Head(ok, {Length(text.size() + 5)}) + text + "12345", false},
+    };
+    HttpTestServer server;
+    for (const auto& test : cases)
+        ExpectTheObjectOrWhatWasHeld(probed, {test.reply}, held, true, test.succeeds, test.name, text, &server);
 }

@@ -38,6 +38,24 @@ std::vector<std::string> Codings(std::string_view value)
     return codings;
 }
 
+/// A coding as libcurl names it; empty for those that leave the body as it is.
+std::string NamedCoding(const std::string& coding)
+{
+    // "none" as libcurl knows it, for servers that send it.
+    if (coding.empty() || coding == "identity" || coding == "none")
+        return {};
+    return coding == "x-gzip" ? "gzip" : coding;
+}
+
+void AddTo(std::string& representation, const std::string& coding)
+{
+    if (coding.empty())
+        return;
+    if (!representation.empty())
+        representation += ',';
+    representation += coding;
+}
+
 } // namespace
 
 struct ContentDecoder::Stage
@@ -74,15 +92,26 @@ void ContentDecoder::Reset()
     m_stages.clear();
     m_unknown = false;
     m_fed = false;
+    m_representation.clear();
+}
+
+std::string ContentDecoder::Representation(const std::vector<std::string>& values)
+{
+    std::string representation;
+    for (const std::string& value : values)
+        for (const std::string& coding : Codings(value))
+            AddTo(representation, NamedCoding(coding));
+    return representation;
 }
 
 void ContentDecoder::AddCodings(std::string_view value)
 {
-    for (const std::string& coding : Codings(value)) {
-        // "none" as libcurl knows it, for servers that send it.
-        if (coding.empty() || coding == "identity" || coding == "none")
+    for (const std::string& given : Codings(value)) {
+        const std::string coding = NamedCoding(given);
+        if (coding.empty())
             continue;
-        if (coding == "gzip" || coding == "x-gzip")
+        AddTo(m_representation, coding);
+        if (coding == "gzip")
             m_stages.push_back(std::make_unique<Stage>(true));
         else if (coding == "deflate")
             m_stages.push_back(std::make_unique<Stage>(false));

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +39,11 @@ public:
     void AddTransferCodings(std::string_view value);
     /// Whether the body goes through unchanged.
     bool IsPlain() const { return m_stages.empty() && !m_unknown; }
+    /// The content codings added, as one text: the representation that the body is, empty for the plain one. Two
+    /// bodies of one text count their bytes alike.
+    const std::string& Representation() const { return m_representation; }
+    /// The same text for these Content-Encoding values, as another reply gave them.
+    static std::string Representation(const std::vector<std::string>& values);
     Fed Feed(const char* data, size_t size, const Sink& sink);
     /// True when every coding has ended, or when no coded byte has come.
     bool Ended() const;
@@ -51,4 +57,5 @@ private:
     std::vector<std::unique_ptr<Stage>> m_stages;
     bool m_unknown = false;
     bool m_fed = false;
+    std::string m_representation;
 };

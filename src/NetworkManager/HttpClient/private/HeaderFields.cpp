@@ -15,15 +15,16 @@ std::string_view TrimBlanks(std::string_view text)
     return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
+bool Names(std::string_view line, std::string_view name)
+{
+    return line.size() >= name.size() && std::equal(name.begin(), name.end(), line.begin(), [](char lower, char given) {
+               return lower == std::tolower(static_cast<unsigned char>(given));
+           });
+}
+
 bool FramesBody(std::string_view line)
 {
-    const auto named = [line](std::string_view name) {
-        return line.size() >= name.size() &&
-               std::equal(name.begin(), name.end(), line.begin(), [](char lower, char given) {
-                   return lower == std::tolower(static_cast<unsigned char>(given));
-               });
-    };
-    return named("content-length:") || named("transfer-encoding:");
+    return Names(line, "content-length:") || Names(line, "transfer-encoding:");
 }
 
 bool HoldableLength(std::string_view value, int64_t& first)
@@ -51,7 +52,10 @@ bool HoldableLength(std::string_view value, int64_t& first)
     }
 }
 
-bool ParseContentRange(std::string_view value, int64_t& first, int64_t& last, int64_t& complete)
+namespace {
+
+/// The value less its unit "bytes ", matched without case; false when it names another unit.
+bool InBytes(std::string_view& value)
 {
     constexpr std::string_view kUnit = "bytes ";
     value = TrimBlanks(value);
@@ -61,6 +65,15 @@ bool ParseContentRange(std::string_view value, int64_t& first, int64_t& last, in
         if (std::tolower(static_cast<unsigned char>(value[i])) != kUnit[i])
             return false;
     value.remove_prefix(kUnit.size());
+    return true;
+}
+
+} // namespace
+
+bool ParseContentRange(std::string_view value, int64_t& first, int64_t& last, int64_t& complete)
+{
+    if (!InBytes(value))
+        return false;
     const size_t dash = value.find('-');
     const size_t slash = value.find('/');
     if (dash == std::string_view::npos || slash == std::string_view::npos || dash > slash)
@@ -72,6 +85,14 @@ bool ParseContentRange(std::string_view value, int64_t& first, int64_t& last, in
         (completeText != "*" && !HoldableLength(completeText, complete)))
         return false;
     return first <= last && (complete < 0 || last < complete);
+}
+
+bool ParseUnsatisfiedRange(std::string_view value, int64_t& complete)
+{
+    constexpr std::string_view kUnsatisfied = "*/";
+    if (!InBytes(value) || value.substr(0, kUnsatisfied.size()) != kUnsatisfied)
+        return false;
+    return HoldableLength(value.substr(kUnsatisfied.size()), complete);
 }
 
 } // namespace HeaderFields

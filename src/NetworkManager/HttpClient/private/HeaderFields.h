@@ -10,6 +10,9 @@ namespace HeaderFields {
 /// line.
 std::string_view TrimBlanks(std::string_view text);
 
+/// Whether a header line begins with this field name and its colon, given in small letters, matched without case.
+bool Names(std::string_view line, std::string_view name);
+
 /// Whether a header line names a field by which libcurl frames the body (Content-Length, Transfer-Encoding). libcurl
 /// reads such a field from its own line alone, so a fold of it is read otherwise than its joined value says.
 bool FramesBody(std::string_view line);
@@ -20,5 +23,8 @@ bool HoldableLength(std::string_view value, int64_t& first);
 
 /// A Content-Range value of one range, "bytes first-last/complete", the complete length -1 when given as "*".
 bool ParseContentRange(std::string_view value, int64_t& first, int64_t& last, int64_t& complete);
+
+/// The Content-Range value of a 416, "bytes */complete": the length of the object that no range was found in.
+bool ParseUnsatisfiedRange(std::string_view value, int64_t& complete);
 
 } // namespace HeaderFields
