@@ -510,6 +510,7 @@ CURLcode CFerrowHttp::fw_get(const char* url, const wchar_t* filePath, bool head
     m_statusChecked = false;
     m_dropBody = false;
     m_answeredComplete = false;
+    m_partOfHeld = false;
     m_skipBytes = 0;
     m_bodyKnown = false;
     m_bodyLength = 0;
@@ -676,7 +677,19 @@ void CFerrowHttp::JudgeDownload()
     const bool partGiven = m_rangeGiven && m_rangeReadable && !m_rangeUnsatisfied;
     const bool wholeRange =
         partGiven && m_rangeFirst == 0 && m_rangeComplete >= 0 && m_rangeLast == m_rangeComplete - 1;
-    if (status == kPartialStatus && !(held == 0 && (wholeRange || !m_rangeGiven))) {
+    // A file already complete asks for nothing: a part of an object as long as the file held is of that file, and
+    // keeps it as long as its bytes are those held; the whole object as a part is a whole file.
+    const int64_t partObject = m_rangeComplete >= 0 ? m_rangeComplete : probedBody;
+    const bool ofFileHeld = status == kPartialStatus && plain && partGiven && held > 0 && partObject == held &&
+                            m_rangeLast < held &&
+                            (m_rangeComplete < 0 || probedBody < 0 || m_rangeComplete == probedBody);
+    if (ofFileHeld && !wholeRange) {
+        m_partOfHeld = true;
+        m_skipBytes = uint64_t(held - m_rangeFirst);
+        ExpectBody(uint64_t(m_rangeLast - m_rangeFirst) + 1, "range");
+        return;
+    }
+    if (status == kPartialStatus && !ofFileHeld && !(held == 0 && (wholeRange || !m_rangeGiven))) {
         // The bytes of a coded body from the middle on decode to nothing that joins the plain bytes held, and a coded
         // part from the start is of a range asked for in the bytes of another representation.
         if (!plain) {
@@ -742,7 +755,7 @@ CURLcode CFerrowHttp::EndDownload(bool& cut)
     }
     // The whole file sent is shorter than what a callback holds, so what it holds is not the start of this file; a
     // file becomes the whole file sent, once it has proved to be its start.
-    if (m_skipBytes > 0 && m_delivery == Delivery::Callback) {
+    if (m_skipBytes > 0 && m_delivery == Delivery::Callback && !m_partOfHeld) {
         KALP_LOG(Warning, "A download's whole file is shorter than the %lld bytes held",
                  static_cast<long long>(m_held));
         return CURLE_RANGE_ERROR;
@@ -815,6 +828,13 @@ bool CFerrowHttp::KeepHeld(const char* data, size_t size, size_t& same)
         m_skipBytes -= span;
         return true;
     }
+    // A part cannot make the file that it shows to have changed.
+    if (m_partOfHeld) {
+        KALP_LOG(Warning, "A download's part differs from the file held at byte %lld",
+                 static_cast<long long>(at + same));
+        m_replyFault = CURLE_RANGE_ERROR;
+        return false;
+    }
     // The file changed on the server: it goes beside the one held, which it replaces only once it has come whole.
     return StartSideFile(at + int64_t(same));
 }
@@ -852,7 +872,7 @@ bool CFerrowHttp::FinishFile()
     if (m_sideFile)
         return m_sideFile->commit();
     // The whole file sent proved to be the start of a longer file held, which becomes it.
-    if (m_skipBytes > 0) {
+    if (m_skipBytes > 0 && !m_partOfHeld) {
         const int64_t length = m_held - int64_t(m_skipBytes);
         if (std::fflush(m_pFile) != 0 || ftruncate(fileno(m_pFile), length) != 0)
             return false;

@@ -1552,13 +1552,6 @@ TEST(HttpClient, AReplyHeadIsJudgedAsLibcurlReadItAgainstTheObjectItself)
          kSucceeds,
          kWhole,
          5},
-        {"a complete file answered with the changed whole file as a part",
-         72,
-         probed,
-         {Head(part, {"Content-Range: bytes 0-71/72", Length(72)}) + object},
-         kFails,
-         kWhole,
-         5},
         {"a resume answered with the changed whole file",
          30,
          probed,
@@ -1960,6 +1953,47 @@ TEST(HttpClient, AFileLongerThanTheObjectIsFetchedWholeAndKeptWhereItMatches)
     Collected collected;
     EXPECT_EQ(http.DownloadFile(server.Url("/file"), DonwloadFileParam{Collect, &collected, 75}), HTTP_FAILED);
     EXPECT_TRUE(collected.bytes.isEmpty());
+}
+
+// A file already complete asks for an empty range, and the server's answer, whatever its status, leaves the file as it
+// is unless it shows the object to be another: then it brings the object whole, or the download fails.
+TEST(HttpClient, ACompleteFileStaysWhateverStatusAnswersItUnlessTheReplyShowsAnotherObject)
+{
+    const QByteArray& object = TheObject();
+    const QByteArray probed = ClosingHead("200 OK", {Length(72)});
+    const QByteArray part = "HTTP/1.1 206 Partial Content";
+    const auto range = [](const char* span) { return QByteArray("Content-Range: bytes ") + span; };
+    constexpr int kChanged = 5;
+    const struct
+    {
+        const char* name;
+        QByteArray reply;
+        /// The file held differs from the object from this byte on; -1 when it is the object.
+        int changedAt;
+        /// For the file; a callback cannot tell what it holds, so it takes what a file of the object would.
+        std::optional<bool> succeeds;
+    } cases[] = {
+        {"a page of 500", Head("HTTP/1.1 500 Internal Server Error", {Length(5)}) + "oops!", -1, true},
+        {"a page of 404", Head("HTTP/1.1 404 Not Found", {Length(5)}) + "gone!", -1, true},
+        {"the whole file", Head("HTTP/1.1 200 OK", {Length(72)}) + object, -1, true},
+        {"the whole file as a part", Head(part, {range("0-71/72"), Length(72)}) + object, -1, true},
+        {"its start as a part", Head(part, {range("0-9/72"), Length(10)}) + object.left(10), -1, true},
+        {"its end as a part", Head(part, {range("60-71/72"), Length(12)}) + object.mid(60), -1, true},
+        {"a part of unknown complete length", Head(part, {range("20-29/*"), Length(10)}) + object.mid(20, 10), -1,
+         true},
+        {"the changed whole file as a part", Head(part, {range("0-71/72"), Length(72)}) + object, kChanged, true},
+        {"a part that shows the file changed", Head(part, {range("0-9/72"), Length(10)}) + object.left(10), kChanged,
+         std::nullopt},
+        {"a part of an object of another length", Head(part, {range("0-9/80"), Length(10)}) + object.left(10), -1,
+         false},
+        {"a part longer than its range", Head(part, {range("0-9/72"), Length(12)}) + object.left(12), -1, false},
+        {"a part cut short", Head(part, {range("0-9/72"), Length(10)}) + object.left(4), -1, false},
+    };
+    HttpTestServer server;
+    for (const auto& test : cases) {
+        const QByteArray held = test.changedAt >= 0 ? Changed(object, test.changedAt) : object;
+        ExpectTheObjectOrWhatWasHeld(probed, {test.reply}, held, false, test.succeeds, test.name, object, &server);
+    }
 }
 
 // The project's own test server ranges the body that it sends, coded or not: the probe asks for the same
