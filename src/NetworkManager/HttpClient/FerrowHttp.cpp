@@ -511,6 +511,7 @@ CURLcode CFerrowHttp::fw_get(const char* url, const wchar_t* filePath, bool head
     m_dropBody = false;
     m_answeredComplete = false;
     m_partOfHeld = false;
+    m_progressInBody = false;
     m_skipBytes = 0;
     m_bodyKnown = false;
     m_bodyLength = 0;
@@ -670,6 +671,8 @@ void CFerrowHttp::JudgeDownload()
     const bool measured = total >= 0;
     const bool sameRepresentation = m_decoder->Representation() == m_probeRepresentation;
     const int64_t probedBody = measured && sameRepresentation ? total : -1;
+    // The remote size then counts coded bytes, and so must what the progress figures hold of them.
+    m_progressInBody = m_delivery == Delivery::File && !plain && probedBody >= 0;
     m_objectLength = measured && !sameRepresentation && m_probeRepresentation.empty() ? total : -1;
     // libcurl frames the body by a transfer coding and not by the length beside it, which must agree all the same.
     if (m_declaredLength >= 0 && !ExpectBody(uint64_t(m_declaredLength), "length"))
@@ -803,7 +806,8 @@ size_t CFerrowHttp::_callBackWriteFile(char* data, size_t size, size_t count, vo
     // A short write (a full disk) ends the transfer with an error rather than a hole in the file.
     if (wanted > 0 && !self->WriteToFile(data + skip, wanted))
         return 0;
-    self->m_nCurSize += int64_t(wanted);
+    if (!self->m_progressInBody)
+        self->m_nCurSize += int64_t(wanted);
     return within == n ? n : 0;
 }
 
@@ -1066,6 +1070,9 @@ size_t CFerrowHttp::_callBackBody(char* data, size_t size, size_t count, void* o
         }
     }
     const size_t written = self->Decode(request, data, taken);
+    // A coded body comes whole from its start, the bytes held among it.
+    if (self->m_progressInBody && written == taken && self->m_replyFault == CURLE_OK)
+        self->m_nCurSize = std::max<int64_t>(self->m_nCurSize, int64_t(before + taken));
     return self->m_replyFault == CURLE_OK && written == taken ? n : 0;
 }
 

@@ -95,6 +95,7 @@ public:
     void fw_setTimeOut(int connectTimeoutMs, int lowSpeedLimit, int lowSpeedTime);
     void fw_setProxy(const char* proxy, char* password, curl_proxytype type);
 
+    /// Percent of the remote size held; where the size probe measured a coded body, of its bytes as they come.
     int GetCurrentProcess();
     double GetCurrentSpeed();
     /// The owner calls it every 500 ms during a download; the figures assume that pace.
@@ -248,6 +249,8 @@ private:
     uint64_t m_skipBytes = 0;
     /// The reply is a part of the file held, which it must match.
     bool m_partOfHeld = false;
+    /// The body is coded as the size probe measured it: the progress figures count its bytes as they come.
+    bool m_progressInBody = false;
     /// What the current download held when it began, what it delivers to and the file that replaces its file when
     /// the server's file proves to be another.
     int64_t m_held = 0;

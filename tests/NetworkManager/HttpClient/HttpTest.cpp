@@ -7,6 +7,7 @@
 #include "FtpTestPeer.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -2174,4 +2175,40 @@ TEST(HttpClient, AChangedFileReplacesTheOneHeldOnlyOnceItHasComeWhole)
     HttpTestServer server;
     for (const auto& test : cases)
         ExpectTheObjectOrWhatWasHeld(probed, {test.reply}, held, true, test.succeeds, test.name, text, &server);
+}
+
+// The size probe measures the representation that the transfer asks for, a coded one too: the percent follows the
+// bytes of the body as they come, not the decoded bytes written, which would pass the coded size long before its end.
+TEST(HttpClient, TheProgressOfACodedDownloadFollowsTheCodedBytesReceived)
+{
+    const QByteArray text = Prose(823605);
+    const QByteArray coded = Gzip(text);
+    const QByteArray gzip = "Content-Encoding: gzip";
+    const QByteArray probed = ClosingHead("200 OK", {Length(coded.size()), gzip});
+    const QByteArray head = Head("HTTP/1.1 200 OK", {Length(coded.size()), gzip});
+    const int quarter = coded.size() / 4;
+    for (const QByteArray& held : {QByteArray(), text.left(1000)}) {
+        HttpTestServer server;
+        const auto go = std::make_shared<std::atomic<bool>>(false);
+        server.Serve("/file", Paused(probed, head + coded.left(quarter), coded.mid(quarter), go));
+        const QString path = TempPath("coded.bin");
+        WriteFile(path, held);
+        const std::wstring file = WidePath(path);
+        CFerrowHttp transfer;
+        CURLcode code = CURLE_OK;
+        std::thread downloader(
+            [&] { code = transfer.fw_get(server.Url("/file").toUtf8().constData(), file.c_str(), false); });
+        // A quarter of the coded body has come once the file holds the decoded bytes of most of it.
+        const qint64 decodedOfQuarter = qint64(text.size()) / 5;
+        for (int waited = 0; QFileInfo(path).size() < decodedOfQuarter && waited < 30000; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const int percent = transfer.GetCurrentProcess();
+        *go = true;
+        downloader.join();
+        EXPECT_GE(percent, 15) << held.size();
+        EXPECT_LE(percent, 25) << held.size();
+        EXPECT_EQ(code, CURLE_OK) << held.size();
+        EXPECT_EQ(transfer.GetCurrentProcess(), 100) << held.size();
+        EXPECT_TRUE(ReadFile(path) == text) << held.size();
+    }
 }
