@@ -510,6 +510,8 @@ CURLcode CFerrowHttp::fw_get(const char* url, const wchar_t* filePath, bool head
     m_statusChecked = false;
     m_dropBody = false;
     m_answeredComplete = false;
+    m_partOfHeld = false;
+    m_progressInBody = false;
     m_skipBytes = 0;
     m_bodyKnown = false;
     m_bodyLength = 0;
@@ -669,6 +671,8 @@ void CFerrowHttp::JudgeDownload()
     const bool measured = total >= 0;
     const bool sameRepresentation = m_decoder->Representation() == m_probeRepresentation;
     const int64_t probedBody = measured && sameRepresentation ? total : -1;
+    // The remote size then counts coded bytes, and so must what the progress figures hold of them.
+    m_progressInBody = m_delivery == Delivery::File && !plain && probedBody >= 0;
     m_objectLength = measured && !sameRepresentation && m_probeRepresentation.empty() ? total : -1;
     // libcurl frames the body by a transfer coding and not by the length beside it, which must agree all the same.
     if (m_declaredLength >= 0 && !ExpectBody(uint64_t(m_declaredLength), "length"))
@@ -676,7 +680,19 @@ void CFerrowHttp::JudgeDownload()
     const bool partGiven = m_rangeGiven && m_rangeReadable && !m_rangeUnsatisfied;
     const bool wholeRange =
         partGiven && m_rangeFirst == 0 && m_rangeComplete >= 0 && m_rangeLast == m_rangeComplete - 1;
-    if (status == kPartialStatus && !(held == 0 && (wholeRange || !m_rangeGiven))) {
+    // A file already complete asks for nothing: a part of an object as long as the file held is of that file, and
+    // keeps it as long as its bytes are those held; the whole object as a part is a whole file.
+    const int64_t partObject = m_rangeComplete >= 0 ? m_rangeComplete : probedBody;
+    const bool ofFileHeld = status == kPartialStatus && plain && partGiven && held > 0 && partObject == held &&
+                            m_rangeLast < held &&
+                            (m_rangeComplete < 0 || probedBody < 0 || m_rangeComplete == probedBody);
+    if (ofFileHeld && !wholeRange) {
+        m_partOfHeld = true;
+        m_skipBytes = uint64_t(held - m_rangeFirst);
+        ExpectBody(uint64_t(m_rangeLast - m_rangeFirst) + 1, "range");
+        return;
+    }
+    if (status == kPartialStatus && !ofFileHeld && !(held == 0 && (wholeRange || !m_rangeGiven))) {
         // The bytes of a coded body from the middle on decode to nothing that joins the plain bytes held, and a coded
         // part from the start is of a range asked for in the bytes of another representation.
         if (!plain) {
@@ -742,7 +758,7 @@ CURLcode CFerrowHttp::EndDownload(bool& cut)
     }
     // The whole file sent is shorter than what a callback holds, so what it holds is not the start of this file; a
     // file becomes the whole file sent, once it has proved to be its start.
-    if (m_skipBytes > 0 && m_delivery == Delivery::Callback) {
+    if (m_skipBytes > 0 && m_delivery == Delivery::Callback && !m_partOfHeld) {
         KALP_LOG(Warning, "A download's whole file is shorter than the %lld bytes held",
                  static_cast<long long>(m_held));
         return CURLE_RANGE_ERROR;
@@ -790,7 +806,8 @@ size_t CFerrowHttp::_callBackWriteFile(char* data, size_t size, size_t count, vo
     // A short write (a full disk) ends the transfer with an error rather than a hole in the file.
     if (wanted > 0 && !self->WriteToFile(data + skip, wanted))
         return 0;
-    self->m_nCurSize += int64_t(wanted);
+    if (!self->m_progressInBody)
+        self->m_nCurSize += int64_t(wanted);
     return within == n ? n : 0;
 }
 
@@ -814,6 +831,13 @@ bool CFerrowHttp::KeepHeld(const char* data, size_t size, size_t& same)
     if (same == span) {
         m_skipBytes -= span;
         return true;
+    }
+    // A part cannot make the file that it shows to have changed.
+    if (m_partOfHeld) {
+        KALP_LOG(Warning, "A download's part differs from the file held at byte %lld",
+                 static_cast<long long>(at + same));
+        m_replyFault = CURLE_RANGE_ERROR;
+        return false;
     }
     // The file changed on the server: it goes beside the one held, which it replaces only once it has come whole.
     return StartSideFile(at + int64_t(same));
@@ -852,7 +876,7 @@ bool CFerrowHttp::FinishFile()
     if (m_sideFile)
         return m_sideFile->commit();
     // The whole file sent proved to be the start of a longer file held, which becomes it.
-    if (m_skipBytes > 0) {
+    if (m_skipBytes > 0 && !m_partOfHeld) {
         const int64_t length = m_held - int64_t(m_skipBytes);
         if (std::fflush(m_pFile) != 0 || ftruncate(fileno(m_pFile), length) != 0)
             return false;
@@ -1046,6 +1070,9 @@ size_t CFerrowHttp::_callBackBody(char* data, size_t size, size_t count, void* o
         }
     }
     const size_t written = self->Decode(request, data, taken);
+    // A coded body comes whole from its start, the bytes held among it.
+    if (self->m_progressInBody && written == taken && self->m_replyFault == CURLE_OK)
+        self->m_nCurSize = std::max<int64_t>(self->m_nCurSize, int64_t(before + taken));
     return self->m_replyFault == CURLE_OK && written == taken ? n : 0;
 }
 

@@ -41,18 +41,19 @@ using FerrowWriteCallback = uint64_t (*)(void* data, uint64_t size, uint64_t cou
 /// representation that the transfer asks for, so that a range counts the bytes that the server ranges; what is held
 /// counts decoded bytes, so a coded representation is asked for whole and the bytes held found in it. A 416 leaves a
 /// download complete when the object's length that it names, or else the probed size, is what is held and agrees with
-/// the probe. A resumed download fails when answered with part of a coded body (61) or with a part that is not the
-/// rest of the file from the offset held, or up to the end asked for when its complete length is unknown, or whose
-/// range is unreadable or given twice apart (33), and so does a whole reply that names a range other than its whole,
-/// or a whole file shorter than what a callback holds (33). A whole file sent to a download into a file keeps the bytes
-/// held as long as they match it; where they differ, the file sent goes beside the one held and replaces it once it
-/// has come whole; a file longer than the remote size is asked for whole, without a range. A download into a file that
-/// fails leaves the file as it was held, its heads with `header` too; only a body that proved to be the object's from
-/// the bytes held on and then ended early (the connection closed or failed, a stall, a cancel) keeps what came of it,
-/// for the next try to resume from. Redirects are followed to http and https only, at most 50 of them (47). A reply
-/// collected as text may hold at most 32 MiB after decoding, a larger one is an error (23), and a failed transfer
-/// leaves the text empty. With `header` set, every head of the reply, a redirect's too, comes as sent before the body,
-/// and a chunked body's trailer does not; the progress figures count the body alone.
+/// the probe; so does a part of an object of that length whose bytes are those held, and the whole of it as a part
+/// counts as a whole file. A resumed download fails when answered with part of a coded body (61) or with a part that is
+/// not the rest of the file from the offset held, or up to the end asked for when its complete length is unknown, or
+/// whose range is unreadable or given twice apart (33), and so does a whole reply that names a range other than its
+/// whole, or a whole file shorter than what a callback holds (33). A whole file sent to a download into a file keeps
+/// the bytes held as long as they match it; where they differ, the file sent goes beside the one held and replaces it
+/// once it has come whole; a file longer than the remote size is asked for whole, without a range. A download into a
+/// file that fails leaves the file as it was held, its heads with `header` too; only a body that proved to be the
+/// object's from the bytes held on and then ended early (the connection closed or failed, a stall, a cancel) keeps what
+/// came of it, for the next try to resume from. Redirects are followed to http and https only, at most 50 of them (47).
+/// A reply collected as text may hold at most 32 MiB after decoding, a larger one is an error (23), and a failed
+/// transfer leaves the text empty. With `header` set, every head of the reply, a redirect's too, comes as sent before
+/// the body, and a chunked body's trailer does not; the progress figures count the body alone.
 class AMBREL_EXPORT CFerrowHttp
 {
 public:
@@ -94,6 +95,7 @@ public:
     void fw_setTimeOut(int connectTimeoutMs, int lowSpeedLimit, int lowSpeedTime);
     void fw_setProxy(const char* proxy, char* password, curl_proxytype type);
 
+    /// Percent of the remote size held; where the size probe measured a coded body, of its bytes as they come.
     int GetCurrentProcess();
     double GetCurrentSpeed();
     /// The owner calls it every 500 ms during a download; the figures assume that pace.
@@ -245,6 +247,10 @@ private:
     /// A refusal that leaves the file held as the whole object.
     bool m_answeredComplete = false;
     uint64_t m_skipBytes = 0;
+    /// The reply is a part of the file held, which it must match.
+    bool m_partOfHeld = false;
+    /// The body is coded as the size probe measured it: the progress figures count its bytes as they come.
+    bool m_progressInBody = false;
     /// What the current download held when it began, what it delivers to and the file that replaces its file when
     /// the server's file proves to be another.
     int64_t m_held = 0;

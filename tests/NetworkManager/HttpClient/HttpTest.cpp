@@ -7,6 +7,7 @@
 #include "FtpTestPeer.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -1552,13 +1553,6 @@ TEST(HttpClient, AReplyHeadIsJudgedAsLibcurlReadItAgainstTheObjectItself)
          kSucceeds,
          kWhole,
          5},
-        {"a complete file answered with the changed whole file as a part",
-         72,
-         probed,
-         {Head(part, {"Content-Range: bytes 0-71/72", Length(72)}) + object},
-         kFails,
-         kWhole,
-         5},
         {"a resume answered with the changed whole file",
          30,
          probed,
@@ -1962,6 +1956,47 @@ TEST(HttpClient, AFileLongerThanTheObjectIsFetchedWholeAndKeptWhereItMatches)
     EXPECT_TRUE(collected.bytes.isEmpty());
 }
 
+// A file already complete asks for an empty range, and the server's answer, whatever its status, leaves the file as it
+// is unless it shows the object to be another: then it brings the object whole, or the download fails.
+TEST(HttpClient, ACompleteFileStaysWhateverStatusAnswersItUnlessTheReplyShowsAnotherObject)
+{
+    const QByteArray& object = TheObject();
+    const QByteArray probed = ClosingHead("200 OK", {Length(72)});
+    const QByteArray part = "HTTP/1.1 206 Partial Content";
+    const auto range = [](const char* span) { return QByteArray("Content-Range: bytes ") + span; };
+    constexpr int kChanged = 5;
+    const struct
+    {
+        const char* name;
+        QByteArray reply;
+        /// The file held differs from the object from this byte on; -1 when it is the object.
+        int changedAt;
+        /// For the file; a callback cannot tell what it holds, so it takes what a file of the object would.
+        std::optional<bool> succeeds;
+    } cases[] = {
+        {"a page of 500", Head("HTTP/1.1 500 Internal Server Error", {Length(5)}) + "oops!", -1, true},
+        {"a page of 404", Head("HTTP/1.1 404 Not Found", {Length(5)}) + "gone!", -1, true},
+        {"the whole file", Head("HTTP/1.1 200 OK", {Length(72)}) + object, -1, true},
+        {"the whole file as a part", Head(part, {range("0-71/72"), Length(72)}) + object, -1, true},
+        {"its start as a part", Head(part, {range("0-9/72"), Length(10)}) + object.left(10), -1, true},
+        {"its end as a part", Head(part, {range("60-71/72"), Length(12)}) + object.mid(60), -1, true},
+        {"a part of unknown complete length", Head(part, {range("20-29/*"), Length(10)}) + object.mid(20, 10), -1,
+         true},
+        {"the changed whole file as a part", Head(part, {range("0-71/72"), Length(72)}) + object, kChanged, true},
+        {"a part that shows the file changed", Head(part, {range("0-9/72"), Length(10)}) + object.left(10), kChanged,
+         std::nullopt},
+        {"a part of an object of another length", Head(part, {range("0-9/80"), Length(10)}) + object.left(10), -1,
+         false},
+        {"a part longer than its range", Head(part, {range("0-9/72"), Length(12)}) + object.left(12), -1, false},
+        {"a part cut short", Head(part, {range("0-9/72"), Length(10)}) + object.left(4), -1, false},
+    };
+    HttpTestServer server;
+    for (const auto& test : cases) {
+        const QByteArray held = test.changedAt >= 0 ? Changed(object, test.changedAt) : object;
+        ExpectTheObjectOrWhatWasHeld(probed, {test.reply}, held, false, test.succeeds, test.name, object, &server);
+    }
+}
+
 // The project's own test server ranges the body that it sends, coded or not: the probe asks for the same
 // representation as the transfer, so a range counts the bytes that the server ranges.
 TEST(HttpClient, ADownloadFromAServerThatRangesItsCodedBodyIsTheObject)
@@ -2140,4 +2175,40 @@ TEST(HttpClient, AChangedFileReplacesTheOneHeldOnlyOnceItHasComeWhole)
     HttpTestServer server;
     for (const auto& test : cases)
         ExpectTheObjectOrWhatWasHeld(probed, {test.reply}, held, true, test.succeeds, test.name, text, &server);
+}
+
+// The size probe measures the representation that the transfer asks for, a coded one too: the percent follows the
+// bytes of the body as they come, not the decoded bytes written, which would pass the coded size long before its end.
+TEST(HttpClient, TheProgressOfACodedDownloadFollowsTheCodedBytesReceived)
+{
+    const QByteArray text = Prose(823605);
+    const QByteArray coded = Gzip(text);
+    const QByteArray gzip = "Content-Encoding: gzip";
+    const QByteArray probed = ClosingHead("200 OK", {Length(coded.size()), gzip});
+    const QByteArray head = Head("HTTP/1.1 200 OK", {Length(coded.size()), gzip});
+    const int quarter = coded.size() / 4;
+    for (const QByteArray& held : {QByteArray(), text.left(1000)}) {
+        HttpTestServer server;
+        const auto go = std::make_shared<std::atomic<bool>>(false);
+        server.Serve("/file", Paused(probed, head + coded.left(quarter), coded.mid(quarter), go));
+        const QString path = TempPath("coded.bin");
+        WriteFile(path, held);
+        const std::wstring file = WidePath(path);
+        CFerrowHttp transfer;
+        CURLcode code = CURLE_OK;
+        std::thread downloader(
+            [&] { code = transfer.fw_get(server.Url("/file").toUtf8().constData(), file.c_str(), false); });
+        // A quarter of the coded body has come once the file holds the decoded bytes of most of it.
+        const qint64 decodedOfQuarter = qint64(text.size()) / 5;
+        for (int waited = 0; QFileInfo(path).size() < decodedOfQuarter && waited < 30000; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const int percent = transfer.GetCurrentProcess();
+        *go = true;
+        downloader.join();
+        EXPECT_GE(percent, 15) << held.size();
+        EXPECT_LE(percent, 25) << held.size();
+        EXPECT_EQ(code, CURLE_OK) << held.size();
+        EXPECT_EQ(transfer.GetCurrentProcess(), 100) << held.size();
+        EXPECT_TRUE(ReadFile(path) == text) << held.size();
+    }
 }
