@@ -752,8 +752,9 @@ CURLcode CFerrowHttp::EndDownload(bool& cut)
     if (shortBody || shortObject) {
         KALP_LOG(Warning, "A download's reply ended at %llu bytes of its body, %llu decoded, short of what it declared",
                  static_cast<unsigned long long>(m_bodyBytes), static_cast<unsigned long long>(m_objectBytes));
-        // A coding that came to its end says the body did too.
-        cut = CloseFramed() && (m_decoder->IsPlain() || !m_decoder->Ended());
+        // A coding that came to its end says the body did too; with no body byte there is nothing of the object to
+        // keep, only a head that `header` may have written.
+        cut = m_bodyBytes > 0 && CloseFramed() && (m_decoder->IsPlain() || !m_decoder->Ended());
         return CURLE_PARTIAL_FILE;
     }
     // The whole file sent is shorter than what a callback holds, so what it holds is not the start of this file; a

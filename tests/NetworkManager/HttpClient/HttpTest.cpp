@@ -2027,6 +2027,7 @@ TEST(HttpClient, ADownloadFromAServerThatRangesItsCodedBodyIsTheObject)
 }
 
 // A reply refused, or found not to be the object, leaves the file as held, with `header` set too, however far it came.
+// So does a good reply cut short before its first body byte: nothing of the object came to keep.
 TEST(HttpClient, ARefusedReplyCutShortLeavesNoHeadInTheFile)
 {
     const QByteArray& object = TheObject();
@@ -2038,7 +2039,8 @@ TEST(HttpClient, ARefusedReplyCutShortLeavesNoHeadInTheFile)
     for (const QByteArray& reply :
          {Head("HTTP/1.1 404 Not Found", {Length(72)}) + object.left(10), Head("HTTP/1.1 404 Not Found", {Length(72)}),
           Head("HTTP/1.1 200 OK", {"Content-Range: bytes 0-71/72", Length(40)}) + object.left(40),
-          Head("HTTP/1.1 200 OK", {Length(80)}) + object + "12345678"}) {
+          Head("HTTP/1.1 200 OK", {Length(80)}) + object + "12345678", Head("HTTP/1.1 200 OK", {Length(72)}),
+          ClosingHead("200 OK", {})}) {
         WriteFile(path, "held");
         server.Serve("/file", InTurn({probed, reply}));
         EXPECT_NE(transfer.fw_get(server.Url("/file").toUtf8().constData(), file.c_str(), true), CURLE_OK);
