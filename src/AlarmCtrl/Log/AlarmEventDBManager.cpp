@@ -51,7 +51,8 @@ ULVOLogic::IAlarmDataModule* Retention()
 
 AlarmEventDBManager::AlarmEventDBManager(QObject* parent)
     : QObject(parent)
-    , m_pHandling(std::make_unique<Ambrel::AlarmLog::HandlingQueue>())
+    , m_pHandling(
+          std::make_unique<Ambrel::AlarmLog::HandlingQueue>([this](int uniqueId) { return RowComing(uniqueId); }))
 {
     qRegisterMetaType<AlarmEventHandleInfo>("AlarmEventHandleInfo_t");
     qRegisterMetaType<AlarmEvent>("AlarmEvent_t");
@@ -266,11 +267,17 @@ int AlarmEventDBManager::ConfirmAlarmEvent(const AlarmEventHandleInfo& record)
     return 0;
 }
 
+bool AlarmEventDBManager::RowComing(int uniqueId) const
+{
+    // Asked of those who hold rows now: a row that the host still queues comes however old its alarm, and one that
+    // nobody holds can only come from elsewhere.
+    if (m_pWriterThread && m_pWriterThread->HoldsRow(uniqueId))
+        return true;
+    return Retention() && Retention()->HoldsAlarmRow(uniqueId);
+}
+
 void AlarmEventDBManager::OnConfirAlarmEventTimer()
 {
-    // A confirmed alarm's row may be among those that the writer has not stored yet.
-    if (m_pWriterThread && m_pWriterThread->RowsWaiting() > 0)
-        m_pHandling->NoteRowsHeldUp();
     QList<AlarmEventHandleInfo> written;
     {
         const Common::SqliteBusyWait wait(m_pDB, kGuiBusyMs);
@@ -286,8 +293,11 @@ void AlarmEventDBManager::BatchHandleAlarmInfoFinished(const QList<AlarmEventHan
     QList<AlarmEventHandleInfo> written;
     {
         const Common::SqliteBusyWait wait(m_pDB, kGuiBusyMs);
-        written = m_pHandling->WriteBatch(m_pDB, records);
+        written = m_pHandling->WriteBatch(m_pDB, records, QDeadlineTimer(kConfirmStepMs));
     }
+    // What the batch left is written by the timer, a step at a time, soon.
+    if (m_pHandling->StepCutShort())
+        m_pConfirmTimer->start(kNextConfirmStepMs);
     for (const AlarmEventHandleInfo& record : qAsConst(written))
         emit SignalConfirmedEvent(record);
 }

@@ -83,11 +83,13 @@ public:
     // Handling
 
     /// Queues the handling and announces it at once; it is written within a second, once the alarm's row exists and
-    /// the file is not locked by another program.
+    /// the file is not locked by another program. It waits for its row as long as the host's store or the writer
+    /// thread holds that row, or half a minute from the alarm's time; one given up is logged as not stored.
     int ConfirmAlarmEvent(const AlarmEventHandleInfo& record);
-    /// Writes the handling of every record now, in one transaction. Only records whose row was written are announced;
-    /// if the transaction cannot begin or commit, none is: they are queued behind the confirmations, written by the
-    /// timer as here, and announced once written.
+    /// Writes the handling of every record, remark included, in one transaction, as many as fit in a step of the
+    /// GUI thread. Only records whose row was written are announced now; the others (beyond the step, whose row is not
+    /// there yet, of an alarm with handlings waiting, or all if the file is locked) are queued with the confirmations,
+    /// written by the timer as here, soon, and announced once written.
     void BatchHandleAlarmInfoFinished(const QList<AlarmEventHandleInfo>& records);
     /// Announces a handling without writing it.
     int OnHandleFinish(const AlarmEventHandleInfo& record);
@@ -160,6 +162,8 @@ private:
     void HandToWriter(QList<AlarmEvent> events);
     void ReleaseConnection();
     void WriteLastConfirmations();
+    /// Whether a writer still holds the row of the alarm with this unique id.
+    bool RowComing(int uniqueId) const;
 
     QSharedPointer<IAlarmEventManager> m_pEventManager;
     QSharedPointer<AlarmSchemeManager> m_pSchemeManager;

@@ -198,19 +198,22 @@ TEST_F(LogDatabase, AHandlingThatTheDatabaseRefusesIsLoggedWithItsReasonAndKept)
 {
     Open();
     ASSERT_TRUE(Store(7, 1, 3, QDateTime::currentDateTime(), 80));
+    ASSERT_TRUE(Store(7, 1, 3, QDateTime::currentDateTime(), 81));
     const Common::SqliteConnection db = Inspect();
     ASSERT_TRUE(Common::SqliteExecute(
         db.get(), "CREATE TRIGGER refuse BEFORE UPDATE ON adm_log_alarm BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     LogCapture log;
     ASSERT_EQ(Log().ConfirmAlarmEvent(Handling(80, QDateTime::currentDateTime())), 0);
     Log().OnConfirAlarmEventTimer();
-    Log().BatchHandleAlarmInfoFinished({Handling(80, QDateTime::currentDateTime(), "batch")});
+    Log().BatchHandleAlarmInfoFinished({Handling(81, QDateTime::currentDateTime(), "batch")});
     EXPECT_EQ(log.Count("AlarmEventDBManager::OnConfirAlarmEventTimer error = [refused]"), 1);
     EXPECT_EQ(log.Count("AlarmEventDBManager::BatchHandleAlarmInfoFinished error = [refused]"), 1);
 
+    // The confirmation is kept and tried again; the refused batch record is not.
     ASSERT_TRUE(Common::SqliteExecute(db.get(), "DROP TRIGGER refuse"));
     Log().OnConfirAlarmEventTimer();
     EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE UNIQUE_ID = 80 AND HANDLE_USER = 'admin'"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE UNIQUE_ID = 81 AND HANDLE_STAT = 2"), 0);
 }
 
 TEST_F(LogDatabase, DeviceConnectionRowsAreWrittenForReturnsAndBlocklistAlarms)
