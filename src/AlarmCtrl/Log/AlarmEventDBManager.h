@@ -33,7 +33,9 @@ class HandlingQueue;
 
 /// The alarm log "adm_log_alarm.db" of the database folder: handling of alarms, device-connection rows, searches and
 /// counts. Rows of ordinary alarms are written by the host's SDK over the same connection, which is handed to it and to
-/// the search databases; every transaction here holds the connection's own lock, so none takes in another's rows.
+/// the search databases; every transaction here holds the connection's own lock, so none takes in another's rows. The
+/// file is kept in write-ahead-log mode, and the searches read it over a connection of their own, so that no writer's
+/// commit, nor another program's lock, keeps them waiting.
 ///
 /// Lives on the GUI thread and is used there. An `int` result is 0 for success and -1 for failure unless said
 /// otherwise; without a database every operation fails or does nothing.
@@ -164,6 +166,8 @@ private:
     void WriteLastConfirmations();
     /// Whether a writer still holds the row of the alarm with this unique id.
     bool RowComing(int uniqueId) const;
+    void OpenReader(const QString& path);
+    sqlite3* Reader() const { return m_pReadDB ? m_pReadDB : m_pDB; }
 
     QSharedPointer<IAlarmEventManager> m_pEventManager;
     QSharedPointer<AlarmSchemeManager> m_pSchemeManager;
@@ -173,4 +177,8 @@ private:
     std::unique_ptr<AlarmEventDBThread> m_pWriterThread;
     QMap<int, QString> m_mapAlarmName;
     QTimer* m_pConfirmTimer = nullptr;
+    /// The searches' own connection to the file, which they read in write-ahead-log mode: on the shared connection
+    /// they would wait for any writer's transaction, disk syncs included. Null if the file cannot be read so; the
+    /// searches use the shared connection then.
+    sqlite3* m_pReadDB = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "AlarmCtrl/Log/AlarmEventDBThread.h"
+#include "DiskShim.h"
 #include "LogFixture.h"
 #include "support/LogCapture.h"
 #include "support/Wait.h"
@@ -123,24 +124,23 @@ TEST_F(LogDatabase, ConfirmationWaitsForItsRowButNotForever)
 
 TEST_F(LogDatabase, ConfirmationsOutlastALogThatCannotCommit)
 {
+    DiskShim disk;
     Open();
     ASSERT_TRUE(Store(7, 1, 3, QDateTime::currentDateTime(), 60));
     ASSERT_TRUE(Store(7, 1, 3, QDateTime::currentDateTime(), 61));
     ASSERT_EQ(Log().ConfirmAlarmEvent(Handling(60, QDateTime::currentDateTime())), 0);
     QSignalSpy confirmed(&Log(), &AlarmEventDBManager::SignalConfirmedEvent);
-    {
-        // A reader lets the writes begin, but not commit.
-        const Common::SqliteConnection reader = Inspect();
-        ASSERT_TRUE(Common::SqliteExecute(reader.get(), "BEGIN"));
-        Common::SqliteStatement read(reader.get(), "SELECT COUNT(*) FROM adm_log_alarm");
-        ASSERT_TRUE(read.Next());
-        Log().OnConfirAlarmEventTimer();
-        Log().BatchHandleAlarmInfoFinished({Handling(61, QDateTime::currentDateTime())});
-        EXPECT_EQ(confirmed.count(), 0);
-    }
+    // The writes begin, but their commit cannot write to the disk.
+    disk.FailWrites(true);
+    Log().OnConfirAlarmEventTimer();
+    Log().BatchHandleAlarmInfoFinished({Handling(61, QDateTime::currentDateTime())});
+    EXPECT_EQ(confirmed.count(), 0);
+    disk.FailWrites(false);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE HANDLE_STAT = 2"), 0);
     Log().OnConfirAlarmEventTimer();
     EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE HANDLE_STAT = 2"), 2);
+    EXPECT_EQ(confirmed.count(), 1);
+    Close();
 }
 
 TEST_F(LogDatabase, RowsOfOtherThreadsAreNeitherLostNorPartOfAFailedHandling)
@@ -424,17 +424,14 @@ TEST_F(LogDatabase, RowsThatFindTheDiskFullWaitAndAreStoredOnceEachWhenThereIsRo
 
 TEST_F(LogDatabase, AClosingLogThatCannotWriteEndsAndCountsTheUndeliveredAlarmsNotStored)
 {
+    DiskShim disk;
     Open();
     LogCapture log;
-    {
-        // A reader lets the writes begin, but not commit.
-        const Common::SqliteConnection reader = Inspect();
-        ASSERT_TRUE(Common::SqliteExecute(reader.get(), "BEGIN"));
-        Common::SqliteStatement read(reader.get(), "SELECT COUNT(*) FROM adm_log_alarm");
-        ASSERT_TRUE(read.Next());
-        EXPECT_EQ(Log().StoreUndelivered(Undelivered(50, 0)), 0);
-        Close();
-    }
+    // The writes begin, but their commit cannot write to the disk.
+    disk.FailWrites(true);
+    EXPECT_EQ(Log().StoreUndelivered(Undelivered(50, 0)), 0);
+    Close();
+    disk.FailWrites(false);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), 0);
     EXPECT_EQ(log.Count("100 alarms are not stored"), 1);
 }

@@ -1,3 +1,4 @@
+#include "DiskShim.h"
 #include "ForeignLock.h"
 #include "LogFixture.h"
 #include "ULVOModel/DataSearchDBManager.h"
@@ -263,6 +264,33 @@ TEST_F(QueuedRows, ABatchOfFiftyThousandHandlingsIsWrittenWithoutStoppingTheWind
     EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE HANDLE_STAT = 2 AND REMARK = 'batch'"), kAlarms);
     for (const Act& act : qAsConst(m_made))
         ASSERT_EQ(m_announced.value(act.user), 1) << qPrintable(act.user);
+}
+
+TEST_F(QueuedRows, ASearchDoesNotWaitForTheHostsCommitWhileTheDiskSyncs)
+{
+    Close();
+    DiskShim disk;
+    Open();
+    const QDateTime now = QDateTime::currentDateTime();
+    Queue(1, now);
+    ASSERT_TRUE(m_host.AlarmLog().Flush());
+    // The host's store commits the next row within its batch time, and its commit waits for the disk.
+    disk.SlowSyncs(2000, std::this_thread::get_id());
+    Queue(2, now);
+    ASSERT_TRUE(WaitUntil([&] { return disk.Syncing(); }));
+    QElapsedTimer search;
+    search.start();
+    int count = -1;
+    EXPECT_EQ(Log().QueryAlarmLogCount(Day(now), count), 0);
+    std::vector<JorvSdk::ADSAlarmInfo> page;
+    EXPECT_EQ(Log().QueryAlarmLog(Day(now), page), 0);
+    ExpectWithinStall("search_ms", search.elapsed(), 200);
+    EXPECT_TRUE(disk.Syncing());
+    EXPECT_GE(count, 1);
+    EXPECT_EQ(int(page.size()), count);
+    disk.SlowSyncs(0, {});
+    EXPECT_TRUE(WaitUntil([] { return Count("SELECT COUNT(*) FROM adm_log_alarm") == 2; }));
+    Close();
 }
 
 TEST_F(QueuedRows, RandomHandlingsLocksAndQueuedRowsEndAsTheSequentialReplay)

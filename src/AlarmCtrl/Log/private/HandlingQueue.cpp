@@ -54,8 +54,25 @@ HandlingQueue::HandlingQueue(RowComing rowComing)
 
 void HandlingQueue::Append(const AlarmEventHandleInfo& record)
 {
-    if (HasChannelShape(record))
+    if (!HasChannelShape(record))
+        return;
+    if (m_incoming.empty()) {
         Queue(record, false);
+        return;
+    }
+    m_incoming.push_back({{record}, 0, false});
+    ++m_unsorted;
+}
+
+void HandlingQueue::Sort(QDeadlineTimer stepEnd)
+{
+    for (std::size_t taken = 0; !m_incoming.empty() && (taken < kLeastPerStep || !stepEnd.hasExpired()); ++taken) {
+        Incoming& incoming = m_incoming.front();
+        Queue(incoming.records[incoming.next], incoming.fromBatch);
+        --m_unsorted;
+        if (++incoming.next == incoming.records.size())
+            m_incoming.pop_front();
+    }
 }
 
 void HandlingQueue::Queue(const AlarmEventHandleInfo& record, bool fromBatch)
@@ -97,9 +114,11 @@ bool HandlingQueue::RowStillComing(const AlarmEventHandleInfo& record, const QDa
 bool HandlingQueue::Write(sqlite3* db, QList<AlarmEventHandleInfo>& batchWritten, QDeadlineTimer stepEnd)
 {
     m_cutShort = false;
+    Sort(stepEnd);
     // A new turn; one without an end, as at closing, tries every record.
     if (m_waiting >= m_order.size() || stepEnd.isForever())
         m_waiting = 0;
+    m_cutShort = !m_incoming.empty();
     if (m_order.empty() || !db)
         return true;
     Common::SqliteTransaction transaction(db);
@@ -170,7 +189,7 @@ bool HandlingQueue::Write(sqlite3* db, QList<AlarmEventHandleInfo>& batchWritten
         m_order[to++] = m_order[index];
     m_order.erase(m_order.begin() + std::ptrdiff_t(to), m_order.begin() + std::ptrdiff_t(next));
     m_waiting = to;
-    m_cutShort = m_waiting < m_order.size();
+    m_cutShort = m_waiting < m_order.size() || !m_incoming.empty();
     batchWritten = announced;
     return true;
 }
@@ -182,13 +201,21 @@ QList<AlarmEventHandleInfo> HandlingQueue::WriteBatch(sqlite3* db, const QList<A
     m_cutShort = false;
     if (records.isEmpty() || !db)
         return changed;
+    // The rest of the batch waits as it is, to be taken in a step at a time.
     const auto queueFrom = [&](int first, const std::vector<int>& deferred) {
         for (const int index : deferred)
             Queue(records[index], true);
-        for (int index = first; index < records.size(); ++index)
-            Queue(records[index], true);
-        m_cutShort = !m_order.empty();
+        if (first < records.size()) {
+            m_incoming.push_back({records, first, true});
+            m_unsorted += records.size() - first;
+        }
+        m_cutShort = !m_order.empty() || !m_incoming.empty();
     };
+    // Handlings made before it are not all looked at: none of it may be written before them.
+    if (!m_incoming.empty()) {
+        queueFrom(0, {});
+        return changed;
+    }
     Common::SqliteTransaction transaction(db);
     if (!transaction.IsOpen()) {
         queueFrom(0, {});

@@ -33,8 +33,8 @@ public:
 
     /// A confirmation; one that names no alarm is never written, and so not queued.
     void Append(const AlarmEventHandleInfo& record);
-    /// Alarms whose handlings wait.
-    int Count() const { return int(m_order.size()); }
+    /// Alarms whose handlings wait, and the records of batches not yet looked at.
+    int Count() const { return int(m_order.size()) + m_unsorted; }
     /// Whether the last Write or WriteBatch left records for the next step soon: it ran out of time, or a batch left
     /// some queued.
     bool StepCutShort() const { return m_cutShort; }
@@ -62,7 +62,17 @@ private:
         QList<AlarmEventHandleInfo> unannounced; ///< The batch records among them, announced once written.
     };
 
+    /// Records in the order made, not yet merged into m_pending: a long batch is taken in a step at a time.
+    struct Incoming
+    {
+        QList<AlarmEventHandleInfo> records;
+        int next;
+        bool fromBatch;
+    };
+
     void Queue(const AlarmEventHandleInfo& record, bool fromBatch);
+    /// Merges the incoming records, in order, until `stepEnd` has passed and kLeastPerStep were taken.
+    void Sort(QDeadlineTimer stepEnd);
     bool RowStillComing(const AlarmEventHandleInfo& record, const QDateTime& now) const;
 
     RowComing m_rowComing;
@@ -73,6 +83,8 @@ private:
     /// The first m_waiting of m_order were tried in the present turn and wait for their rows.
     std::size_t m_waiting = 0;
     bool m_cutShort = false;
+    std::deque<Incoming> m_incoming; ///< Older than every handling made after them.
+    int m_unsorted = 0;              ///< Records left in m_incoming.
 };
 
 } // namespace Ambrel::AlarmLog
