@@ -303,6 +303,12 @@ void AlarmEventDBManager::OnConfirAlarmEventTimer()
 {
     QList<AlarmEventHandleInfo> written;
     {
+        // A writer that holds the connection through its commit's disk syncs is not waited for: the next step is soon.
+        const Common::SqliteTryLock free(m_pDB, kGuiBusyMs);
+        if (m_pDB && !free.IsHeld()) {
+            m_pConfirmTimer->start(kNextConfirmStepMs);
+            return;
+        }
         const Common::SqliteBusyWait wait(m_pDB, kGuiBusyMs);
         m_pHandling->Write(m_pDB, written, QDeadlineTimer(kConfirmStepMs));
     }
@@ -315,6 +321,12 @@ void AlarmEventDBManager::BatchHandleAlarmInfoFinished(const QList<AlarmEventHan
 {
     QList<AlarmEventHandleInfo> written;
     {
+        const Common::SqliteTryLock free(m_pDB, kGuiBusyMs);
+        if (m_pDB && !free.IsHeld()) {
+            m_pHandling->Defer(records);
+            m_pConfirmTimer->start(kNextConfirmStepMs);
+            return;
+        }
         const Common::SqliteBusyWait wait(m_pDB, kGuiBusyMs);
         written = m_pHandling->WriteBatch(m_pDB, records, QDeadlineTimer(kConfirmStepMs));
     }

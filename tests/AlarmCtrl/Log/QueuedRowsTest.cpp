@@ -46,6 +46,11 @@ protected:
     void SetUp() override
     {
         Open();
+        Listen();
+    }
+
+    void Listen()
+    {
         QObject::connect(&Log(), &AlarmEventDBManager::SignalConfirmedEvent,
                          [this](const AlarmEventHandleInfo& r) { ++m_announced[r.strHandleUser]; });
     }
@@ -271,6 +276,7 @@ TEST_F(QueuedRows, ASearchDoesNotWaitForTheHostsCommitWhileTheDiskSyncs)
     Close();
     DiskShim disk;
     Open();
+    Listen();
     const QDateTime now = QDateTime::currentDateTime();
     Queue(1, now);
     ASSERT_TRUE(m_host.AlarmLog().Flush());
@@ -285,11 +291,17 @@ TEST_F(QueuedRows, ASearchDoesNotWaitForTheHostsCommitWhileTheDiskSyncs)
     std::vector<JorvSdk::ADSAlarmInfo> page;
     EXPECT_EQ(Log().QueryAlarmLog(Day(now), page), 0);
     ExpectWithinStall("search_ms", search.elapsed(), 200);
-    EXPECT_TRUE(disk.Syncing());
     EXPECT_GE(count, 1);
     EXPECT_EQ(int(page.size()), count);
+    // Nor do a guard's handlings meanwhile: they are written once the connection is free.
+    QElapsedTimer handling;
+    handling.start();
+    Make({{1, false, "during the sync", "checked", {}}, {2, true, "batch during the sync", "all", "seen"}});
+    Log().OnConfirAlarmEventTimer();
+    ExpectWithinStall("handling_ms", handling.elapsed(), 200);
+    EXPECT_TRUE(disk.Syncing());
     disk.SlowSyncs(0, {});
-    EXPECT_TRUE(WaitUntil([] { return Count("SELECT COUNT(*) FROM adm_log_alarm") == 2; }));
+    ExpectReplayed();
     Close();
 }
 

@@ -205,10 +205,7 @@ QList<AlarmEventHandleInfo> HandlingQueue::WriteBatch(sqlite3* db, const QList<A
     const auto queueFrom = [&](int first, const std::vector<int>& deferred) {
         for (const int index : deferred)
             Queue(records[index], true);
-        if (first < records.size()) {
-            m_incoming.push_back({records, first, true});
-            m_unsorted += records.size() - first;
-        }
+        Defer(records, first);
         m_cutShort = !m_order.empty() || !m_incoming.empty();
     };
     // Handlings made before it are not all looked at: none of it may be written before them.
@@ -250,6 +247,15 @@ QList<AlarmEventHandleInfo> HandlingQueue::WriteBatch(sqlite3* db, const QList<A
     }
     queueFrom(next, deferred);
     return changed;
+}
+
+void HandlingQueue::Defer(const QList<AlarmEventHandleInfo>& records, int first)
+{
+    if (first >= records.size())
+        return;
+    m_incoming.push_back({records, first, true});
+    m_unsorted += records.size() - first;
+    m_cutShort = true;
 }
 
 } // namespace Ambrel::AlarmLog

@@ -54,6 +54,10 @@ public:
     QList<AlarmEventHandleInfo> WriteBatch(sqlite3* db, const QList<AlarmEventHandleInfo>& records,
                                            QDeadlineTimer stepEnd = QDeadlineTimer(QDeadlineTimer::Forever));
 
+    /// Queues the records of a batch from `first` on, which cannot be written now, to be written by Write as
+    /// WriteBatch would and announced once written. Taken in a step at a time, however long.
+    void Defer(const QList<AlarmEventHandleInfo>& records, int first = 0);
+
 private:
     struct Pending
     {
