@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSignalSpy>
 #include <QThread>
 
@@ -52,6 +53,17 @@ TEST_F(LogDatabase, FirstOpenCreatesTablesAndIndexes)
                     "'AlarmTableIndex', 'Index_UNIQUE_ID', 'Index_ALARM_DATE')"),
               5);
     EXPECT_TRUE(Log().GetAlarmName().isEmpty());
+    // Read beside its writers, in write-ahead-log mode; its side files are as private as the file itself.
+    {
+        const Common::SqliteConnection db = Inspect();
+        Common::SqliteStatement mode(db.get(), "PRAGMA journal_mode");
+        ASSERT_TRUE(mode.Next());
+        EXPECT_EQ(mode.Text(0), "wal");
+    }
+    for (const char* file : {"", "-wal", "-shm"}) {
+        ASSERT_TRUE(QFile::exists(Path() + file)) << file;
+        EXPECT_FALSE(QFile::permissions(Path() + file) & (QFile::ReadGroup | QFile::ReadOther)) << file;
+    }
 
     QSignalSpy renamed(&Log(), &AlarmEventDBManager::SignalUpdateAlarmName);
     EXPECT_EQ(Log().ModifyAlarmName(3, "Bewegung am Tor"), 0);

@@ -38,12 +38,18 @@ Common::SqliteStatement& BindBatch(Common::SqliteStatement& update, const AlarmE
                        record.nUniqueID);
 }
 
-void LogRefused(sqlite3* db, const char* operation)
+/// A handling that the database refused, with its reason when it gave one.
+void LogRefused(sqlite3* db, bool batch)
 {
-    if (sqlite3_errcode(db) != SQLITE_OK)
-        KALP_LOG(Error, "AlarmEventDBManager::%s error = [%s]", operation, sqlite3_errmsg(db));
+    const bool reason = sqlite3_errcode(db) != SQLITE_OK;
+    if (batch && reason)
+        KALP_LOG(Error, "AlarmEventDBManager::BatchHandleAlarmInfoFinished error = [%s]", sqlite3_errmsg(db));
+    else if (batch)
+        KALP_LOG(Error, "AlarmEventDBManager::BatchHandleAlarmInfoFinished sqlite3_exec failed!");
+    else if (reason)
+        KALP_LOG(Error, "AlarmEventDBManager::OnConfirAlarmEventTimer error = [%s]", sqlite3_errmsg(db));
     else
-        KALP_LOG(Error, "AlarmEventDBManager::%s sqlite3_exec failed!", operation);
+        KALP_LOG(Error, "AlarmEventDBManager::OnConfirAlarmEventTimer sqlite3_exec failed!");
 }
 
 } // namespace
@@ -161,7 +167,7 @@ bool HandlingQueue::Write(sqlite3* db, QList<AlarmEventHandleInfo>& batchWritten
                                           record.strHandleMessage, record.nHandleStat, record.nUniqueID)
                                     .Execute();
         if (!done) {
-            LogRefused(db, "OnConfirAlarmEventTimer");
+            LogRefused(db, false);
             kept.push_back(next);
             continue;
         }
@@ -230,7 +236,7 @@ QList<AlarmEventHandleInfo> HandlingQueue::WriteBatch(sqlite3* db, const QList<A
             continue;
         }
         if (!BindBatch(update, record).Execute()) {
-            LogRefused(db, "BatchHandleAlarmInfoFinished");
+            LogRefused(db, true);
         } else if (sqlite3_changes(db) > 0) {
             changed.append(record);
         } else {
