@@ -245,7 +245,8 @@ TEST_F(QueuedRows, AConfirmationOfAnOldAlarmWaitsAsLongAsTheHostStillHoldsItsRow
 
 TEST_F(QueuedRows, ABatchOfFiftyThousandHandlingsIsWrittenWithoutStoppingTheWindow)
 {
-    constexpr int kAlarms = 50000;
+    // Under the sanitizers a handling takes a hundred times as long, and the stalls are not bounded there.
+    constexpr int kAlarms = kBoundsTime ? 50000 : 5000;
     const QDateTime now = QDateTime::currentDateTime();
     QList<Act> acts;
     for (int id = 1; id <= kAlarms; ++id) {
