@@ -153,20 +153,10 @@ SqliteLock::~SqliteLock()
     sqlite3_mutex_leave(m_mutex);
 }
 
-SqliteTryLock::SqliteTryLock(sqlite3* connection, int ms)
+SqliteTryLock::SqliteTryLock(sqlite3* connection)
     : m_mutex(connection ? sqlite3_db_mutex(connection) : nullptr)
-{
-    if (!m_mutex)
-        return;
-    // Often enough to find the pause that the writers leave between their steps.
-    constexpr int kPollMicroseconds = 200;
-    for (const QDeadlineTimer until(ms);;) {
-        m_held = sqlite3_mutex_try(m_mutex) == SQLITE_OK;
-        if (m_held || until.hasExpired())
-            return;
-        QThread::usleep(kPollMicroseconds);
-    }
-}
+    , m_held(m_mutex && sqlite3_mutex_try(m_mutex) == SQLITE_OK)
+{}
 
 SqliteTryLock::~SqliteTryLock()
 {

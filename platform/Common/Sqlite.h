@@ -111,12 +111,12 @@ private:
     sqlite3_mutex* m_mutex;
 };
 
-/// Takes the SqliteLock only if no other thread holds it longer than `ms`, as a writer does through its commit's disk
-/// syncs; for threads that must not wait that long.
+/// Takes the SqliteLock only if no other thread holds it, as a writer does through its commit's disk syncs; for the GUI
+/// thread, which comes back later rather than wait.
 class SqliteTryLock
 {
 public:
-    SqliteTryLock(sqlite3* connection, int ms);
+    explicit SqliteTryLock(sqlite3* connection);
     ~SqliteTryLock();
     Q_DISABLE_COPY(SqliteTryLock)
 

@@ -304,7 +304,7 @@ void AlarmEventDBManager::OnConfirAlarmEventTimer()
     QList<AlarmEventHandleInfo> written;
     {
         // A writer that holds the connection through its commit's disk syncs is not waited for: the next step is soon.
-        const Common::SqliteTryLock free(m_pDB, kGuiBusyMs);
+        const Common::SqliteTryLock free(m_pDB);
         if (m_pDB && !free.IsHeld()) {
             m_pConfirmTimer->start(kNextConfirmStepMs);
             return;
@@ -321,7 +321,7 @@ void AlarmEventDBManager::BatchHandleAlarmInfoFinished(const QList<AlarmEventHan
 {
     QList<AlarmEventHandleInfo> written;
     {
-        const Common::SqliteTryLock free(m_pDB, kGuiBusyMs);
+        const Common::SqliteTryLock free(m_pDB);
         if (m_pDB && !free.IsHeld()) {
             m_pHandling->Defer(records);
             m_pConfirmTimer->start(kNextConfirmStepMs);

@@ -44,8 +44,6 @@ public:
     void RequestStop();
     /// Alarms handed over and not yet written.
     int PendingCount() const;
-    /// Alarms handed over for their rows and not yet stored.
-    qint64 RowsWaiting() const { return m_rowsWaiting; }
     /// Whether the row of the alarm with this unique id was handed over and is not yet stored. Never waits for a
     /// write.
     bool HoldsRow(int uniqueId) const;
