@@ -88,6 +88,7 @@ void HandlingQueue::Queue(const AlarmEventHandleInfo& record, bool fromBatch)
         Pending& pending = m_pending[record.nUniqueID];
         pending.record = record;
         pending.writesRemark = fromBatch;
+        pending.alarmTime = record.dtAlarmTime;
         if (fromBatch)
             pending.unannounced << record;
         m_order.push_back(record.nUniqueID);
@@ -96,6 +97,9 @@ void HandlingQueue::Queue(const AlarmEventHandleInfo& record, bool fromBatch)
     // As a replay would leave the row: this handling's fields, and the remark of the last batch before it unless this
     // is a batch itself.
     Pending& pending = *found;
+    // One alarm has one time; should two handlings give two, none waits less than it would alone.
+    if (record.dtAlarmTime.isValid() && !(pending.alarmTime.isValid() && pending.alarmTime >= record.dtAlarmTime))
+        pending.alarmTime = record.dtAlarmTime;
     if (fromBatch) {
         pending.record = record;
         pending.writesRemark = true;
@@ -109,20 +113,20 @@ void HandlingQueue::Queue(const AlarmEventHandleInfo& record, bool fromBatch)
     }
 }
 
-bool HandlingQueue::RowStillComing(const AlarmEventHandleInfo& record, const QDateTime& now) const
+bool HandlingQueue::RowStillComing(const Pending& pending, const QDateTime& now) const
 {
     // Asked with the file's write lock held, so no writer can store the row between the look and the question.
-    if (m_rowComing && m_rowComing(record.nUniqueID))
+    if (m_rowComing && m_rowComing(pending.record.nUniqueID))
         return true;
-    return record.dtAlarmTime.isValid() && record.dtAlarmTime.secsTo(now) < kRowWaitSeconds;
+    return pending.alarmTime.isValid() && pending.alarmTime.secsTo(now) < kRowWaitSeconds;
 }
 
 bool HandlingQueue::Write(sqlite3* db, QList<AlarmEventHandleInfo>& batchWritten, QDeadlineTimer stepEnd)
 {
     m_cutShort = false;
     Sort(stepEnd);
-    // A new turn; one without an end, as at closing, tries every record.
-    if (m_waiting >= m_order.size() || stepEnd.isForever())
+    // A new turn unless the last step stopped short of the end; one without an end, as at closing, tries every record.
+    if (!m_turnGoesOn || stepEnd.isForever())
         m_waiting = 0;
     m_cutShort = !m_incoming.empty();
     if (m_order.empty() || !db)
@@ -154,7 +158,7 @@ bool HandlingQueue::Write(sqlite3* db, QList<AlarmEventHandleInfo>& batchWritten
         }
         if (!found) {
             KALP_LOG(Error, "AlarmEventDBManager::OnConfirAlarmEventTimer Row not found!");
-            if (RowStillComing(record, now))
+            if (RowStillComing(pending, now))
                 kept.push_back(next);
             else
                 givenUp.push_back(record.nUniqueID);
@@ -189,13 +193,14 @@ bool HandlingQueue::Write(sqlite3* db, QList<AlarmEventHandleInfo>& batchWritten
         KALP_LOG(Error, "The handling of alarm %d by %s is not stored: its alarm has no row, and none is coming", id,
                  qUtf8Printable(pending.record.strHandleUser));
     }
+    m_turnGoesOn = next < m_order.size();
     // Those that wait move up behind the ones of this turn before them; the others of the step are done.
     std::size_t to = m_waiting;
     for (const std::size_t index : kept)
         m_order[to++] = m_order[index];
     m_order.erase(m_order.begin() + std::ptrdiff_t(to), m_order.begin() + std::ptrdiff_t(next));
     m_waiting = to;
-    m_cutShort = m_waiting < m_order.size() || !m_incoming.empty();
+    m_cutShort = m_turnGoesOn || !m_incoming.empty();
     batchWritten = announced;
     return true;
 }

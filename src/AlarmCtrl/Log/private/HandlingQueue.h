@@ -63,6 +63,7 @@ private:
     {
         AlarmEventHandleInfo record;             ///< The latest handling, with the remark to write if writesRemark.
         bool writesRemark = false;               ///< A batch is among them.
+        QDateTime alarmTime;                     ///< The latest that they give, from which they wait for the row.
         QList<AlarmEventHandleInfo> unannounced; ///< The batch records among them, announced once written.
     };
 
@@ -77,7 +78,7 @@ private:
     void Queue(const AlarmEventHandleInfo& record, bool fromBatch);
     /// Merges the incoming records, in order, until `stepEnd` has passed and kLeastPerStep were taken.
     void Sort(QDeadlineTimer stepEnd);
-    bool RowStillComing(const AlarmEventHandleInfo& record, const QDateTime& now) const;
+    bool RowStillComing(const Pending& pending, const QDateTime& now) const;
 
     RowComing m_rowComing;
     QHash<int, Pending> m_pending; ///< By unique id.
@@ -86,6 +87,8 @@ private:
     std::deque<int> m_order;
     /// The first m_waiting of m_order were tried in the present turn and wait for their rows.
     std::size_t m_waiting = 0;
+    /// Whether the last step stopped before the end of m_order, so that the next goes on with the same turn.
+    bool m_turnGoesOn = false;
     bool m_cutShort = false;
     std::deque<Incoming> m_incoming; ///< Older than every handling made after them.
     int m_unsorted = 0;              ///< Records left in m_incoming.
