@@ -10,8 +10,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QRandomGenerator>
+#include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <thread>
@@ -102,6 +105,50 @@ public:
     }
 };
 
+/// A guard's batch of kBatch handlings of the latest alarms, made on the GUI thread: the longest the window stood still
+/// until all were announced, and how long that took; negative if they were not all announced within a minute.
+std::pair<double, double> BatchStall(AlarmEventDBManager& manager)
+{
+    constexpr int kBatch = 50000;
+    QList<AlarmEventHandleInfo> records;
+    // The latest alarms: the oldest of the log have expired at its opening.
+    for (int id = kRows - kBatch + 1; id <= kRows; ++id) {
+        AlarmEventHandleInfo record;
+        record.strSdkChannelID = "1$1$0$0";
+        record.nUniqueID = id;
+        record.dtAlarmTime = QDateTime::currentDateTime();
+        record.strHandleUser = "guard";
+        record.dtHandleDate = record.dtAlarmTime;
+        record.strHandleMessage = "checked";
+        record.nHandleStat = 2;
+        qstrncpy(record.szRemark, "false alarm", sizeof record.szRemark);
+        records << record;
+    }
+    int announced = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(&manager, &AlarmEventDBManager::SignalConfirmedEvent, [&] { ++announced; });
+    QElapsedTimer sinceTick;
+    qint64 longest = 0;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] { longest = std::max(longest, sinceTick.restart()); });
+    ticks.start(5);
+    QElapsedTimer all;
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        if (announced >= kBatch || all.elapsed() > 60000)
+            loop.quit();
+    });
+    check.start(5);
+    sinceTick.start();
+    all.start();
+    manager.BatchHandleAlarmInfoFinished(records);
+    loop.exec();
+    QObject::disconnect(counting);
+    const double elapsed = static_cast<double>(all.elapsed());
+    return {static_cast<double>(longest), announced >= kBatch ? elapsed : -1};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -147,12 +194,15 @@ int main(int argc, char** argv)
         page.clear();
         keyword = std::min(keyword, Milliseconds([&] { passed &= manager->QueryAlarmLog(search, page) == 0; }));
     }
+    const auto [batchStall, batchMs] = BatchStall(*manager);
+    passed &= batchMs >= 0;
     const double single = host.RowsPerSecond(false, 250, 2 * kRows);
     const double queued = host.RowsPerSecond(true, 25000, 3 * kRows);
     manager.reset();
     std::printf("host_single_rows_per_s=%.0f\nhost_queued_rows_per_s=%.0f\n", single, queued);
     std::printf("rows=%d\nopen_ms=%.1f\nfirst_page_ms=%.2f\ncount_ms=%.1f\nkeyword_first_page_ms=%.2f\n", kRows, openMs,
                 firstPage, count, keyword);
+    std::printf("batch_50000_gui_stall_max_ms=%.0f\nbatch_50000_announced_ms=%.0f\n", batchStall, batchMs);
     passed &= firstPage <= kMostFirstPageMs;
     return passed ? 0 : 1;
 }

@@ -103,6 +103,7 @@ bool AlarmLogStore::Enqueue(AlarmLogRow row)
         KALP_LOG(Error, "%d alarms wait for the alarm log; alarm %d is not stored", kMostWaiting, row.uniqueId);
         return false;
     }
+    ++m_heldIds[row.uniqueId];
     m_queue.push_back(std::move(row));
     return true;
 }
@@ -153,6 +154,12 @@ bool AlarmLogStore::WriteQueued()
         if (written == 0) {
             m_room.notify_all();
             return false;
+        }
+        // Only once committed: a handling that asks meanwhile finds the row in the file or here.
+        for (std::size_t i = 0; i < written; ++i) {
+            const auto held = m_heldIds.find(step[i].uniqueId);
+            if (held != m_heldIds.end() && --*held <= 0)
+                m_heldIds.erase(held);
         }
         m_rowsWritten += static_cast<qint64>(written);
     }
@@ -226,6 +233,12 @@ std::vector<AlarmLogRow> AlarmLogStore::RecentIvs(const std::vector<std::pair<qi
     if (static_cast<int>(rows.size()) > most)
         rows.resize(static_cast<size_t>(most));
     return rows;
+}
+
+bool AlarmLogStore::HoldsAlarmRow(int uniqueId) const
+{
+    const std::lock_guard lock(m_queueMutex);
+    return m_heldIds.contains(uniqueId);
 }
 
 bool AlarmLogStore::HasDatabase() const

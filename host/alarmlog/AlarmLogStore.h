@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QMutex>
 #include <QString>
 
@@ -88,6 +89,7 @@ public:
     void SetAlarmLogDatabase(sqlite3* connection) override;
     void SetExpireTime(int64_t oldestKept) override;
     int DeleteExpiredRecords() override;
+    bool HoldsAlarmRow(int uniqueId) const override;
 
 private:
     /// With m_mutex held: writes the queued rows a step at a time, until none is left (true) or a step fails (false);
@@ -107,6 +109,8 @@ private:
     std::condition_variable m_wake;
     std::condition_variable m_room;
     std::deque<AlarmLogRow> m_queue;
+    /// How many rows of each unique id are queued or in a step not yet committed.
+    QHash<int, int> m_heldIds;
     bool m_stop = false;
     bool m_writeFailed = false;
 

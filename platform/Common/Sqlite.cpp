@@ -153,6 +153,17 @@ SqliteLock::~SqliteLock()
     sqlite3_mutex_leave(m_mutex);
 }
 
+SqliteTryLock::SqliteTryLock(sqlite3* connection)
+    : m_mutex(connection ? sqlite3_db_mutex(connection) : nullptr)
+    , m_held(m_mutex && sqlite3_mutex_try(m_mutex) == SQLITE_OK)
+{}
+
+SqliteTryLock::~SqliteTryLock()
+{
+    if (m_held)
+        sqlite3_mutex_leave(m_mutex);
+}
+
 SqliteBusyWait::SqliteBusyWait(sqlite3* connection, int ms)
     : m_lock(connection)
     , m_connection(connection)

@@ -111,6 +111,22 @@ private:
     sqlite3_mutex* m_mutex;
 };
 
+/// Takes the SqliteLock only if no other thread holds it, as a writer does through its commit's disk syncs; for the GUI
+/// thread, which comes back later rather than wait.
+class SqliteTryLock
+{
+public:
+    explicit SqliteTryLock(sqlite3* connection);
+    ~SqliteTryLock();
+    Q_DISABLE_COPY(SqliteTryLock)
+
+    bool IsHeld() const { return m_held; }
+
+private:
+    sqlite3_mutex* m_mutex;
+    bool m_held = false;
+};
+
 /// While it lives, the statements on a shared connection wait at most `ms` for another program's lock on the file;
 /// then as long as before. It holds the SqliteLock, so that no other thread's statement runs with its wait.
 class SqliteBusyWait

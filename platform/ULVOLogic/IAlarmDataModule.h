@@ -21,6 +21,13 @@ public:
     virtual void SetExpireTime(int64_t oldestKept) = 0;
     /// Deletes the expired alarms. The number deleted, or -1 on failure.
     virtual int DeleteExpiredRecords() = 0;
+    /// Whether the row of the alarm with this unique id is queued, or being written, and not yet stored: a handling
+    /// of the alarm waits for it then. Must not wait for a write in progress.
+    virtual bool HoldsAlarmRow(int uniqueId) const
+    {
+        (void)uniqueId;
+        return false;
+    }
 };
 
 } // namespace ULVOLogic

@@ -51,7 +51,8 @@ ULVOLogic::IAlarmDataModule* Retention()
 
 AlarmEventDBManager::AlarmEventDBManager(QObject* parent)
     : QObject(parent)
-    , m_pHandling(std::make_unique<Ambrel::AlarmLog::HandlingQueue>())
+    , m_pHandling(
+          std::make_unique<Ambrel::AlarmLog::HandlingQueue>([this](int uniqueId) { return RowComing(uniqueId); }))
 {
     qRegisterMetaType<AlarmEventHandleInfo>("AlarmEventHandleInfo_t");
     qRegisterMetaType<AlarmEvent>("AlarmEvent_t");
@@ -84,6 +85,10 @@ void AlarmEventDBManager::ReleaseConnection()
         m_pWriterThread.reset();
     }
     WriteLastConfirmations();
+    if (m_pReadDB) {
+        sqlite3_close_v2(m_pReadDB);
+        m_pReadDB = nullptr;
+    }
     if (m_pDB) {
         sqlite3_close_v2(m_pDB);
         m_pDB = nullptr;
@@ -121,6 +126,7 @@ int AlarmEventDBManager::Init()
         // the next start. From then on every statement waits only a step.
         Ambrel::AlarmLog::CreateTable(m_pDB);
         Ambrel::AlarmLog::CreateAlarmNameTable(m_pDB);
+        OpenReader(path);
         sqlite3_busy_timeout(m_pDB, kBusyStepMs);
     }
 
@@ -145,6 +151,24 @@ int AlarmEventDBManager::Init()
     connect(this, &AlarmEventDBManager::SignalWriteDeviceConnectAlarmLog, this,
             &AlarmEventDBManager::OnWriteDeviceConnectAlarmLog, Qt::QueuedConnection);
     return m_pDB ? 0 : -1;
+}
+
+void AlarmEventDBManager::OpenReader(const QString& path)
+{
+    // In write-ahead-log mode a reader sees the last commit while a writer works, syncs included. The mode is the
+    // file's: the shared connection and every other program that opens it write so too.
+    if (sqlite3_openwithencrypt(path.toUtf8().constData(), &m_pReadDB) == SQLITE_OK) {
+        Common::SqliteStatement mode(m_pReadDB, "PRAGMA journal_mode = WAL");
+        if (mode.Next() && mode.Text(0).compare("wal", Qt::CaseInsensitive) == 0) {
+            mode.Finish();
+            sqlite3_busy_timeout(m_pReadDB, kBusyStepMs);
+            return;
+        }
+    }
+    KALP_LOG(Warning, "The alarm log cannot be read beside its writers: %s; searches wait for them",
+             m_pReadDB ? sqlite3_errmsg(m_pReadDB) : "out of memory");
+    sqlite3_close_v2(m_pReadDB);
+    m_pReadDB = nullptr;
 }
 
 int AlarmEventDBManager::InitComponent(QSharedPointer<IAlarmEventManager> events,
@@ -266,13 +290,25 @@ int AlarmEventDBManager::ConfirmAlarmEvent(const AlarmEventHandleInfo& record)
     return 0;
 }
 
+bool AlarmEventDBManager::RowComing(int uniqueId) const
+{
+    // Asked of those who hold rows now: a row that the host still queues comes however old its alarm, and one that
+    // nobody holds can only come from elsewhere.
+    if (m_pWriterThread && m_pWriterThread->HoldsRow(uniqueId))
+        return true;
+    return Retention() && Retention()->HoldsAlarmRow(uniqueId);
+}
+
 void AlarmEventDBManager::OnConfirAlarmEventTimer()
 {
-    // A confirmed alarm's row may be among those that the writer has not stored yet.
-    if (m_pWriterThread && m_pWriterThread->RowsWaiting() > 0)
-        m_pHandling->NoteRowsHeldUp();
     QList<AlarmEventHandleInfo> written;
     {
+        // A writer that holds the connection through its commit's disk syncs is not waited for: the next step is soon.
+        const Common::SqliteTryLock free(m_pDB);
+        if (m_pDB && !free.IsHeld()) {
+            m_pConfirmTimer->start(kNextConfirmStepMs);
+            return;
+        }
         const Common::SqliteBusyWait wait(m_pDB, kGuiBusyMs);
         m_pHandling->Write(m_pDB, written, QDeadlineTimer(kConfirmStepMs));
     }
@@ -285,9 +321,18 @@ void AlarmEventDBManager::BatchHandleAlarmInfoFinished(const QList<AlarmEventHan
 {
     QList<AlarmEventHandleInfo> written;
     {
+        const Common::SqliteTryLock free(m_pDB);
+        if (m_pDB && !free.IsHeld()) {
+            m_pHandling->Defer(records);
+            m_pConfirmTimer->start(kNextConfirmStepMs);
+            return;
+        }
         const Common::SqliteBusyWait wait(m_pDB, kGuiBusyMs);
-        written = m_pHandling->WriteBatch(m_pDB, records);
+        written = m_pHandling->WriteBatch(m_pDB, records, QDeadlineTimer(kConfirmStepMs));
     }
+    // What the batch left is written by the timer, a step at a time, soon.
+    if (m_pHandling->StepCutShort())
+        m_pConfirmTimer->start(kNextConfirmStepMs);
     for (const AlarmEventHandleInfo& record : qAsConst(written))
         emit SignalConfirmedEvent(record);
 }
@@ -322,8 +367,8 @@ int AlarmEventDBManager::GetPicAndRulePath(const AlarmEvent& event, QString& pic
     const auto id = Ambrel::ChannelId::ReadFourFields(event.strSdkChannelID);
     if (!id)
         return -1;
-    Common::SqliteStatement query(m_pDB, "SELECT PIC_PATH, RULE_PATH FROM adm_log_alarm WHERE DEVICE_CODE = ? AND "
-                                         "CHANNEL_SEQ = ? AND ALARM_TYPE = ? AND ALARM_STAT = 1 AND ALARM_DATE = ?");
+    Common::SqliteStatement query(Reader(), "SELECT PIC_PATH, RULE_PATH FROM adm_log_alarm WHERE DEVICE_CODE = ? AND "
+                                            "CHANNEL_SEQ = ? AND ALARM_TYPE = ? AND ALARM_STAT = 1 AND ALARM_DATE = ?");
     if (!query
              .Bind(QString::number(id->deviceId), id->ChannelNumber().value_or(0), event.typeInfo.AlarmType,
                    event.dtAlarmTime.toString(AlarmEvent::kTimeFormat))
@@ -368,30 +413,30 @@ void AlarmEventDBManager::timerEvent(QTimerEvent*) {}
 
 int AlarmEventDBManager::QueryAlarmLog(const AlarmQueryCondition& condition, std::vector<JorvSdk::ADSAlarmInfo>& out)
 {
-    return Ambrel::AlarmLog::Queries::AlarmLog(m_pDB, condition, out);
+    return Ambrel::AlarmLog::Queries::AlarmLog(Reader(), condition, out);
 }
 
 int AlarmEventDBManager::QueryAlarmLogCount(const AlarmQueryCondition& condition, int& count)
 {
-    return Ambrel::AlarmLog::Queries::AlarmLogCount(m_pDB, condition, count);
+    return Ambrel::AlarmLog::Queries::AlarmLogCount(Reader(), condition, count);
 }
 
 QSet<int> AlarmEventDBManager::GetExportAlarmType(const AlarmQueryCondition& condition)
 {
     QSet<int> types;
-    if (Ambrel::AlarmLog::Queries::ExportTypes(m_pDB, condition, types) != 0)
+    if (Ambrel::AlarmLog::Queries::ExportTypes(Reader(), condition, types) != 0)
         types.clear();
     return types;
 }
 
 int AlarmEventDBManager::QueryAlarmHandleInfo(const AlarmQueryCondition& condition, QMap<int, QPair<int, int>>& out)
 {
-    return Ambrel::AlarmLog::Queries::HandleCounts(m_pDB, condition, out);
+    return Ambrel::AlarmLog::Queries::HandleCounts(Reader(), condition, out);
 }
 
 int AlarmEventDBManager::QueryTopFiveAlarmInfo(const AlarmQueryCondition& condition, QVector<QPair<int, int>>& out)
 {
-    return Ambrel::AlarmLog::Queries::TypeCounts(m_pDB, condition, out);
+    return Ambrel::AlarmLog::Queries::TypeCounts(Reader(), condition, out);
 }
 
 int AlarmEventDBManager::QueryAlarmSevenDayData(const AlarmQueryCondition& condition, QVector<QPair<int, int>>& out)
@@ -401,35 +446,35 @@ int AlarmEventDBManager::QueryAlarmSevenDayData(const AlarmQueryCondition& condi
 
 int AlarmEventDBManager::QueryAlarmTodayTotalNum(const AlarmQueryCondition& condition, int type, int& count)
 {
-    return Ambrel::AlarmLog::Queries::TypeTotal(m_pDB, condition, type, count);
+    return Ambrel::AlarmLog::Queries::TypeTotal(Reader(), condition, type, count);
 }
 
 int AlarmEventDBManager::QueryAlarmDateNum(const AlarmQueryCondition& condition, int handleState, int& count, int type)
 {
-    return Ambrel::AlarmLog::Queries::StateTotal(m_pDB, condition, handleState, type, count);
+    return Ambrel::AlarmLog::Queries::StateTotal(Reader(), condition, handleState, type, count);
 }
 
 int AlarmEventDBManager::QueryAlarmCurDayDate(const AlarmQueryCondition& condition, int handleState,
                                               QList<AlarmEventHandleInfo>& out, int offset, int number, int type)
 {
-    return Ambrel::AlarmLog::Queries::Window(m_pDB, condition, handleState, offset, number, type, out);
+    return Ambrel::AlarmLog::Queries::Window(Reader(), condition, handleState, offset, number, type, out);
 }
 
 int AlarmEventDBManager::QueryLastTenAlarmData(const AlarmQueryCondition& condition, int handleState,
                                                QList<AlarmEventHandleInfo>& out, int type)
 {
-    return Ambrel::AlarmLog::Queries::EarliestTen(m_pDB, condition, handleState, type, out);
+    return Ambrel::AlarmLog::Queries::EarliestTen(Reader(), condition, handleState, type, out);
 }
 
 int AlarmEventDBManager::QueryAlarmCurDayDate(const AlarmQueryCondition& condition, int handleState,
                                               QList<AlarmEventHandleInfo>& out)
 {
-    return Ambrel::AlarmLog::Queries::ChannelAlarms(m_pDB, condition, handleState, out);
+    return Ambrel::AlarmLog::Queries::ChannelAlarms(Reader(), condition, handleState, out);
 }
 
 int AlarmEventDBManager::QueryAllAlarmType(QVector<int>& out)
 {
-    return Ambrel::AlarmLog::Queries::AllTypes(m_pDB, out);
+    return Ambrel::AlarmLog::Queries::AllTypes(Reader(), out);
 }
 
 void AlarmEventDBManager::ClearCurDayDate()

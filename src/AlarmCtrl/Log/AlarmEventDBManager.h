@@ -33,7 +33,9 @@ class HandlingQueue;
 
 /// The alarm log "adm_log_alarm.db" of the database folder: handling of alarms, device-connection rows, searches and
 /// counts. Rows of ordinary alarms are written by the host's SDK over the same connection, which is handed to it and to
-/// the search databases; every transaction here holds the connection's own lock, so none takes in another's rows.
+/// the search databases; every transaction here holds the connection's own lock, so none takes in another's rows. The
+/// file is kept in write-ahead-log mode, and the searches read it over a connection of their own, so that no writer's
+/// commit, nor another program's lock, keeps them waiting.
 ///
 /// Lives on the GUI thread and is used there. An `int` result is 0 for success and -1 for failure unless said
 /// otherwise; without a database every operation fails or does nothing.
@@ -83,11 +85,13 @@ public:
     // Handling
 
     /// Queues the handling and announces it at once; it is written within a second, once the alarm's row exists and
-    /// the file is not locked by another program.
+    /// the file is not locked by another program. It waits for its row as long as the host's store or the writer
+    /// thread holds that row, or half a minute from the alarm's time; one given up is logged as not stored.
     int ConfirmAlarmEvent(const AlarmEventHandleInfo& record);
-    /// Writes the handling of every record now, in one transaction. Only records whose row was written are announced;
-    /// if the transaction cannot begin or commit, none is: they are queued behind the confirmations, written by the
-    /// timer as here, and announced once written.
+    /// Writes the handling of every record, remark included, in one transaction, as many as fit in a step of the
+    /// GUI thread. Only records whose row was written are announced now; the others (beyond the step, whose row is not
+    /// there yet, of an alarm with handlings waiting, or all if the file is locked) are queued with the confirmations,
+    /// written by the timer as here, soon, and announced once written.
     void BatchHandleAlarmInfoFinished(const QList<AlarmEventHandleInfo>& records);
     /// Announces a handling without writing it.
     int OnHandleFinish(const AlarmEventHandleInfo& record);
@@ -160,6 +164,10 @@ private:
     void HandToWriter(QList<AlarmEvent> events);
     void ReleaseConnection();
     void WriteLastConfirmations();
+    /// Whether a writer still holds the row of the alarm with this unique id.
+    bool RowComing(int uniqueId) const;
+    void OpenReader(const QString& path);
+    sqlite3* Reader() const { return m_pReadDB ? m_pReadDB : m_pDB; }
 
     QSharedPointer<IAlarmEventManager> m_pEventManager;
     QSharedPointer<AlarmSchemeManager> m_pSchemeManager;
@@ -169,4 +177,8 @@ private:
     std::unique_ptr<AlarmEventDBThread> m_pWriterThread;
     QMap<int, QString> m_mapAlarmName;
     QTimer* m_pConfirmTimer = nullptr;
+    /// The searches' own connection to the file, which they read in write-ahead-log mode: on the shared connection
+    /// they would wait for any writer's transaction, disk syncs included. Null if the file cannot be read so; the
+    /// searches use the shared connection then.
+    sqlite3* m_pReadDB = nullptr;
 };

@@ -62,6 +62,8 @@ void AlarmEventDBThread::StoreRows(QList<AlarmEvent> alarms)
     if (alarms.isEmpty())
         return;
     const QMutexLocker locker(&m_mtxQueue);
+    for (const AlarmEvent& alarm : qAsConst(alarms))
+        ++m_heldIds[alarm.nUniqueID];
     m_rowsWaiting += alarms.size();
     m_rows.push_back(std::move(alarms));
     m_wake.wakeAll();
@@ -74,6 +76,12 @@ void AlarmEventDBThread::RequestStop()
         m_storeUntil = QDeadlineTimer(kGiveUpAfterStopMs);
     m_bStop = true;
     m_wake.wakeAll();
+}
+
+bool AlarmEventDBThread::HoldsRow(int uniqueId) const
+{
+    const QMutexLocker locker(&m_mtxQueue);
+    return m_heldIds.contains(uniqueId);
 }
 
 int AlarmEventDBThread::PendingCount() const
@@ -166,6 +174,14 @@ bool AlarmEventDBThread::WriteRows(bool stopping)
             return interrupted;
         }
         m_rowsWaiting -= written;
+        {
+            const QMutexLocker locker(&m_mtxQueue);
+            for (int i = 0; i < written; ++i) {
+                const auto held = m_heldIds.find(step[std::size_t(i)]->nUniqueID);
+                if (held != m_heldIds.end() && --*held <= 0)
+                    m_heldIds.erase(held);
+            }
+        }
         // The connection's lock is not fair: without a pause this thread would take it again for the next step
         // before a thread that waits for it gets it.
         QThread::msleep(kPauseBetweenStepsMs);

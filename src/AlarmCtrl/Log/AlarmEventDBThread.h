@@ -3,6 +3,7 @@
 #include "Common/AlarmEvent.h"
 
 #include <QDeadlineTimer>
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QThread>
@@ -43,8 +44,9 @@ public:
     void RequestStop();
     /// Alarms handed over and not yet written.
     int PendingCount() const;
-    /// Alarms handed over for their rows and not yet stored.
-    qint64 RowsWaiting() const { return m_rowsWaiting; }
+    /// Whether the row of the alarm with this unique id was handed over and is not yet stored. Never waits for a
+    /// write.
+    bool HoldsRow(int uniqueId) const;
 
     /// Writes one alarm's paths now. 0, or -1 on failure.
     int WritePicPathToDB(const AlarmEvent& alarm);
@@ -69,6 +71,7 @@ private:
     QWaitCondition m_wake;
     std::vector<AlarmEvent> m_pending;
     std::deque<QList<AlarmEvent>> m_rows;  ///< Under the queue lock.
+    QHash<int, int> m_heldIds;             ///< Under the queue lock: rows of each unique id not yet stored.
     std::atomic<qint64> m_rowsWaiting = 0; ///< Those waiting and those in hand.
     QDeadlineTimer m_storeUntil;           ///< Under the queue lock; set by the stop request and each step after it.
     QMutex m_mtxWrite;

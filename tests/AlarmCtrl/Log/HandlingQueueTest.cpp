@@ -59,14 +59,15 @@ TEST_F(HandlingSteps, AStepOutOfTimeLeavesTheRestForTheNextInOrderEachWrittenOnc
     StoreRows(1, kAlarms);
     for (int id = 1; id <= kAlarms; ++id)
         m_queue.Append(Handling(id, m_now, "first"));
-    // The guard changes his mind about the first alarm: the later handling must win.
+    // The guard changes his mind about the first alarm: the later handling must win, and the alarm waits once.
     m_queue.Append(Handling(1, m_now, "second"));
+    EXPECT_EQ(m_queue.Count(), kAlarms);
 
     int steps = 0;
     do {
         ASSERT_TRUE(ShortStep());
         ++steps;
-        EXPECT_EQ(m_queue.Count(), std::max(0, kAlarms + 1 - steps * kLeast));
+        EXPECT_EQ(m_queue.Count(), std::max(0, kAlarms - steps * kLeast));
     } while (m_queue.StepCutShort() && steps < 10);
     EXPECT_EQ(steps, 3);
     EXPECT_EQ(m_queue.Count(), 0);
@@ -95,13 +96,14 @@ TEST_F(HandlingSteps, AConfirmationWaitingForItsRowDoesNotUndoANewerOneWrittenIn
     ASSERT_TRUE(ShortStep());
     ASSERT_TRUE(m_queue.StepCutShort());
 
-    // The row comes, and a newer handling of it, which the next step writes.
+    // The row comes, and a newer handling of it, which takes the place of the old one: the next turn writes it.
     StoreRows(kLate, kLate);
     m_queue.Append(Handling(kLate, m_now, "new"));
+    EXPECT_EQ(m_queue.Count(), 1 + kOthers - (kLeast - 1));
+    ASSERT_TRUE(ShortStep());
     ASSERT_TRUE(ShortStep());
     EXPECT_FALSE(m_queue.StepCutShort());
     EXPECT_EQ(User(kLate), "new");
-    // The old one is gone with it, so that the next turn does not write it over the new one.
     EXPECT_EQ(m_queue.Count(), 0);
     ASSERT_TRUE(ShortStep());
     EXPECT_EQ(User(kLate), "new");

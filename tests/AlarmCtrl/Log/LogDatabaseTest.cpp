@@ -1,4 +1,5 @@
 #include "AlarmCtrl/Log/AlarmEventDBThread.h"
+#include "DiskShim.h"
 #include "LogFixture.h"
 #include "support/LogCapture.h"
 #include "support/Wait.h"
@@ -7,6 +8,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSignalSpy>
 #include <QThread>
 
@@ -51,6 +53,17 @@ TEST_F(LogDatabase, FirstOpenCreatesTablesAndIndexes)
                     "'AlarmTableIndex', 'Index_UNIQUE_ID', 'Index_ALARM_DATE')"),
               5);
     EXPECT_TRUE(Log().GetAlarmName().isEmpty());
+    // Read beside its writers, in write-ahead-log mode; its side files are as private as the file itself.
+    {
+        const Common::SqliteConnection db = Inspect();
+        Common::SqliteStatement mode(db.get(), "PRAGMA journal_mode");
+        ASSERT_TRUE(mode.Next());
+        EXPECT_EQ(mode.Text(0), "wal");
+    }
+    for (const char* file : {"", "-wal", "-shm"}) {
+        ASSERT_TRUE(QFile::exists(Path() + file)) << file;
+        EXPECT_FALSE(QFile::permissions(Path() + file) & (QFile::ReadGroup | QFile::ReadOther)) << file;
+    }
 
     QSignalSpy renamed(&Log(), &AlarmEventDBManager::SignalUpdateAlarmName);
     EXPECT_EQ(Log().ModifyAlarmName(3, "Bewegung am Tor"), 0);
@@ -123,24 +136,23 @@ TEST_F(LogDatabase, ConfirmationWaitsForItsRowButNotForever)
 
 TEST_F(LogDatabase, ConfirmationsOutlastALogThatCannotCommit)
 {
+    DiskShim disk;
     Open();
     ASSERT_TRUE(Store(7, 1, 3, QDateTime::currentDateTime(), 60));
     ASSERT_TRUE(Store(7, 1, 3, QDateTime::currentDateTime(), 61));
     ASSERT_EQ(Log().ConfirmAlarmEvent(Handling(60, QDateTime::currentDateTime())), 0);
     QSignalSpy confirmed(&Log(), &AlarmEventDBManager::SignalConfirmedEvent);
-    {
-        // A reader lets the writes begin, but not commit.
-        const Common::SqliteConnection reader = Inspect();
-        ASSERT_TRUE(Common::SqliteExecute(reader.get(), "BEGIN"));
-        Common::SqliteStatement read(reader.get(), "SELECT COUNT(*) FROM adm_log_alarm");
-        ASSERT_TRUE(read.Next());
-        Log().OnConfirAlarmEventTimer();
-        Log().BatchHandleAlarmInfoFinished({Handling(61, QDateTime::currentDateTime())});
-        EXPECT_EQ(confirmed.count(), 0);
-    }
+    // The writes begin, but their commit cannot write to the disk.
+    disk.FailWrites(true);
+    Log().OnConfirAlarmEventTimer();
+    Log().BatchHandleAlarmInfoFinished({Handling(61, QDateTime::currentDateTime())});
+    EXPECT_EQ(confirmed.count(), 0);
+    disk.FailWrites(false);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE HANDLE_STAT = 2"), 0);
     Log().OnConfirAlarmEventTimer();
     EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE HANDLE_STAT = 2"), 2);
+    EXPECT_EQ(confirmed.count(), 1);
+    Close();
 }
 
 TEST_F(LogDatabase, RowsOfOtherThreadsAreNeitherLostNorPartOfAFailedHandling)
@@ -198,19 +210,22 @@ TEST_F(LogDatabase, AHandlingThatTheDatabaseRefusesIsLoggedWithItsReasonAndKept)
 {
     Open();
     ASSERT_TRUE(Store(7, 1, 3, QDateTime::currentDateTime(), 80));
+    ASSERT_TRUE(Store(7, 1, 3, QDateTime::currentDateTime(), 81));
     const Common::SqliteConnection db = Inspect();
     ASSERT_TRUE(Common::SqliteExecute(
         db.get(), "CREATE TRIGGER refuse BEFORE UPDATE ON adm_log_alarm BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     LogCapture log;
     ASSERT_EQ(Log().ConfirmAlarmEvent(Handling(80, QDateTime::currentDateTime())), 0);
     Log().OnConfirAlarmEventTimer();
-    Log().BatchHandleAlarmInfoFinished({Handling(80, QDateTime::currentDateTime(), "batch")});
+    Log().BatchHandleAlarmInfoFinished({Handling(81, QDateTime::currentDateTime(), "batch")});
     EXPECT_EQ(log.Count("AlarmEventDBManager::OnConfirAlarmEventTimer error = [refused]"), 1);
     EXPECT_EQ(log.Count("AlarmEventDBManager::BatchHandleAlarmInfoFinished error = [refused]"), 1);
 
+    // The confirmation is kept and tried again; the refused batch record is not.
     ASSERT_TRUE(Common::SqliteExecute(db.get(), "DROP TRIGGER refuse"));
     Log().OnConfirAlarmEventTimer();
     EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE UNIQUE_ID = 80 AND HANDLE_USER = 'admin'"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE UNIQUE_ID = 81 AND HANDLE_STAT = 2"), 0);
 }
 
 TEST_F(LogDatabase, DeviceConnectionRowsAreWrittenForReturnsAndBlocklistAlarms)
@@ -421,17 +436,14 @@ TEST_F(LogDatabase, RowsThatFindTheDiskFullWaitAndAreStoredOnceEachWhenThereIsRo
 
 TEST_F(LogDatabase, AClosingLogThatCannotWriteEndsAndCountsTheUndeliveredAlarmsNotStored)
 {
+    DiskShim disk;
     Open();
     LogCapture log;
-    {
-        // A reader lets the writes begin, but not commit.
-        const Common::SqliteConnection reader = Inspect();
-        ASSERT_TRUE(Common::SqliteExecute(reader.get(), "BEGIN"));
-        Common::SqliteStatement read(reader.get(), "SELECT COUNT(*) FROM adm_log_alarm");
-        ASSERT_TRUE(read.Next());
-        EXPECT_EQ(Log().StoreUndelivered(Undelivered(50, 0)), 0);
-        Close();
-    }
+    // The writes begin, but their commit cannot write to the disk.
+    disk.FailWrites(true);
+    EXPECT_EQ(Log().StoreUndelivered(Undelivered(50, 0)), 0);
+    Close();
+    disk.FailWrites(false);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), 0);
     EXPECT_EQ(log.Count("100 alarms are not stored"), 1);
 }

@@ -81,13 +81,18 @@ TEST_F(StatisticsPageTest, ALogThatCannotBeReadKeepsTheFiguresAndSaysSo)
     }));
     const QString counted = HandledText(page);
 
-    // Another program writing to the log keeps its readers out meanwhile.
+    // Another program writing to the log no longer keeps its readers out; one that rebuilds its table does.
     const Common::SqliteConnection other = Common::OpenSqlite(QGetDatabaseDirPath() + "adm_log_alarm.db");
     ASSERT_TRUE(Common::SqliteExecute(other.get(), "BEGIN EXCLUSIVE"));
     page.Refresh();
     EXPECT_EQ(HandledText(page), counted);
-    EXPECT_TRUE(summary().startsWith("The alarm log cannot be read now")) << qPrintable(summary());
+    EXPECT_TRUE(summary().contains(" since ")) << qPrintable(summary());
     ASSERT_TRUE(Common::SqliteExecute(other.get(), "ROLLBACK"));
+    ASSERT_TRUE(Common::SqliteExecute(other.get(), "ALTER TABLE adm_log_alarm RENAME TO adm_log_alarm_rebuilt"));
+    page.Refresh();
+    EXPECT_EQ(HandledText(page), counted);
+    EXPECT_TRUE(summary().startsWith("The alarm log cannot be read now")) << qPrintable(summary());
+    ASSERT_TRUE(Common::SqliteExecute(other.get(), "ALTER TABLE adm_log_alarm_rebuilt RENAME TO adm_log_alarm"));
     page.Refresh();
     EXPECT_TRUE(summary().contains(" since ")) << qPrintable(summary());
 }

@@ -5,11 +5,12 @@
 #include "Common/TextUtil.h"
 #include "kalp/Log.h"
 
-#include <QHash>
 #include <QSet>
-#include <QStringList>
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 namespace Ambrel::AlarmLog {
 namespace {
@@ -37,40 +38,115 @@ Common::SqliteStatement& BindBatch(Common::SqliteStatement& update, const AlarmE
                        record.nUniqueID);
 }
 
+/// A handling that the database refused, with its reason when it gave one.
+void LogRefused(sqlite3* db, bool batch)
+{
+    const bool reason = sqlite3_errcode(db) != SQLITE_OK;
+    if (batch && reason)
+        KALP_LOG(Error, "AlarmEventDBManager::BatchHandleAlarmInfoFinished error = [%s]", sqlite3_errmsg(db));
+    else if (batch)
+        KALP_LOG(Error, "AlarmEventDBManager::BatchHandleAlarmInfoFinished sqlite3_exec failed!");
+    else if (reason)
+        KALP_LOG(Error, "AlarmEventDBManager::OnConfirAlarmEventTimer error = [%s]", sqlite3_errmsg(db));
+    else
+        KALP_LOG(Error, "AlarmEventDBManager::OnConfirAlarmEventTimer sqlite3_exec failed!");
+}
+
 } // namespace
+
+HandlingQueue::HandlingQueue(RowComing rowComing)
+    : m_rowComing(std::move(rowComing))
+{}
 
 void HandlingQueue::Append(const AlarmEventHandleInfo& record)
 {
-    if (HasChannelShape(record))
-        m_pending.push_back({record, false});
+    if (!HasChannelShape(record))
+        return;
+    if (m_incoming.empty()) {
+        Queue(record, false);
+        return;
+    }
+    m_incoming.push_back({{record}, 0, false});
+    ++m_unsorted;
+}
+
+void HandlingQueue::Sort(QDeadlineTimer stepEnd)
+{
+    for (std::size_t taken = 0; !m_incoming.empty() && (taken < kLeastPerStep || !stepEnd.hasExpired()); ++taken) {
+        Incoming& incoming = m_incoming.front();
+        Queue(incoming.records[incoming.next], incoming.fromBatch);
+        --m_unsorted;
+        if (++incoming.next == incoming.records.size())
+            m_incoming.pop_front();
+    }
+}
+
+void HandlingQueue::Queue(const AlarmEventHandleInfo& record, bool fromBatch)
+{
+    const auto found = m_pending.find(record.nUniqueID);
+    if (found == m_pending.end()) {
+        Pending& pending = m_pending[record.nUniqueID];
+        pending.record = record;
+        pending.writesRemark = fromBatch;
+        pending.alarmTime = record.dtAlarmTime;
+        if (fromBatch)
+            pending.unannounced << record;
+        m_order.push_back(record.nUniqueID);
+        return;
+    }
+    // As a replay would leave the row: this handling's fields, and the remark of the last batch before it unless this
+    // is a batch itself.
+    Pending& pending = *found;
+    // One alarm has one time; should two handlings give two, none waits less than it would alone.
+    if (record.dtAlarmTime.isValid() && !(pending.alarmTime.isValid() && pending.alarmTime >= record.dtAlarmTime))
+        pending.alarmTime = record.dtAlarmTime;
+    if (fromBatch) {
+        pending.record = record;
+        pending.writesRemark = true;
+        pending.unannounced << record;
+    } else {
+        char remark[sizeof record.szRemark];
+        std::memcpy(remark, pending.record.szRemark, sizeof remark);
+        pending.record = record;
+        if (pending.writesRemark)
+            std::memcpy(pending.record.szRemark, remark, sizeof remark);
+    }
+}
+
+bool HandlingQueue::RowStillComing(const Pending& pending, const QDateTime& now) const
+{
+    // Asked with the file's write lock held, so no writer can store the row between the look and the question.
+    if (m_rowComing && m_rowComing(pending.record.nUniqueID))
+        return true;
+    return pending.alarmTime.isValid() && pending.alarmTime.secsTo(now) < kRowWaitSeconds;
 }
 
 bool HandlingQueue::Write(sqlite3* db, QList<AlarmEventHandleInfo>& batchWritten, QDeadlineTimer stepEnd)
 {
     m_cutShort = false;
-    // A new turn; one without an end, as at closing, tries every record.
-    if (m_waiting >= m_pending.size() || stepEnd.isForever())
+    Sort(stepEnd);
+    // A new turn unless the last step stopped short of the end; one without an end, as at closing, tries every record.
+    if (!m_turnGoesOn || stepEnd.isForever())
         m_waiting = 0;
-    if (m_pending.empty() || !db)
+    m_cutShort = !m_incoming.empty();
+    if (m_order.empty() || !db)
         return true;
     Common::SqliteTransaction transaction(db);
-    if (!transaction.IsOpen()) {
-        NoteRowsHeldUp();
+    if (!transaction.IsOpen())
         return false;
-    }
 
     Common::SqliteStatement find(db, "SELECT * FROM adm_log_alarm WHERE UNIQUE_ID = ?");
     Common::SqliteStatement update(db, "UPDATE adm_log_alarm SET HANDLE_USER = ?, HANDLE_DATE = ?, HANDLE_MESSAGE = ?, "
                                        "HANDLE_STAT = ? WHERE UNIQUE_ID = ?");
     Common::SqliteStatement updateBatch(db, kBatchUpdate);
     const QDateTime now = QDateTime::currentDateTime();
-    std::vector<std::size_t> kept;       ///< Of those tried in this step.
-    QHash<int, std::size_t> lastWritten; ///< The last record written of each alarm.
-    QList<AlarmEventHandleInfo> written;
+    std::vector<std::size_t> kept; ///< Of those tried in this step.
+    std::vector<int> written;
+    std::vector<int> givenUp;
     std::size_t next = m_waiting;
     // However slow the machine, a step does some work: a short queue is written whole, as it always was.
-    for (; next < m_pending.size() && (next < m_waiting + kLeastPerStep || !stepEnd.hasExpired()); ++next) {
-        const Pending& pending = m_pending[next];
+    for (; next < m_order.size() && (next < m_waiting + kLeastPerStep || !stepEnd.hasExpired()); ++next) {
+        const Pending& pending = m_pending[m_order[next]];
         const AlarmEventHandleInfo& record = pending.record;
         const bool found = find.Bind(record.nUniqueID).Next();
         const bool failed = find.Failed();
@@ -82,107 +158,115 @@ bool HandlingQueue::Write(sqlite3* db, QList<AlarmEventHandleInfo>& batchWritten
         }
         if (!found) {
             KALP_LOG(Error, "AlarmEventDBManager::OnConfirAlarmEventTimer Row not found!");
-            const QDateTime since =
-                m_rowsHeldUp.isValid() && m_rowsHeldUp > record.dtAlarmTime ? m_rowsHeldUp : record.dtAlarmTime;
-            if (record.dtAlarmTime.isValid() && since.secsTo(now) < kRowWaitSeconds)
+            if (RowStillComing(pending, now))
                 kept.push_back(next);
+            else
+                givenUp.push_back(record.nUniqueID);
             continue;
         }
-        const bool done = pending.fromBatch
+        const bool done = pending.writesRemark
                               ? BindBatch(updateBatch, record).Execute()
                               : update
                                     .Bind(record.strHandleUser, record.dtHandleDate.toString(AlarmEvent::kTimeFormat),
                                           record.strHandleMessage, record.nHandleStat, record.nUniqueID)
                                     .Execute();
         if (!done) {
-            if (sqlite3_errcode(db) != SQLITE_OK)
-                KALP_LOG(Error, "AlarmEventDBManager::OnConfirAlarmEventTimer error = [%s]", sqlite3_errmsg(db));
-            else
-                KALP_LOG(Error, "AlarmEventDBManager::OnConfirAlarmEventTimer sqlite3_exec failed!");
+            LogRefused(db, false);
             kept.push_back(next);
             continue;
         }
         KALP_LOG(Trace, "AlarmEventDBManager::OnConfirAlarmEventTimer success [%s]",
                  qUtf8Printable(record.dtAlarmTime.toString(AlarmEvent::kTimeFormat)));
-        lastWritten.insert(record.nUniqueID, next);
-        if (pending.fromBatch)
-            written.append(record);
+        written.push_back(record.nUniqueID);
     }
     const bool committed = transaction.Commit();
     KALP_LOG(Info, "AlarmEventDBManager::COMMIT ret = [%d]", committed ? 0 : -1);
     // Nothing was written then; every record waits for the next round.
-    if (!committed) {
-        NoteRowsHeldUp();
+    if (!committed)
         return false;
+
+    QList<AlarmEventHandleInfo> announced;
+    for (const int id : written)
+        announced += m_pending.take(id).unannounced;
+    for (const int id : givenUp) {
+        const Pending pending = m_pending.take(id);
+        KALP_LOG(Error, "The handling of alarm %d by %s is not stored: its alarm has no row, and none is coming", id,
+                 qUtf8Printable(pending.record.strHandleUser));
     }
-    // Those that wait move up behind the ones of this turn before them; the others of the step are done. One older
-    // than a handling of its alarm now written would undo it once its row is found.
-    const auto outdated = [&](std::size_t index) {
-        const auto last = lastWritten.constFind(m_pending[index].record.nUniqueID);
-        return last != lastWritten.cend() && *last > index;
-    };
-    std::size_t to = lastWritten.isEmpty() ? m_waiting : 0;
-    const auto keep = [&](std::size_t index) {
-        if (outdated(index))
-            return;
-        if (to != index)
-            m_pending[to] = std::move(m_pending[index]);
-        ++to;
-    };
-    for (std::size_t index = to; index < m_waiting; ++index)
-        keep(index);
+    m_turnGoesOn = next < m_order.size();
+    // Those that wait move up behind the ones of this turn before them; the others of the step are done.
+    std::size_t to = m_waiting;
     for (const std::size_t index : kept)
-        keep(index);
-    m_pending.erase(m_pending.begin() + std::ptrdiff_t(to), m_pending.begin() + std::ptrdiff_t(next));
+        m_order[to++] = m_order[index];
+    m_order.erase(m_order.begin() + std::ptrdiff_t(to), m_order.begin() + std::ptrdiff_t(next));
     m_waiting = to;
-    m_cutShort = m_waiting < m_pending.size();
-    batchWritten = written;
+    m_cutShort = m_turnGoesOn || !m_incoming.empty();
+    batchWritten = announced;
     return true;
 }
 
-QList<AlarmEventHandleInfo> HandlingQueue::WriteBatch(sqlite3* db, const QList<AlarmEventHandleInfo>& records)
+QList<AlarmEventHandleInfo> HandlingQueue::WriteBatch(sqlite3* db, const QList<AlarmEventHandleInfo>& records,
+                                                      QDeadlineTimer stepEnd)
 {
     QList<AlarmEventHandleInfo> changed;
+    m_cutShort = false;
     if (records.isEmpty() || !db)
         return changed;
+    // The rest of the batch waits as it is, to be taken in a step at a time.
+    const auto queueFrom = [&](int first, const std::vector<int>& deferred) {
+        for (const int index : deferred)
+            Queue(records[index], true);
+        Defer(records, first);
+        m_cutShort = !m_order.empty() || !m_incoming.empty();
+    };
+    // Handlings made before it are not all looked at: none of it may be written before them.
+    if (!m_incoming.empty()) {
+        queueFrom(0, {});
+        return changed;
+    }
     Common::SqliteTransaction transaction(db);
     if (!transaction.IsOpen()) {
-        QueueBatch(records);
+        queueFrom(0, {});
         return changed;
     }
     Common::SqliteStatement update(db, kBatchUpdate);
-    for (const AlarmEventHandleInfo& record : records) {
+    std::vector<int> deferred; ///< In the step, but written later, in their order.
+    QSet<int> deferredAlarms;
+    int next = 0;
+    for (; next < records.size() && (next < int(kLeastPerStep) || !stepEnd.hasExpired()); ++next) {
+        const AlarmEventHandleInfo& record = records[next];
+        // Written now, it would be undone by an older handling that waits.
+        if (m_pending.contains(record.nUniqueID) || deferredAlarms.contains(record.nUniqueID)) {
+            deferred.push_back(next);
+            continue;
+        }
         if (!BindBatch(update, record).Execute()) {
-            if (sqlite3_errcode(db) != SQLITE_OK)
-                KALP_LOG(Error, "AlarmEventDBManager::BatchHandleAlarmInfoFinished error = [%s]", sqlite3_errmsg(db));
-            else
-                KALP_LOG(Error, "AlarmEventDBManager::BatchHandleAlarmInfoFinished sqlite3_exec failed!");
-        } else if (sqlite3_changes(db) > 0)
+            LogRefused(db, true);
+        } else if (sqlite3_changes(db) > 0) {
             changed.append(record);
+        } else {
+            // The row is not there yet: the host's store may still hold it.
+            deferred.push_back(next);
+            deferredAlarms.insert(record.nUniqueID);
+        }
     }
     const bool committed = transaction.Commit();
     KALP_LOG(Info, "AlarmEventDBManager::COMMIT ret = [%d]", committed ? 0 : -1);
     if (!committed) {
-        QueueBatch(records);
+        queueFrom(0, {});
         return {};
     }
-    // Written later, they would undo the newer handling.
-    QSet<int> written;
-    for (const AlarmEventHandleInfo& record : qAsConst(changed))
-        written.insert(record.nUniqueID);
-    const auto older = [&](const Pending& queued) { return written.contains(queued.record.nUniqueID); };
-    const auto waitingEnd = m_pending.begin() + std::ptrdiff_t(m_waiting);
-    m_waiting -= std::size_t(std::count_if(m_pending.begin(), waitingEnd, older));
-    m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(), older), m_pending.end());
+    queueFrom(next, deferred);
     return changed;
 }
 
-void HandlingQueue::QueueBatch(const QList<AlarmEventHandleInfo>& records)
+void HandlingQueue::Defer(const QList<AlarmEventHandleInfo>& records, int first)
 {
-    NoteRowsHeldUp();
-    for (const AlarmEventHandleInfo& record : records)
-        if (HasChannelShape(record))
-            m_pending.push_back({record, true});
+    if (first >= records.size())
+        return;
+    m_incoming.push_back({records, first, true});
+    m_unsorted += records.size() - first;
+    m_cutShort = true;
 }
 
 } // namespace Ambrel::AlarmLog
