@@ -79,6 +79,16 @@ bool Feed::WaitUntilWanted()
     return !m_closed;
 }
 
+bool Feed::WaitUntilDrained()
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] {
+        return m_closed || (!m_consumers.empty() &&
+                            std::all_of(m_consumers.begin(), m_consumers.end(), std::mem_fn(&Consumer::IsDrained)));
+    });
+    return !m_closed;
+}
+
 bool Feed::SleepUntil(Clock::time_point time)
 {
     std::unique_lock lock(m_mutex);

@@ -194,9 +194,14 @@ void Input::Seek(qint64 time)
         track.lastDts = track.lastPts = AV_NOPTS_VALUE;
 }
 
+bool Input::StatesDuration() const
+{
+    return m_context && m_context->duration > 0 && m_context->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE;
+}
+
 qint64 Input::MeasureDuration()
 {
-    if (m_context->duration > 0 && m_context->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE)
+    if (StatesDuration())
         return m_context->duration;
 
     qint64 end = 0;

@@ -31,6 +31,8 @@ public:
     void Seek(qint64 time);
     /// Reads through a file that does not state its length, as one whose writer was killed.
     qint64 MeasureDuration();
+    /// Whether the file states its length, as one does once its writer has finished it.
+    bool StatesDuration() const;
 
 private:
     struct Track

@@ -89,8 +89,12 @@ int PlaybackComponent::PlaybackByTime(const char* channelId, quint64 start, quin
     const auto feed = std::make_shared<Feed>(Feed::Kind::Recorded);
     m_context.sessions.Add(session, feed);
     m_playbacks.Add(session, feed);
+    // Where one recording ends, the files are looked at again, as they are when the playback gets there.
+    const auto find = [&context = m_context, camera = std::string(channelId)](qint64 from, qint64 to) {
+        return FindRecordings(context, camera, quint64(from / kSecond), quint64((to + kSecond - 1) / kSecond));
+    };
     m_workers.Start([=] {
-        const int error = Excerpt(recordings, ToMediaTime(start), ToMediaTime(end)).PlayInto(*feed);
+        const int error = Excerpt(find, recordings, ToMediaTime(start), ToMediaTime(end)).PlayInto(*feed);
         if (feed->IsClosed())
             return;
         if (error < 0)

@@ -206,13 +206,15 @@ QString FileStem(const char* deviceName, const char* channelName, int streamType
 std::optional<Recording> Recording::Probe(const QString& path)
 {
     Input input;
-    const qint64 duration = input.OpenFile(path) == 0 ? std::min(input.MeasureDuration(), ToMediaTime(kLastSecond)) : 0;
+    const bool opened = input.OpenFile(path) == 0;
+    const bool finished = opened && input.StatesDuration();
+    const qint64 duration = opened ? std::min(input.MeasureDuration(), ToMediaTime(kLastSecond)) : 0;
     if (duration <= 0)
         return std::nullopt;
 
     const QFileInfo file(path);
     const qint64 start = StartInName(file).value_or(file.lastModified().toSecsSinceEpoch() * kSecond - duration);
-    return Recording{path, start, start + duration};
+    return Recording{path, start, start + duration, finished};
 }
 
 KWX::RecordFileInfo Recording::Describe() const

@@ -33,6 +33,9 @@ struct Recording
     QString path;
     qint64 start = 0;
     qint64 end = 0;
+    /// It states its length, as a file does once its writer has finished it; one still written, or whose writer was
+    /// killed, does not.
+    bool finished = true;
 };
 
 /// A camera's recordings that reach into a range of seconds since 1970, ordered by their start: the video files that

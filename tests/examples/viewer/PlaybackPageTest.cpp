@@ -4,8 +4,11 @@
 #include "Playback/QRecordPlayer.h"
 #include "Playback/TimeProgressBar.h"
 #include "Playback/TimeProgressScene.h"
+#include "host/media/Canvas.h"
 #include "host/media/Context.h"
+#include "host/media/Input.h"
 #include "host/media/Port.h"
+#include "host/media/Recordings.h"
 #include "support/Clips.h"
 #include "support/Files.h"
 #include "support/HostFixture.h"
@@ -15,10 +18,15 @@
 
 #include <QAbstractButton>
 #include <QDateEdit>
+#include <QDir>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTimer>
 
+#include <array>
 #include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -223,9 +231,8 @@ TEST_F(PlaybackPageTest, BackToBackAndOverlappingRecordingsPlayThroughToTheDaysE
     ASSERT_TRUE(m_page.PlayFrom(m_night.addSecs(0)));
     EXPECT_TRUE(WaitUntil([&] { return m_page.Hint() == "The last recording of the day has ended."; }))
         << qPrintable(log.Hints().join(" | "));
-    // Each goes on where the span before it ended, its first second having shown at the end of that span.
-    EXPECT_EQ(log.Hints(), (QStringList{"Playing from 08:00:00.", "Playing from 08:00:04.", "Playing from 08:00:07.",
-                                        "Playing from 08:00:30.", "The last recording of the day has ended."}));
+    // One playback goes on through them all.
+    EXPECT_EQ(log.Hints(), (QStringList{"Playing from 08:00:00.", "The last recording of the day has ended."}));
     EXPECT_EQ(m_page.Playing(), -1);
 }
 
@@ -305,17 +312,21 @@ TEST_F(PlaybackPageTest, ThePlayButtonShowsWhatHappensAndStartsPausesAndResumesH
     EXPECT_FALSE(button->isEnabled());
 }
 
-TEST_F(PlaybackPageTest, ANextRecordingGoneSinceTheListCameSaysItCannotBePlayed)
+TEST_F(PlaybackPageTest, ARecordingGoneSinceTheListCameIsPassedOverAndTheRestOfTheDayPlays)
 {
-    const QStringList paths = ShowNight({{0, {Qt::red, 2}}, {600, {Qt::blue, 2}}});
-    ASSERT_EQ(paths.size(), 2);
+    const QStringList paths = ShowNight({{0, {Qt::red, 2}}, {600, {Qt::blue, 2}}, {1200, {Qt::green, 2}}});
+    ASSERT_EQ(paths.size(), 3);
     ASSERT_TRUE(QFile::remove(paths[1]));
 
     ASSERT_TRUE(m_page.PlayFrom(m_night));
-    EXPECT_TRUE(WaitUntil([&] { return m_page.Hint() == "The recording cannot be played."; }))
+    EXPECT_TRUE(Shows(Qt::green));
+    EXPECT_TRUE(WaitUntil([&] { return m_page.Hint() == "The last recording of the day has ended."; }))
         << qPrintable(m_page.Hint());
     EXPECT_EQ(m_page.Playing(), -1);
     EXPECT_FALSE(m_page.ToolBar()->findChild<QAbstractButton*>("btnPalyPause")->isChecked());
+    // A click on it, still on the time line, plays the rest of the day.
+    EXPECT_TRUE(m_page.PlayFrom(m_night.addSecs(601)));
+    EXPECT_TRUE(Shows(Qt::green));
 }
 
 TEST_F(PlaybackPageTest, ARecordingChosenAsTheOneBeforeEndsIsNotPassedOver)
@@ -367,67 +378,89 @@ TEST_F(PlaybackPageTest, ARecordingShorterThanASecondIsListedWithItsSecondAndPla
 
 namespace {
 
-/// The seconds of the pictures that the host's ports show, in the order shown, each told once however long it shows.
-/// Read on a thread of its own, every millisecond, from the pictures as the player hands them to the window: a GUI
-/// thread kept busy for a while by a loaded machine would otherwise miss a picture that shows for a few milliseconds
-/// only, the one of a second that holds a single picture at a fast speed.
-class ShownSeconds
+using host::media::kSecond;
+
+/// Every picture that the host's ports take to show, by its time, in the order shown; told by the ports themselves, so
+/// that none is missed however briefly it shows.
+class ShownPictures
 {
 public:
-    explicit ShownSeconds(host::media::Context& context)
-        : m_poll([this, &context] {
-            for (std::unique_lock lock(m_mutex);
-                 !m_changed.wait_for(lock, std::chrono::milliseconds(1), [this] { return m_stopped; });) {
-                for (const auto& [id, port] : context.ports.All()) {
-                    // A port without a picture has no time.
-                    if (const qint64 time = port->GetCanvas().PictureTime(); time > 0) {
-                        const qint64 second = time / host::media::kSecond;
-                        if (m_seconds.empty() || m_seconds.back() != second)
-                            m_seconds.push_back(second);
-                    }
-                }
-            }
-        })
-    {}
-
-    ~ShownSeconds() { Stop(); }
-
-    /// Stops looking, and gives what was seen.
-    std::vector<qint64> Seconds()
+    ShownPictures()
     {
-        Stop();
-        return m_seconds;
+        host::media::Canvas::SetShownHook([this](int, qint64 time) {
+            const std::lock_guard lock(m_mutex);
+            m_times.push_back(time);
+        });
+    }
+    ~ShownPictures() { host::media::Canvas::SetShownHook({}); }
+
+    std::vector<qint64> Times() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_times;
+    }
+    qint64 Last() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_times.empty() ? 0 : m_times.back();
+    }
+    size_t Count() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_times.size();
     }
 
 private:
-    void Stop()
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_stopped = true;
-            m_changed.notify_all();
-        }
-        if (m_poll.joinable())
-            m_poll.join();
-    }
-
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_stopped = false;
-    std::vector<qint64> m_seconds;
-    std::thread m_poll; ///< Last, so that it starts once the rest is there.
+    mutable std::mutex m_mutex;
+    std::vector<qint64> m_times;
 };
 
-/// The seconds from `from` on that the day's list gives its recordings, by a plain count over the list.
-std::vector<qint64> ListedSecondsFrom(const RecordSegmentList& recordings, qint64 from)
+/// The pictures that the recordings in the folder hold from `from` on, by their time, in order, each once: a plain
+/// count over the files as they stand, each read through, its start taken from its name.
+std::vector<qint64> PicturesInFiles(const QString& folder, qint64 from)
 {
-    std::set<qint64> seconds;
-    for (const RecordSegment& recording : recordings) {
-        for (qint64 second = std::max<qint64>(recording.start, from); second < recording.end; ++second)
-            seconds.insert(second);
+    static const QRegularExpression digits(QStringLiteral(R"((?<!\d)\d{14}(?!\d))"));
+    std::set<qint64> times;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files)) {
+        const QRegularExpressionMatch match = digits.match(file.fileName());
+        const QDateTime start = QDateTime::fromString(match.captured(), host::media::kFileNameTime);
+        host::media::Input input;
+        if (!match.hasMatch() || !start.isValid() || input.OpenFile(file.filePath()) != 0)
+            continue;
+        for (host::media::Packet packet; input.Read(packet) == 0;) {
+            if (const qint64 time = start.toSecsSinceEpoch() * kSecond + packet.data->pts;
+                packet.IsVideo() && time >= from)
+                times.insert(time);
+        }
     }
-    return {seconds.begin(), seconds.end()};
+    return {times.begin(), times.end()};
 }
+
+/// Runs each step once, on the GUI thread, when the pictures shown first reach its second.
+class AtSecond
+{
+public:
+    AtSecond(const ShownPictures& shown, qint64 origin, std::vector<std::pair<int, std::function<void()>>> steps)
+        : m_steps(std::move(steps))
+    {
+        m_poll.callOnTimeout([this, &shown, origin] {
+            const qint64 last = shown.Last();
+            for (auto& [second, step] : m_steps) {
+                if (step && last >= (origin + second) * kSecond)
+                    std::exchange(step, {})();
+            }
+        });
+        m_poll.start(2);
+    }
+    bool Done() const
+    {
+        return std::none_of(m_steps.begin(), m_steps.end(), [](const auto& step) { return bool(step.second); });
+    }
+
+private:
+    QTimer m_poll;
+    std::vector<std::pair<int, std::function<void()>>> m_steps;
+};
 
 } // namespace
 
@@ -438,13 +471,12 @@ protected:
     testing::AssertionResult ShowDay(const std::vector<Take>& takes)
     {
         m_gate = AddCamera("Gate");
-        for (const Take& take : takes) {
-            const QString path = ClientRecordingPath(m_host, m_gate, m_night.addSecs(take.second));
-            if (take.frames == 0)
-                WriteFile(path, {});
-            else
-                MakeClip({Qt::green, 0, {64, 48}, take.frames}, path);
-        }
+        // Tests run one after another in a process find the folder of a device of the same id.
+        QDir folder(Folder());
+        if (!folder.removeRecursively() || !folder.mkpath("."))
+            return testing::AssertionFailure() << "cannot clear " << qPrintable(folder.path());
+        for (const Take& take : takes)
+            Lay(take);
         QSignalSpy shown(&m_page, &viewer::PlaybackPage::sgnRecordingsShown);
         m_page.SetCameras({m_gate}, {"Gate"});
         if (!WaitUntil([&] { return shown.count() == 1; }))
@@ -452,30 +484,61 @@ protected:
         return testing::AssertionSuccess();
     }
 
-    /// Plays from the time to the day's end, and tells what went wrong: a refusal, a second left out, shown twice or
-    /// out of order, or a run that ends elsewhere than after the day's last.
-    testing::AssertionResult PlaysThroughFrom(qint64 from)
+    /// Makes the recording in the camera's day folder; the path.
+    QString Lay(const Take& take)
     {
-        // What played before is ended by the new playback, so that only its pictures are looked at.
+        const QString path = ClientRecordingPath(m_host, m_gate, m_night.addSecs(take.second));
+        if (take.frames == 0)
+            WriteFile(path, {});
+        else
+            MakeClip({Qt::green, 0, {64, 48}, take.frames}, path);
+        return path;
+    }
+
+    QString Folder() { return QFileInfo(ClientRecordingPath(m_host, m_gate, m_night)).path(); }
+
+    /// Plays from the time to the day's end, running the steps as the playback reaches their seconds, and tells
+    /// what went wrong: a refusal, a picture left out, shown twice or out of order, or a run that ends elsewhere than
+    /// after the day's last picture, as the files stand at its end.
+    testing::AssertionResult PlaysThroughFrom(qint64 from,
+                                              std::vector<std::pair<int, std::function<void()>>> steps = {})
+    {
+        ShownPictures shown;
         if (!m_page.PlayFrom(QDateTime::fromSecsSinceEpoch(from)))
             return testing::AssertionFailure() << "refused at " << from - m_night.toSecsSinceEpoch();
-        ShownSeconds shown(m_host.Media().Context());
+        AtSecond during(shown, m_night.toSecsSinceEpoch(), std::move(steps));
         const bool ended = WaitUntil([&] {
             return m_page.Hint() == "The last recording of the day has ended." ||
                    m_page.Hint() == "The recording cannot be played.";
         });
-        const std::vector<qint64> seconds = shown.Seconds();
-        const std::vector<qint64> expected = ListedSecondsFrom(m_page.Recordings(), from);
-        if (ended && m_page.Hint() == "The last recording of the day has ended." && seconds == expected)
+        return Judge(shown.Times(), PicturesInFiles(Folder(), from * kSecond), ended && during.Done());
+    }
+
+    testing::AssertionResult Judge(const std::vector<qint64>& shown, const std::vector<qint64>& expected, bool ended)
+    {
+        if (ended && m_page.Hint() == "The last recording of the day has ended." && shown == expected)
             return testing::AssertionSuccess();
-        const auto since = [&](std::vector<qint64> times) {
+        // What differs, briefly: the counts, pictures shown again or out of order, and the seconds shown.
+        int again = 0;
+        int backwards = 0;
+        std::set<qint64> seen;
+        for (size_t index = 0; index < shown.size(); ++index) {
+            again += !seen.insert(shown[index]).second;
+            backwards += index > 0 && shown[index] < shown[index - 1];
+        }
+        const auto seconds = [&](const std::vector<qint64>& times) {
             QStringList texts;
-            for (const qint64 time : times)
-                texts << QString::number(time - m_night.toSecsSinceEpoch());
+            for (const qint64 time : times) {
+                const QString second = QString::number(time / kSecond - m_night.toSecsSinceEpoch());
+                if (texts.isEmpty() || texts.last() != second)
+                    texts << second;
+            }
             return texts.join(' ').toStdString();
         };
         return testing::AssertionFailure()
-               << qPrintable(m_page.Hint()) << " shown " << since(seconds) << ", listed " << since(expected);
+               << qPrintable(m_page.Hint()) << (ended ? "" : " (still waiting)") << "; " << shown.size()
+               << " pictures shown of " << expected.size() << ", " << again << " again, " << backwards
+               << " out of order; seconds shown " << seconds(shown) << ", in the files " << seconds(expected);
     }
 
     /// The list's recordings, by their seconds after the night's start.
@@ -488,11 +551,13 @@ protected:
                          .arg(recording.end - m_night.toSecsSinceEpoch());
         return texts.join(' ').toStdString();
     }
+
+    qint64 Night(int second) const { return m_night.toSecsSinceEpoch() + second; }
+    static constexpr int kFps = 25;
 };
 
-TEST_F(PlaybackPageDays, OverlappingAndNestedRecordingsPlayEverySecondOnceAndNoneIsRefused)
+TEST_F(PlaybackPageDays, OverlappingAndNestedRecordingsPlayEveryPictureOnceAndNoneIsRefused)
 {
-    constexpr int kFps = 25;
     const struct
     {
         const char* what;
@@ -511,17 +576,102 @@ TEST_F(PlaybackPageDays, OverlappingAndNestedRecordingsPlayEverySecondOnceAndNon
         ASSERT_TRUE(ShowDay(day.takes));
         ASSERT_EQ(m_page.Recordings().size(), int(day.takes.size()));
         EXPECT_TRUE(PlaysThroughFrom(m_page.Recordings().first().start)) << Listed();
-        EXPECT_TRUE(PlaysThroughFrom(m_night.addSecs(day.click).toSecsSinceEpoch())) << Listed();
+        EXPECT_TRUE(PlaysThroughFrom(Night(day.click))) << Listed();
     }
 }
 
-TEST_F(PlaybackPageDays, RandomDaysPlayEverySecondOfTheirRecordingsOnceInOrder)
+TEST_F(PlaybackPageDays, BackToBackRecordingsShowEachPictureOnceInOrderAtEverySpeed)
+{
+    // Joins of every kind: back to back, overlapping, and over a gap.
+    ASSERT_TRUE(ShowDay({{0, 2 * kFps}, {2, 2 * kFps}, {3, 2 * kFps + 5}, {9, 1 * kFps}, {10, kFps / 2}}));
+    for (const double speed : {1.0, 4.0, 8.0}) {
+        SCOPED_TRACE(speed);
+        ASSERT_TRUE(m_page.SetSpeed(speed));
+        EXPECT_TRUE(PlaysThroughFrom(Night(0))) << Listed();
+    }
+}
+
+TEST_F(PlaybackPageDays, SteppingAcrossJoinsAndAGapShowsEachPictureOnceAndStaysPaused)
+{
+    ASSERT_TRUE(ShowDay({{0, 10}, {0, 20}, {5, 10}, {6, 15}}));
+    const std::vector<qint64> expected = PicturesInFiles(Folder(), Night(0) * kSecond);
+    ASSERT_EQ(expected.size(), 45u);
+    ShownPictures shown;
+    ASSERT_TRUE(m_page.PlayFrom(m_night));
+    ASSERT_TRUE(WaitUntil([&] { return shown.Count() > 0; }));
+    ASSERT_TRUE(m_page.Pause(true));
+    // Whatever showed before the pause took hold is passed; from there on each step shows the next picture.
+    size_t count = 0;
+    ASSERT_TRUE(WaitUntil([&] { return std::exchange(count, shown.Count()) == shown.Count() && count > 0; }));
+    for (size_t step = count; step < expected.size(); ++step) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(m_page.Step());
+        ASSERT_TRUE(WaitUntil([&] { return shown.Count() > step; }));
+        EXPECT_TRUE(m_page.Hint().startsWith("Paused on a single picture")) << qPrintable(m_page.Hint());
+    }
+    QTest::qWait(300);
+    EXPECT_EQ(shown.Times(), expected) << "every picture once, in order, and nothing more while paused";
+    EXPECT_GE(m_page.Playing(), 0) << "still there, paused";
+    m_page.Pause(false);
+    EXPECT_TRUE(WaitUntil([&] { return m_page.Hint() == "The last recording of the day has ended."; }))
+        << qPrintable(m_page.Hint());
+}
+
+TEST_F(PlaybackPageDays, TheDaysEndIsWhereItsFilesEndWhenThePlaybackGetsThere)
+{
+    ASSERT_TRUE(m_page.SetSpeed(4));
+
+    // The last recording listed at 3 s, grown to 8 s since.
+    {
+        ASSERT_TRUE(ShowDay({{0, 2 * kFps}, {1, 2 * kFps}}));
+        Lay({1, 7 * kFps});
+        EXPECT_TRUE(PlaysThroughFrom(Night(0))) << "grown since the list";
+    }
+    // One that appears during the playback, and one deleted and one no longer video before the playback gets there:
+    // passed over, the rest of the day plays.
+    {
+        ASSERT_TRUE(ShowDay({{0, 3 * kFps}, {3, 2 * kFps}, {6, 2 * kFps}, {12, 1 * kFps}, {30, 1 * kFps}}));
+        const QStringList paths = QDir(Folder()).entryList(QDir::Files, QDir::Name);
+        ASSERT_EQ(paths.size(), 5);
+        EXPECT_TRUE(PlaysThroughFrom(Night(0), {{1, [&] {
+                                                     ASSERT_TRUE(QFile::remove(Folder() + '/' + paths[1]));
+                                                     WriteFile(Folder() + '/' + paths[3], "no video");
+                                                     Lay({20, 2 * kFps});
+                                                 }}}));
+    }
+    // Deleted after the list, the next more than ten seconds later.
+    {
+        ASSERT_TRUE(ShowDay({{0, 1 * kFps}, {5, 2 * kFps}, {40, 1 * kFps}}));
+        ASSERT_TRUE(QFile::remove(QDir(Folder()).entryInfoList(QDir::Files, QDir::Name).value(1).filePath()));
+        EXPECT_TRUE(PlaysThroughFrom(Night(0)));
+    }
+    // Written in steps during the playback, as a recorder writes it.
+    {
+        ASSERT_TRUE(ShowDay({}));
+        GrowingClip growing(ClientRecordingPath(m_host, m_gate, m_night), {Qt::green, 0, {64, 48}});
+        ASSERT_TRUE(growing.Add(kFps + 13));
+        ASSERT_TRUE(PicturesInFiles(Folder(), 0).size() > 0) << "a second is there to be played";
+        QSignalSpy shown(&m_page, &viewer::PlaybackPage::sgnRecordingsShown);
+        m_page.ShowDay(m_gate, m_night.date());
+        ASSERT_TRUE(WaitUntil([&] { return shown.count() == 1 && m_page.Recordings().size() == 1; }));
+        std::vector<std::pair<int, std::function<void()>>> steps;
+        for (int second = 0; second < 4; ++second)
+            steps.emplace_back(second, [&, second] {
+                EXPECT_TRUE(growing.Add(kFps));
+                if (second == 3) {
+                    EXPECT_TRUE(growing.Finish());
+                }
+            });
+        EXPECT_TRUE(PlaysThroughFrom(Night(0), steps));
+        EXPECT_EQ(growing.Frames(), 5 * kFps + 13);
+    }
+}
+
+TEST_F(PlaybackPageDays, RandomDaysPlayEveryPictureOfTheirRecordingsOnceInOrder)
 {
     const quint32 seed = TestSeed();
     SCOPED_TRACE(testing::Message() << "AMBREL_SEED=" << seed);
     QRandomGenerator random(seed);
-    // Fast, yet slow enough that the poll sees every picture of a second that holds one only.
-    ASSERT_TRUE(m_page.SetSpeed(2));
     for (int day = 0; day < 3; ++day) {
         SCOPED_TRACE(testing::Message() << "day " << day);
         ASSERT_TRUE(ShowDay(RandomDay(random)));
@@ -539,8 +689,7 @@ TEST_F(PlaybackPageDays, RandomDaysPlayEverySecondOfTheirRecordingsOnceInOrder)
                                         [](const RecordSegment& recording) { return recording.end > recording.start; });
         if (first == recordings.end())
             continue;
+        ASSERT_TRUE(m_page.SetSpeed(std::array{1.0, 4.0, 8.0}[random.bounded(3)]));
         EXPECT_TRUE(PlaysThroughFrom(first->start));
-        const std::vector<qint64> seconds = ListedSecondsFrom(recordings, 0);
-        EXPECT_TRUE(PlaysThroughFrom(seconds[size_t(random.bounded(int(seconds.size())))]));
     }
 }
