@@ -55,7 +55,10 @@ int Excerpt::Read(Packet& packet)
                 PassOver(*m_current);
                 continue;
             }
-            if (m_reached > m_current->start)
+            // A file still written has no index to seek by: it is gone on with from where it was left.
+            if (const auto mark = m_marks.find(m_current->path);
+                m_reached > m_current->start && (mark == m_marks.end() || m_input->StatesDuration() ||
+                                                 !m_input->SeekTo(mark->second)))
                 m_input->Seek(m_reached - m_current->start);
             m_reachedAtOpen = m_reached;
         }
@@ -70,6 +73,8 @@ int Excerpt::Read(Packet& packet)
             // One that gave nothing more is not tried again until it changes.
             if (m_reached == m_reachedAtOpen || error != AVERROR_EOF)
                 PassOver(*m_current);
+            else
+                m_marks.insert_or_assign(m_current->path, m_input->Reached(m_reached));
             m_input.reset();
             continue;
         }
@@ -81,7 +86,8 @@ int Excerpt::Read(Packet& packet)
             m_input.reset();
             continue;
         }
-        if (packet.data->pts < m_reached || packet.data->pts >= m_end)
+        // Measured against where this recording's part began: pictures come in decoding order, not presentation order.
+        if (packet.data->pts < m_reachedAtOpen || packet.data->pts >= m_end)
             packet.data->flags |= AV_PKT_FLAG_DISCARD;
         else if (packet.IsVideo())
             m_reached = std::max<qint64>(m_reached, packet.data->pts + packet.data->duration);

@@ -4,6 +4,7 @@
 #include "host/media/Recordings.h"
 
 #include <functional>
+#include <map>
 #include <set>
 
 namespace host::media {
@@ -48,12 +49,14 @@ private:
     const qint64 m_start;
     const qint64 m_end;
     qint64 m_reached; ///< Every moment before this has been given.
-    qint64 m_reachedAtOpen = 0;
+    qint64 m_reachedAtOpen = 0; ///< Where the part of the recording being read begins.
     std::optional<Recording> m_current;
     std::optional<Input> m_input;
     Feed* m_feed = nullptr;
     /// Recordings that gave nothing more, by path and the size and modification time they had then.
     std::set<std::tuple<QString, qint64, qint64>> m_passedOver;
+    /// Where reading each recording got to, so that one still written is gone on with without reading it again.
+    std::map<QString, Input::Mark> m_marks;
 };
 
 } // namespace host::media

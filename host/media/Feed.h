@@ -57,10 +57,13 @@ public:
     bool WaitUntilWanted();
     /// Until there are consumers and each has taken all it was given.
     bool WaitUntilDrained();
+    /// Whether each consumer has taken all it was given, without waiting.
+    bool IsDrained();
     bool SleepUntil(Clock::time_point time);
 
 private:
     void Remember(const Packet& packet);
+    bool AreDrained() const;
 
     const Kind m_kind;
     std::mutex m_mutex;

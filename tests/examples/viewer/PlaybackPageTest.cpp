@@ -387,32 +387,38 @@ class ShownPictures
 public:
     ShownPictures()
     {
-        host::media::Canvas::SetShownHook([this](int, qint64 time) {
+        host::media::Canvas::SetShownHook([this](int port, qint64 time) {
             const std::lock_guard lock(m_mutex);
-            m_times.push_back(time);
+            m_pictures.emplace_back(port, time);
         });
     }
     ~ShownPictures() { host::media::Canvas::SetShownHook({}); }
 
-    std::vector<qint64> Times() const
+    /// Those of the port and the ports opened after it, or of all of them.
+    std::vector<qint64> Times(int port = 0) const
     {
         const std::lock_guard lock(m_mutex);
-        return m_times;
+        std::vector<qint64> times;
+        for (const auto& [from, time] : m_pictures) {
+            if (from >= port)
+                times.push_back(time);
+        }
+        return times;
     }
     qint64 Last() const
     {
         const std::lock_guard lock(m_mutex);
-        return m_times.empty() ? 0 : m_times.back();
+        return m_pictures.empty() ? 0 : m_pictures.back().second;
     }
     size_t Count() const
     {
         const std::lock_guard lock(m_mutex);
-        return m_times.size();
+        return m_pictures.size();
     }
 
 private:
     mutable std::mutex m_mutex;
-    std::vector<qint64> m_times;
+    std::vector<std::pair<int, qint64>> m_pictures;
 };
 
 /// The pictures that the recordings in the folder hold from `from` on, by their time, in order, each once: a plain
@@ -436,18 +442,22 @@ std::vector<qint64> PicturesInFiles(const QString& folder, qint64 from)
     return {times.begin(), times.end()};
 }
 
-/// Runs each step once, on the GUI thread, when the pictures shown first reach its second.
+/// A step of the test, run on the GUI thread when the pictures shown reach its second; one that gives false is tried
+/// again a moment later.
+using Step = std::pair<int, std::function<bool()>>;
+
+/// Runs each step once, when the pictures shown first reach its second.
 class AtSecond
 {
 public:
-    AtSecond(const ShownPictures& shown, qint64 origin, std::vector<std::pair<int, std::function<void()>>> steps)
+    AtSecond(const ShownPictures& shown, qint64 origin, std::vector<Step> steps)
         : m_steps(std::move(steps))
     {
         m_poll.callOnTimeout([this, &shown, origin] {
             const qint64 last = shown.Last();
             for (auto& [second, step] : m_steps) {
-                if (step && last >= (origin + second) * kSecond)
-                    std::exchange(step, {})();
+                if (step && last >= (origin + second) * kSecond && step())
+                    step = {};
             }
         });
         m_poll.start(2);
@@ -459,7 +469,7 @@ public:
 
 private:
     QTimer m_poll;
-    std::vector<std::pair<int, std::function<void()>>> m_steps;
+    std::vector<Step> m_steps;
 };
 
 } // namespace
@@ -500,19 +510,48 @@ protected:
     /// Plays from the time to the day's end, running the steps as the playback reaches their seconds, and tells
     /// what went wrong: a refusal, a picture left out, shown twice or out of order, or a run that ends elsewhere than
     /// after the day's last picture, as the files stand at its end.
-    testing::AssertionResult PlaysThroughFrom(qint64 from,
-                                              std::vector<std::pair<int, std::function<void()>>> steps = {})
+    testing::AssertionResult PlaysThroughFrom(qint64 from, std::vector<Step> steps = {}, bool everyStep = true)
     {
-        ShownPictures shown;
         if (!m_page.PlayFrom(QDateTime::fromSecsSinceEpoch(from)))
             return testing::AssertionFailure() << "refused at " << from - m_night.toSecsSinceEpoch();
-        AtSecond during(shown, m_night.toSecsSinceEpoch(), std::move(steps));
+        const int port = NewestPort();
+        AtSecond during(m_shown, m_night.toSecsSinceEpoch(), std::move(steps));
         const bool ended = WaitUntil([&] {
             return m_page.Hint() == "The last recording of the day has ended." ||
                    m_page.Hint() == "The recording cannot be played.";
         });
-        return Judge(shown.Times(), PicturesInFiles(Folder(), from * kSecond), ended && during.Done());
+        return Judge(m_shown.Times(port), PicturesInFiles(Folder(), from * kSecond), ended && (during.Done() || !everyStep));
     }
+
+    /// The port that the page plays on, the last opened.
+    int NewestPort()
+    {
+        int newest = 0;
+        for (const auto& [id, port] : m_host.Media().Context().ports.All())
+            newest = std::max(newest, int(id));
+        return newest;
+    }
+
+    /// Pauses, and tells whether the player holds a picture with more of its recording still to show: the playback
+    /// has then not yet got to where it decides where to go on.
+    bool HoldWithPicturesToGo()
+    {
+        if (!m_page.Pause(true))
+            return false;
+        size_t count = m_shown.Count();
+        if (!WaitUntil([&] {
+                QTest::qWait(20);
+                return std::exchange(count, m_shown.Count()) == m_shown.Count();
+            }))
+            return false;
+        for (const auto& [id, feed] : m_host.Media().Context().sessions.All()) {
+            if (feed->GetKind() == host::media::Feed::Kind::Recorded && feed->IsDrained())
+                return false;
+        }
+        return true;
+    }
+
+    ShownPictures m_shown;
 
     testing::AssertionResult Judge(const std::vector<qint64>& shown, const std::vector<qint64>& expected, bool ended)
     {
@@ -596,7 +635,7 @@ TEST_F(PlaybackPageDays, SteppingAcrossJoinsAndAGapShowsEachPictureOnceAndStaysP
     ASSERT_TRUE(ShowDay({{0, 10}, {0, 20}, {5, 10}, {6, 15}}));
     const std::vector<qint64> expected = PicturesInFiles(Folder(), Night(0) * kSecond);
     ASSERT_EQ(expected.size(), 45u);
-    ShownPictures shown;
+    ShownPictures& shown = m_shown;
     ASSERT_TRUE(m_page.PlayFrom(m_night));
     ASSERT_TRUE(WaitUntil([&] { return shown.Count() > 0; }));
     ASSERT_TRUE(m_page.Pause(true));
@@ -634,9 +673,10 @@ TEST_F(PlaybackPageDays, TheDaysEndIsWhereItsFilesEndWhenThePlaybackGetsThere)
         const QStringList paths = QDir(Folder()).entryList(QDir::Files, QDir::Name);
         ASSERT_EQ(paths.size(), 5);
         EXPECT_TRUE(PlaysThroughFrom(Night(0), {{1, [&] {
-                                                     ASSERT_TRUE(QFile::remove(Folder() + '/' + paths[1]));
+                                                     EXPECT_TRUE(QFile::remove(Folder() + '/' + paths[1]));
                                                      WriteFile(Folder() + '/' + paths[3], "no video");
                                                      Lay({20, 2 * kFps});
+                                                     return true;
                                                  }}}));
     }
     // Deleted after the list, the next more than ten seconds later.
@@ -654,16 +694,43 @@ TEST_F(PlaybackPageDays, TheDaysEndIsWhereItsFilesEndWhenThePlaybackGetsThere)
         QSignalSpy shown(&m_page, &viewer::PlaybackPage::sgnRecordingsShown);
         m_page.ShowDay(m_gate, m_night.date());
         ASSERT_TRUE(WaitUntil([&] { return shown.count() == 1 && m_page.Recordings().size() == 1; }));
-        std::vector<std::pair<int, std::function<void()>>> steps;
+        std::vector<Step> steps;
         for (int second = 0; second < 4; ++second)
             steps.emplace_back(second, [&, second] {
                 EXPECT_TRUE(growing.Add(kFps));
-                if (second == 3) {
-                    EXPECT_TRUE(growing.Finish());
-                }
+                return second < 3 || growing.Finish();
             });
         EXPECT_TRUE(PlaysThroughFrom(Night(0), steps));
         EXPECT_EQ(growing.Frames(), 5 * kFps + 13);
+    }
+}
+
+TEST_F(PlaybackPageDays, ARecordingDeletedOrNoLongerVideoWhileItPlaysIsLeftAndTheRestOfTheDayPlays)
+{
+    ASSERT_TRUE(m_page.SetSpeed(4));
+    for (const bool deleted : {true, false}) {
+        SCOPED_TRACE(deleted ? "deleted" : "no longer video");
+        ASSERT_TRUE(ShowDay({{0, 20 * kFps}, {25, 2 * kFps}, {40, 1 * kFps}}));
+        const QString playing = QDir(Folder()).entryInfoList(QDir::Files, QDir::Name).value(0).filePath();
+        const std::vector<qint64> before = PicturesInFiles(Folder(), 0);
+        ASSERT_TRUE(m_page.PlayFrom(m_night));
+        const int port = NewestPort();
+        AtSecond during(m_shown, Night(0), {{2, [&] {
+                                               if (deleted)
+                                                   EXPECT_TRUE(QFile::remove(playing));
+                                               else
+                                                   WriteFile(playing, "no video");
+                                               return true;
+                                           }}});
+        ASSERT_TRUE(WaitUntil([&] { return m_page.Hint() == "The last recording of the day has ended."; }))
+            << qPrintable(m_page.Hint());
+        // Of the one that went, what had been read of it, from its start; then the rest of the day as it stands.
+        const std::vector<qint64> times = m_shown.Times(port);
+        const std::vector<qint64> rest = PicturesInFiles(Folder(), 0);
+        const auto later = std::find_if(times.begin(), times.end(), [&](qint64 time) { return time >= rest.front(); });
+        EXPECT_GE(later - times.begin(), 2 * kFps) << "it played until it went";
+        EXPECT_TRUE(std::equal(times.begin(), later, before.begin())) << "from its start, each picture once";
+        EXPECT_EQ(std::vector<qint64>(later, times.end()), rest);
     }
 }
 
@@ -672,9 +739,22 @@ TEST_F(PlaybackPageDays, RandomDaysPlayEveryPictureOfTheirRecordingsOnceInOrder)
     const quint32 seed = TestSeed();
     SCOPED_TRACE(testing::Message() << "AMBREL_SEED=" << seed);
     QRandomGenerator random(seed);
-    for (int day = 0; day < 3; ++day) {
+    for (int day = 0; day < 4; ++day) {
         SCOPED_TRACE(testing::Message() << "day " << day);
         ASSERT_TRUE(ShowDay(RandomDay(random)));
+        // Now and then one still written, which grows while the playback has yet to get to it.
+        std::unique_ptr<GrowingClip> growing;
+        qint64 growingStart = 0;
+        if (random.bounded(2) == 0) {
+            growingStart = Night(random.bounded(16));
+            growing = std::make_unique<GrowingClip>(
+                ClientRecordingPath(m_host, m_gate, QDateTime::fromSecsSinceEpoch(growingStart)),
+                Clip{Qt::green, 0, {64, 48}});
+            ASSERT_TRUE(growing->Add(random.bounded(1, 2 * kFps)));
+            QSignalSpy shown(&m_page, &viewer::PlaybackPage::sgnRecordingsShown);
+            m_page.ShowDay(m_gate, m_night.date());
+            ASSERT_TRUE(WaitUntil([&] { return shown.count() == 1; }));
+        }
         const RecordSegmentList recordings = m_page.Recordings();
         SCOPED_TRACE(Listed());
         // No listed recording that has a second is refused, wherever in it the click falls.
@@ -690,6 +770,50 @@ TEST_F(PlaybackPageDays, RandomDaysPlayEveryPictureOfTheirRecordingsOnceInOrder)
         if (first == recordings.end())
             continue;
         ASSERT_TRUE(m_page.SetSpeed(std::array{1.0, 4.0, 8.0}[random.bounded(3)]));
-        EXPECT_TRUE(PlaysThroughFrom(first->start));
+
+        // While it plays, recordings appear, vanish, turn into bytes that are no video, and the one still written grows
+        // or is finished, each later than the picture shown while the playback is held for it, and while the player
+        // still has pictures of the recording it shows to go, so that where the playback goes on is decided
+        // afterwards, from the files as they are then.
+        const auto later = [&](qint64 second) {
+            QStringList paths;
+            for (const QFileInfo& file : QDir(Folder()).entryInfoList(QDir::Files, QDir::Name)) {
+                const QDateTime start = QDateTime::fromString(
+                    QRegularExpression(R"(\d{14})").match(file.fileName()).captured(), host::media::kFileNameTime);
+                if (start.isValid() && start.toSecsSinceEpoch() > second &&
+                    (!growing || file.filePath() != growing->Path()))
+                    paths << file.filePath();
+            }
+            return paths;
+        };
+        std::vector<Step> steps;
+        for (int event = random.bounded(5); event > 0; --event) {
+            const int second = random.bounded(16);
+            const int kind = random.bounded(4);
+            const int length = random.bounded(1, 3 * kFps);
+            const quint32 pick = random.generate();
+            steps.emplace_back(second, [=, &later, &growing, &growingStart] {
+                if (!HoldWithPicturesToGo()) {
+                    m_page.Pause(false);
+                    return false;
+                }
+                const qint64 shownAt = m_page.findChild<Ambrel::QRecordPlayer*>()->GetPlayTime().toSecsSinceEpoch();
+                const QStringList paths = later(shownAt + 1);
+                const QString chosen = paths.isEmpty() ? QString() : paths[int(pick % uint(paths.size()))];
+                if (kind == 0) {
+                    Lay({int(shownAt + 2 + pick % 8 - m_night.toSecsSinceEpoch()), length});
+                } else if (kind == 1 && !chosen.isEmpty()) {
+                    EXPECT_TRUE(QFile::remove(chosen));
+                } else if (kind == 2 && !chosen.isEmpty()) {
+                    WriteFile(chosen, "no video");
+                } else if (kind == 3 && growing && growingStart > shownAt + 1) {
+                    EXPECT_TRUE(growing->Add(length));
+                }
+                m_page.Pause(false);
+                return true;
+            });
+        }
+        // Those of seconds that the day does not reach are not done.
+        EXPECT_TRUE(PlaysThroughFrom(first->start, steps, false));
     }
 }
