@@ -57,8 +57,8 @@ int Excerpt::Read(Packet& packet)
             }
             // A file still written has no index to seek by: it is gone on with from where it was left.
             if (const auto mark = m_marks.find(m_current->path);
-                m_reached > m_current->start && (mark == m_marks.end() || m_input->StatesDuration() ||
-                                                 !m_input->SeekTo(mark->second)))
+                m_reached > m_current->start &&
+                (mark == m_marks.end() || m_input->StatesDuration() || !m_input->SeekTo(mark->second)))
                 m_input->Seek(m_reached - m_current->start);
             m_reachedAtOpen = m_reached;
         }

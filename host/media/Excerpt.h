@@ -48,7 +48,7 @@ private:
     size_t m_next = 0;                   ///< For a fixed excerpt, the next of them to read.
     const qint64 m_start;
     const qint64 m_end;
-    qint64 m_reached; ///< Every moment before this has been given.
+    qint64 m_reached;           ///< Every moment before this has been given.
     qint64 m_reachedAtOpen = 0; ///< Where the part of the recording being read begins.
     std::optional<Recording> m_current;
     std::optional<Input> m_input;

@@ -520,7 +520,8 @@ protected:
             return m_page.Hint() == "The last recording of the day has ended." ||
                    m_page.Hint() == "The recording cannot be played.";
         });
-        return Judge(m_shown.Times(port), PicturesInFiles(Folder(), from * kSecond), ended && (during.Done() || !everyStep));
+        return Judge(m_shown.Times(port), PicturesInFiles(Folder(), from * kSecond),
+                     ended && (during.Done() || !everyStep));
     }
 
     /// The port that the page plays on, the last opened.
@@ -632,9 +633,10 @@ TEST_F(PlaybackPageDays, BackToBackRecordingsShowEachPictureOnceInOrderAtEverySp
 
 TEST_F(PlaybackPageDays, SteppingAcrossJoinsAndAGapShowsEachPictureOnceAndStaysPaused)
 {
-    ASSERT_TRUE(ShowDay({{0, 10}, {0, 20}, {5, 10}, {6, 15}}));
+    // One inside another, and the last after a gap longer than the ten seconds that a player reads past its end.
+    ASSERT_TRUE(ShowDay({{0, 30}, {1, 5}, {20, 25}}));
     const std::vector<qint64> expected = PicturesInFiles(Folder(), Night(0) * kSecond);
-    ASSERT_EQ(expected.size(), 45u);
+    ASSERT_EQ(expected.size(), 55u);
     ShownPictures& shown = m_shown;
     ASSERT_TRUE(m_page.PlayFrom(m_night));
     ASSERT_TRUE(WaitUntil([&] { return shown.Count() > 0; }));
@@ -716,12 +718,12 @@ TEST_F(PlaybackPageDays, ARecordingDeletedOrNoLongerVideoWhileItPlaysIsLeftAndTh
         ASSERT_TRUE(m_page.PlayFrom(m_night));
         const int port = NewestPort();
         AtSecond during(m_shown, Night(0), {{2, [&] {
-                                               if (deleted)
-                                                   EXPECT_TRUE(QFile::remove(playing));
-                                               else
-                                                   WriteFile(playing, "no video");
-                                               return true;
-                                           }}});
+                                                 if (deleted)
+                                                     EXPECT_TRUE(QFile::remove(playing));
+                                                 else
+                                                     WriteFile(playing, "no video");
+                                                 return true;
+                                             }}});
         ASSERT_TRUE(WaitUntil([&] { return m_page.Hint() == "The last recording of the day has ended."; }))
             << qPrintable(m_page.Hint());
         // Of the one that went, what had been read of it, from its start; then the rest of the day as it stands.
