@@ -125,6 +125,7 @@ struct Stalls
 {
     double click = 0;
     double join = 0;
+    double search = 0; ///< The search of the day after a second's growth, wherever it runs.
 };
 
 Stalls GrowingDay(host::Host& host, int hours)
@@ -149,6 +150,17 @@ Stalls GrowingDay(host::Host& host, int hours)
     auto* player = page.findChild<Ambrel::QRecordPlayer*>();
 
     Stalls stalls;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        growing.Add(1);
+        QElapsedTimer searching;
+        searching.start();
+        const auto found = host::media::FindRecordings(host.Media().Context(), camera.toStdString(),
+                                                       quint64(shortOne.toSecsSinceEpoch()),
+                                                       quint64(start.addSecs(qint64(hours) * 3600).toSecsSinceEpoch()));
+        stalls.search = std::max(stalls.search, searching.nsecsElapsed() / 1e6);
+        if (found.size() != 2)
+            qFatal("The search found %d recordings", int(found.size()));
+    }
     for (int attempt = 0; attempt < kTries; ++attempt) {
         // The click: the whole of it runs on the GUI thread, and so do the turns of the loop until the picture shows.
         growing.Add(1);
@@ -205,6 +217,7 @@ int main(int argc, char** argv)
     std::printf("growing_recording_hours=%d\n", hours);
     std::printf("growing_click_longest_gui_stall_ms=%.2f\n", stalls.click);
     std::printf("growing_join_longest_gui_stall_ms=%.2f\n", stalls.join);
+    std::printf("growing_search_after_a_second_longest_ms=%.2f\n", stalls.search);
     QSystem::DelInstance();
     ClientLogCtrl::DelInstance();
     g_ModuleManager = {};

@@ -1,9 +1,16 @@
 #include "PlaybackPage.h"
 #include "Cameras.h"
+#include "LivePage.h"
+#include "PicAccessCtrl/RecordFolder.h"
 #include "Playback/PlayCtrlToolBar.h"
 #include "Playback/QRecordPlayer.h"
 #include "Playback/TimeProgressBar.h"
 #include "Playback/TimeProgressScene.h"
+#include "RealPlayCtrl/Controls/QRealPlayCtrl.h"
+#include "RealPlayCtrl/Engine/Play_Wnd_Info.h"
+#include "RealPlayCtrl/VideoWindow/GridTypes.h"
+#include "RealPlayCtrl/VideoWindow/QVideoPlayDlg.h"
+#include "System/qsystem.h"
 #include "host/media/Canvas.h"
 #include "host/media/Context.h"
 #include "host/media/Input.h"
@@ -19,6 +26,7 @@
 #include <QAbstractButton>
 #include <QDateEdit>
 #include <QDir>
+#include <QHBoxLayout>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTimer>
@@ -818,4 +826,88 @@ TEST_F(PlaybackPageDays, RandomDaysPlayEveryPictureOfTheirRecordingsOnceInOrder)
         // Those of seconds that the day does not reach are not done.
         EXPECT_TRUE(PlaysThroughFrom(first->start, steps, false));
     }
+}
+
+namespace {
+
+/// A cell of the live page that records its camera while the playback page plays the camera's day.
+class PlaybackWhileRecording : public HostFixture
+{
+protected:
+    PlaybackWhileRecording()
+    {
+        QSystem::GetInstance()->m_SystemSetting.m_strRecordPath = m_records;
+        // As the viewer tells its host at start.
+        m_host.Media().Context().SetClientRecordFolder(RecordFolder::Root(m_records));
+        auto* layout = new QHBoxLayout(&m_window);
+        layout->addWidget(&m_live);
+        layout->addWidget(&m_playback);
+        m_window.resize(1280, 520);
+        m_window.show();
+    }
+
+    void Press(int button)
+    {
+        m_grid->SetSelectWnd(0);
+        m_grid->SetBtnResponse(button);
+    }
+
+    const QString m_records = TempPath("records");
+    QWidget m_window;
+    viewer::LivePage m_live{m_host.Modules()};
+    viewer::PlaybackPage m_playback{m_host.Modules().pJorvSdk};
+    QVideoPlayDlg* m_grid = m_live.findChild<QVideoPlayDlg*>();
+};
+
+} // namespace
+
+TEST_F(PlaybackWhileRecording, ADayPlayedWhileItsCameraRecordsFollowsTheRecordingAndEndsWhenItEnds)
+{
+    // How long the cell records before the day is played from its start; longer for a look by eye.
+    const int seconds = qEnvironmentVariableIntValue("AMBREL_RECORD_SECONDS") > 0
+                            ? qEnvironmentVariableIntValue("AMBREL_RECORD_SECONDS")
+                            : 4;
+    ForEachSkin([&] {
+        ASSERT_TRUE(m_live.Split(1));
+        const QString camera = viewer::AddCameras(m_host.Devices(), {}).value(0);
+        m_live.Open({camera});
+        const int live = m_live.PortOf(0);
+        ASSERT_TRUE(WaitUntil([&] { return m_host.Media().Painted(live).frames > 0; }));
+        QRealPlayCtrl* control = m_live.Control();
+        ASSERT_TRUE(WaitUntil([&] {
+            Play_Wnd_Info record;
+            return control->GetWndInfoByIndex(0, &record) == 0 && record.nPlayState == PlayState::Playing;
+        }));
+        Press(CellButton::LocalRecord);
+        const qint64 began = QDateTime::currentSecsSinceEpoch();
+        ASSERT_TRUE(WaitUntil([&] { return QDateTime::currentSecsSinceEpoch() >= began + seconds; }, seconds * 2000));
+
+        m_playback.SetCameras({camera}, {"Camera 1"});
+        ASSERT_TRUE(WaitUntil([&] { return m_playback.Recordings().size() == 1; }));
+        const RecordSegment recording = m_playback.Recordings().first();
+        auto* player = m_playback.findChild<Ambrel::QRecordPlayer*>();
+        ASSERT_TRUE(m_playback.SetSpeed(4));
+        ASSERT_TRUE(m_playback.PlayFrom(QDateTime::fromSecsSinceEpoch(recording.start)));
+        Snapshot(m_window, "playback-while-recording-start");
+        // It catches up with the camera and stays with it, a second or two behind, while the cell records.
+        const auto behind = [&] {
+            return QDateTime::currentSecsSinceEpoch() - player->GetPlayTime().toSecsSinceEpoch();
+        };
+        ASSERT_TRUE(WaitUntil([&] { return player->GetPlayTime().isValid() && behind() <= 3; }, 60000))
+            << qPrintable(m_playback.Hint());
+        const QDateTime caughtUp = player->GetPlayTime();
+        ASSERT_TRUE(WaitUntil([&] { return player->GetPlayTime() >= caughtUp.addSecs(2); }));
+        EXPECT_LE(behind(), 3);
+        EXPECT_TRUE(m_playback.Hint().startsWith("Playing from ")) << qPrintable(m_playback.Hint());
+        EXPECT_GE(m_playback.Playing(), 0);
+        Snapshot(m_window, "playback-at-the-live-end");
+
+        // The cell stops recording: the day ends where the recording ends.
+        Press(CellButton::LocalRecord);
+        EXPECT_TRUE(WaitUntil([&] { return m_playback.Hint() == "The last recording of the day has ended."; }))
+            << qPrintable(m_playback.Hint());
+        Snapshot(m_window, "playback-after-the-recording-ended");
+        m_playback.Stop();
+        m_live.CloseAll();
+    });
 }
