@@ -61,6 +61,8 @@ PlaybackPage::PlaybackPage(JorvSdk::IJORVSDKEntity* sdk, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
     auto* header = new QHBoxLayout;
+    // Cameras may be given once the page shows: their names are not cut to the empty box's width.
+    m_cameras->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     header->addWidget(m_cameras);
     m_date->setObjectName("PlaybackDate");
     m_date->setCalendarPopup(true);

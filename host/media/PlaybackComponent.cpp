@@ -118,7 +118,8 @@ int PlaybackComponent::PlaybackByTime(const char* channelId, quint64 start, quin
         const bool gaveUp = search->gaveUp;
         lock.unlock();
         if (recordings.empty()) {
-            if (gaveUp)
+            // Not for a session closed meanwhile: its requester plays another by now.
+            if (gaveUp && !feed->IsClosed())
                 ReportFailure(session, requester);
             return;
         }

@@ -867,9 +867,12 @@ TEST_F(PlaybackWhileRecording, ADayPlayedWhileItsCameraRecordsFollowsTheRecordin
     const int seconds = qEnvironmentVariableIntValue("AMBREL_RECORD_SECONDS") > 0
                             ? qEnvironmentVariableIntValue("AMBREL_RECORD_SECONDS")
                             : 4;
+    const QStringList cameras = viewer::AddCameras(m_host.Devices(), {});
+    int skin = 0;
     ForEachSkin([&] {
         ASSERT_TRUE(m_live.Split(1));
-        const QString camera = viewer::AddCameras(m_host.Devices(), {}).value(0);
+        // A camera of its own in each skin, so that each day holds the one recording.
+        const QString camera = cameras.value(skin++);
         m_live.Open({camera});
         const int live = m_live.PortOf(0);
         ASSERT_TRUE(WaitUntil([&] { return m_host.Media().Painted(live).frames > 0; }));
@@ -882,12 +885,13 @@ TEST_F(PlaybackWhileRecording, ADayPlayedWhileItsCameraRecordsFollowsTheRecordin
         const qint64 began = QDateTime::currentSecsSinceEpoch();
         ASSERT_TRUE(WaitUntil([&] { return QDateTime::currentSecsSinceEpoch() >= began + seconds; }, seconds * 2000));
 
-        m_playback.SetCameras({camera}, {"Camera 1"});
+        m_playback.SetCameras({camera}, {QString("Camera %1").arg(skin)});
         ASSERT_TRUE(WaitUntil([&] { return m_playback.Recordings().size() == 1; }));
         const RecordSegment recording = m_playback.Recordings().first();
         auto* player = m_playback.findChild<Ambrel::QRecordPlayer*>();
         ASSERT_TRUE(m_playback.SetSpeed(4));
         ASSERT_TRUE(m_playback.PlayFrom(QDateTime::fromSecsSinceEpoch(recording.start)));
+        ASSERT_TRUE(WaitUntil([&] { return player->GetPlayTime().isValid(); }));
         Snapshot(m_window, "playback-while-recording-start");
         // It catches up with the camera and stays with it, a second or two behind, while the cell records.
         const auto behind = [&] {
