@@ -111,20 +111,10 @@ PlaybackPage::PlaybackPage(JorvSdk::IJORVSDKEntity* sdk, QWidget* parent)
     connect(m_player, &Ambrel::QRecordPlayer::SignalPlayPause, this, &PlaybackPage::OnPaused);
     // A playback runs to the day's end through the recordings as they are when it gets to each, so that it ends only
     // where the day's files end then.
-    connect(m_player, &Ambrel::QRecordPlayer::SignalPlayFinish, this, [this] {
-        if (m_playing < 0)
-            return;
-        m_playing = -1;
-        m_hint->setText(tr("The last recording of the day has ended."));
-        ShowPlayState();
-    });
-    connect(m_player, &Ambrel::QRecordPlayer::SignalNoRecord, this, [this] {
-        if (m_playing < 0)
-            return;
-        m_playing = -1;
-        m_hint->setText(tr("The recording cannot be played."));
-        ShowPlayState();
-    });
+    connect(m_player, &Ambrel::QRecordPlayer::SignalPlayFinish, this,
+            [this] { Ended(tr("The last recording of the day has ended.")); });
+    connect(m_player, &Ambrel::QRecordPlayer::SignalNoRecord, this,
+            [this] { Ended(tr("The recording cannot be played.")); });
 
     connect(m_refresh, &QTimer::timeout, this, [this] {
         if (m_day == QDate::currentDate())
@@ -240,6 +230,15 @@ bool PlaybackPage::SetSpeed(double speed)
     if (auto* button = m_toolBar->findChild<QAbstractButton*>(QStringLiteral("btnFastPlay")))
         button->setText(QString::fromLatin1(rate->label));
     return true;
+}
+
+void PlaybackPage::Ended(const QString& why)
+{
+    if (m_playing < 0)
+        return;
+    m_playing = -1;
+    m_hint->setText(why);
+    ShowPlayState();
 }
 
 int PlaybackPage::Playing() const

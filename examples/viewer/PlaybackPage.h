@@ -76,6 +76,8 @@ private:
                         const RecordSegmentList& recordings);
     void AskForRecordings();
     void OnPaused(bool paused);
+    /// What plays has ended, for the reason given.
+    void Ended(const QString& why);
     /// The first recording with a second to play after `after`, in seconds since 1970; the list's end if none has.
     RecordSegmentList::const_iterator FirstToPlay(quint32 after) const;
     /// Has the play button show pause while something plays, and play otherwise.
