@@ -129,7 +129,7 @@ std::optional<Recording> Excerpt::Next()
         if (first && !again)
             continue;
         // The end of a recording still written is no end: the playback waits for what its writer adds.
-        if (!StillWritten() || (m_feed && !m_feed->SleepUntil(Clock::now() + kWriterPace)))
+        if (!StillWritten() || !m_feed || !m_feed->SleepUntil(Clock::now() + kWriterPace))
             return std::nullopt;
     }
 }
