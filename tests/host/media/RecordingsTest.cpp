@@ -155,10 +155,10 @@ TEST_F(MediaRecordings, AFileStillWrittenIsMeasuredOnAsItGrowsAsFarAsAReadingFro
     for (int step = 0; step < 12; ++step) {
         SCOPED_TRACE(step);
         ASSERT_TRUE(growing.Add(random.bounded(5, 3 * 25)));
-        // The oracle: the file read through from its start, as it stands.
+        // The oracle: the file read through from its start, as it stands; nothing while its first pictures are still
+        // on their way to it.
         host::media::Input input;
-        ASSERT_EQ(input.OpenFile(path), 0);
-        const qint64 end = input.MeasureDuration();
+        const qint64 end = input.OpenFile(path) == 0 ? input.MeasureDuration() : 0;
         const std::vector<Recording> found = Find(0, 600);
         if (end == 0) {
             EXPECT_TRUE(found.empty()) << "nothing of it is written yet";
