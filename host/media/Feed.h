@@ -20,7 +20,7 @@ public:
     virtual void Take(const Packet& packet) = 0;
     /// A source that can wait does so while this is true, until Feed::Wake.
     virtual bool IsFull() const { return false; }
-    /// Whether it has taken to its use all that it was given; it calls Feed::Wake when it comes to be.
+    /// Whether it has taken to its use all the data that it was given; it calls Feed::Wake when it comes to be.
     virtual bool IsDrained() const { return true; }
 };
 

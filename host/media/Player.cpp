@@ -107,7 +107,7 @@ bool Player::IsFull() const
 bool Player::IsDrained() const
 {
     const std::lock_guard lock(m_mutex);
-    return m_stopped || m_queue.IsEmpty();
+    return m_stopped || !m_queue.HoldsData();
 }
 
 std::optional<Packet> Player::NextPacket()
