@@ -553,6 +553,9 @@ protected:
                 return std::exchange(count, m_shown.Count()) == m_shown.Count();
             }))
             return false;
+        // A player that has let its port go holds nothing more.
+        if (!m_page.findChild<Ambrel::QRecordPlayer*>()->GetPlayTime().isValid())
+            return false;
         for (const auto& [id, feed] : m_host.Media().Context().sessions.All()) {
             if (feed->GetKind() == host::media::Feed::Kind::Recorded && feed->IsDrained())
                 return false;
