@@ -692,6 +692,19 @@ TEST_F(PlaybackPageDays, TheDaysEndIsWhereItsFilesEndWhenThePlaybackGetsThere)
                                                      return true;
                                                  }}}));
     }
+    // The next one deleted, or made no video, while the one before it plays, before the playback gets to it.
+    for (const bool deleted : {true, false}) {
+        SCOPED_TRACE(deleted ? "deleted" : "no longer video");
+        ASSERT_TRUE(ShowDay({{0, 12 * kFps}, {12, 8 * kFps}, {30, 1 * kFps}}));
+        const QString next = QDir(Folder()).entryInfoList(QDir::Files, QDir::Name).value(1).filePath();
+        EXPECT_TRUE(PlaysThroughFrom(Night(0), {{2, [&] {
+                                                     if (deleted)
+                                                         EXPECT_TRUE(QFile::remove(next));
+                                                     else
+                                                         WriteFile(next, "no video");
+                                                     return true;
+                                                 }}}));
+    }
     // Deleted after the list, the next more than ten seconds later.
     {
         ASSERT_TRUE(ShowDay({{0, 1 * kFps}, {5, 2 * kFps}, {40, 1 * kFps}}));
