@@ -413,10 +413,13 @@ public:
         }
         return times;
     }
-    qint64 Last() const
+    /// The time of the last picture of the port and the ports opened after it.
+    qint64 Last(int port = 0) const
     {
         const std::lock_guard lock(m_mutex);
-        return m_pictures.empty() ? 0 : m_pictures.back().second;
+        const auto last = std::find_if(m_pictures.rbegin(), m_pictures.rend(),
+                                       [port](const auto& picture) { return picture.first >= port; });
+        return last == m_pictures.rend() ? 0 : last->second;
     }
     size_t Count() const
     {
@@ -458,11 +461,12 @@ using Step = std::pair<int, std::function<bool()>>;
 class AtSecond
 {
 public:
-    AtSecond(const ShownPictures& shown, qint64 origin, std::vector<Step> steps)
+    /// Of the pictures of the port and of those opened after it.
+    AtSecond(const ShownPictures& shown, int port, qint64 origin, std::vector<Step> steps)
         : m_steps(std::move(steps))
     {
-        m_poll.callOnTimeout([this, &shown, origin] {
-            const qint64 last = shown.Last();
+        m_poll.callOnTimeout([this, &shown, port, origin] {
+            const qint64 last = shown.Last(port);
             for (auto& [second, step] : m_steps) {
                 if (step && last >= (origin + second) * kSecond && step())
                     step = {};
@@ -523,7 +527,7 @@ protected:
         if (!m_page.PlayFrom(QDateTime::fromSecsSinceEpoch(from)))
             return testing::AssertionFailure() << "refused at " << from - m_night.toSecsSinceEpoch();
         const int port = NewestPort();
-        AtSecond during(m_shown, m_night.toSecsSinceEpoch(), std::move(steps));
+        AtSecond during(m_shown, port, m_night.toSecsSinceEpoch(), std::move(steps));
         const bool ended = WaitUntil([&] {
             return m_page.Hint() == "The last recording of the day has ended." ||
                    m_page.Hint() == "The recording cannot be played.";
@@ -741,13 +745,13 @@ TEST_F(PlaybackPageDays, ARecordingDeletedOrNoLongerVideoWhileItPlaysIsLeftAndTh
         const std::vector<qint64> before = PicturesInFiles(Folder(), 0);
         ASSERT_TRUE(m_page.PlayFrom(m_night));
         const int port = NewestPort();
-        AtSecond during(m_shown, Night(0), {{2, [&] {
-                                                 if (deleted)
-                                                     EXPECT_TRUE(QFile::remove(playing));
-                                                 else
-                                                     WriteFile(playing, "no video");
-                                                 return true;
-                                             }}});
+        AtSecond during(m_shown, port, Night(0), {{2, [&] {
+                                                       if (deleted)
+                                                           EXPECT_TRUE(QFile::remove(playing));
+                                                       else
+                                                           WriteFile(playing, "no video");
+                                                       return true;
+                                                   }}});
         ASSERT_TRUE(WaitUntil([&] { return m_page.Hint() == "The last recording of the day has ended."; }))
             << qPrintable(m_page.Hint());
         // Of the one that went, what had been read of it, from its start; then the rest of the day as it stands.
