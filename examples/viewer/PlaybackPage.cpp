@@ -61,6 +61,8 @@ PlaybackPage::PlaybackPage(JorvSdk::IJORVSDKEntity* sdk, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
     auto* header = new QHBoxLayout;
+    // Cameras may be given once the page shows: their names are not cut to the empty box's width.
+    m_cameras->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     header->addWidget(m_cameras);
     m_date->setObjectName("PlaybackDate");
     m_date->setCalendarPopup(true);
@@ -107,21 +109,12 @@ PlaybackPage::PlaybackPage(JorvSdk::IJORVSDKEntity* sdk, QWidget* parent)
                 [this] { SetSpeed(PlaySpeed::Next(m_player->GetPlaySpeed()).speed); });
     connect(m_toolBar, &PlayCtrlToolBar::SignalStop, this, &PlaybackPage::Stop);
     connect(m_player, &Ambrel::QRecordPlayer::SignalPlayPause, this, &PlaybackPage::OnPaused);
-    // Queued, so that the player has done with the end before the next recording opens; what the user chose in the
-    // meantime is not the playback that ended, and plays on.
-    connect(m_player, &Ambrel::QRecordPlayer::SignalPlayFinish, this, [this] {
-        // The player plays on past the end asked for until it notices that end, and may have stepped over a gap into
-        // the next recording by then: what it has shown, in order, is not shown again.
-        if (const QDateTime shown = m_player->GetPlayTime(); m_playing >= 0 && shown.isValid())
-            m_playedTo = std::max(m_playedTo, quint32(shown.toSecsSinceEpoch()));
-        QMetaObject::invokeMethod(
-            this,
-            [this, ended = m_playbacks] {
-                if (ended == m_playbacks)
-                    PlayNext();
-            },
-            Qt::QueuedConnection);
-    });
+    // A playback runs to the day's end through the recordings as they are when it gets to each, so that it ends only
+    // where the day's files end then.
+    connect(m_player, &Ambrel::QRecordPlayer::SignalPlayFinish, this,
+            [this] { Ended(tr("The last recording of the day has ended.")); });
+    connect(m_player, &Ambrel::QRecordPlayer::SignalNoRecord, this,
+            [this] { Ended(tr("The recording cannot be played.")); });
 
     connect(m_refresh, &QTimer::timeout, this, [this] {
         if (m_day == QDate::currentDate())
@@ -218,8 +211,13 @@ void PlaybackPage::Stop()
 
 bool PlaybackPage::Step()
 {
-    if (m_playing < 0 || m_player->StepFrame() != 0)
+    if (m_playing < 0)
         return false;
+    const bool before = std::exchange(m_onePicture, true);
+    if (m_player->StepFrame() != 0) {
+        m_onePicture = before;
+        return false;
+    }
     m_hint->setText(tr("Paused on a single picture. Step on, or press play to go on."));
     return true;
 }
@@ -234,23 +232,34 @@ bool PlaybackPage::SetSpeed(double speed)
     return true;
 }
 
-void PlaybackPage::PlayNext()
+void PlaybackPage::Ended(const QString& why)
 {
     if (m_playing < 0)
         return;
-    const quint32 ended = m_playedTo;
     m_playing = -1;
-    // What was shown up to where the playback ended is not shown again: the one to go on with is the first that
-    // reaches beyond that end, whether it begins there, before it (an overlapping one) or after a gap. Each playback
-    // ends later than the one before, so this comes to the day's end.
-    const auto next = FirstToPlay(ended);
-    // One refused says so in the hint and ends the run: the rest would be asked for in vain, one by one, while the
-    // camera is offline.
-    if (next == m_recordings.cend())
-        m_hint->setText(tr("The last recording of the day has ended."));
-    else
-        PlayFrom(QDateTime::fromSecsSinceEpoch(std::max(next->start, ended)));
+    m_hint->setText(why);
     ShowPlayState();
+}
+
+int PlaybackPage::Playing() const
+{
+    if (m_playing < 0)
+        return -1;
+    // What plays goes on through the later recordings: the one that holds the picture shown, the earliest begun where
+    // several do, or else the last begun before it.
+    const QDateTime shown = m_player->GetPlayTime();
+    if (!shown.isValid())
+        return m_playing;
+    const qint64 at = shown.toSecsSinceEpoch();
+    int before = m_playing;
+    for (int index = 0; index < m_recordings.size(); ++index) {
+        const RecordSegment& recording = m_recordings[index];
+        if (at >= recording.start && at < recording.end)
+            return index;
+        if (recording.start <= at)
+            before = index;
+    }
+    return before;
 }
 
 RecordSegmentList::const_iterator PlaybackPage::FirstToPlay(quint32 after) const
@@ -267,18 +276,25 @@ void PlaybackPage::OnPaused(bool paused)
     if (m_stopping)
         return;
     m_paused = paused;
+    if (!paused)
+        m_onePicture = false;
     ShowPlayState();
     if (m_playing < 0)
         return;
-    // The player holds the picture at the end of what plays before it says that it has finished: the next comes.
-    const QDateTime shown = m_player->GetPlayTime();
-    if (paused && shown.isValid() && shown.toSecsSinceEpoch() >= qint64(m_playedTo))
-        return;
-    // A click on the picture pauses it too; the user is told how to go on.
-    if (paused)
-        m_hint->setText(tr("Paused. Click the picture or the play button to go on, or a recording on the time line."));
-    else
+    if (!paused) {
         m_hint->setText(tr("Playing."));
+        return;
+    }
+    // The player stops at the day's end, or when it cannot play, before it says so: what it says then is told, not a
+    // pause. A click on the picture pauses it too; the user is told how to go on.
+    QMetaObject::invokeMethod(
+        this,
+        [this, playback = m_playbacks] {
+            if (playback == m_playbacks && m_playing >= 0 && m_paused && !m_onePicture)
+                m_hint->setText(
+                    tr("Paused. Click the picture or the play button to go on, or a recording on the time line."));
+        },
+        Qt::QueuedConnection);
 }
 
 void PlaybackPage::ShowPlayState()
@@ -296,16 +312,17 @@ bool PlaybackPage::PlayFrom(const QDateTime& time)
         const RecordSegment& recording = m_recordings[index];
         if (at >= recording.start && at < recording.end) {
             m_timeLine->SetPlayPos(m_position = time);
-            // The end is counted in whole seconds, so a second more lets the recording's last frames show.
-            const quint32 end = recording.end + 1;
-            // A new playback ends the one before; that end is not the one that leads on to the next recording.
+            // To the day's end, through whatever recordings the day holds when the playback gets there.
+            const QDateTime end(m_day.addDays(1), QTime(0, 0));
+            // A new playback ends the one before; that end is not the one that ends the day.
             m_stopping = true;
-            const bool playing = m_player->PlaybackDevRecord(m_camera, time, QDateTime::fromSecsSinceEpoch(end)) == 0;
+            m_playing = -1;
+            const bool playing = m_player->PlaybackDevRecord(m_camera, time, end) == 0;
             m_stopping = false;
             ++m_playbacks;
             m_playing = playing ? index : -1;
-            m_playedTo = end;
             m_paused = false;
+            m_onePicture = false;
             m_hint->setText(playing ? tr("Playing from %1.").arg(time.time().toString(QStringLiteral("HH:mm:ss")))
                                     : tr("The recording cannot be played."));
             ShowPlayState();

@@ -28,9 +28,10 @@ struct JORVSDKCBMessage;
 
 namespace viewer {
 
-/// A camera's recordings of one day on a time line, and a player that plays from where the time line is clicked to
-/// the end of that recording, and then on through the later ones to the day's last, each moment once. GUI thread
-/// only, after `QSystem::InitAmbrel`.
+/// A camera's recordings of one day on a time line, and a player that plays from where the time line is clicked on
+/// through the later recordings to the day's last, each picture once, the files taken as they are when the playback
+/// gets to them: a recording still written plays as far as it is written. GUI thread only, after
+/// `QSystem::InitAmbrel`.
 class PlaybackPage : public QWidget
 {
     Q_OBJECT
@@ -43,9 +44,9 @@ public:
     void SetCameras(const QStringList& cameraIds, const QStringList& names);
     /// Asks for the camera's recordings of the local day that holds `day`.
     void ShowDay(const QString& cameraId, const QDate& day);
-    /// Plays the camera shown from the time to the end of the recording that holds it, the earliest begun where two
-    /// do; false outside a recording. A recording holds its start second but not its end second, so that a time where
-    /// one ends and the next begins plays the next.
+    /// Plays the camera shown from the time, in the recording that holds it, the earliest begun where two do, on to
+    /// the day's end; false outside a recording. A recording holds its start second but not its end second, so that a
+    /// time where one ends and the next begins plays the next.
     bool PlayFrom(const QDateTime& time);
 
     RecordSegmentList Recordings() const { return m_recordings; }
@@ -62,7 +63,7 @@ public:
     /// Where the time line marks the play position.
     QDateTime PlayPosition() const { return m_position; }
     /// The recording that plays, by its place in Recordings(); -1 for none.
-    int Playing() const { return m_playing; }
+    int Playing() const;
     PlayCtrlToolBar* ToolBar() const { return m_toolBar; }
 
 signals:
@@ -75,8 +76,8 @@ private:
                         const RecordSegmentList& recordings);
     void AskForRecordings();
     void OnPaused(bool paused);
-    /// At the end of a recording, the later ones from where it ended.
-    void PlayNext();
+    /// What plays has ended, for the reason given.
+    void Ended(const QString& why);
     /// The first recording with a second to play after `after`, in seconds since 1970; the list's end if none has.
     RecordSegmentList::const_iterator FirstToPlay(quint32 after) const;
     /// Has the play button show pause while something plays, and play otherwise.
@@ -93,12 +94,12 @@ private:
     QTimer* m_refresh;            ///< Asks again for today's recordings, which grow while the cameras record.
     QTimer* m_follow;             ///< Moves the time line's mark along with what plays.
     QDateTime m_position;
-    int m_playing = -1;       ///< The recording that plays, by its place in m_recordings; -1 for none.
-    quint32 m_playedTo = 0;   ///< Where what plays ended, in seconds since 1970: the next goes on from there.
-    quint64 m_playbacks = 0;  ///< How many the page has begun, so that the end of one is told from a later one's.
-    bool m_paused = false;    ///< What plays is paused.
-    bool m_listShown = false; ///< Whether the time line shows the answer for the camera and day.
-    bool m_stopping = false;  ///< The page itself ends what plays.
+    int m_playing = -1;        ///< The recording clicked, by its place in m_recordings, while it plays; -1 for none.
+    quint64 m_playbacks = 0;   ///< How many the page has begun, so that what one said is told from a later one's.
+    bool m_paused = false;     ///< What plays is paused.
+    bool m_onePicture = false; ///< Paused by a step, which the hint says.
+    bool m_listShown = false;  ///< Whether the time line shows the answer for the camera and day.
+    bool m_stopping = false;   ///< The page itself ends what plays.
     QString m_camera;
     QString m_queried;                         ///< The channel of the query whose answer is awaited.
     std::pair<quint32, quint32> m_queriedSpan; ///< And its span, in seconds since 1970.

@@ -13,6 +13,9 @@ QSize DeviceSize(const QWidget& widget)
     return widget.size() * widget.devicePixelRatioF();
 }
 
+std::mutex g_hookMutex;
+Canvas::ShownHook g_shownHook;
+
 } // namespace
 
 /// The canvas's foot on the GUI thread: a child of the widget that watches its events.
@@ -116,6 +119,19 @@ void Canvas::Show(int supplier, Frame frame, qint64 time)
     m_image = version == m_settingsVersion ? image : QImage();
     m_isFramePainted = false;
     RequestPaint();
+    const bool shows = m_frame != nullptr;
+    lock.unlock();
+    if (shows) {
+        const std::lock_guard hookLock(g_hookMutex);
+        if (g_shownHook)
+            g_shownHook(m_port, time);
+    }
+}
+
+void Canvas::SetShownHook(ShownHook hook)
+{
+    const std::lock_guard lock(g_hookMutex);
+    g_shownHook = std::move(hook);
 }
 
 Canvas::Settings Canvas::GetSettings() const

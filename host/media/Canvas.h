@@ -4,6 +4,7 @@
 #include "host/media/PaintRecord.h"
 #include "host/media/Picture.h"
 
+#include <functional>
 #include <mutex>
 
 class QObject;
@@ -39,6 +40,11 @@ public:
     int NewSupplier();
     /// Scales the frame on the calling thread, unless the widget is hidden. Null clears the picture.
     void Show(int supplier, Frame frame, qint64 time);
+
+    /// Told, on the supplier's thread, of every picture that a port takes to show, with its time; for whoever must
+    /// follow each picture, which a look at the newest cannot.
+    using ShownHook = std::function<void(int port, qint64 time)>;
+    static void SetShownHook(ShownHook hook);
 
     Settings GetSettings() const;
     void Change(const std::function<void(Settings&)>& change);

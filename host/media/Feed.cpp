@@ -79,6 +79,25 @@ bool Feed::WaitUntilWanted()
     return !m_closed;
 }
 
+bool Feed::WaitUntilDrained()
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_closed || AreDrained(); });
+    return !m_closed;
+}
+
+bool Feed::IsDrained()
+{
+    const std::lock_guard lock(m_mutex);
+    return AreDrained();
+}
+
+bool Feed::AreDrained() const
+{
+    return !m_consumers.empty() &&
+           std::all_of(m_consumers.begin(), m_consumers.end(), std::mem_fn(&Consumer::IsDrained));
+}
+
 bool Feed::SleepUntil(Clock::time_point time)
 {
     std::unique_lock lock(m_mutex);

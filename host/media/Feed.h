@@ -20,6 +20,8 @@ public:
     virtual void Take(const Packet& packet) = 0;
     /// A source that can wait does so while this is true, until Feed::Wake.
     virtual bool IsFull() const { return false; }
+    /// Whether it has taken to its use all the data that it was given; it calls Feed::Wake when it comes to be.
+    virtual bool IsDrained() const { return true; }
 };
 
 /// One session: where its source meets the ports and recordings that use it. Callable from any thread.
@@ -53,10 +55,15 @@ public:
     // For the source. The waits return false once the feed is closed.
     void Publish(const Packet& packet);
     bool WaitUntilWanted();
+    /// Until there are consumers and each has taken all it was given.
+    bool WaitUntilDrained();
+    /// Whether each consumer has taken all it was given, without waiting.
+    bool IsDrained();
     bool SleepUntil(Clock::time_point time);
 
 private:
     void Remember(const Packet& packet);
+    bool AreDrained() const;
 
     const Kind m_kind;
     std::mutex m_mutex;

@@ -186,23 +186,53 @@ int Input::Explain(int error) const
 
 void Input::Seek(qint64 time)
 {
-    if (av_seek_frame(m_context, -1, m_origin + time, AVSEEK_FLAG_BACKWARD) < 0)
-        return;
+    if (av_seek_frame(m_context, -1, m_origin + time, AVSEEK_FLAG_BACKWARD) >= 0)
+        Reposition();
+}
+
+void Input::Reposition()
+{
     av_bsf_flush(m_videoFilter.get());
     m_awaitsKeyFrame = true;
     for (Track& track : m_tracks)
         track.lastDts = track.lastPts = AV_NOPTS_VALUE;
 }
 
-qint64 Input::MeasureDuration()
+bool Input::StatesDuration() const
 {
-    if (m_context->duration > 0 && m_context->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE)
+    return m_context && m_context->duration > 0 && m_context->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE;
+}
+
+qint64 Input::MeasureDuration(Mark* mark)
+{
+    if (StatesDuration())
         return m_context->duration;
 
-    qint64 end = 0;
+    qint64 end = mark && SeekTo(*mark) ? mark->end : 0;
     for (Packet packet; Read(packet) == 0;)
         end = std::max<qint64>(end, packet.data->pts + packet.data->duration);
+    if (mark)
+        *mark = Reached(end);
     return end;
+}
+
+Input::Mark Input::Reached(qint64 end) const
+{
+    AVStream* video = m_context->streams[m_tracks.front().stream];
+    const int count = avformat_index_get_entries_count(video);
+    const AVIndexEntry* last = count > 0 ? avformat_index_get_entry(video, count - 1) : nullptr;
+    return last ? Mark{last->pos, last->timestamp, end} : Mark{-1, 0, end};
+}
+
+bool Input::SeekTo(const Mark& mark)
+{
+    // A demuxer seeks by the key frames it knows of: told of the one marked, it goes there without reading up to it.
+    AVStream* video = m_context->streams[m_tracks.front().stream];
+    if (mark.position < 0 || av_add_index_entry(video, mark.position, mark.timestamp, 0, 0, AVINDEX_KEYFRAME) < 0 ||
+        av_seek_frame(m_context, video->index, mark.timestamp, AVSEEK_FLAG_BACKWARD) < 0)
+        return false;
+    Reposition();
+    return true;
 }
 
 } // namespace host::media

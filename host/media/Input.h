@@ -29,8 +29,26 @@ public:
 
     /// Goes to the last key frame at or before the time. A file that cannot do so stays where it is.
     void Seek(qint64 time);
-    /// Reads through a file that does not state its length, as one whose writer was killed.
-    qint64 MeasureDuration();
+    /// Where reading a file that does not state its length got to: its last key frame read, in the file's own terms,
+    /// and the end of what was read; empty before any.
+    struct Mark
+    {
+        qint64 position = -1;
+        qint64 timestamp = 0;
+        qint64 end = 0;
+    };
+
+    /// Reads through a file that does not state its length, as one whose writer was killed. Given where an earlier
+    /// reading of the same file got to, it goes on from there, so that a file still written is not read again from
+    /// its start each time it has grown; the mark then tells where this reading got to.
+    qint64 MeasureDuration(Mark* mark = nullptr);
+    /// Where this reading has got to, with the end of what it read.
+    Mark Reached(qint64 end) const;
+    /// Goes to the key frame that an earlier reading of the same file marked, at once however far into the file; false
+    /// if it cannot.
+    bool SeekTo(const Mark& mark);
+    /// Whether the file states its length, as one does once its writer has finished it.
+    bool StatesDuration() const;
 
 private:
     struct Track
@@ -47,6 +65,8 @@ private:
     int ReadFiltered(AVPacket& data);
     void MendTimes(AVPacket& data, Track& track) const;
     int Explain(int error) const;
+    /// After a seek: what was read before says nothing of what comes.
+    void Reposition();
 
     std::function<bool()> m_cancelled;
     std::optional<std::chrono::milliseconds> m_timeout;

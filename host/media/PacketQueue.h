@@ -2,6 +2,7 @@
 
 #include "host/media/Feed.h"
 
+#include <algorithm>
 #include <deque>
 
 namespace host::media {
@@ -17,6 +18,12 @@ public:
     Packet Pop();
 
     bool IsEmpty() const { return m_entries.empty(); }
+    /// Whether a packet of the stream's data waits; an end or a break may follow it.
+    bool HoldsData() const
+    {
+        return std::any_of(m_entries.begin(), m_entries.end(),
+                           [](const Entry& entry) { return entry.packet.IsData(); });
+    }
     /// It is full from reaching its upper mark until it is down to its lower one.
     bool IsFull() const { return m_isFull; }
     /// How long the next packet has been waiting.

@@ -8,7 +8,15 @@
 
 #include <QBuffer>
 
+#include <condition_variable>
+#include <optional>
+
 namespace host::media {
+
+namespace {
+/// How long a caller waits for the search of a playback's recordings.
+constexpr std::chrono::milliseconds kSearchPatience{100};
+} // namespace
 
 /// Copies an excerpt, chunk by chunk, to a data callback.
 class PlaybackComponent::Download
@@ -81,16 +89,41 @@ PlaybackComponent::~PlaybackComponent()
 int PlaybackComponent::PlaybackByTime(const char* channelId, quint64 start, quint64 end, KWX::StreamSink,
                                       KWX::IRenderComponent*, KWX::IPlaybackListener* requester, int, int, int, int)
 {
-    const auto recordings = FindRecordings(m_context, channelId ? channelId : "", start, end);
-    if (recordings.empty())
-        return KWX::kFailed;
-
+    const std::string camera = channelId ? channelId : "";
     const int session = m_context.NewSessionId();
     const auto feed = std::make_shared<Feed>(Feed::Kind::Recorded);
     m_context.sessions.Add(session, feed);
     m_playbacks.Add(session, feed);
+
+    // The search reads every recording that it has not measured as it is now, which takes long for a long one still
+    // written: it runs on the worker, and the caller waits for its answer only a while. Given up on, a search that
+    // finds nothing is told as a failure of the session.
+    struct Search
+    {
+        std::mutex mutex;
+        std::condition_variable answered;
+        std::optional<bool> found;
+        bool gaveUp = false;
+    };
+    const auto search = std::make_shared<Search>();
+    // Where one recording ends, the files are looked at again, as they are when the playback gets there.
+    const auto find = [&context = m_context, camera](qint64 from, qint64 to) {
+        return FindRecordings(context, camera, quint64(from / kSecond), quint64((to + kSecond - 1) / kSecond));
+    };
     m_workers.Start([=] {
-        const int error = Excerpt(recordings, ToMediaTime(start), ToMediaTime(end)).PlayInto(*feed);
+        std::vector<Recording> recordings = FindRecordings(m_context, camera, start, end);
+        std::unique_lock lock(search->mutex);
+        search->found = !recordings.empty();
+        search->answered.notify_all();
+        const bool gaveUp = search->gaveUp;
+        lock.unlock();
+        if (recordings.empty()) {
+            // Not for a session closed meanwhile: its requester plays another by now.
+            if (gaveUp && !feed->IsClosed())
+                ReportFailure(session, requester);
+            return;
+        }
+        const int error = Excerpt(find, std::move(recordings), ToMediaTime(start), ToMediaTime(end)).PlayInto(*feed);
         if (feed->IsClosed())
             return;
         if (error < 0)
@@ -98,7 +131,18 @@ int PlaybackComponent::PlaybackByTime(const char* channelId, quint64 start, quin
         m_reporter.Report(
             [=](KWX::IPlaybackListener& listener) { listener.OnDeviceFilePlayOver(session, 0, requester); });
     });
-    return session;
+
+    std::unique_lock lock(search->mutex);
+    if (!search->answered.wait_for(lock, kSearchPatience, [&] { return search->found.has_value(); })) {
+        search->gaveUp = true;
+        return session;
+    }
+    if (*search->found)
+        return session;
+    lock.unlock();
+    m_playbacks.Take(session);
+    m_context.sessions.Take(session);
+    return KWX::kFailed;
 }
 
 int PlaybackComponent::ClosePlayback(int session)

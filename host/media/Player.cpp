@@ -104,6 +104,12 @@ bool Player::IsFull() const
     return m_stopped || m_queue.IsFull();
 }
 
+bool Player::IsDrained() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_stopped || !m_queue.HoldsData();
+}
+
 std::optional<Packet> Player::NextPacket()
 {
     std::unique_lock lock(m_mutex);
@@ -119,8 +125,11 @@ std::optional<Packet> Player::NextPacket()
     } else {
         m_meter = {};
     }
-    if (wasFull && !m_queue.IsFull()) {
+    const bool wakes = wasFull && !m_queue.IsFull();
+    if (wakes)
         ReportFlow(false);
+    // A recorded source goes on from one recording to the next once the last packet before the join is taken.
+    if (wakes || (!m_isLive && m_queue.IsEmpty())) {
         lock.unlock();
         m_feed->Wake();
     }

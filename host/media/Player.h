@@ -43,6 +43,7 @@ public:
 private:
     void Take(const Packet& packet) override;
     bool IsFull() const override;
+    bool IsDrained() const override;
 
     std::optional<Packet> NextPacket();
     void Handle(const Packet& packet);

@@ -71,19 +71,25 @@ public:
     }
 
     /// `file` as it was found in `folder`; it is measured before it is probed, so that a change made during the probe
-    /// shows at the next search.
+    /// shows at the next search. A file that grew since it was probed, without stating its length, is being written:
+    /// it is read on from where the probe before got to.
     std::optional<Recording> Probe(const QString& folder, const QFileInfo& file)
     {
         const Stamp stamp{file.size(), file.lastModified().toMSecsSinceEpoch()};
+        Input::Mark mark;
         {
             const std::lock_guard lock(m_mutex);
             const auto& probed = m_folders[folder].files;
-            if (const auto found = probed.find(file.filePath()); found != probed.end() && found->second.stamp == stamp)
-                return found->second.recording;
+            if (const auto found = probed.find(file.filePath()); found != probed.end()) {
+                if (found->second.stamp == stamp)
+                    return found->second.recording;
+                if (found->second.stamp.size <= stamp.size)
+                    mark = found->second.mark;
+            }
         }
-        std::optional<Recording> recording = Recording::Probe(file.filePath());
+        std::optional<Recording> recording = Recording::Probe(file.filePath(), &mark);
         const std::lock_guard lock(m_mutex);
-        m_folders[folder].files.insert_or_assign(file.filePath(), Entry{stamp, recording});
+        m_folders[folder].files.insert_or_assign(file.filePath(), Entry{stamp, recording, mark});
         return recording;
     }
 
@@ -125,6 +131,7 @@ private:
     {
         Stamp stamp;
         std::optional<Recording> recording;
+        Input::Mark mark; ///< Where reading it got to, if it does not state its length.
     };
 
     struct Folder
@@ -203,16 +210,18 @@ QString FileStem(const char* deviceName, const char* channelName, int streamType
     return Common::CleanFileName(QStringList{Shortened(deviceName), Shortened(channelName), stream, now}.join('_'));
 }
 
-std::optional<Recording> Recording::Probe(const QString& path)
+std::optional<Recording> Recording::Probe(const QString& path, Input::Mark* mark)
 {
     Input input;
-    const qint64 duration = input.OpenFile(path) == 0 ? std::min(input.MeasureDuration(), ToMediaTime(kLastSecond)) : 0;
+    const bool opened = input.OpenFile(path) == 0;
+    const bool finished = opened && input.StatesDuration();
+    const qint64 duration = opened ? std::min(input.MeasureDuration(mark), ToMediaTime(kLastSecond)) : 0;
     if (duration <= 0)
         return std::nullopt;
 
     const QFileInfo file(path);
     const qint64 start = StartInName(file).value_or(file.lastModified().toSecsSinceEpoch() * kSecond - duration);
-    return Recording{path, start, start + duration};
+    return Recording{path, start, start + duration, finished};
 }
 
 KWX::RecordFileInfo Recording::Describe() const

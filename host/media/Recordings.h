@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KWX/RecordFile.h"
+#include "host/media/Input.h"
 
 #include <QString>
 
@@ -25,14 +26,18 @@ QString FileStem(const char* deviceName, const char* channelName, int streamType
 /// A video file and the time it covers, in microseconds since 1970.
 struct Recording
 {
-    /// Nothing for a file that holds no video. One without a time in its name ended when it was last changed.
-    static std::optional<Recording> Probe(const QString& path);
+    /// Nothing for a file that holds no video. One without a time in its name ended when it was last changed. A file
+    /// still written is read on from where an earlier probe of it got to, which `mark` tells and is told.
+    static std::optional<Recording> Probe(const QString& path, Input::Mark* mark = nullptr);
 
     KWX::RecordFileInfo Describe() const;
 
     QString path;
     qint64 start = 0;
     qint64 end = 0;
+    /// It states its length, as a file does once its writer has finished it; one still written, or whose writer was
+    /// killed, does not.
+    bool finished = true;
 };
 
 /// A camera's recordings that reach into a range of seconds since 1970, ordered by their start: the video files that

@@ -12,6 +12,8 @@
 
 #include <QDir>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 using namespace host::media;
@@ -33,6 +35,57 @@ QString MakeClip(const Clip& clip, QString path)
         written = pattern.Read(packet) == 0 && muxer.Write(packet);
     EXPECT_TRUE(written && muxer.Finish()) << "Cannot make " << path.toStdString();
     return path;
+}
+
+struct GrowingClip::Writer
+{
+    explicit Writer(const QString& path)
+        : file(path)
+    {}
+
+    QFile file;
+    Pattern pattern;
+    std::optional<Muxer> muxer;
+    int frames = 0;
+    bool ok = false;
+};
+
+GrowingClip::GrowingClip(const QString& path, const Clip& clip)
+    : m_writer(std::make_unique<Writer>(path))
+{
+    // Opened as the host's recorder opens its files.
+    m_writer->ok = QDir().mkpath(QFileInfo(path).path()) &&
+                   m_writer->file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+                   m_writer->pattern.Open(clip.size, clip.colour) == 0;
+    m_writer->muxer.emplace(m_writer->file, true);
+    EXPECT_TRUE(m_writer->ok) << "Cannot write " << path.toStdString();
+}
+
+GrowingClip::~GrowingClip() = default;
+
+bool GrowingClip::Add(int frames)
+{
+    Packet packet;
+    for (int frame = 0; m_writer->ok && frame < frames; ++frame, ++m_writer->frames)
+        m_writer->ok = m_writer->pattern.Read(packet) == 0 && m_writer->muxer->Write(packet);
+    return m_writer->ok;
+}
+
+bool GrowingClip::Finish()
+{
+    const bool finished = m_writer->ok && m_writer->muxer->Finish();
+    m_writer->file.close();
+    return finished;
+}
+
+QString GrowingClip::Path() const
+{
+    return m_writer->file.fileName();
+}
+
+int GrowingClip::Frames() const
+{
+    return m_writer->frames;
 }
 
 QString AddRecording(host::Host& host, const QString& cameraId, const QDateTime& start, const Clip& clip)

@@ -3,6 +3,9 @@
 #include <QColor>
 #include <QDateTime>
 #include <QSize>
+#include <QString>
+
+#include <memory>
 
 namespace host {
 class Host;
@@ -19,6 +22,24 @@ struct Clip
 
 /// Writes the clip and returns its path, which is a new one in the scratch folder unless given.
 QString MakeClip(const Clip& clip = {}, QString path = {});
+
+/// A recording as a recorder writes it: a file kept open that grows by pictures, its length stated only once it is
+/// finished.
+class GrowingClip
+{
+public:
+    GrowingClip(const QString& path, const Clip& clip);
+    ~GrowingClip();
+    /// Writes so many pictures more; false if it cannot.
+    bool Add(int frames);
+    bool Finish();
+    QString Path() const;
+    int Frames() const;
+
+private:
+    struct Writer;
+    std::unique_ptr<Writer> m_writer;
+};
 
 /// Puts the clip into the camera's folder of recordings, which it gets if it has none. Returns the file's path.
 QString AddRecording(host::Host& host, const QString& cameraId, const QDateTime& start, const Clip& clip = {});

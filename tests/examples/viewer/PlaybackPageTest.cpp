@@ -1,11 +1,21 @@
 #include "PlaybackPage.h"
 #include "Cameras.h"
+#include "LivePage.h"
+#include "PicAccessCtrl/RecordFolder.h"
 #include "Playback/PlayCtrlToolBar.h"
 #include "Playback/QRecordPlayer.h"
 #include "Playback/TimeProgressBar.h"
 #include "Playback/TimeProgressScene.h"
+#include "RealPlayCtrl/Controls/QRealPlayCtrl.h"
+#include "RealPlayCtrl/Engine/Play_Wnd_Info.h"
+#include "RealPlayCtrl/VideoWindow/GridTypes.h"
+#include "RealPlayCtrl/VideoWindow/QVideoPlayDlg.h"
+#include "System/qsystem.h"
+#include "host/media/Canvas.h"
 #include "host/media/Context.h"
+#include "host/media/Input.h"
 #include "host/media/Port.h"
+#include "host/media/Recordings.h"
 #include "support/Clips.h"
 #include "support/Files.h"
 #include "support/HostFixture.h"
@@ -15,10 +25,16 @@
 
 #include <QAbstractButton>
 #include <QDateEdit>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTimer>
 
+#include <array>
 #include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -223,9 +239,8 @@ TEST_F(PlaybackPageTest, BackToBackAndOverlappingRecordingsPlayThroughToTheDaysE
     ASSERT_TRUE(m_page.PlayFrom(m_night.addSecs(0)));
     EXPECT_TRUE(WaitUntil([&] { return m_page.Hint() == "The last recording of the day has ended."; }))
         << qPrintable(log.Hints().join(" | "));
-    // Each goes on where the span before it ended, its first second having shown at the end of that span.
-    EXPECT_EQ(log.Hints(), (QStringList{"Playing from 08:00:00.", "Playing from 08:00:04.", "Playing from 08:00:07.",
-                                        "Playing from 08:00:30.", "The last recording of the day has ended."}));
+    // One playback goes on through them all.
+    EXPECT_EQ(log.Hints(), (QStringList{"Playing from 08:00:00.", "The last recording of the day has ended."}));
     EXPECT_EQ(m_page.Playing(), -1);
 }
 
@@ -305,17 +320,21 @@ TEST_F(PlaybackPageTest, ThePlayButtonShowsWhatHappensAndStartsPausesAndResumesH
     EXPECT_FALSE(button->isEnabled());
 }
 
-TEST_F(PlaybackPageTest, ANextRecordingGoneSinceTheListCameSaysItCannotBePlayed)
+TEST_F(PlaybackPageTest, ARecordingGoneSinceTheListCameIsPassedOverAndTheRestOfTheDayPlays)
 {
-    const QStringList paths = ShowNight({{0, {Qt::red, 2}}, {600, {Qt::blue, 2}}});
-    ASSERT_EQ(paths.size(), 2);
+    const QStringList paths = ShowNight({{0, {Qt::red, 2}}, {600, {Qt::blue, 2}}, {1200, {Qt::green, 2}}});
+    ASSERT_EQ(paths.size(), 3);
     ASSERT_TRUE(QFile::remove(paths[1]));
 
     ASSERT_TRUE(m_page.PlayFrom(m_night));
-    EXPECT_TRUE(WaitUntil([&] { return m_page.Hint() == "The recording cannot be played."; }))
+    EXPECT_TRUE(Shows(Qt::green));
+    EXPECT_TRUE(WaitUntil([&] { return m_page.Hint() == "The last recording of the day has ended."; }))
         << qPrintable(m_page.Hint());
     EXPECT_EQ(m_page.Playing(), -1);
     EXPECT_FALSE(m_page.ToolBar()->findChild<QAbstractButton*>("btnPalyPause")->isChecked());
+    // A click on it, still on the time line, plays the rest of the day.
+    EXPECT_TRUE(m_page.PlayFrom(m_night.addSecs(601)));
+    EXPECT_TRUE(Shows(Qt::green));
 }
 
 TEST_F(PlaybackPageTest, ARecordingChosenAsTheOneBeforeEndsIsNotPassedOver)
@@ -367,67 +386,103 @@ TEST_F(PlaybackPageTest, ARecordingShorterThanASecondIsListedWithItsSecondAndPla
 
 namespace {
 
-/// The seconds of the pictures that the host's ports show, in the order shown, each told once however long it shows.
-/// Read on a thread of its own, every millisecond, from the pictures as the player hands them to the window: a GUI
-/// thread kept busy for a while by a loaded machine would otherwise miss a picture that shows for a few milliseconds
-/// only, the one of a second that holds a single picture at a fast speed.
-class ShownSeconds
+using host::media::kSecond;
+
+/// Every picture that the host's ports take to show, by its time, in the order shown; told by the ports themselves, so
+/// that none is missed however briefly it shows.
+class ShownPictures
 {
 public:
-    explicit ShownSeconds(host::media::Context& context)
-        : m_poll([this, &context] {
-            for (std::unique_lock lock(m_mutex);
-                 !m_changed.wait_for(lock, std::chrono::milliseconds(1), [this] { return m_stopped; });) {
-                for (const auto& [id, port] : context.ports.All()) {
-                    // A port without a picture has no time.
-                    if (const qint64 time = port->GetCanvas().PictureTime(); time > 0) {
-                        const qint64 second = time / host::media::kSecond;
-                        if (m_seconds.empty() || m_seconds.back() != second)
-                            m_seconds.push_back(second);
-                    }
-                }
-            }
-        })
-    {}
-
-    ~ShownSeconds() { Stop(); }
-
-    /// Stops looking, and gives what was seen.
-    std::vector<qint64> Seconds()
+    ShownPictures()
     {
-        Stop();
-        return m_seconds;
+        host::media::Canvas::SetShownHook([this](int port, qint64 time) {
+            const std::lock_guard lock(m_mutex);
+            m_pictures.emplace_back(port, time);
+        });
+    }
+    ~ShownPictures() { host::media::Canvas::SetShownHook({}); }
+
+    /// Those of the port and the ports opened after it, or of all of them.
+    std::vector<qint64> Times(int port = 0) const
+    {
+        const std::lock_guard lock(m_mutex);
+        std::vector<qint64> times;
+        for (const auto& [from, time] : m_pictures) {
+            if (from >= port)
+                times.push_back(time);
+        }
+        return times;
+    }
+    /// The time of the last picture of the port and the ports opened after it.
+    qint64 Last(int port = 0) const
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto last = std::find_if(m_pictures.rbegin(), m_pictures.rend(),
+                                       [port](const auto& picture) { return picture.first >= port; });
+        return last == m_pictures.rend() ? 0 : last->second;
+    }
+    size_t Count() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_pictures.size();
     }
 
 private:
-    void Stop()
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_stopped = true;
-            m_changed.notify_all();
-        }
-        if (m_poll.joinable())
-            m_poll.join();
-    }
-
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_stopped = false;
-    std::vector<qint64> m_seconds;
-    std::thread m_poll; ///< Last, so that it starts once the rest is there.
+    mutable std::mutex m_mutex;
+    std::vector<std::pair<int, qint64>> m_pictures;
 };
 
-/// The seconds from `from` on that the day's list gives its recordings, by a plain count over the list.
-std::vector<qint64> ListedSecondsFrom(const RecordSegmentList& recordings, qint64 from)
+/// The pictures that the recordings in the folder hold from `from` on, by their time, in order, each once: a plain
+/// count over the files as they stand, each read through, its start taken from its name.
+std::vector<qint64> PicturesInFiles(const QString& folder, qint64 from)
 {
-    std::set<qint64> seconds;
-    for (const RecordSegment& recording : recordings) {
-        for (qint64 second = std::max<qint64>(recording.start, from); second < recording.end; ++second)
-            seconds.insert(second);
+    static const QRegularExpression digits(QStringLiteral(R"((?<!\d)\d{14}(?!\d))"));
+    std::set<qint64> times;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files)) {
+        const QRegularExpressionMatch match = digits.match(file.fileName());
+        const QDateTime start = QDateTime::fromString(match.captured(), host::media::kFileNameTime);
+        host::media::Input input;
+        if (!match.hasMatch() || !start.isValid() || input.OpenFile(file.filePath()) != 0)
+            continue;
+        for (host::media::Packet packet; input.Read(packet) == 0;) {
+            if (const qint64 time = start.toSecsSinceEpoch() * kSecond + packet.data->pts;
+                packet.IsVideo() && time >= from)
+                times.insert(time);
+        }
     }
-    return {seconds.begin(), seconds.end()};
+    return {times.begin(), times.end()};
 }
+
+/// A step of the test, run on the GUI thread when the pictures shown reach its second; one that gives false is tried
+/// again a moment later.
+using Step = std::pair<int, std::function<bool()>>;
+
+/// Runs each step once, when the pictures shown first reach its second.
+class AtSecond
+{
+public:
+    /// Of the pictures of the port and of those opened after it.
+    AtSecond(const ShownPictures& shown, int port, qint64 origin, std::vector<Step> steps)
+        : m_steps(std::move(steps))
+    {
+        m_poll.callOnTimeout([this, &shown, port, origin] {
+            const qint64 last = shown.Last(port);
+            for (auto& [second, step] : m_steps) {
+                if (step && last >= (origin + second) * kSecond && step())
+                    step = {};
+            }
+        });
+        m_poll.start(2);
+    }
+    bool Done() const
+    {
+        return std::none_of(m_steps.begin(), m_steps.end(), [](const auto& step) { return bool(step.second); });
+    }
+
+private:
+    QTimer m_poll;
+    std::vector<Step> m_steps;
+};
 
 } // namespace
 
@@ -438,13 +493,12 @@ protected:
     testing::AssertionResult ShowDay(const std::vector<Take>& takes)
     {
         m_gate = AddCamera("Gate");
-        for (const Take& take : takes) {
-            const QString path = ClientRecordingPath(m_host, m_gate, m_night.addSecs(take.second));
-            if (take.frames == 0)
-                WriteFile(path, {});
-            else
-                MakeClip({Qt::green, 0, {64, 48}, take.frames}, path);
-        }
+        // Tests run one after another in a process find the folder of a device of the same id.
+        QDir folder(Folder());
+        if (!folder.removeRecursively() || !folder.mkpath("."))
+            return testing::AssertionFailure() << "cannot clear " << qPrintable(folder.path());
+        for (const Take& take : takes)
+            Lay(take);
         QSignalSpy shown(&m_page, &viewer::PlaybackPage::sgnRecordingsShown);
         m_page.SetCameras({m_gate}, {"Gate"});
         if (!WaitUntil([&] { return shown.count() == 1; }))
@@ -452,30 +506,94 @@ protected:
         return testing::AssertionSuccess();
     }
 
-    /// Plays from the time to the day's end, and tells what went wrong: a refusal, a second left out, shown twice or
-    /// out of order, or a run that ends elsewhere than after the day's last.
-    testing::AssertionResult PlaysThroughFrom(qint64 from)
+    /// Makes the recording in the camera's day folder; the path.
+    QString Lay(const Take& take)
     {
-        // What played before is ended by the new playback, so that only its pictures are looked at.
+        const QString path = ClientRecordingPath(m_host, m_gate, m_night.addSecs(take.second));
+        if (take.frames == 0)
+            WriteFile(path, {});
+        else
+            MakeClip({Qt::green, 0, {64, 48}, take.frames}, path);
+        return path;
+    }
+
+    QString Folder() { return QFileInfo(ClientRecordingPath(m_host, m_gate, m_night)).path(); }
+
+    /// Plays from the time to the day's end, running the steps as the playback reaches their seconds, and tells
+    /// what went wrong: a refusal, a picture left out, shown twice or out of order, or a run that ends elsewhere than
+    /// after the day's last picture, as the files stand at its end.
+    testing::AssertionResult PlaysThroughFrom(qint64 from, std::vector<Step> steps = {}, bool everyStep = true)
+    {
         if (!m_page.PlayFrom(QDateTime::fromSecsSinceEpoch(from)))
             return testing::AssertionFailure() << "refused at " << from - m_night.toSecsSinceEpoch();
-        ShownSeconds shown(m_host.Media().Context());
+        const int port = NewestPort();
+        AtSecond during(m_shown, port, m_night.toSecsSinceEpoch(), std::move(steps));
         const bool ended = WaitUntil([&] {
             return m_page.Hint() == "The last recording of the day has ended." ||
                    m_page.Hint() == "The recording cannot be played.";
         });
-        const std::vector<qint64> seconds = shown.Seconds();
-        const std::vector<qint64> expected = ListedSecondsFrom(m_page.Recordings(), from);
-        if (ended && m_page.Hint() == "The last recording of the day has ended." && seconds == expected)
+        return Judge(m_shown.Times(port), PicturesInFiles(Folder(), from * kSecond),
+                     ended && (during.Done() || !everyStep));
+    }
+
+    /// The port that the page plays on, the last opened.
+    int NewestPort()
+    {
+        int newest = 0;
+        for (const auto& [id, port] : m_host.Media().Context().ports.All())
+            newest = std::max(newest, int(id));
+        return newest;
+    }
+
+    /// Pauses, and tells whether the player holds a picture with more of its recording still to show: the playback
+    /// has then not yet got to where it decides where to go on.
+    bool HoldWithPicturesToGo()
+    {
+        if (!m_page.Pause(true))
+            return false;
+        size_t count = m_shown.Count();
+        if (!WaitUntil([&] {
+                QTest::qWait(20);
+                return std::exchange(count, m_shown.Count()) == m_shown.Count();
+            }))
+            return false;
+        // A player that has let its port go holds nothing more.
+        if (!m_page.findChild<Ambrel::QRecordPlayer*>()->GetPlayTime().isValid())
+            return false;
+        for (const auto& [id, feed] : m_host.Media().Context().sessions.All()) {
+            if (feed->GetKind() == host::media::Feed::Kind::Recorded && feed->IsDrained())
+                return false;
+        }
+        return true;
+    }
+
+    ShownPictures m_shown;
+
+    testing::AssertionResult Judge(const std::vector<qint64>& shown, const std::vector<qint64>& expected, bool ended)
+    {
+        if (ended && m_page.Hint() == "The last recording of the day has ended." && shown == expected)
             return testing::AssertionSuccess();
-        const auto since = [&](std::vector<qint64> times) {
+        // What differs, briefly: the counts, pictures shown again or out of order, and the seconds shown.
+        int again = 0;
+        int backwards = 0;
+        std::set<qint64> seen;
+        for (size_t index = 0; index < shown.size(); ++index) {
+            again += !seen.insert(shown[index]).second;
+            backwards += index > 0 && shown[index] < shown[index - 1];
+        }
+        const auto seconds = [&](const std::vector<qint64>& times) {
             QStringList texts;
-            for (const qint64 time : times)
-                texts << QString::number(time - m_night.toSecsSinceEpoch());
+            for (const qint64 time : times) {
+                const QString second = QString::number(time / kSecond - m_night.toSecsSinceEpoch());
+                if (texts.isEmpty() || texts.last() != second)
+                    texts << second;
+            }
             return texts.join(' ').toStdString();
         };
         return testing::AssertionFailure()
-               << qPrintable(m_page.Hint()) << " shown " << since(seconds) << ", listed " << since(expected);
+               << qPrintable(m_page.Hint()) << (ended ? "" : " (still waiting)") << "; " << shown.size()
+               << " pictures shown of " << expected.size() << ", " << again << " again, " << backwards
+               << " out of order; seconds shown " << seconds(shown) << ", in the files " << seconds(expected);
     }
 
     /// The list's recordings, by their seconds after the night's start.
@@ -488,11 +606,13 @@ protected:
                          .arg(recording.end - m_night.toSecsSinceEpoch());
         return texts.join(' ').toStdString();
     }
+
+    qint64 Night(int second) const { return m_night.toSecsSinceEpoch() + second; }
+    static constexpr int kFps = 25;
 };
 
-TEST_F(PlaybackPageDays, OverlappingAndNestedRecordingsPlayEverySecondOnceAndNoneIsRefused)
+TEST_F(PlaybackPageDays, OverlappingAndNestedRecordingsPlayEveryPictureOnceAndNoneIsRefused)
 {
-    constexpr int kFps = 25;
     const struct
     {
         const char* what;
@@ -511,20 +631,160 @@ TEST_F(PlaybackPageDays, OverlappingAndNestedRecordingsPlayEverySecondOnceAndNon
         ASSERT_TRUE(ShowDay(day.takes));
         ASSERT_EQ(m_page.Recordings().size(), int(day.takes.size()));
         EXPECT_TRUE(PlaysThroughFrom(m_page.Recordings().first().start)) << Listed();
-        EXPECT_TRUE(PlaysThroughFrom(m_night.addSecs(day.click).toSecsSinceEpoch())) << Listed();
+        EXPECT_TRUE(PlaysThroughFrom(Night(day.click))) << Listed();
     }
 }
 
-TEST_F(PlaybackPageDays, RandomDaysPlayEverySecondOfTheirRecordingsOnceInOrder)
+TEST_F(PlaybackPageDays, BackToBackRecordingsShowEachPictureOnceInOrderAtEverySpeed)
+{
+    // Joins of every kind: back to back, overlapping, and over a gap.
+    ASSERT_TRUE(ShowDay({{0, 2 * kFps}, {2, 2 * kFps}, {3, 2 * kFps + 5}, {9, 1 * kFps}, {10, kFps / 2}}));
+    for (const double speed : {1.0, 4.0, 8.0}) {
+        SCOPED_TRACE(speed);
+        ASSERT_TRUE(m_page.SetSpeed(speed));
+        EXPECT_TRUE(PlaysThroughFrom(Night(0))) << Listed();
+    }
+}
+
+TEST_F(PlaybackPageDays, SteppingAcrossJoinsAndAGapShowsEachPictureOnceAndStaysPaused)
+{
+    // One inside another, and the last after a gap longer than the ten seconds that a player reads past its end.
+    ASSERT_TRUE(ShowDay({{0, 30}, {1, 5}, {20, 25}}));
+    const std::vector<qint64> expected = PicturesInFiles(Folder(), Night(0) * kSecond);
+    ASSERT_EQ(expected.size(), 55u);
+    ShownPictures& shown = m_shown;
+    ASSERT_TRUE(m_page.PlayFrom(m_night));
+    ASSERT_TRUE(WaitUntil([&] { return shown.Count() > 0; }));
+    ASSERT_TRUE(m_page.Pause(true));
+    // Whatever showed before the pause took hold is passed; from there on each step shows the next picture.
+    size_t count = 0;
+    ASSERT_TRUE(WaitUntil([&] { return std::exchange(count, shown.Count()) == shown.Count() && count > 0; }));
+    for (size_t step = count; step < expected.size(); ++step) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(m_page.Step());
+        ASSERT_TRUE(WaitUntil([&] { return shown.Count() > step; }));
+        EXPECT_TRUE(m_page.Hint().startsWith("Paused on a single picture")) << qPrintable(m_page.Hint());
+    }
+    QTest::qWait(300);
+    EXPECT_EQ(shown.Times(), expected) << "every picture once, in order, and nothing more while paused";
+    EXPECT_GE(m_page.Playing(), 0) << "still there, paused";
+    m_page.Pause(false);
+    EXPECT_TRUE(WaitUntil([&] { return m_page.Hint() == "The last recording of the day has ended."; }))
+        << qPrintable(m_page.Hint());
+}
+
+TEST_F(PlaybackPageDays, TheDaysEndIsWhereItsFilesEndWhenThePlaybackGetsThere)
+{
+    ASSERT_TRUE(m_page.SetSpeed(4));
+
+    // The last recording listed at 3 s, grown to 8 s since.
+    {
+        ASSERT_TRUE(ShowDay({{0, 2 * kFps}, {1, 2 * kFps}}));
+        Lay({1, 7 * kFps});
+        EXPECT_TRUE(PlaysThroughFrom(Night(0))) << "grown since the list";
+    }
+    // One that appears during the playback, and one deleted and one no longer video before the playback gets there:
+    // passed over, the rest of the day plays.
+    {
+        ASSERT_TRUE(ShowDay({{0, 3 * kFps}, {3, 2 * kFps}, {6, 2 * kFps}, {12, 1 * kFps}, {30, 1 * kFps}}));
+        const QStringList paths = QDir(Folder()).entryList(QDir::Files, QDir::Name);
+        ASSERT_EQ(paths.size(), 5);
+        EXPECT_TRUE(PlaysThroughFrom(Night(0), {{1, [&] {
+                                                     EXPECT_TRUE(QFile::remove(Folder() + '/' + paths[1]));
+                                                     WriteFile(Folder() + '/' + paths[3], "no video");
+                                                     Lay({20, 2 * kFps});
+                                                     return true;
+                                                 }}}));
+    }
+    // The next one deleted, or made no video, while the one before it plays, before the playback gets to it.
+    for (const bool deleted : {true, false}) {
+        SCOPED_TRACE(deleted ? "deleted" : "no longer video");
+        ASSERT_TRUE(ShowDay({{0, 12 * kFps}, {12, 8 * kFps}, {30, 1 * kFps}}));
+        const QString next = QDir(Folder()).entryInfoList(QDir::Files, QDir::Name).value(1).filePath();
+        EXPECT_TRUE(PlaysThroughFrom(Night(0), {{2, [&] {
+                                                     if (deleted)
+                                                         EXPECT_TRUE(QFile::remove(next));
+                                                     else
+                                                         WriteFile(next, "no video");
+                                                     return true;
+                                                 }}}));
+    }
+    // Deleted after the list, the next more than ten seconds later.
+    {
+        ASSERT_TRUE(ShowDay({{0, 1 * kFps}, {5, 2 * kFps}, {40, 1 * kFps}}));
+        ASSERT_TRUE(QFile::remove(QDir(Folder()).entryInfoList(QDir::Files, QDir::Name).value(1).filePath()));
+        EXPECT_TRUE(PlaysThroughFrom(Night(0)));
+    }
+    // Written in steps during the playback, as a recorder writes it.
+    {
+        ASSERT_TRUE(ShowDay({}));
+        GrowingClip growing(ClientRecordingPath(m_host, m_gate, m_night), {Qt::green, 0, {64, 48}});
+        ASSERT_TRUE(growing.Add(kFps + 13));
+        ASSERT_TRUE(PicturesInFiles(Folder(), 0).size() > 0) << "a second is there to be played";
+        QSignalSpy shown(&m_page, &viewer::PlaybackPage::sgnRecordingsShown);
+        m_page.ShowDay(m_gate, m_night.date());
+        ASSERT_TRUE(WaitUntil([&] { return shown.count() == 1 && m_page.Recordings().size() == 1; }));
+        std::vector<Step> steps;
+        for (int second = 0; second < 4; ++second)
+            steps.emplace_back(second, [&, second] {
+                EXPECT_TRUE(growing.Add(kFps));
+                return second < 3 || growing.Finish();
+            });
+        EXPECT_TRUE(PlaysThroughFrom(Night(0), steps));
+        EXPECT_EQ(growing.Frames(), 5 * kFps + 13);
+    }
+}
+
+TEST_F(PlaybackPageDays, ARecordingDeletedOrNoLongerVideoWhileItPlaysIsLeftAndTheRestOfTheDayPlays)
+{
+    ASSERT_TRUE(m_page.SetSpeed(4));
+    for (const bool deleted : {true, false}) {
+        SCOPED_TRACE(deleted ? "deleted" : "no longer video");
+        ASSERT_TRUE(ShowDay({{0, 20 * kFps}, {25, 2 * kFps}, {40, 1 * kFps}}));
+        const QString playing = QDir(Folder()).entryInfoList(QDir::Files, QDir::Name).value(0).filePath();
+        const std::vector<qint64> before = PicturesInFiles(Folder(), 0);
+        ASSERT_TRUE(m_page.PlayFrom(m_night));
+        const int port = NewestPort();
+        AtSecond during(m_shown, port, Night(0), {{2, [&] {
+                                                       if (deleted)
+                                                           EXPECT_TRUE(QFile::remove(playing));
+                                                       else
+                                                           WriteFile(playing, "no video");
+                                                       return true;
+                                                   }}});
+        ASSERT_TRUE(WaitUntil([&] { return m_page.Hint() == "The last recording of the day has ended."; }))
+            << qPrintable(m_page.Hint());
+        // Of the one that went, what had been read of it, from its start; then the rest of the day as it stands.
+        const std::vector<qint64> times = m_shown.Times(port);
+        const std::vector<qint64> rest = PicturesInFiles(Folder(), 0);
+        const auto later = std::find_if(times.begin(), times.end(), [&](qint64 time) { return time >= rest.front(); });
+        EXPECT_GE(later - times.begin(), 2 * kFps) << "it played until it went";
+        EXPECT_TRUE(std::equal(times.begin(), later, before.begin())) << "from its start, each picture once";
+        EXPECT_EQ(std::vector<qint64>(later, times.end()), rest);
+    }
+}
+
+TEST_F(PlaybackPageDays, RandomDaysPlayEveryPictureOfTheirRecordingsOnceInOrder)
 {
     const quint32 seed = TestSeed();
     SCOPED_TRACE(testing::Message() << "AMBREL_SEED=" << seed);
     QRandomGenerator random(seed);
-    // Fast, yet slow enough that the poll sees every picture of a second that holds one only.
-    ASSERT_TRUE(m_page.SetSpeed(2));
-    for (int day = 0; day < 3; ++day) {
+    for (int day = 0; day < 4; ++day) {
         SCOPED_TRACE(testing::Message() << "day " << day);
         ASSERT_TRUE(ShowDay(RandomDay(random)));
+        // Now and then one still written, which grows while the playback has yet to get to it.
+        std::unique_ptr<GrowingClip> growing;
+        qint64 growingStart = 0;
+        if (random.bounded(2) == 0) {
+            growingStart = Night(random.bounded(16));
+            growing = std::make_unique<GrowingClip>(
+                ClientRecordingPath(m_host, m_gate, QDateTime::fromSecsSinceEpoch(growingStart)),
+                Clip{Qt::green, 0, {64, 48}});
+            ASSERT_TRUE(growing->Add(random.bounded(1, 2 * kFps)));
+            QSignalSpy shown(&m_page, &viewer::PlaybackPage::sgnRecordingsShown);
+            m_page.ShowDay(m_gate, m_night.date());
+            ASSERT_TRUE(WaitUntil([&] { return shown.count() == 1; }));
+        }
         const RecordSegmentList recordings = m_page.Recordings();
         SCOPED_TRACE(Listed());
         // No listed recording that has a second is refused, wherever in it the click falls.
@@ -539,8 +799,139 @@ TEST_F(PlaybackPageDays, RandomDaysPlayEverySecondOfTheirRecordingsOnceInOrder)
                                         [](const RecordSegment& recording) { return recording.end > recording.start; });
         if (first == recordings.end())
             continue;
-        EXPECT_TRUE(PlaysThroughFrom(first->start));
-        const std::vector<qint64> seconds = ListedSecondsFrom(recordings, 0);
-        EXPECT_TRUE(PlaysThroughFrom(seconds[size_t(random.bounded(int(seconds.size())))]));
+        ASSERT_TRUE(m_page.SetSpeed(std::array{1.0, 4.0, 8.0}[random.bounded(3)]));
+
+        // While it plays, recordings appear, vanish, turn into bytes that are no video, and the one still written grows
+        // or is finished, each later than the picture shown while the playback is held for it, and while the player
+        // still has pictures of the recording it shows to go, so that where the playback goes on is decided
+        // afterwards, from the files as they are then.
+        const auto later = [&](qint64 second) {
+            QStringList paths;
+            for (const QFileInfo& file : QDir(Folder()).entryInfoList(QDir::Files, QDir::Name)) {
+                const QDateTime start = QDateTime::fromString(
+                    QRegularExpression(R"(\d{14})").match(file.fileName()).captured(), host::media::kFileNameTime);
+                if (start.isValid() && start.toSecsSinceEpoch() > second &&
+                    (!growing || file.filePath() != growing->Path()))
+                    paths << file.filePath();
+            }
+            return paths;
+        };
+        std::vector<Step> steps;
+        for (int event = random.bounded(5); event > 0; --event) {
+            const int second = random.bounded(16);
+            const int kind = random.bounded(4);
+            const int length = random.bounded(1, 3 * kFps);
+            const quint32 pick = random.generate();
+            steps.emplace_back(second, [=, &later, &growing, &growingStart] {
+                if (!HoldWithPicturesToGo()) {
+                    m_page.Pause(false);
+                    return false;
+                }
+                const qint64 shownAt = m_page.findChild<Ambrel::QRecordPlayer*>()->GetPlayTime().toSecsSinceEpoch();
+                const QStringList paths = later(shownAt + 1);
+                const QString chosen = paths.isEmpty() ? QString() : paths[int(pick % uint(paths.size()))];
+                if (kind == 0) {
+                    Lay({int(shownAt + 2 + pick % 8 - m_night.toSecsSinceEpoch()), length});
+                } else if (kind == 1 && !chosen.isEmpty()) {
+                    EXPECT_TRUE(QFile::remove(chosen));
+                } else if (kind == 2 && !chosen.isEmpty()) {
+                    WriteFile(chosen, "no video");
+                } else if (kind == 3 && growing && growingStart > shownAt + 1) {
+                    EXPECT_TRUE(growing->Add(length));
+                }
+                m_page.Pause(false);
+                return true;
+            });
+        }
+        // Those of seconds that the day does not reach are not done.
+        EXPECT_TRUE(PlaysThroughFrom(first->start, steps, false));
     }
+}
+
+namespace {
+
+/// A cell of the live page that records its camera while the playback page plays the camera's day.
+class PlaybackWhileRecording : public HostFixture
+{
+protected:
+    PlaybackWhileRecording()
+    {
+        QSystem::GetInstance()->m_SystemSetting.m_strRecordPath = m_records;
+        // As the viewer tells its host at start.
+        m_host.Media().Context().SetClientRecordFolder(RecordFolder::Root(m_records));
+        auto* layout = new QHBoxLayout(&m_window);
+        layout->addWidget(&m_live);
+        layout->addWidget(&m_playback);
+        m_window.resize(1280, 520);
+        m_window.show();
+    }
+
+    void Press(int button)
+    {
+        m_grid->SetSelectWnd(0);
+        m_grid->SetBtnResponse(button);
+    }
+
+    const QString m_records = TempPath("records");
+    QWidget m_window;
+    viewer::LivePage m_live{m_host.Modules()};
+    viewer::PlaybackPage m_playback{m_host.Modules().pJorvSdk};
+    QVideoPlayDlg* m_grid = m_live.findChild<QVideoPlayDlg*>();
+};
+
+} // namespace
+
+TEST_F(PlaybackWhileRecording, ADayPlayedWhileItsCameraRecordsFollowsTheRecordingAndEndsWhenItEnds)
+{
+    // How long the cell records before the day is played from its start; longer for a look by eye.
+    const int seconds = qEnvironmentVariableIntValue("AMBREL_RECORD_SECONDS") > 0
+                            ? qEnvironmentVariableIntValue("AMBREL_RECORD_SECONDS")
+                            : 4;
+    const QStringList cameras = viewer::AddCameras(m_host.Devices(), {});
+    int skin = 0;
+    ForEachSkin([&] {
+        ASSERT_TRUE(m_live.Split(1));
+        // A camera of its own in each skin, so that each day holds the one recording.
+        const QString camera = cameras.value(skin++);
+        m_live.Open({camera});
+        const int live = m_live.PortOf(0);
+        ASSERT_TRUE(WaitUntil([&] { return m_host.Media().Painted(live).frames > 0; }));
+        QRealPlayCtrl* control = m_live.Control();
+        ASSERT_TRUE(WaitUntil([&] {
+            Play_Wnd_Info record;
+            return control->GetWndInfoByIndex(0, &record) == 0 && record.nPlayState == PlayState::Playing;
+        }));
+        Press(CellButton::LocalRecord);
+        const qint64 began = QDateTime::currentSecsSinceEpoch();
+        ASSERT_TRUE(WaitUntil([&] { return QDateTime::currentSecsSinceEpoch() >= began + seconds; }, seconds * 2000));
+
+        m_playback.SetCameras({camera}, {QString("Camera %1").arg(skin)});
+        ASSERT_TRUE(WaitUntil([&] { return m_playback.Recordings().size() == 1; }));
+        const RecordSegment recording = m_playback.Recordings().first();
+        auto* player = m_playback.findChild<Ambrel::QRecordPlayer*>();
+        ASSERT_TRUE(m_playback.SetSpeed(4));
+        ASSERT_TRUE(m_playback.PlayFrom(QDateTime::fromSecsSinceEpoch(recording.start)));
+        ASSERT_TRUE(WaitUntil([&] { return player->GetPlayTime().isValid(); }));
+        Snapshot(m_window, "playback-while-recording-start");
+        // It catches up with the camera and stays with it, a second or two behind, while the cell records.
+        const auto behind = [&] {
+            return QDateTime::currentSecsSinceEpoch() - player->GetPlayTime().toSecsSinceEpoch();
+        };
+        ASSERT_TRUE(WaitUntil([&] { return player->GetPlayTime().isValid() && behind() <= 3; }, 60000))
+            << qPrintable(m_playback.Hint());
+        const QDateTime caughtUp = player->GetPlayTime();
+        ASSERT_TRUE(WaitUntil([&] { return player->GetPlayTime() >= caughtUp.addSecs(2); }));
+        EXPECT_LE(behind(), 3);
+        EXPECT_TRUE(m_playback.Hint().startsWith("Playing from ")) << qPrintable(m_playback.Hint());
+        EXPECT_GE(m_playback.Playing(), 0);
+        Snapshot(m_window, "playback-at-the-live-end");
+
+        // The cell stops recording: the day ends where the recording ends.
+        Press(CellButton::LocalRecord);
+        EXPECT_TRUE(WaitUntil([&] { return m_playback.Hint() == "The last recording of the day has ended."; }))
+            << qPrintable(m_playback.Hint());
+        Snapshot(m_window, "playback-after-the-recording-ended");
+        m_playback.Stop();
+        m_live.CloseAll();
+    });
 }

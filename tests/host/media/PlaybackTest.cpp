@@ -221,7 +221,7 @@ TEST_F(MediaPlayback, PlaysFromTheStartOverTheGapToTheEnd)
     EXPECT_EQ(m_render.GetPlayTime(m_port), At(100));
 }
 
-TEST_F(MediaPlayback, FullPortAsksToHoldAndAVanishedFileFails)
+TEST_F(MediaPlayback, FullPortAsksToHoldAndAVanishedFileIsPassedOver)
 {
     AddRecording(m_host, m_camera, kStart.addSecs(10), {Qt::green, 10});
     const int session = PlayBack(10, 102);
@@ -229,7 +229,9 @@ TEST_F(MediaPlayback, FullPortAsksToHoldAndAVanishedFileFails)
     Bind(session);
     EXPECT_TRUE(m_reports.Await("hold", m_port, true));
     EXPECT_TRUE(m_reports.Await("hold", m_port, false));
-    EXPECT_TRUE(m_reports.Await("failed", session, KWX::OpenNoData));
+    EXPECT_TRUE(m_reports.Await("over", m_port, 1));
+    EXPECT_EQ(m_reports.Count("failed", session, KWX::OpenNoData), 0);
+    EXPECT_EQ(m_render.GetPlayTime(m_port), At(19)) << "the last picture of the one before";
 }
 
 TEST_F(MediaPlayback, DownloadIsOnePlayableFileEndedByAnEmptyChunk)

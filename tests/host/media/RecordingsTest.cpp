@@ -1,6 +1,7 @@
 #include "host/media/Recordings.h"
 #include "KWX/NetTime.h"
 #include "host/media/Context.h"
+#include "host/media/Input.h"
 #include "host/media/Packet.h"
 #include "support/Clips.h"
 #include "support/Files.h"
@@ -143,6 +144,35 @@ TEST_F(MediaRecordings, AFileBeingWrittenIsMeasuredAgainAsItGrowsAndOneRemovedIs
     }
     ASSERT_TRUE(QFile::remove(path));
     EXPECT_EQ(ends(), std::vector<qint64>{});
+}
+
+TEST_F(MediaRecordings, AFileStillWrittenIsMeasuredOnAsItGrowsAsFarAsAReadingFromItsStartFinds)
+{
+    LayDay({});
+    const QString path = ClientRecordingPath(m_host, m_camera, kStart);
+    GrowingClip growing(path, {Qt::green, 0, {64, 48}});
+    QRandomGenerator random(TestSeed());
+    for (int step = 0; step < 12; ++step) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(growing.Add(random.bounded(5, 3 * 25)));
+        // The oracle: the file read through from its start, as it stands; nothing while its first pictures are still
+        // on their way to it.
+        host::media::Input input;
+        const qint64 end = input.OpenFile(path) == 0 ? input.MeasureDuration() : 0;
+        const std::vector<Recording> found = Find(0, 600);
+        if (end == 0) {
+            EXPECT_TRUE(found.empty()) << "nothing of it is written yet";
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].end - kStart.toSecsSinceEpoch() * kSecond, end);
+        EXPECT_FALSE(found[0].finished);
+    }
+    ASSERT_TRUE(growing.Finish());
+    const std::vector<Recording> found = Find(0, 600);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(found[0].finished);
+    EXPECT_EQ(found[0].end - kStart.toSecsSinceEpoch() * kSecond, growing.Frames() * kSecond / 25);
 }
 
 TEST_F(MediaRecordings, DayFoldersClearedAwayAreForgottenOnceMoreThanTheMostKeptHaveBeenSearched)
