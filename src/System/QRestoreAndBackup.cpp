@@ -419,7 +419,8 @@ public:
                 if (entry && !ApplyFolder(file, *entry, failedFiles))
                     return -1;
             } else if (const tagFileInfo* entry = FindByFileName(groups.value(kDataGroup), fileName)) {
-                if (!m_transaction.Copy(QRestoreAndBackup::GetBackUpFileInfo(*entry), file)) {
+                const QString target = QRestoreAndBackup::GetBackUpFileInfo(*entry);
+                if (!m_transaction.Copy(target, file) || !RemoveSideFiles(target)) {
                     failedFiles += entry->name + ',';
                     KALP_LOG(Error, "copy restore file(%s) failed.", qUtf8Printable(file));
                 }
@@ -429,6 +430,19 @@ public:
     }
 
 private:
+    /// A database's write-ahead log, its index or a journal left beside the file that replaced it would be read as
+    /// part of the restored file by the next connection, bringing back the rows it replaced; they go with the file,
+    /// and come back with it on a rollback.
+    bool RemoveSideFiles(const QString& database)
+    {
+        for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+            const QString side = database + suffix;
+            if (QFileInfo::exists(side) && !m_transaction.Remove(side))
+                return false;
+        }
+        return true;
+    }
+
     /// False if a file of the folder could not be replaced; an archive that cannot be unpacked is only named.
     bool ApplyFolder(const QString& folderArchive, const tagFileInfo& entry, QString& failedFiles)
     {

@@ -229,6 +229,27 @@ TEST_F(BackupTest, DataFileThatCannotBeReplacedIsNamedAndTheRestGoesOn)
     EXPECT_EQ(ReadFile(InRoot(kMap)), "A");
 }
 
+TEST_F(BackupTest, ARestoredDatabaseIsReadWithoutTheWriteAheadLogOfTheOneItReplaced)
+{
+    MakeInstallation("A");
+    const QString archive = BackUp();
+    MakeInstallation("B");
+    // A program holds the file in write-ahead-log mode, with a commit still in its log.
+    sqlite3* held = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(InRoot(kDatabase)), &held), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(held,
+                           "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; UPDATE t SET v = 'B, logged'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_TRUE(QFileInfo::exists(InRoot(kDatabase) + "-wal"));
+    ASSERT_EQ(ReadDatabase(InRoot(kDatabase)), "B, logged");
+
+    ASSERT_EQ(Import(archive), 0);
+    EXPECT_EQ(ReadDatabase(InRoot(kDatabase)), "A");
+    sqlite3_close(held);
+    EXPECT_EQ(ReadDatabase(InRoot(kDatabase)), "A") << "once the program that held the replaced file has let it go";
+}
+
 TEST_F(BackupTest, FailedBackupKeepsTheArchiveThatWasThere)
 {
     MakeInstallation("A");
