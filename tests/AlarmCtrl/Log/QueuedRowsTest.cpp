@@ -264,9 +264,9 @@ TEST_F(QueuedRows, ABatchOfFiftyThousandHandlingsIsWrittenWithoutStoppingTheWind
     QElapsedTimer call;
     call.start();
     Log().BatchHandleAlarmInfoFinished(batch);
-    ExpectWithinStall("batch_call_ms", call.elapsed(), 200);
+    ExpectWithinStall("batch_call_ms", call.elapsed());
     ASSERT_TRUE(WaitUntil([&] { return m_announced.size() == kAlarms; }, 60000));
-    ExpectWithinStall("gui_stall_ms", stall.LongestMs(), 200);
+    ExpectWithinStall("gui_stall_ms", stall.LongestMs());
     EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE HANDLE_STAT = 2 AND REMARK = 'batch'"), kAlarms);
     for (const Act& act : qAsConst(m_made))
         ASSERT_EQ(m_announced.value(act.user), 1) << qPrintable(act.user);
@@ -291,7 +291,7 @@ TEST_F(QueuedRows, ASearchDoesNotWaitForTheHostsCommitWhileTheDiskSyncs)
     EXPECT_EQ(Log().QueryAlarmLogCount(Day(now), count), 0);
     std::vector<JorvSdk::ADSAlarmInfo> page;
     EXPECT_EQ(Log().QueryAlarmLog(Day(now), page), 0);
-    ExpectWithinStall("search_ms", search.elapsed(), 200);
+    ExpectWithinStall("search_ms", search.elapsed());
     EXPECT_GE(count, 1);
     EXPECT_EQ(int(page.size()), count);
     // Nor do a guard's handlings meanwhile: they are written once the connection is free.
@@ -299,7 +299,7 @@ TEST_F(QueuedRows, ASearchDoesNotWaitForTheHostsCommitWhileTheDiskSyncs)
     handling.start();
     Make({{1, false, "during the sync", "checked", {}}, {2, true, "batch during the sync", "all", "seen"}});
     Log().OnConfirAlarmEventTimer();
-    ExpectWithinStall("handling_ms", handling.elapsed(), 200);
+    ExpectWithinStall("handling_ms", handling.elapsed());
     EXPECT_TRUE(disk.Syncing());
     disk.SlowSyncs(0, {});
     ExpectReplayed();
