@@ -735,6 +735,36 @@ TEST_F(PlaybackPageDays, TheDaysEndIsWhereItsFilesEndWhenThePlaybackGetsThere)
     }
 }
 
+TEST_F(PlaybackPageDays, AContinuousRecordingStillWrittenGoesOnPastAnAlarmsThatItHoldsAndThatEndedLater)
+{
+    ASSERT_TRUE(m_page.SetSpeed(4));
+    ASSERT_TRUE(ShowDay({}));
+    // The continuous recording, still written, and an alarm's inside it begun a second later, finished, that ends
+    // past what the continuous one holds yet: the playback gets to the alarm's end while the other is still written.
+    GrowingClip continuous(ClientRecordingPath(m_host, m_gate, m_night), {Qt::green, 0, {64, 48}});
+    ASSERT_TRUE(continuous.Add(2 * kFps));
+    Lay({1, 2 * kFps});
+    QSignalSpy listed(&m_page, &viewer::PlaybackPage::sgnRecordingsShown);
+    m_page.ShowDay(m_gate, m_night.date());
+    ASSERT_TRUE(WaitUntil([&] { return listed.count() == 1 && m_page.Recordings().size() == 2; }));
+    // It grows slower than it plays until the alarm's has been played, faster after, and is then finished.
+    bool finished = false;
+    QTimer writer;
+    writer.callOnTimeout([&] {
+        if (continuous.Frames() < 5 * kFps) {
+            EXPECT_TRUE(continuous.Add(m_shown.Last() >= Night(3) * kSecond - kSecond / kFps ? kFps / 2 : 2));
+        } else if (!finished) {
+            finished = continuous.Finish();
+            EXPECT_TRUE(finished);
+        }
+    });
+    writer.start(100);
+    EXPECT_TRUE(PlaysThroughFrom(Night(0), {}, false));
+    ASSERT_TRUE(WaitUntil([&] { return finished; }));
+    // As the files stand once the writer has finished: every picture of both, once.
+    EXPECT_TRUE(Judge(m_shown.Times(NewestPort()), PicturesInFiles(Folder(), Night(0) * kSecond), true));
+}
+
 TEST_F(PlaybackPageDays, ARecordingDeletedOrNoLongerVideoWhileItPlaysIsLeftAndTheRestOfTheDayPlays)
 {
     ASSERT_TRUE(m_page.SetSpeed(4));
