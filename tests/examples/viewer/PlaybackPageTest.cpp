@@ -794,6 +794,33 @@ TEST_F(PlaybackPageDays, ARecordingDeletedOrNoLongerVideoWhileItPlaysIsLeftAndTh
     }
 }
 
+TEST_F(PlaybackPageDays, ARecordingCutShortWhileItPlaysPlaysWhatItStillHoldsAndTheRestOfTheDay)
+{
+    ASSERT_TRUE(m_page.SetSpeed(4));
+    ASSERT_TRUE(ShowDay({{0, 20 * kFps}, {25, 2 * kFps}, {40, 1 * kFps}}));
+    const QString playing = QDir(Folder()).entryInfoList(QDir::Files, QDir::Name).value(0).filePath();
+    const std::vector<qint64> before = PicturesInFiles(Folder(), 0);
+    ASSERT_TRUE(m_page.PlayFrom(m_night));
+    const int port = NewestPort();
+    AtSecond during(m_shown, port, Night(0), {{2, [&] {
+                                                   QFile file(playing);
+                                                   EXPECT_TRUE(file.resize(file.size() * 2 / 5));
+                                                   return true;
+                                               }}});
+    ASSERT_TRUE(WaitUntil([&] { return m_page.Hint() == "The last recording of the day has ended."; }))
+        << qPrintable(m_page.Hint());
+    ASSERT_TRUE(during.Done());
+    // Each picture once, in order; every one the files hold now, and besides those only what the cut one held before,
+    // read before it was cut.
+    const std::vector<qint64> times = m_shown.Times(port);
+    const std::vector<qint64> now = PicturesInFiles(Folder(), 0);
+    ASSERT_LT(now.size(), before.size()) << "the file was cut";
+    EXPECT_TRUE(std::adjacent_find(times.begin(), times.end(), std::greater_equal<>()) == times.end());
+    EXPECT_TRUE(std::includes(times.begin(), times.end(), now.begin(), now.end()));
+    EXPECT_TRUE(std::includes(before.begin(), before.end(), times.begin(), times.end()));
+    EXPECT_EQ(times.back(), before.back()) << "the day played to its end";
+}
+
 TEST_F(PlaybackPageDays, RandomDaysPlayEveryPictureOfTheirRecordingsOnceInOrder)
 {
     const quint32 seed = TestSeed();
