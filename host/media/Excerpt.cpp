@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace host::media {
 
 namespace {
@@ -122,8 +124,9 @@ std::optional<Recording> Excerpt::Next()
     if (!first && m_feed && !m_feed->WaitUntilDrained())
         return std::nullopt;
     for (bool again = false;; again = true) {
+        // From the excerpt's start, costing no more: a file still written may be one that holds less than was given.
         if (!first || again)
-            m_recordings = m_finder(m_reached, m_end);
+            m_recordings = m_finder(m_start, m_end);
         if (auto next = FirstAfterReached(m_recordings))
             return next;
         if (first && !again)
@@ -138,9 +141,18 @@ bool Excerpt::StillWritten() const
 {
     if (!m_current || m_reached >= m_end)
         return false;
-    const QFileInfo file(m_current->path);
-    return file.isFile() && !m_current->finished &&
-           file.lastModified().msecsTo(QDateTime::currentDateTime()) < kQuietMs;
+    // Not only the one read last: another recording of the camera, begun before it and still written, goes on past
+    // where that one ended, as a continuous one does past an alarm's that it holds.
+    const auto written = [](const Recording& recording) {
+        const QFileInfo file(recording.path);
+        return !recording.finished && file.isFile() &&
+               file.lastModified().msecsTo(QDateTime::currentDateTime()) < kQuietMs;
+    };
+    // What was found last tells of the one read last too, as it is now: finished by its writer meanwhile, or not.
+    const bool currentFound = std::any_of(m_recordings.begin(), m_recordings.end(), [&](const Recording& recording) {
+        return recording.path == m_current->path;
+    });
+    return std::any_of(m_recordings.begin(), m_recordings.end(), written) || (!currentFound && written(*m_current));
 }
 
 void Excerpt::PassOver(const Recording& recording)

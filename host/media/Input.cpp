@@ -37,6 +37,7 @@ int Input::OpenFile(const QString& path)
 {
     if (!QFileInfo(path).isFile())
         return AVERROR(ENOENT);
+    m_path = path;
 
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
@@ -110,6 +111,8 @@ int Input::ChooseTracks()
 
 int Input::Read(Packet& packet)
 {
+    if (!m_context)
+        return AVERROR(EIO);
     for (;;) {
         packet = {Packet::Kind::Data, Own(av_packet_alloc()), m_format};
         AVPacket& data = *packet.data;
@@ -186,7 +189,7 @@ int Input::Explain(int error) const
 
 void Input::Seek(qint64 time)
 {
-    if (av_seek_frame(m_context, -1, m_origin + time, AVSEEK_FLAG_BACKWARD) >= 0)
+    if (m_context && av_seek_frame(m_context, -1, m_origin + time, AVSEEK_FLAG_BACKWARD) >= 0)
         Reposition();
 }
 
@@ -218,6 +221,8 @@ qint64 Input::MeasureDuration(Mark* mark)
 
 Input::Mark Input::Reached(qint64 end) const
 {
+    if (!m_context)
+        return {-1, 0, end};
     AVStream* video = m_context->streams[m_tracks.front().stream];
     const int count = avformat_index_get_entries_count(video);
     const AVIndexEntry* last = count > 0 ? avformat_index_get_entry(video, count - 1) : nullptr;
@@ -227,12 +232,36 @@ Input::Mark Input::Reached(qint64 end) const
 bool Input::SeekTo(const Mark& mark)
 {
     // A demuxer seeks by the key frames it knows of: told of the one marked, it goes there without reading up to it.
-    AVStream* video = m_context->streams[m_tracks.front().stream];
-    if (mark.position < 0 || av_add_index_entry(video, mark.position, mark.timestamp, 0, 0, AVINDEX_KEYFRAME) < 0 ||
-        av_seek_frame(m_context, video->index, mark.timestamp, AVSEEK_FLAG_BACKWARD) < 0)
+    if (!m_context)
         return false;
-    Reposition();
-    return true;
+    AVStream* video = m_context->streams[m_tracks.front().stream];
+    const auto seek = [&] { return av_seek_frame(m_context, video->index, mark.timestamp, AVSEEK_FLAG_BACKWARD) >= 0; };
+    if (mark.position < 0 || av_add_index_entry(video, mark.position, mark.timestamp, 0, 0, AVINDEX_KEYFRAME) < 0 ||
+        !seek())
+        return false;
+    // A file replaced under the same name holds other pictures there: the mark holds only where its key frame is.
+    bool marked = false;
+    const AvPtr<AVPacket> data = Own(av_packet_alloc());
+    while (data && av_read_frame(m_context, data.get()) >= 0) {
+        const bool isVideo = data->stream_index == video->index;
+        marked =
+            isVideo && (data->flags & AV_PKT_FLAG_KEY) && (data->pts == mark.timestamp || data->dts == mark.timestamp);
+        av_packet_unref(data.get());
+        if (isVideo)
+            break;
+    }
+    if (marked && seek()) {
+        Reposition();
+        return true;
+    }
+    // Read from its start again, as a file never marked.
+    avformat_close_input(&m_context);
+    m_tracks.clear();
+    m_origin = 0;
+    m_awaitsKeyFrame = true;
+    if (OpenFile(m_path) < 0)
+        avformat_close_input(&m_context);
+    return false;
 }
 
 } // namespace host::media

@@ -45,7 +45,8 @@ public:
     /// Where this reading has got to, with the end of what it read.
     Mark Reached(qint64 end) const;
     /// Goes to the key frame that an earlier reading of the same file marked, at once however far into the file; false
-    /// if it cannot.
+    /// if it cannot, or if the file holds no such key frame there, as one replaced under the same name does: it then
+    /// reads from its start again.
     bool SeekTo(const Mark& mark);
     /// Whether the file states its length, as one does once its writer has finished it.
     bool StatesDuration() const;
@@ -69,6 +70,7 @@ private:
     void Reposition();
 
     std::function<bool()> m_cancelled;
+    QString m_path; ///< Of the file opened.
     std::optional<std::chrono::milliseconds> m_timeout;
     QDeadlineTimer m_deadline{QDeadlineTimer::Forever};
     AVFormatContext* m_context = nullptr;

@@ -735,6 +735,36 @@ TEST_F(PlaybackPageDays, TheDaysEndIsWhereItsFilesEndWhenThePlaybackGetsThere)
     }
 }
 
+TEST_F(PlaybackPageDays, AContinuousRecordingStillWrittenGoesOnPastAnAlarmsThatItHoldsAndThatEndedLater)
+{
+    ASSERT_TRUE(m_page.SetSpeed(4));
+    ASSERT_TRUE(ShowDay({}));
+    // The continuous recording, still written, and an alarm's inside it begun a second later, finished, that ends
+    // past what the continuous one holds yet: the playback gets to the alarm's end while the other is still written.
+    GrowingClip continuous(ClientRecordingPath(m_host, m_gate, m_night), {Qt::green, 0, {64, 48}});
+    ASSERT_TRUE(continuous.Add(2 * kFps));
+    Lay({1, 2 * kFps});
+    QSignalSpy listed(&m_page, &viewer::PlaybackPage::sgnRecordingsShown);
+    m_page.ShowDay(m_gate, m_night.date());
+    ASSERT_TRUE(WaitUntil([&] { return listed.count() == 1 && m_page.Recordings().size() == 2; }));
+    // It grows slower than it plays until the alarm's has been played, faster after, and is then finished.
+    bool finished = false;
+    QTimer writer;
+    writer.callOnTimeout([&] {
+        if (continuous.Frames() < 5 * kFps) {
+            EXPECT_TRUE(continuous.Add(m_shown.Last() >= Night(3) * kSecond - kSecond / kFps ? kFps / 2 : 2));
+        } else if (!finished) {
+            finished = continuous.Finish();
+            EXPECT_TRUE(finished);
+        }
+    });
+    writer.start(100);
+    EXPECT_TRUE(PlaysThroughFrom(Night(0), {}, false));
+    ASSERT_TRUE(WaitUntil([&] { return finished; }));
+    // As the files stand once the writer has finished: every picture of both, once.
+    EXPECT_TRUE(Judge(m_shown.Times(NewestPort()), PicturesInFiles(Folder(), Night(0) * kSecond), true));
+}
+
 TEST_F(PlaybackPageDays, ARecordingDeletedOrNoLongerVideoWhileItPlaysIsLeftAndTheRestOfTheDayPlays)
 {
     ASSERT_TRUE(m_page.SetSpeed(4));
@@ -762,6 +792,33 @@ TEST_F(PlaybackPageDays, ARecordingDeletedOrNoLongerVideoWhileItPlaysIsLeftAndTh
         EXPECT_TRUE(std::equal(times.begin(), later, before.begin())) << "from its start, each picture once";
         EXPECT_EQ(std::vector<qint64>(later, times.end()), rest);
     }
+}
+
+TEST_F(PlaybackPageDays, ARecordingCutShortWhileItPlaysPlaysWhatItStillHoldsAndTheRestOfTheDay)
+{
+    ASSERT_TRUE(m_page.SetSpeed(4));
+    ASSERT_TRUE(ShowDay({{0, 20 * kFps}, {25, 2 * kFps}, {40, 1 * kFps}}));
+    const QString playing = QDir(Folder()).entryInfoList(QDir::Files, QDir::Name).value(0).filePath();
+    const std::vector<qint64> before = PicturesInFiles(Folder(), 0);
+    ASSERT_TRUE(m_page.PlayFrom(m_night));
+    const int port = NewestPort();
+    AtSecond during(m_shown, port, Night(0), {{2, [&] {
+                                                   QFile file(playing);
+                                                   EXPECT_TRUE(file.resize(file.size() * 2 / 5));
+                                                   return true;
+                                               }}});
+    ASSERT_TRUE(WaitUntil([&] { return m_page.Hint() == "The last recording of the day has ended."; }))
+        << qPrintable(m_page.Hint());
+    ASSERT_TRUE(during.Done());
+    // Each picture once, in order; every one the files hold now, and besides those only what the cut one held before,
+    // read before it was cut.
+    const std::vector<qint64> times = m_shown.Times(port);
+    const std::vector<qint64> now = PicturesInFiles(Folder(), 0);
+    ASSERT_LT(now.size(), before.size()) << "the file was cut";
+    EXPECT_TRUE(std::adjacent_find(times.begin(), times.end(), std::greater_equal<>()) == times.end());
+    EXPECT_TRUE(std::includes(times.begin(), times.end(), now.begin(), now.end()));
+    EXPECT_TRUE(std::includes(before.begin(), before.end(), times.begin(), times.end()));
+    EXPECT_EQ(times.back(), before.back()) << "the day played to its end";
 }
 
 TEST_F(PlaybackPageDays, RandomDaysPlayEveryPictureOfTheirRecordingsOnceInOrder)

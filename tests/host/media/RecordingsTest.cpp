@@ -175,6 +175,40 @@ TEST_F(MediaRecordings, AFileStillWrittenIsMeasuredOnAsItGrowsAsFarAsAReadingFro
     EXPECT_EQ(found[0].end - kStart.toSecsSinceEpoch() * kSecond, growing.Frames() * kSecond / 25);
 }
 
+TEST_F(MediaRecordings, AFileReplacedUnderItsNameByAnotherStillWrittenIsMeasuredAsTheNewOne)
+{
+    LayDay({});
+    const QString path = ClientRecordingPath(m_host, m_camera, kStart);
+    const auto measured = [&] {
+        // The oracle: the file read through from its start, as it stands.
+        host::media::Input input;
+        return input.OpenFile(path) == 0 ? input.MeasureDuration() : 0;
+    };
+    qint64 oldSize = 0;
+    qint64 oldEnd = 0;
+    {
+        GrowingClip old(path, {Qt::green, 0, {64, 48}});
+        ASSERT_TRUE(old.Add(2 * 25));
+        const std::vector<Recording> found = Find(0, 600);
+        ASSERT_EQ(found.size(), 1u);
+        oldEnd = measured();
+        EXPECT_EQ(found[0].end - kStart.toSecsSinceEpoch() * kSecond, oldEnd);
+        oldSize = QFileInfo(path).size();
+    }
+    // Begun again in the same second, as a recording deleted and made anew is: more bytes in fewer seconds.
+    ASSERT_TRUE(QFile::remove(path));
+    GrowingClip fresh(path, {Qt::red, 0, {1280, 720}});
+    while (QFileInfo(path).size() < oldSize && fresh.Frames() < 25)
+        ASSERT_TRUE(fresh.Add(2));
+    const qint64 end = measured();
+    ASSERT_GE(QFileInfo(path).size(), oldSize) << "the case needs a new file larger than the old one";
+    ASSERT_GT(end, 0);
+    ASSERT_LT(end, oldEnd);
+    const std::vector<Recording> found = Find(0, 600);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].end - kStart.toSecsSinceEpoch() * kSecond, end);
+}
+
 TEST_F(MediaRecordings, DayFoldersClearedAwayAreForgottenOnceMoreThanTheMostKeptHaveBeenSearched)
 {
     // A folder a day for longer than the most kept, each cleared away once searched, as an old day's folder is.
