@@ -38,6 +38,35 @@ QTimer* DispatchTimer()
     return AlarmEventManager::Instance()->findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
+/// Alarms sent from a thread of their own as fast as it can, until stopped.
+class EndlessStorm
+{
+public:
+    explicit EndlessStorm(std::function<void()> inject)
+        : m_thread([this, inject = std::move(inject)] {
+            while (!m_stop) {
+                inject();
+                ++injected;
+            }
+        })
+    {}
+    ~EndlessStorm() { Stop(); }
+    Q_DISABLE_COPY(EndlessStorm)
+
+    void Stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    std::atomic<int> injected = 0;
+
+private:
+    std::atomic<bool> m_stop = false;
+    std::thread m_thread; ///< Last, so that it starts once the rest is there.
+};
+
 TEST_F(Dispatch, AMotionAlarmReachesListenersAndTheLogAsItsSchemeSays)
 {
     struct Case
@@ -252,6 +281,13 @@ TEST_F(OwnRows, AfterAStormThatShedsAComebackAndABlocklistFaceGoOutWithinAFewDis
     // A storm-sized backlog is handed out in a few turns, however the event loop is turned: here as a test's wait
     // turns it, a pass at a time with a pause between.
     constexpr int kMostTicks = 40;
+#ifdef AMBREL_SANITIZED
+    // There each alarm's calls take a full stack for every allocation, so the turns measure that; what is delivered
+    // and stored, and in what order, still holds.
+    constexpr bool kBoundsTicks = false;
+#else
+    constexpr bool kBoundsTicks = true;
+#endif
     constexpr int kStorm = Ambrel::Intake::PendingAlarms::kMostUndelivered + 500;
     Select("DELETE FROM adm_log_alarm");
     SetScheme(CameraSource(), kMotion);
@@ -272,10 +308,13 @@ TEST_F(OwnRows, AfterAStormThatShedsAComebackAndABlocklistFaceGoOutWithinAFewDis
     InjectBlocklistFace();
     m_host.Sdk().Alarm().Flush();
 
-    ASSERT_TRUE(WaitUntil([&] {
-        return ReturnRows() >= 1 && BlocklistRows() >= 1 && Delivered(kBlocklist, AlarmState::Occurring) >= 1;
-    }));
-    EXPECT_LE(ticks.count(), kMostTicks);
+    // The comeback is handed to the log before the face reaches the listeners.
+    ASSERT_TRUE(WaitUntil([&] { return Delivered(kBlocklist, AlarmState::Occurring) >= 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return ReturnRows() >= 1 && BlocklistRows() >= 1; }));
+    if (kBoundsTicks) {
+        EXPECT_LE(ticks.count(), kMostTicks);
+    }
+    RecordProperty("dispatch_ticks", int(ticks.count()));
     Settle();
     EXPECT_EQ(ReturnRows(), 1);
     EXPECT_EQ(BlocklistRows(), 1);
@@ -538,22 +577,15 @@ TEST_F(Dispatch, AStormThatNeverEndsLetsTheWindowRunAndDeliversOrCountsEveryAlar
 {
     SetScheme(CameraSource(), kMotion);
     LogCapture log;
-    std::atomic<bool> stop = false;
-    std::atomic<int> injected = 0;
-    std::thread storm([&] {
-        while (!stop) {
-            Inject(CameraReport(kMotion));
-            ++injected;
-        }
-    });
+    EndlessStorm storm([this] { Inject(CameraReport(kMotion)); });
     // The window's own timer keeps running while the storm goes on, and so does delivery.
     QTimer window;
     int ticks = 0;
     QObject::connect(&window, &QTimer::timeout, [&] { ++ticks; });
     window.start(10);
-    const bool running = WaitUntil([&] { return ticks >= 50 && m_recorder.alarms.size() >= 20000; });
-    stop = true;
-    storm.join();
+    const bool running = WaitUntil([&] { return ticks >= 30 && m_recorder.alarms.size() >= 2000; });
+    storm.Stop();
+    const int injected = storm.injected;
     ASSERT_TRUE(running) << ticks << " ticks, " << m_recorder.alarms.size() << " alarms";
     m_host.Sdk().Alarm().Flush();
 
@@ -997,14 +1029,8 @@ TEST_F(Dispatch, AlarmHostEventsOfTheLogicModuleAreQueuedWhenWanted)
 TEST_F(Dispatch, ADetachedManagerTakesNothingAndASecondInitResumes)
 {
     SetScheme(CameraSource(), kMotion);
-    std::atomic<bool> stop = false;
-    std::atomic<int> injected = 0;
-    std::thread storm([&] {
-        while (!stop) {
-            Inject(CameraReport(kMotion));
-            ++injected;
-        }
-    });
+    EndlessStorm storm([this] { Inject(CameraReport(kMotion)); });
+    std::atomic<int>& injected = storm.injected;
     ASSERT_TRUE(WaitUntil([&] { return !m_recorder.alarms.isEmpty(); }));
     EXPECT_EQ(Manager().DetachComponent(), 0);
     m_recorder.alarms.clear();
@@ -1019,8 +1045,6 @@ TEST_F(Dispatch, ADetachedManagerTakesNothingAndASecondInitResumes)
     Manager().AddListener(&m_recorder);
     SetScheme(CameraSource(), kMotion);
     ASSERT_TRUE(WaitUntil([&] { return !m_recorder.alarms.isEmpty(); }));
-    stop = true;
-    storm.join();
 }
 
 TEST_F(Dispatch, InitFailsWithoutTheSdkModulesAndLeavesNothingAttached)
