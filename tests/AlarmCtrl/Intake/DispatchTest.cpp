@@ -490,9 +490,10 @@ TEST_F(Dispatch, ABacklogIsHandedOutInStepsThatFitTheirTimeInOrderAndEveryAlarmI
 {
     using Ambrel::Intake::DispatchSteps;
     SetScheme(CameraSource(), kMotion);
-    // Each alarm costs its call and a call that it queues; a step and the calls it queued fill about a budget.
-    constexpr qint64 kCallUs = 400;
-    constexpr qint64 kQueuedUs = 400;
+    // Each alarm costs its call and a call that it queues; a step and the calls it queued fill about a budget, but
+    // what the queued calls cost brings a step no lower than the least.
+    constexpr qint64 kCallUs = 100;
+    constexpr qint64 kQueuedUs = 1600;
     constexpr int kBacklog = 600;
     // Each turn's count ends with a call queued at its first alarm.
     struct : IAlarmEventListener
@@ -525,7 +526,9 @@ TEST_F(Dispatch, ABacklogIsHandedOutInStepsThatFitTheirTimeInOrderAndEveryAlarmI
     // only makes them shorter.
     EXPECT_LE(turns.front(), int(DispatchSteps::kStepBudgetUs / kCallUs) + 1);
     for (std::size_t turn = 1; turn < turns.size(); ++turn)
-        EXPECT_LE(turns[turn], int(DispatchSteps::kStepBudgetUs / (kCallUs + kQueuedUs)) + 1) << turn;
+        EXPECT_LE(turns[turn], std::max(int(DispatchSteps::kStepBudgetUs / (kCallUs + kQueuedUs)) + 1,
+                                        DispatchSteps::kLeastByQueued))
+            << turn;
 }
 
 TEST_F(Dispatch, AListenerThatRunsANestedEventLoopGetsNoLaterAlarmInsideItsCallAndLaterOnesAfterItInOrder)
@@ -742,6 +745,7 @@ TEST(DispatchSteps, EachStepHandsOutWhatFitsItsTimeAtTheCostsJustMeasured)
     using DispatchSteps = Ambrel::Intake::DispatchSteps;
     constexpr qint64 kBudget = DispatchSteps::kStepBudgetUs;
     constexpr int kFirst = DispatchSteps::kFirstTake;
+    constexpr int kLeast = DispatchSteps::kLeastByQueued;
     struct Case
     {
         const char* name;
@@ -752,8 +756,9 @@ TEST(DispatchSteps, EachStepHandsOutWhatFitsItsTimeAtTheCostsJustMeasured)
     const Case cases[] = {
         {"cheap calls grow a step to the most", 1, 0, {kFirst, 2 * kFirst, 4 * kFirst, 8 * kFirst, 16 * kFirst}},
         {"dear calls end it by its own time", kBudget / 10, 0, {10, 10, 10}},
-        {"dear queued calls end it by what they cost", kBudget / 100, 9 * kBudget / 100, {100, 10, 10}},
-        {"queued calls alone are known from the second step", 0, kBudget / 10, {kFirst, 10, 10}},
+        {"dear queued calls end it by what they cost", kBudget / 1000, kBudget / 200, {kFirst, 166, 166}},
+        {"queued calls end it no sooner than at the least", kBudget / 100, 9 * kBudget / 100, {100, kLeast, kLeast}},
+        {"queued calls alone are known from the second step", 0, kBudget / 10, {kFirst, kLeast, kLeast}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -47,6 +47,10 @@ public:
     static constexpr int kFirstTake = 256;
     /// Events that one step holds at most, of all lists together.
     static constexpr int kMostTake = 4096;
+    /// What the queued calls' cost cannot bring a step below: that cost is read from the time to the next step, which
+    /// holds whatever else the event loop ran meanwhile, such as a camera's pictures. Only the step's own time ends
+    /// it sooner.
+    static constexpr int kLeastByQueued = 50;
 
     /// A dispatch of what waits now, `waiting` events of each list, begins.
     void Start(const Counts& waiting)
@@ -209,20 +213,25 @@ public:
     /// Events that the next step may hold, at the costs last measured.
     int Fits() const
     {
-        const double perEvent = m_ownUs + m_queuedUs;
         const int most = std::min(kMostTake, std::max(kFirstTake, 2 * m_lastHanded));
-        const double fits = perEvent > 0 ? double(kStepBudgetUs) / perEvent : double(most);
-        return int(std::clamp(fits, 1.0, double(most)));
+        const double byOwn = m_ownUs > 0 ? double(kStepBudgetUs) / m_ownUs : double(most);
+        const double perEvent = m_ownUs + m_queuedUs;
+        const double byBoth = perEvent > 0 ? double(kStepBudgetUs) / perEvent : double(most);
+        return int(std::clamp(std::max(byBoth, std::min(byOwn, double(kLeastByQueued))), 1.0, double(most)));
     }
 
 private:
-    /// Whether the step may hand out another event at `nowUs`: it has handed out none yet, or its own time and the
-    /// queued work of what it handed out leave room in the budget.
+    /// Whether the step may hand out another event at `nowUs`: it has handed out none yet, or its own time leaves
+    /// room in the budget, and so does the queued work of what it handed out unless that is fewer than
+    /// kLeastByQueued.
     bool Proceeds(qint64 nowUs)
     {
         if (m_stopped || m_timeUp)
             return false;
-        if (m_stepHanded > 0 && double(nowUs - m_begunUs) + m_stepHanded * m_queuedUs >= double(kStepBudgetUs))
+        const double own = double(nowUs - m_begunUs);
+        if (m_stepHanded > 0 &&
+            (own >= double(kStepBudgetUs) ||
+             (m_stepHanded >= kLeastByQueued && own + m_stepHanded * m_queuedUs >= double(kStepBudgetUs))))
             m_timeUp = true;
         return !m_timeUp;
     }
