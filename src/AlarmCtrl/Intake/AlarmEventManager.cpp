@@ -28,6 +28,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <mutex>
 
@@ -53,14 +54,14 @@ qint64 NowUs()
 }
 
 /// Tells the log of the events that a storm shed from delivery since the previous dispatch.
-void LogShed(const PendingAlarms::Batch& batch)
+void LogShed(const std::array<qint64, PendingAlarms::kListCount>& shed)
 {
     constexpr const char* kListNames[PendingAlarms::kListCount] = {"alarms", "IVS picture items",
                                                                    "access-control events"};
     for (int list = 0; list < PendingAlarms::kListCount; ++list) {
-        if (batch.shed[list] > 0)
+        if (shed[list] > 0)
             KALP_LOG(Warning, "%lld %s were not delivered to the listeners: more than %d waited. They are stored.",
-                     batch.shed[list], kListNames[list], PendingAlarms::kMostUndelivered);
+                     shed[list], kListNames[list], PendingAlarms::kMostUndelivered);
     }
 }
 
@@ -235,8 +236,8 @@ int AlarmEventManager::DetachComponent()
     StoreWaiting();
     ClearMember();
     m_pDispatchTimer->stop();
-    // A dispatch that the stop ended never reports its work done; the next Init paces afresh.
-    m_pState->pace = {};
+    // The next Init measures its listeners afresh.
+    m_pState->steps.ForgetCosts();
     if (attached.schemes)
         AlarmSchemeManager::FreeInstance();
     // They withdraw as listeners on destruction.
@@ -247,18 +248,21 @@ int AlarmEventManager::DetachComponent()
 
 void AlarmEventManager::StoreWaiting()
 {
-    // What the dispatch in progress has not handed out yet is older than what waits in the lists.
+    // What the dispatch in progress took and has not handed out yet is older than what waits in the lists; what its
+    // takes found shed is not logged yet.
     Ambrel::Intake::DispatchSteps& steps = m_pState->steps;
     const Ambrel::Intake::EventRange inProgress = steps.Left()[PendingAlarms::Alarms];
     QList<AlarmEvent> toStore = std::exchange(steps.Batch().shedToStore, {});
+    const qint64 shedInDispatch = steps.TakeShed()[PendingAlarms::Alarms];
     PendingAlarms::Batch batch;
     const bool waiting = m_pState->pending.Take(batch);
-    if (!waiting && inProgress.size() == 0 && toStore.isEmpty()) {
+    if (!waiting && inProgress.size() == 0 && toStore.isEmpty() && shedInDispatch == 0) {
         steps.Clear();
         return;
     }
     std::vector<AlarmEvent>& alarms = batch.lists[PendingAlarms::Alarms];
-    const qint64 notDelivered = inProgress.size() + qint64(alarms.size()) + batch.shed[PendingAlarms::Alarms];
+    const qint64 notDelivered =
+        inProgress.size() + qint64(alarms.size()) + batch.shed[PendingAlarms::Alarms] + shedInDispatch;
     for (const AlarmEvent& event : inProgress) {
         if (AlarmEventDBManager::WritesOwnRow(event))
             toStore.append(event);
@@ -325,37 +329,59 @@ int AlarmEventManager::DelACSListener(IACSAlarmEventListener* listener)
 
 void AlarmEventManager::OnTimer()
 {
-    IntakeState& state = *m_pState;
-    // Taking the alarms over is part of the dispatch's work.
-    const qint64 startedUs = NowUs();
-    if (state.steps.InProgress() || !state.pace.Ready(startedUs))
+    Ambrel::Intake::DispatchSteps& steps = m_pState->steps;
+    // The steps of a dispatch follow one another on their own; what waits meanwhile goes out once they are done.
+    if (steps.InProgress()) {
+        steps.MissTick();
         return;
-    PendingAlarms::Batch& batch = state.steps.Batch();
-    if (!state.pending.Take(batch, state.pace.Allowance()))
-        return;
-    LogShed(batch);
-    int handedOut = 0;
-    for (const std::vector<AlarmEvent>& list : batch.lists)
-        handedOut = std::max(handedOut, static_cast<int>(list.size()));
-    state.pace.Started(handedOut, startedUs);
-    state.steps.Start();
-    ++state.dispatches;
-    DispatchStep(state.dispatches);
+    }
+    if (StartDispatch())
+        DispatchStep(m_pState->dispatches, false);
 }
 
-void AlarmEventManager::DispatchStep(quint64 dispatch)
+bool AlarmEventManager::StartDispatch()
 {
     IntakeState& state = *m_pState;
-    if (dispatch != state.dispatches || !state.steps.InProgress())
+    PendingAlarms::Counts waiting;
+    if (!state.pending.Waiting(waiting))
+        return false;
+    state.steps.Start(waiting);
+    ++state.dispatches;
+    return true;
+}
+
+void AlarmEventManager::DispatchStep(quint64 dispatch, bool behindQueued)
+{
+    IntakeState& state = *m_pState;
+    Ambrel::Intake::DispatchSteps& steps = state.steps;
+    if (dispatch != state.dispatches)
         return;
+    if (!steps.InProgress()) {
+        // The dispatch timer ticked while the dispatch before was handed out; what waited since is due.
+        if (!steps.TakeMissedTick() || !m_pDispatchTimer->isActive() || !StartDispatch())
+            return;
+        dispatch = state.dispatches;
+    }
     // A listener may shut the intake down inside its call; the manager then outlives the step and goes a turn later.
     QSharedPointer<AlarmEventManager> self = Existing();
     if (self.data() != this)
         self.reset();
-    const Ambrel::Intake::DispatchSteps::Step step = state.steps.Next();
-    Dispatch(step[PendingAlarms::Alarms], step[PendingAlarms::IvsItems], step[PendingAlarms::AccessEvents]);
-    const bool stopped = state.steps.Stopped();
-    state.steps.Handed();
+    steps.Begin(NowUs(), behindQueued);
+    // Runs just before the calls that the step's listeners queue.
+    QMetaObject::invokeMethod(
+        this,
+        [this, dispatch] {
+            if (dispatch == m_pState->dispatches)
+                m_pState->steps.MarkerRan(NowUs());
+        },
+        Qt::QueuedConnection);
+    steps.TakeFrom(state.pending);
+    // One line a dispatch: what was shed since the one before began.
+    if (steps.First())
+        LogShed(steps.TakeShed());
+    HandStep();
+    const bool stopped = steps.Stopped();
+    steps.End(NowUs());
     if (stopped) {
         if (self && Existing() != self)
             QMetaObject::invokeMethod(
@@ -363,27 +389,20 @@ void AlarmEventManager::DispatchStep(quint64 dispatch)
         return;
     }
     // Posted behind the calls that the listeners queued, so each runs once the work before it is done.
-    if (state.steps.InProgress()) {
+    if (steps.InProgress() || steps.TickMissed())
         QMetaObject::invokeMethod(
-            this, [this, dispatch] { DispatchStep(dispatch); }, Qt::QueuedConnection);
-    } else {
-        QMetaObject::invokeMethod(
-            this, [this] { m_pState->pace.Finished(NowUs()); }, Qt::QueuedConnection);
-    }
+            this, [this, dispatch] { DispatchStep(dispatch, true); }, Qt::QueuedConnection);
 }
 
-void AlarmEventManager::Dispatch(const Ambrel::Intake::EventRange& alarms, const Ambrel::Intake::EventRange& ivsItems,
-                                 const Ambrel::Intake::EventRange& accessEvents)
+void AlarmEventManager::HandStep()
 {
     Ambrel::Intake::DispatchSteps& steps = m_pState->steps;
     // The alarms that no listener may have and the alarm log writes itself; they wait with the shed ones.
     QList<AlarmEvent>& toStore = steps.Batch().shedToStore;
     const QSharedPointer<AlarmSchemeManager> schemes = m_pState->Attached().schemes;
-    for (const AlarmEvent& event : alarms) {
-        // A listener's call may have stopped the intake; what is left of the step was stored with what waited.
-        if (steps.Stopped())
-            return;
-        steps.Handing(PendingAlarms::Alarms);
+    // A listener's call may stop the intake; what is left of the step is then stored with what waited.
+    while (const AlarmEvent* next = steps.Next(PendingAlarms::Alarms, NowUs())) {
+        const AlarmEvent& event = *next;
         if (!AlarmSchemeCommon::IsTypeBelongAlarmModule(event.typeInfo.AlarmType) || !IsOccurringOrDisappearing(event))
             continue;
         // Alarms accepted only to be stored reach no listener; the log still stores those it writes itself.
@@ -402,9 +421,10 @@ void AlarmEventManager::Dispatch(const Ambrel::Intake::EventRange& alarms, const
     }
     if (steps.Stopped())
         return;
-    steps.Handing(PendingAlarms::IvsItems, ivsItems.size());
-    if (m_pEventDBManager) {
+    if (m_pEventDBManager && !toStore.isEmpty())
         m_pEventDBManager->StoreUndelivered(std::exchange(toStore, {}));
+    const Ambrel::Intake::EventRange ivsItems = steps.NextAll(PendingAlarms::IvsItems, NowUs());
+    if (m_pEventDBManager) {
         for (const AlarmEvent& item : ivsItems)
             m_pEventDBManager->OnIvsEventOccur(item);
     }
@@ -414,10 +434,8 @@ void AlarmEventManager::Dispatch(const Ambrel::Intake::EventRange& alarms, const
             email->OnEventOccur(item);
         }
     }
-    for (const AlarmEvent& event : accessEvents) {
-        if (steps.Stopped())
-            return;
-        steps.Handing(PendingAlarms::AccessEvents);
+    while (const AlarmEvent* next = steps.Next(PendingAlarms::AccessEvents, NowUs())) {
+        const AlarmEvent& event = *next;
         if (!AlarmSchemeCommon::IsTypeBelongACSModule(event.typeInfo.AlarmType) || !IsOccurringOrDisappearing(event))
             continue;
         m_listACSListener.CallEach([&event](IACSAlarmEventListener* listener) {

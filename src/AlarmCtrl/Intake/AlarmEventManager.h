@@ -30,7 +30,6 @@ struct tagAiAlarmInfo;
 } // namespace JorvSdk
 
 namespace Ambrel::Intake {
-struct EventRange;
 struct IntakeState;
 } // namespace Ambrel::Intake
 
@@ -151,11 +150,14 @@ private:
 
     /// Has the alarm log store what waits for delivery when the intake stops, and logs how much that was.
     void StoreWaiting();
-    /// Hands the next step of the dispatch in progress to the listeners and queues the step after it.
-    void DispatchStep(quint64 dispatch);
-    /// Hands a step's events to the listeners, and the alarm log the alarms it is still to store.
-    void Dispatch(const Ambrel::Intake::EventRange& alarms, const Ambrel::Intake::EventRange& ivsItems,
-                  const Ambrel::Intake::EventRange& accessEvents);
+    /// Begins a dispatch of what waits; false when nothing does.
+    bool StartDispatch();
+    /// Hands the next step of the dispatch in progress to the listeners and queues the step after it; a dispatch
+    /// that ended while the dispatch timer ticked is followed by the next at once. `behindQueued`: queued by the step
+    /// before.
+    void DispatchStep(quint64 dispatch, bool behindQueued);
+    /// Hands what fits of the step's events to the listeners, and the alarm log the alarms it is still to store.
+    void HandStep();
 
     static QSharedPointer<AlarmEventManager> pAlarmEventManager;
     static QReadWriteLock mtxStatic;

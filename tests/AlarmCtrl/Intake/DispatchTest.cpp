@@ -1,11 +1,15 @@
 #include "IntakeFixture.h"
 
-#include "AlarmCtrl/Intake/private/DispatchPace.h"
 #include "AlarmCtrl/Intake/private/DispatchSteps.h"
 #include "AlarmCtrl/Intake/private/PendingAlarms.h"
 #include "support/LogCapture.h"
 #include "support/Turns.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <limits>
@@ -20,6 +24,48 @@ namespace {
 using Dispatch = IntakeFixture;
 
 constexpr int kMotion = 3;
+
+/// Keeps the thread busy for at least that long, as a listener's work would.
+void Spin(qint64 us)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(us);
+    while (std::chrono::steady_clock::now() < until) {
+    }
+}
+
+QTimer* DispatchTimer()
+{
+    return AlarmEventManager::Instance()->findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+/// Alarms sent from a thread of their own as fast as it can, until stopped.
+class EndlessStorm
+{
+public:
+    explicit EndlessStorm(std::function<void()> inject)
+        : m_thread([this, inject = std::move(inject)] {
+            while (!m_stop) {
+                inject();
+                ++injected;
+            }
+        })
+    {}
+    ~EndlessStorm() { Stop(); }
+    Q_DISABLE_COPY(EndlessStorm)
+
+    void Stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    std::atomic<int> injected = 0;
+
+private:
+    std::atomic<bool> m_stop = false;
+    std::thread m_thread; ///< Last, so that it starts once the rest is there.
+};
 
 TEST_F(Dispatch, AMotionAlarmReachesListenersAndTheLogAsItsSchemeSays)
 {
@@ -230,6 +276,57 @@ TEST_F(OwnRows, AStormThatShedsABlocklistAlarmAndADeviceReturnStillStoresThem)
     EXPECT_EQ(log.Count("alarms were not delivered to the listeners"), 1);
 }
 
+TEST_F(OwnRows, AfterAStormThatShedsAComebackAndABlocklistFaceGoOutWithinAFewDispatchPeriods)
+{
+    // A storm-sized backlog is handed out in a few turns, however the event loop is turned: here as a test's wait
+    // turns it, a pass at a time with a pause between.
+    constexpr int kMostTicks = 40;
+#ifdef AMBREL_SANITIZED
+    // There each alarm's calls take a full stack for every allocation, so the turns measure that; what is delivered
+    // and stored, and in what order, still holds.
+    constexpr bool kBoundsTicks = false;
+#else
+    constexpr bool kBoundsTicks = true;
+#endif
+    constexpr int kStorm = Ambrel::Intake::PendingAlarms::kMostUndelivered + 500;
+    Select("DELETE FROM adm_log_alarm");
+    SetScheme(CameraSource(), kMotion);
+    SetScheme(CameraSource(), kBlocklist);
+    SetScheme(DeviceSource(), kDeviceOffline, Scheme::StoreOnly);
+    NoteConnection();
+    LogCapture log;
+    // The GUI thread dispatches nothing until the storm has been taken in and its rows are stored.
+    std::thread device([&] {
+        for (int i = 0; i < kStorm; ++i)
+            Inject(CameraReport(kMotion));
+    });
+    device.join();
+    m_host.Sdk().Alarm().Flush();
+    m_host.AlarmLog().Flush();
+    QSignalSpy ticks(DispatchTimer(), &QTimer::timeout);
+    DeviceReturns();
+    InjectBlocklistFace();
+    m_host.Sdk().Alarm().Flush();
+
+    // The comeback is handed to the log before the face reaches the listeners.
+    ASSERT_TRUE(WaitUntil([&] { return Delivered(kBlocklist, AlarmState::Occurring) >= 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return ReturnRows() >= 1 && BlocklistRows() >= 1; }));
+    if (kBoundsTicks) {
+        EXPECT_LE(ticks.count(), kMostTicks);
+    }
+    RecordProperty("dispatch_ticks", int(ticks.count()));
+    Settle();
+    EXPECT_EQ(ReturnRows(), 1);
+    EXPECT_EQ(BlocklistRows(), 1);
+    EXPECT_EQ(Delivered(kBlocklist, AlarmState::Occurring), 1);
+    EXPECT_EQ(Delivered(kDeviceOffline, AlarmState::Disappearing), 0);
+    // All that the storm left waiting, less the few that the comeback and the face shed, then the face.
+    const int motions = Delivered(kMotion, AlarmState::Occurring);
+    EXPECT_GE(motions, Ambrel::Intake::PendingAlarms::kMostUndelivered - 3);
+    EXPECT_EQ(m_recorder.alarms.last().typeInfo.AlarmType, kBlocklist);
+    EXPECT_EQ(log.Count(QByteArray::number(kStorm - motions) + " alarms were not delivered to the listeners"), 1);
+}
+
 TEST_F(OwnRows, BlocklistAlarmsNotDeliveredWhenTheIntakeStopsAreStoredAndCounted)
 {
     using Ambrel::Intake::DispatchSteps;
@@ -240,15 +337,21 @@ TEST_F(OwnRows, BlocklistAlarmsNotDeliveredWhenTheIntakeStopsAreStoredAndCounted
         int alarms;
         /// Stopped between the first two steps of a dispatch, or before the first dispatch.
         bool betweenSteps;
+        /// What each call costs: a dear one ends the first step by its time, before it has handed out all it took.
+        qint64 callUs = 0;
     };
-    // More than wait for delivery, so that some are kept aside as shed; or a dispatch's worth.
+    // More than wait for delivery, so that some are kept aside as shed; or more than a first step takes.
     constexpr int kMany = Ambrel::Intake::PendingAlarms::kMostUndelivered + 5000;
+    constexpr int kSteps = 4 * DispatchSteps::kFirstTake;
     const auto detach = [] { Manager().DetachComponent(); };
     const Case cases[] = {
         {"detach while they wait", detach, kMany, false},
         {"shutdown while they wait", &AlarmEventManager::FreeInstance, kMany, false},
-        {"detach between two steps", detach, 1000, true},
-        {"shutdown between two steps", &AlarmEventManager::FreeInstance, 1000, true},
+        {"detach between two steps", detach, kSteps, true},
+        {"shutdown between two steps", &AlarmEventManager::FreeInstance, kSteps, true},
+        {"detach after a step that its time ended", detach, kSteps, true, DispatchSteps::kStepBudgetUs / 4},
+        {"shutdown after a step that its time ended", &AlarmEventManager::FreeInstance, kSteps, true,
+         DispatchSteps::kStepBudgetUs / 4},
     };
     LogCapture log;
     std::map<int, int> stops;
@@ -261,12 +364,15 @@ TEST_F(OwnRows, BlocklistAlarmsNotDeliveredWhenTheIntakeStopsAreStoredAndCounted
             {
                 if (stop && alarms.isEmpty())
                     QMetaObject::invokeMethod(qApp, stop, Qt::QueuedConnection);
+                Spin(callUs);
                 return Recorder::OnEventOccur(event);
             }
             void (*stop)() = nullptr;
+            qint64 callUs = 0;
         } stopper;
         if (c.betweenSteps)
             stopper.stop = c.stop;
+        stopper.callUs = c.callUs;
         Manager().AddListener(&stopper);
         SetScheme(CameraSource(), kBlocklist);
         Select("DELETE FROM adm_log_alarm");
@@ -282,8 +388,15 @@ TEST_F(OwnRows, BlocklistAlarmsNotDeliveredWhenTheIntakeStopsAreStoredAndCounted
         } else {
             c.stop();
         }
-        const int delivered = c.betweenSteps ? DispatchSteps::kMostPerStep : 0;
-        EXPECT_EQ(stopper.alarms.size(), delivered);
+        // The first step, whose time may end it early.
+        const int delivered = int(stopper.alarms.size());
+        if (c.betweenSteps) {
+            EXPECT_GT(delivered, 0);
+            EXPECT_LE(delivered,
+                      c.callUs > 0 ? int(DispatchSteps::kStepBudgetUs / c.callUs) + 1 : DispatchSteps::kFirstTake);
+        } else {
+            EXPECT_EQ(delivered, 0);
+        }
         EXPECT_EQ(BlocklistRows(), c.alarms);
         EXPECT_EQ(Select("SELECT COUNT(DISTINCT UNIQUE_ID) FROM adm_log_alarm"),
                   QStringList{QString::number(c.alarms)});
@@ -356,9 +469,10 @@ TEST_F(Dispatch, AnIntakeStoppedBetweenTwoStepsAndStartedAgainDeliversAtItsNextD
         int calls = 0;
     } stopper;
     Manager().AddListener(&stopper);
-    InjectBacklog(10 * Ambrel::Intake::DispatchSteps::kMostPerStep, kMotion);
+    InjectBacklog(10 * Ambrel::Intake::DispatchSteps::kFirstTake, kMotion);
     ASSERT_TRUE(WaitUntil([&] { return !Manager().GetEventDBManager(); }));
-    EXPECT_EQ(stopper.calls, Ambrel::Intake::DispatchSteps::kMostPerStep);
+    EXPECT_GT(stopper.calls, 0);
+    EXPECT_LE(stopper.calls, Ambrel::Intake::DispatchSteps::kFirstTake);
 
     ASSERT_EQ(Manager().Init(&m_host.Sdk()), 0);
     m_recorder.alarms.clear();
@@ -372,49 +486,59 @@ TEST_F(Dispatch, AnIntakeStoppedBetweenTwoStepsAndStartedAgainDeliversAtItsNextD
     EXPECT_LE(ticks.count(), 2);
 }
 
-TEST_F(Dispatch, ABacklogIsHandedOutAFewDozenATurnInOrderAndEveryAlarmIsStored)
+TEST_F(Dispatch, ABacklogIsHandedOutInStepsThatFitTheirTimeInOrderAndEveryAlarmIsStored)
 {
-    using Ambrel::Intake::DispatchPace;
     using Ambrel::Intake::DispatchSteps;
     SetScheme(CameraSource(), kMotion);
-    constexpr int kBacklog = 5 * DispatchPace::kFirstAllowance;
+    // Each alarm costs its call and a call that it queues; a step and the calls it queued fill about a budget, but
+    // what the queued calls cost brings a step no lower than the least.
+    constexpr qint64 kCallUs = 100;
+    constexpr qint64 kQueuedUs = 1600;
+    constexpr int kBacklog = 600;
     // Each turn's count ends with a call queued at its first alarm.
     struct : IAlarmEventListener
     {
         int OnEventOccur(const AlarmEvent&) override
         {
             turns.Count();
+            Spin(kCallUs);
+            QMetaObject::invokeMethod(
+                &turns.context, [] { Spin(kQueuedUs); }, Qt::QueuedConnection);
             return 0;
         }
         int OnEventDisappear(const AlarmEvent&) override { return 0; }
         TurnCounts turns;
-    } counter;
-    Manager().AddListener(&counter);
+    } slow;
+    Manager().AddListener(&slow);
     const std::vector<int> ids = InjectBacklog(kBacklog, kMotion);
     m_host.AlarmLog().Flush();
     EXPECT_EQ(Select("SELECT COUNT(*) FROM adm_log_alarm"), QStringList{QString::number(kBacklog)});
 
     ASSERT_TRUE(WaitUntil([&] { return m_recorder.alarms.size() >= kBacklog; }));
     Settle();
-    Manager().DelListener(&counter);
+    Manager().DelListener(&slow);
     ASSERT_EQ(m_recorder.alarms.size(), kBacklog);
     for (int i = 0; i < kBacklog; ++i)
         ASSERT_EQ(m_recorder.alarms[i].nUniqueID, ids[i]) << i;
-    const std::vector<int>& turns = counter.turns.turns;
+    const std::vector<int>& turns = slow.turns.turns;
     EXPECT_EQ(std::accumulate(turns.begin(), turns.end(), 0), kBacklog);
-    EXPECT_EQ(turns.front(), DispatchSteps::kMostPerStep);
-    EXPECT_LE(*std::max_element(turns.begin(), turns.end()), DispatchSteps::kMostPerStep);
+    // The first step knows only its own time; the later ones know what their calls queue too. A loaded machine
+    // only makes them shorter.
+    EXPECT_LE(turns.front(), int(DispatchSteps::kStepBudgetUs / kCallUs) + 1);
+    for (std::size_t turn = 1; turn < turns.size(); ++turn)
+        EXPECT_LE(turns[turn], std::max(int(DispatchSteps::kStepBudgetUs / (kCallUs + kQueuedUs)) + 1,
+                                        DispatchSteps::kLeastByQueued))
+            << turn;
 }
 
 TEST_F(Dispatch, AListenerThatRunsANestedEventLoopGetsNoLaterAlarmInsideItsCallAndLaterOnesAfterItInOrder)
 {
     SetScheme(CameraSource(), kMotion);
-    constexpr int kFirst = 3 * Ambrel::Intake::DispatchSteps::kMostPerStep;
+    constexpr int kFirst = 4 * Ambrel::Intake::DispatchSteps::kFirstTake;
     constexpr int kDuringTheLoop = 200;
     auto* dispatch = Manager().findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_TRUE(dispatch);
-    // Like a modal dialog opened by its call in the second step: the loop outlasts what a dispatch's work is ever
-    // waited for, and the dispatch timer ticks in it.
+    // Like a modal dialog opened by its call in the second step: the dispatch timer ticks in the loop.
     struct Modal : IAlarmEventListener
     {
         int OnEventOccur(const AlarmEvent& event) override
@@ -422,11 +546,11 @@ TEST_F(Dispatch, AListenerThatRunsANestedEventLoopGetsNoLaterAlarmInsideItsCallA
             ids.push_back(event.nUniqueID);
             if (++depth > 1)
                 ++reentered;
-            if (ids.size() == Ambrel::Intake::DispatchSteps::kMostPerStep + 1) {
+            turns.Count();
+            if (turns.turns.size() == 2 && turns.turns.back() == 1) {
                 more = injectMore();
                 QSignalSpy ticks(dispatch, &QTimer::timeout);
-                const int periods = int(Ambrel::Intake::DispatchPace::kMostWaitUs / 1000 / dispatch->interval()) + 3;
-                EXPECT_TRUE(WaitUntil([&] { return ticks.count() >= periods; }));
+                EXPECT_TRUE(WaitUntil([&] { return ticks.count() >= 10; }));
             }
             --depth;
             return 0;
@@ -434,6 +558,7 @@ TEST_F(Dispatch, AListenerThatRunsANestedEventLoopGetsNoLaterAlarmInsideItsCallA
         int OnEventDisappear(const AlarmEvent&) override { return 0; }
         std::function<std::vector<int>()> injectMore;
         QTimer* dispatch = nullptr;
+        TurnCounts turns;
         std::vector<int> ids;
         std::vector<int> more;
         int depth = 0;
@@ -451,12 +576,78 @@ TEST_F(Dispatch, AListenerThatRunsANestedEventLoopGetsNoLaterAlarmInsideItsCallA
     EXPECT_EQ(modal.ids, expected);
 }
 
+TEST_F(Dispatch, AStormThatNeverEndsLetsTheWindowRunAndDeliversOrCountsEveryAlarmInOrder)
+{
+    SetScheme(CameraSource(), kMotion);
+    LogCapture log;
+    EndlessStorm storm([this] { Inject(CameraReport(kMotion)); });
+    // The window's own timer keeps running while the storm goes on, and so does delivery.
+    QTimer window;
+    int ticks = 0;
+    QObject::connect(&window, &QTimer::timeout, [&] { ++ticks; });
+    window.start(10);
+    const bool running = WaitUntil([&] { return ticks >= 30 && m_recorder.alarms.size() >= 2000; });
+    storm.Stop();
+    const int injected = storm.injected;
+    ASSERT_TRUE(running) << ticks << " ticks, " << m_recorder.alarms.size() << " alarms";
+    m_host.Sdk().Alarm().Flush();
+
+    // What was shed from delivery, as the log counts it.
+    const auto shed = [&] {
+        qint64 count = 0;
+        static const QRegularExpression line("(\\d+) alarms were not delivered to the listeners");
+        for (auto match = line.globalMatch(QString::fromUtf8(ReadFile(TempPath("captured.log")))); match.hasNext();)
+            count += match.next().captured(1).toLongLong();
+        return count;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return m_recorder.alarms.size() + shed() >= injected; }));
+    Settle();
+    EXPECT_EQ(m_recorder.alarms.size() + shed(), injected);
+    for (int i = 1; i < m_recorder.alarms.size(); ++i)
+        ASSERT_GT(m_recorder.alarms[i].nUniqueID, m_recorder.alarms[i - 1].nUniqueID) << i;
+}
+
+TEST_F(Dispatch, AListenerRemovedInsideAStepGetsNothingMoreOfIt)
+{
+    SetScheme(CameraSource(), kMotion);
+    constexpr int kBacklog = 2 * Ambrel::Intake::DispatchSteps::kFirstTake;
+    // Inside the first step, which holds more.
+    constexpr int kRemoveAt = 10;
+    Recorder removed;
+    struct Remover : IAlarmEventListener
+    {
+        int OnEventOccur(const AlarmEvent&) override
+        {
+            if (++calls == kRemoveAt) {
+                EXPECT_EQ(AlarmEventManager::Instance()->DelListener(other), 0);
+            }
+            return 0;
+        }
+        int OnEventDisappear(const AlarmEvent&) override { return 0; }
+        IAlarmEventListener* other = nullptr;
+        int calls = 0;
+    } remover;
+    remover.other = &removed;
+    // Called after the remover.
+    Manager().AddListener(&remover);
+    Manager().AddListener(&removed);
+    const std::vector<int> ids = InjectBacklog(kBacklog, kMotion);
+    ASSERT_TRUE(WaitUntil([&] { return m_recorder.alarms.size() >= kBacklog; }));
+    Settle();
+    Manager().DelListener(&remover);
+    EXPECT_EQ(m_recorder.alarms.size(), kBacklog);
+    EXPECT_EQ(remover.calls, kBacklog);
+    ASSERT_EQ(removed.alarms.size(), kRemoveAt - 1);
+    for (int i = 0; i < kRemoveAt - 1; ++i)
+        EXPECT_EQ(removed.alarms[i].nUniqueID, ids[std::size_t(i)]);
+}
+
 TEST_F(Dispatch, TheStepsOfADispatchKeepItsAlarmsBeforeItsAccessEvents)
 {
     using Ambrel::Intake::DispatchSteps;
     SetScheme(CameraSource(), kMotion);
-    constexpr int kAlarms = DispatchSteps::kMostPerStep + 10;
-    constexpr int kAccessEvents = DispatchSteps::kMostPerStep;
+    constexpr int kAlarms = DispatchSteps::kFirstTake + 10;
+    constexpr int kAccessEvents = DispatchSteps::kFirstTake;
     std::vector<std::pair<char, int>> order;
     struct Both : IAlarmEventListener, IACSAlarmEventListener
     {
@@ -491,53 +682,157 @@ TEST_F(Dispatch, TheStepsOfADispatchKeepItsAlarmsBeforeItsAccessEvents)
         EXPECT_EQ(order[std::size_t(kAlarms + i)], std::make_pair('c', i)) << i;
 }
 
-TEST(DispatchPace, EachAllowanceIsWhatFitsTheBudgetAtTheCostJustMeasured)
+/// Steps of one dispatch at simulated times: each event costs its call `ownUs` and, after the step, its queued call
+/// `queuedUs`.
+class SimulatedSteps
 {
-    using Ambrel::Intake::DispatchPace;
-    constexpr qint64 kBudget = DispatchPace::kTurnBudgetUs;
+public:
+    using DispatchSteps = Ambrel::Intake::DispatchSteps;
+    using PendingAlarms = Ambrel::Intake::PendingAlarms;
+
+    /// A dispatch of `alarms` alarms and `accessEvents` access-control events.
+    SimulatedSteps(int alarms, int accessEvents)
+    {
+        for (int i = 0; i < alarms + accessEvents; ++i) {
+            AlarmEvent event;
+            event.nUniqueID = ++m_last;
+            pending.Append(i < alarms ? PendingAlarms::Alarms : PendingAlarms::AccessEvents, std::move(event));
+        }
+        PendingAlarms::Counts waiting;
+        EXPECT_TRUE(pending.Waiting(waiting));
+        steps.Start(waiting);
+    }
+
+    /// One step; the ids it handed out, in order. `cost` gives the own cost of the n-th event of the step.
+    std::vector<int> Step(const std::function<qint64(int)>& cost, qint64 queuedUs)
+    {
+        steps.Begin(m_now, m_stepped);
+        steps.TakeFrom(pending);
+        std::vector<int> ids;
+        for (const PendingAlarms::List list : {PendingAlarms::Alarms, PendingAlarms::AccessEvents}) {
+            while (const AlarmEvent* event = steps.Next(list, m_now)) {
+                ids.push_back(event->nUniqueID);
+                m_now += cost(int(ids.size()) - 1);
+            }
+        }
+        steps.End(m_now);
+        // The event loop sleeps or does other work; then the marker runs, the queued calls, and the next step.
+        steps.MarkerRan(m_now += 10000);
+        m_now += qint64(ids.size()) * queuedUs;
+        m_stepped = true;
+        return ids;
+    }
+
+    /// An alarm that arrives during the dispatch.
+    void Arrives()
+    {
+        AlarmEvent event;
+        event.nUniqueID = ++m_last;
+        pending.Append(PendingAlarms::Alarms, std::move(event));
+    }
+
+    PendingAlarms pending;
+    DispatchSteps steps;
+
+private:
+    qint64 m_now = 1000000;
+    int m_last = 0;
+    bool m_stepped = false;
+};
+
+TEST(DispatchSteps, EachStepHandsOutWhatFitsItsTimeAtTheCostsJustMeasured)
+{
+    using DispatchSteps = Ambrel::Intake::DispatchSteps;
+    constexpr qint64 kBudget = DispatchSteps::kStepBudgetUs;
+    constexpr int kFirst = DispatchSteps::kFirstTake;
+    constexpr int kLeast = DispatchSteps::kLeastByQueued;
     struct Case
     {
         const char* name;
-        int allowance; ///< Before the dispatch, reached by turns that took just the budget.
-        int handedOut;
-        qint64 tookUs;
-        int next;
+        qint64 ownUs;
+        qint64 queuedUs;
+        std::vector<int> counts; ///< Of the steps, in order.
     };
     const Case cases[] = {
-        {"twice the budget halves it", 1000, 1000, 2 * kBudget, 500},
-        {"a tenth of it doubles it at most", 1000, 1000, kBudget / 10, 2000},
-        {"a slow few still leave the least", 1000, 1000, 1000 * kBudget, DispatchPace::kLeastAllowance},
-        {"a fast storm reaches the bound", 16000, 16000, kBudget / 4, DispatchPace::kMostAllowance},
-        {"a handful that took long says nothing", 1000, 3, 10 * kBudget, 1000},
-        {"a short list that took long", 1000, 400, 2 * kBudget, 200},
+        {"cheap calls grow a step to the most", 1, 0, {kFirst, 2 * kFirst, 4 * kFirst, 8 * kFirst, 16 * kFirst}},
+        {"dear calls end it by its own time", kBudget / 10, 0, {10, 10, 10}},
+        {"dear queued calls end it by what they cost", kBudget / 1000, kBudget / 200, {kFirst, 166, 166}},
+        {"queued calls end it no sooner than at the least", kBudget / 100, 9 * kBudget / 100, {100, kLeast, kLeast}},
+        {"queued calls alone are known from the second step", 0, kBudget / 10, {kFirst, kLeast, kLeast}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DispatchPace pace;
-        qint64 now = 0;
-        // Turns of exactly the budget move the allowance to what was handed out, doubling at most each time.
-        while (pace.Allowance() != c.allowance) {
-            const int target = std::min(c.allowance, 2 * pace.Allowance());
-            pace.Started(target, now);
-            pace.Finished(now += kBudget);
+        ASSERT_EQ(DispatchSteps::kMostTake, 16 * kFirst);
+        SimulatedSteps simulated(Ambrel::Intake::PendingAlarms::kMostUndelivered, 0);
+        int next = 1;
+        for (const int count : c.counts) {
+            const std::vector<int> ids = simulated.Step([&](int) { return c.ownUs; }, c.queuedUs);
+            ASSERT_EQ(int(ids.size()), count);
+            for (const int id : ids)
+                ASSERT_EQ(id, next++);
         }
-        pace.Started(c.handedOut, now);
-        EXPECT_FALSE(pace.Ready(now));
-        pace.Finished(now + c.tookUs);
-        EXPECT_TRUE(pace.Ready(now + c.tookUs));
-        EXPECT_EQ(pace.Allowance(), c.next);
     }
 }
 
-TEST(DispatchPace, AMarkerThatNeverComesBackHoldsDispatchBackOnlyForAWhile)
+TEST(DispatchSteps, AStepAlwaysHandsOutOneAndRecoversAfterAnEventThatTookLong)
 {
-    using Ambrel::Intake::DispatchPace;
-    DispatchPace pace;
-    EXPECT_TRUE(pace.Ready(0));
-    EXPECT_EQ(pace.Allowance(), DispatchPace::kFirstAllowance);
-    pace.Started(10, 0);
-    EXPECT_FALSE(pace.Ready(DispatchPace::kMostWaitUs - 1));
-    EXPECT_TRUE(pace.Ready(DispatchPace::kMostWaitUs));
+    SimulatedSteps simulated(Ambrel::Intake::PendingAlarms::kMostUndelivered, 0);
+    constexpr std::size_t kFirst = Ambrel::Intake::DispatchSteps::kFirstTake;
+    // A call that opens a dialog for a second ends its step. The next one takes nothing more at that cost, but its
+    // own time lets it hand out the rest it holds; then steps grow again.
+    EXPECT_EQ(simulated.Step([](int n) { return n == 0 ? 1000000 : 1; }, 0).size(), 1u);
+    EXPECT_EQ(simulated.Step([](int) { return 1; }, 0).size(), kFirst - 1);
+    EXPECT_EQ(simulated.Step([](int) { return 1; }, 0).size(), 2 * (kFirst - 1));
+    // However dear, each step hands out one.
+    for (int step = 0; step < 3; ++step)
+        EXPECT_EQ(simulated.Step([](int) { return 1000000; }, 1000000).size(), 1u);
+}
+
+TEST(DispatchSteps, ADispatchHandsOutWhatWaitedWhenItBeganAlarmsFirstInOrder)
+{
+    using PendingAlarms = Ambrel::Intake::PendingAlarms;
+    constexpr int kFirst = Ambrel::Intake::DispatchSteps::kFirstTake;
+    constexpr int kAlarms = kFirst + 10;
+    constexpr int kAccessEvents = kFirst;
+    SimulatedSteps simulated(kAlarms, kAccessEvents);
+    std::vector<int> ids;
+    while (simulated.steps.InProgress()) {
+        const std::vector<int> step = simulated.Step([](int) { return 1; }, 0);
+        ASSERT_FALSE(step.empty());
+        ids.insert(ids.end(), step.begin(), step.end());
+        // What arrives meanwhile waits for the next dispatch.
+        simulated.Arrives();
+    }
+    std::vector<int> expected(kAlarms + kAccessEvents);
+    std::iota(expected.begin(), expected.end(), 1);
+    EXPECT_EQ(ids, expected);
+    PendingAlarms::Counts waiting;
+    ASSERT_TRUE(simulated.pending.Waiting(waiting));
+    EXPECT_EQ(waiting[PendingAlarms::Alarms], 2);
+    EXPECT_EQ(waiting[PendingAlarms::AccessEvents], 0);
+}
+
+TEST(DispatchSteps, AMarkerThatRunsInsideItsOwnStepMeasuresNothing)
+{
+    using PendingAlarms = Ambrel::Intake::PendingAlarms;
+    constexpr int kFirst = Ambrel::Intake::DispatchSteps::kFirstTake;
+    SimulatedSteps simulated(Ambrel::Intake::PendingAlarms::kMostUndelivered, 0);
+    Ambrel::Intake::DispatchSteps& steps = simulated.steps;
+    qint64 now = 0;
+    steps.Begin(now, false);
+    steps.TakeFrom(simulated.pending);
+    // A listener's own event loop runs the marker at once.
+    steps.MarkerRan(now);
+    int handed = 0;
+    while (steps.Next(PendingAlarms::Alarms, now)) {
+        ++handed;
+        ++now;
+    }
+    steps.End(now);
+    EXPECT_EQ(handed, kFirst);
+    // The event loop sleeps before the next step; had the marker counted, the sleep would pass for queued work.
+    steps.Begin(now + 100000, true);
+    EXPECT_EQ(steps.Fits(), 2 * kFirst);
 }
 
 /// The pending lists against plain queues that shed their oldest beyond the bound, on random appends and takes.
@@ -739,14 +1034,8 @@ TEST_F(Dispatch, AlarmHostEventsOfTheLogicModuleAreQueuedWhenWanted)
 TEST_F(Dispatch, ADetachedManagerTakesNothingAndASecondInitResumes)
 {
     SetScheme(CameraSource(), kMotion);
-    std::atomic<bool> stop = false;
-    std::atomic<int> injected = 0;
-    std::thread storm([&] {
-        while (!stop) {
-            Inject(CameraReport(kMotion));
-            ++injected;
-        }
-    });
+    EndlessStorm storm([this] { Inject(CameraReport(kMotion)); });
+    std::atomic<int>& injected = storm.injected;
     ASSERT_TRUE(WaitUntil([&] { return !m_recorder.alarms.isEmpty(); }));
     EXPECT_EQ(Manager().DetachComponent(), 0);
     m_recorder.alarms.clear();
@@ -761,8 +1050,6 @@ TEST_F(Dispatch, ADetachedManagerTakesNothingAndASecondInitResumes)
     Manager().AddListener(&m_recorder);
     SetScheme(CameraSource(), kMotion);
     ASSERT_TRUE(WaitUntil([&] { return !m_recorder.alarms.isEmpty(); }));
-    stop = true;
-    storm.join();
 }
 
 TEST_F(Dispatch, InitFailsWithoutTheSdkModulesAndLeavesNothingAttached)

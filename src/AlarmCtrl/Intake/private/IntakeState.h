@@ -1,7 +1,6 @@
 #pragma once
 
 #include "AlarmCtrl/Intake/private/ConnectionStates.h"
-#include "AlarmCtrl/Intake/private/DispatchPace.h"
 #include "AlarmCtrl/Intake/private/DispatchSteps.h"
 #include "AlarmCtrl/Intake/private/EventCodeMemory.h"
 #include "AlarmCtrl/Intake/private/PendingAlarms.h"
@@ -44,7 +43,6 @@ struct IntakeState
     JorvSdk::IJORVSDKDevManager* devManagerModule = nullptr; ///< Under attachmentLock.
 
     PendingAlarms pending{&AlarmEventDBManager::WritesOwnRow};
-    DispatchPace pace;   ///< The dispatcher's own, on the GUI thread.
     DispatchSteps steps; ///< The dispatcher's own, on the GUI thread.
     /// Counts the dispatches, so that a step queued for one that the intake's stop ended does nothing.
     quint64 dispatches = 0;

@@ -159,16 +159,39 @@ public:
         pending.Append(std::move(event));
     }
 
-    /// Moves the oldest `most` events of each list, or all, into the batch, in their order, with the shed ones still
-    /// to be stored; the rest wait for the next take. False when all were empty and nothing was shed.
+    using Counts = std::array<int, kListCount>;
+
+    /// How many events wait in each list; false when none does and nothing was shed since the previous take.
+    bool Waiting(Counts& counts) const
+    {
+        const QReadLocker locker(&m_lock);
+        bool any = !m_shedToStore.isEmpty();
+        for (int list = 0; list < kListCount; ++list) {
+            counts[list] = m_lists[list].Size();
+            any = any || counts[list] > 0 || m_shed[list] > 0;
+        }
+        return any;
+    }
+
+    /// Moves the oldest `most` events of each list, or all, to the end of the batch's lists, in their order, and adds
+    /// the shed ones still to be stored and the count of those shed; the rest wait for the next take. False when all
+    /// were empty and nothing was shed.
     bool Take(Batch& batch, int most = std::numeric_limits<int>::max())
     {
-        std::array<int, kListCount> counts = {};
+        Counts mosts;
+        mosts.fill(most);
+        return Take(batch, mosts);
+    }
+
+    /// The same with a most of each list.
+    bool Take(Batch& batch, const Counts& most)
+    {
+        Counts counts = {};
         {
             const QReadLocker locker(&m_lock);
             bool any = !m_shedToStore.isEmpty();
             for (int list = 0; list < kListCount; ++list) {
-                counts[list] = std::min(most, m_lists[list].Size());
+                counts[list] = std::min(most[list], m_lists[list].Size());
                 any = any || counts[list] > 0 || m_shed[list] > 0;
             }
             if (!any)
@@ -178,17 +201,24 @@ public:
         std::vector<EventQueue::Block> emptied;
         int emptiedMost = 0;
         for (int list = 0; list < kListCount; ++list) {
-            batch.lists[list].reserve(counts[list]);
+            batch.lists[list].reserve(batch.lists[list].size() + std::size_t(counts[list]));
             emptiedMost += EventQueue::MostEmptiedBy(counts[list]);
         }
-        emptied.reserve(emptiedMost);
+        emptied.reserve(std::size_t(emptiedMost));
+        QList<AlarmEvent> shedToStore;
 
-        const QWriteLocker locker(&m_lock);
-        batch.shedToStore = std::exchange(m_shedToStore, {});
-        for (int list = 0; list < kListCount; ++list) {
-            m_lists[list].TakeOldest(counts[list], batch.lists[list], emptied);
-            batch.shed[list] = std::exchange(m_shed[list], 0);
+        {
+            const QWriteLocker locker(&m_lock);
+            shedToStore.swap(m_shedToStore);
+            for (int list = 0; list < kListCount; ++list) {
+                m_lists[list].TakeOldest(counts[list], batch.lists[list], emptied);
+                batch.shed[list] += std::exchange(m_shed[list], 0);
+            }
         }
+        if (batch.shedToStore.isEmpty())
+            batch.shedToStore.swap(shedToStore);
+        else
+            batch.shedToStore.append(shedToStore);
         return true;
     }
 
@@ -200,7 +230,7 @@ public:
 
 private:
     const StoredOnDelivery m_storedOnDelivery;
-    QReadWriteLock m_lock;
+    mutable QReadWriteLock m_lock;
     EventQueue m_lists[kListCount];
     std::array<qint64, kListCount> m_shed = {};
     QList<AlarmEvent> m_shedToStore;
