@@ -277,8 +277,14 @@ TEST_F(LocalRecording, RecordingsThatEndTogetherCloseAtOneCheckUnlessTheyTakeLon
         /// Of a check, with room for its first piece of work, which always goes, and the one that crosses its time.
         int mostMarksPerCheck;
     };
+#ifdef AMBREL_SANITIZED
+    // There the host's own stops take longer than a check has.
+    constexpr std::size_t kMostChecksOfQuickCloses = kRecordings;
+#else
+    constexpr std::size_t kMostChecksOfQuickCloses = 2;
+#endif
     const Case cases[] = {
-        {"a few marks", 1, milliseconds(0), milliseconds(0), 1, 2, kRecordings},
+        {"a few marks", 1, milliseconds(0), milliseconds(0), 1, kMostChecksOfQuickCloses, kRecordings},
         // Each recording's marks fit a check, all of them do not: they go on from where the check before got to.
         {"marks that take longer together than a check has", 3 * kCheckMs / 2, milliseconds(1), milliseconds(0), 2,
          kRecordings, kCheckMs + 1},
