@@ -48,7 +48,9 @@ struct AlarmRecordPicInfo
 /// them; the start and the stop go to the operation log.
 ///
 /// GUI thread; the media components call its listener operations on their threads, which only queue. At most
-/// kMaxRecordings are open at once; more wait in arrival order. Owned by the alarm manager.
+/// kMaxRecordings are open at once, those still closing among them; more wait in arrival order. A recording ends
+/// when its time is up, its stream ends or its task fails, and is closed at the close timer's pace. Owned by the
+/// alarm manager.
 class AMBREL_EXPORT AlarmLinkLocalRecord : public QObject,
                                            public IAlarmEventListener,
                                            public IACSAlarmEventListener,
@@ -64,10 +66,11 @@ public:
     /// keeps it responsive under a burst, and still opens 50 a second.
     static constexpr int kMostOpensPerTick = 1;
     static constexpr int kMaxMarks = AlarmRecordMarks::kMaxMarks;
-    /// Closing a recording hands each of its marks to its task and then stops the task, which finishes the file: a
-    /// few milliseconds for a recording, and tens of microseconds a mark while the GUI thread waits for the allocator,
-    /// for the thousands that a storm leaves on every recording it started, and those end together. A tick goes on
-    /// closing until its own time reaches this; what is left of a close, marks or the stop, goes on at the next tick.
+    /// Closing a recording hands each of its marks to its task and then stops the task, which finishes the file and
+    /// writes the marks: milliseconds for a recording, and microseconds a mark, more while the GUI thread waits for
+    /// the allocator, for each of the thousands that a storm leaves on every recording it started, and those end
+    /// together. A tick goes on closing while its own time is under this; what is left of a close, marks or the stop,
+    /// goes on at the next tick.
     static constexpr qint64 kCloseTickBudgetUs = 10000;
 
     explicit AlarmLinkLocalRecord(QObject* parent = nullptr);
