@@ -609,7 +609,7 @@ void AlarmLinkLocalRecord::OnCloseRecord(int session, int recordId)
         const AlarmRecordInfo& record = m_listRecord[i];
         // A task's report names its own task as well, so it can close no other camera's recording.
         if (record.iSession == session && (recordId == 0 || record.iRecordId == recordId)) {
-            // Ended with the others at the close timer's pace: a device that goes takes all its recordings at once.
+            // Closed at the close timer's pace like the others: a device that goes ends all its recordings at once.
             BeginClose(i);
         } else {
             ++i;

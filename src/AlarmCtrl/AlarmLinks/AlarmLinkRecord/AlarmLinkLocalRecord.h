@@ -85,7 +85,7 @@ public:
     /// The recordings opened and those waiting, for the host's status display.
     const QList<AlarmRecordInfo>& Recordings() const { return m_listRecord; }
     const QList<AlarmRecordInfo>& WaitingRecordings() const { return m_listWaitRecord; }
-    /// Recordings whose time is up, still handing their marks to their tasks or to be stopped, in the order they
+    /// Recordings that have ended, still handing their marks to their tasks or to be stopped, in the order they
     /// ended. They take no further alarms.
     const QList<AlarmRecordInfo>& ClosingRecordings() const { return m_listClosing; }
     /// The folder of a camera's recordings of today, ending in "/"; empty for an unknown camera.
