@@ -18,7 +18,10 @@
 #include <QSet>
 
 #include <algorithm>
+#include <chrono>
+#include <map>
 #include <numeric>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -49,6 +52,9 @@ protected:
         SetLinks(video, {});
     }
 
+    /// No recording is open or still closing.
+    bool AllClosed() const { return m_recorder.Recordings().isEmpty() && m_recorder.ClosingRecordings().isEmpty(); }
+
     QStringList FilesIn(const QString& folder, const QString& pattern) const
     {
         return QDir(folder).entryList({pattern}, QDir::Files, QDir::Name);
@@ -70,7 +76,7 @@ TEST_F(LocalRecording, AnAlarmRecordsTheLinkedCameraWithAPictureAndASecondAlarmE
     ASSERT_TRUE(WaitUntil([&] { return m_recorder.Recordings().value(0).listMark.size() == 1; }));
     EXPECT_EQ(m_recorder.Recordings().size(), 1);
     EXPECT_TRUE(m_recorder.WaitingRecordings().isEmpty());
-    ASSERT_TRUE(WaitUntil([&] { return m_recorder.Recordings().isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return AllClosed(); }));
 
     const QString folder = AlarmLinkLocalRecord::RecordFolderOf(Camera(kYard));
     EXPECT_EQ(folder,
@@ -191,23 +197,99 @@ TEST_F(LocalRecording, ANotificationWithoutTimeOpensTheOwnCameraAndClosesItAtThe
     EXPECT_TRUE(m_host.RecordPreparations().Requests().empty());
 }
 
-TEST_F(LocalRecording, RecordingsThatEndTogetherCloseAtOneCheckUnlessTheirMarksAreTooManyForOne)
+/// The record-access component as the recorder sees it, each mark and each stop taking at least the time given and
+/// counted by turn of the event loop. It stands in for the host's for as long as it lives.
+struct SlowRecords : KWX::IRecordAccessComponent
 {
+    SlowRecords(std::chrono::milliseconds markCost, std::chrono::milliseconds stopCost)
+        : real(*g_ModuleManager.pRecordAccessModule)
+        , markCost(markCost)
+        , stopCost(stopCost)
+    {
+        g_ModuleManager.pRecordAccessModule = this;
+    }
+    ~SlowRecords() override { g_ModuleManager.pRecordAccessModule = &real; }
+    int AddListener(KWX::IRecordAccessListen* listener, void* owner) override
+    {
+        return real.AddListener(listener, owner);
+    }
+    int RemoveListener(KWX::IRecordAccessListen* listener) override { return real.RemoveListener(listener); }
+    KWX::StreamSink GetRecordSink() override { return real.GetRecordSink(); }
+    int CreateLocalRecord(long session, const char* cameraId, int streamType, const char* folder,
+                          const char* deviceName, const char* channelName, void* owner, int mode) override
+    {
+        return real.CreateLocalRecord(session, cameraId, streamType, folder, deviceName, channelName, owner, mode);
+    }
+    int CreateAlarmRecord(long session, const char* cameraId, int streamType, int alarmType, qint64 alarmTime,
+                          const char* alarmSourceId, const char* folder, const char* deviceName,
+                          const char* channelName, void* owner, int mode) override
+    {
+        return real.CreateAlarmRecord(session, cameraId, streamType, alarmType, alarmTime, alarmSourceId, folder,
+                                      deviceName, channelName, owner, mode);
+    }
+    int StartLocalRecord(int recordId, bool forAlarm) override { return real.StartLocalRecord(recordId, forAlarm); }
+    int StopLocalRecord(int recordId) override
+    {
+        std::this_thread::sleep_for(stopCost);
+        stops.Count();
+        marksAtStop[recordId] = marksOf[recordId];
+        return real.StopLocalRecord(recordId);
+    }
+    int AddAlarmMark(int recordId, int alarmType, const char* alarmSourceId, quint32 alarmTime) override
+    {
+        std::this_thread::sleep_for(markCost);
+        marks.Count();
+        ++marksOf[recordId];
+        return real.AddAlarmMark(recordId, alarmType, alarmSourceId, alarmTime);
+    }
+    std::string GetLocalRecordFile(int recordId) override { return real.GetLocalRecordFile(recordId); }
+
+    static int Most(const TurnCounts& counts)
+    {
+        return counts.turns.empty() ? 0 : *std::max_element(counts.turns.begin(), counts.turns.end());
+    }
+
+    KWX::IRecordAccessComponent& real;
+    std::chrono::milliseconds markCost;
+    std::chrono::milliseconds stopCost;
+    std::map<int, int> marksOf;     ///< By task: the marks handed to it.
+    std::map<int, int> marksAtStop; ///< By task: the marks it had been handed when it was stopped.
+    TurnCounts marks;
+    TurnCounts stops;
+};
+
+TEST_F(LocalRecording, RecordingsThatEndTogetherCloseAtOneCheckUnlessTheyTakeLongerThanACheckHas)
+{
+    using std::chrono::milliseconds;
     // The yard camera at four stream types: four recordings, which an alarm starts and later ones extend together.
     constexpr int kRecordings = 4;
+    constexpr int kCheckMs = int(AlarmLinkLocalRecord::kCloseTickBudgetUs / 1000);
     struct Case
     {
         const char* name;
         int marks;
-        /// The checks that close them. Their start times are taken one window after another, so a check may fall
+        milliseconds markCost;
+        milliseconds stopCost;
+        /// The checks that stop them. Their start times are taken one window after another, so a check may fall
         /// between them.
         std::size_t leastChecks;
         std::size_t mostChecks;
+        /// Of a check, with room for its first piece of work, which always goes, and the one that crosses its time.
+        int mostMarksPerCheck;
     };
+#ifdef AMBREL_SANITIZED
+    // There the host's own stops take longer than a check has.
+    constexpr std::size_t kMostChecksOfQuickCloses = kRecordings;
+#else
+    constexpr std::size_t kMostChecksOfQuickCloses = 2;
+#endif
     const Case cases[] = {
-        {"a few marks", 1, 1, 2},
-        {"more than half a check's marks each", AlarmLinkLocalRecord::kMostMarksPerTick / 2 + 1, kRecordings,
-         kRecordings},
+        {"a few marks", 1, milliseconds(0), milliseconds(0), 1, kMostChecksOfQuickCloses, kRecordings},
+        // Each recording's marks fit a check, all of them do not: they go on from where the check before got to.
+        {"marks that take longer together than a check has", 3 * kCheckMs / 2, milliseconds(1), milliseconds(0), 2,
+         kRecordings, kCheckMs + 1},
+        {"stops that take longer than a check has", 1, milliseconds(0), milliseconds(kCheckMs * 3 / 2), kRecordings,
+         kRecordings, kRecordings},
     };
     AlarmVideoLinkInfo video;
     video.tSplitInfo = Grid(2, 2);
@@ -228,17 +310,7 @@ TEST_F(LocalRecording, RecordingsThatEndTogetherCloseAtOneCheckUnlessTheirMarksA
                    std::all_of(recordings.begin(), recordings.end(),
                                [](const auto& recording) { return recording.iRecordId != 0; });
         }));
-        struct ClosesByTurn : CountedStreams
-        {
-            int CloseStream(long session) override
-            {
-                if (records.contains(int(session)))
-                    closes.Count();
-                return CountedStreams::CloseStream(session);
-            }
-            QSet<int> records;
-            TurnCounts closes;
-        } streams;
+        SlowRecords records(c.markCost, c.stopCost);
         for (int i = 0; i < c.marks; ++i)
             FireMotion();
         ASSERT_TRUE(WaitUntil([&] {
@@ -246,14 +318,15 @@ TEST_F(LocalRecording, RecordingsThatEndTogetherCloseAtOneCheckUnlessTheirMarksA
             return std::all_of(recordings.begin(), recordings.end(),
                                [&](const auto& recording) { return recording.listMark.size() == c.marks; });
         }));
-        for (const AlarmRecordInfo& recording : m_recorder.Recordings())
-            streams.records.insert(recording.iSession);
-        ASSERT_EQ(streams.records.size(), kRecordings);
-        ASSERT_TRUE(WaitUntil([&] { return m_recorder.Recordings().isEmpty(); }));
-        const std::vector<int>& checks = streams.closes.turns;
-        EXPECT_EQ(std::accumulate(checks.begin(), checks.end(), 0), kRecordings);
-        EXPECT_GE(checks.size(), c.leastChecks);
-        EXPECT_LE(checks.size(), c.mostChecks);
+        ASSERT_TRUE(WaitUntil([&] { return AllClosed(); }));
+        EXPECT_EQ(std::accumulate(records.stops.turns.begin(), records.stops.turns.end(), 0), kRecordings);
+        EXPECT_GE(records.stops.turns.size(), c.leastChecks);
+        EXPECT_LE(records.stops.turns.size(), c.mostChecks);
+        EXPECT_LE(SlowRecords::Most(records.marks), c.mostMarksPerCheck);
+        // Each task has all its marks before it is stopped.
+        ASSERT_EQ(records.marksAtStop.size(), std::size_t(kRecordings));
+        for (const auto& [task, marks] : records.marksAtStop)
+            EXPECT_EQ(marks, c.marks) << task;
         const QStringList videos = FilesIn(folder, "*.mkv");
         ASSERT_EQ(videos.size(), kRecordings) << qPrintable(QDir(folder).entryList().join(", "));
         for (const QString& name : videos)
@@ -351,7 +424,7 @@ TEST_F(LocalRecording, ARecordTaskThatCannotStartReleasesItsStreamsPortAndWindow
     const int windowsBefore = QApplication::topLevelWidgets().size();
     FireMotion();
     ASSERT_TRUE(WaitUntil([&] { return m_host.RecordPreparations().Requests().size() == 1; }));
-    ASSERT_TRUE(WaitUntil([&] { return m_recorder.Recordings().isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return AllClosed(); }));
 
     EXPECT_TRUE(m_recorder.WaitingRecordings().isEmpty());
     EXPECT_TRUE(m_host.Media().Context().sessions.All().empty());

@@ -19,10 +19,12 @@
 #include "ULVOLogic/Rights.h"
 #include "kalp/Log.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -124,6 +126,13 @@ int AlarmLinkLocalRecord::InitComponent(QSharedPointer<AlarmEventManager> pEvent
 
 int AlarmLinkLocalRecord::UninitComponent()
 {
+    // Those whose close began ended first; what they have not handed yet goes now.
+    for (const AlarmRecordInfo& record : std::exchange(m_listClosing, {})) {
+        for (int mark = std::exchange(m_closingMarksHanded, 0); record.iRecordId != 0 && mark < record.listMark.size();
+             ++mark)
+            AddMark(record, mark);
+        EndRecord(record);
+    }
     for (const AlarmRecordInfo& record : m_listRecord)
         CloseRecord(record);
     // Closed recordings are not left listed as if still open.
@@ -316,9 +325,10 @@ void AlarmLinkLocalRecord::OnDealWithOpenRecordTimer()
                                                                             qint64(record.Time) * kMsPerSecond;
                                           }),
                            m_listWaitRecord.end());
-    if (!m_listWaitRecord.isEmpty() && m_listRecord.size() < kMaxRecordings) {
-        const int count =
-            std::min<int>({m_listWaitRecord.size(), kMaxRecordings - m_listRecord.size(), kMostOpensPerTick});
+    // Those still closing keep their streams until they are stopped.
+    const int open = m_listRecord.size() + m_listClosing.size();
+    if (!m_listWaitRecord.isEmpty() && open < kMaxRecordings) {
+        const int count = std::min<int>({m_listWaitRecord.size(), kMaxRecordings - open, kMostOpensPerTick});
         for (int i = 0; i < count; ++i) {
             OpenRecord(m_listWaitRecord.first());
             m_listWaitRecord.removeFirst();
@@ -437,57 +447,112 @@ void AlarmLinkLocalRecord::OnDealWithFirstStream(int iSession)
 
 // Ending
 
+class AlarmLinkLocalRecord::CloseTick
+{
+public:
+    CloseTick() { m_clock.start(); }
+
+    /// Whether the tick may do one more piece of work: a mark, a stop or the beginning of a close. Its first piece
+    /// always goes, so that every tick gets on.
+    bool Proceeds()
+    {
+        if (!std::exchange(m_worked, true))
+            return true;
+        return m_clock.nsecsElapsed() / 1000 < kCloseTickBudgetUs;
+    }
+
+private:
+    QElapsedTimer m_clock;
+    bool m_worked = false;
+};
+
 void AlarmLinkLocalRecord::OnDealWithCloseRecordTimer()
 {
+    CloseTick tick;
     const QDateTime now = QDateTime::currentDateTime();
-    int closes = 0;
-    int marks = 0;
-    for (int i = 0; i < m_listRecord.size();) {
+    // A recording whose time is up begins to close only when the closes before it are done, so that they end in
+    // order and at most one is left half done for the next tick; until it begins, a further alarm still extends it.
+    bool timeLeft = ContinueClosing(tick);
+    for (int i = 0; timeLeft && i < m_listRecord.size();) {
         const AlarmRecordInfo& record = m_listRecord[i];
         const qint64 elapsed = record.tStartTime.msecsTo(now);
         const qint64 limit = qint64(record.Time) * kMsPerSecond;
-        if (elapsed >= limit || elapsed < -limit) {
-            // It and those after it run on until the next tick.
-            if (closes > 0 && marks + record.listMark.size() > kMostMarksPerTick)
-                break;
-            ++closes;
-            marks += record.listMark.size();
-            KALP_LOG(Info, "occur time %s,end time is %s",
-                     qUtf8Printable(record.tStartTime.toString(Common::kLocalTimeFormat)),
-                     qUtf8Printable(now.toString(Common::kLocalTimeFormat)));
-            KALP_LOG(Info, "Record time is %d", record.Time);
-            const AlarmRecordInfo closing = record;
-            m_listRecord.removeAt(i);
-            CloseRecord(closing);
-        } else {
+        if (elapsed < limit && elapsed >= -limit) {
             ++i;
+            continue;
         }
+        if (!tick.Proceeds())
+            break;
+        KALP_LOG(Info, "occur time %s,end time is %s",
+                 qUtf8Printable(record.tStartTime.toString(Common::kLocalTimeFormat)),
+                 qUtf8Printable(now.toString(Common::kLocalTimeFormat)));
+        KALP_LOG(Info, "Record time is %d", record.Time);
+        BeginClose(i);
+        timeLeft = ContinueClosing(tick);
     }
     UpdateTimers();
 }
 
+void AlarmLinkLocalRecord::BeginClose(int index)
+{
+    const AlarmRecordInfo closing = m_listRecord.takeAt(index);
+    if (!g_ModuleManager.pRecordAccessModule || !g_ModuleManager.pRealStreamModule)
+        return;
+    ReleasePictureOf(closing.iSession);
+    m_listClosing.append(closing);
+}
+
+bool AlarmLinkLocalRecord::ContinueClosing(CloseTick& tick)
+{
+    while (!m_listClosing.isEmpty()) {
+        const AlarmRecordInfo& record = m_listClosing.first();
+        const int marks = record.iRecordId != 0 ? record.listMark.size() : 0;
+        for (; m_closingMarksHanded < marks; ++m_closingMarksHanded) {
+            if (!tick.Proceeds())
+                return false;
+            AddMark(record, m_closingMarksHanded);
+        }
+        if (!tick.Proceeds())
+            return false;
+        m_closingMarksHanded = 0;
+        EndRecord(m_listClosing.takeFirst());
+    }
+    return true;
+}
+
 int AlarmLinkLocalRecord::CloseRecord(const AlarmRecordInfo& rec)
+{
+    if (!g_ModuleManager.pRecordAccessModule || !g_ModuleManager.pRealStreamModule)
+        return -1;
+    ReleasePictureOf(rec.iSession);
+    for (int mark = 0; rec.iRecordId != 0 && mark < rec.listMark.size(); ++mark)
+        AddMark(rec, mark);
+    EndRecord(rec);
+    return 0;
+}
+
+void AlarmLinkLocalRecord::AddMark(const AlarmRecordInfo& rec, int index)
+{
+    KWX::IRecordAccessComponent* records = g_ModuleManager.pRecordAccessModule;
+    if (!records)
+        return;
+    const AlarmRecordMark mark = rec.listMark.at(index);
+    records->AddAlarmMark(rec.iRecordId, mark.alarmType, mark.strSource.toUtf8().constData(), quint32(mark.nAlarmTime));
+}
+
+void AlarmLinkLocalRecord::EndRecord(const AlarmRecordInfo& rec)
 {
     KWX::IRecordAccessComponent* records = g_ModuleManager.pRecordAccessModule;
     KWX::IRealStreamComponent* streams = g_ModuleManager.pRealStreamModule;
-    if (!records || !streams)
-        return -1;
-    ReleasePictureOf(rec.iSession);
-    if (rec.iRecordId != 0) {
-        for (int i = 0; i < rec.listMark.size(); ++i) {
-            const AlarmRecordMark mark = rec.listMark.at(i);
-            records->AddAlarmMark(rec.iRecordId, mark.alarmType, mark.strSource.toUtf8().constData(),
-                                  quint32(mark.nAlarmTime));
-        }
+    if (records && rec.iRecordId != 0) {
         records->StopLocalRecord(rec.iRecordId);
         const std::optional<Ambrel::ChannelId> camera = CameraOf(rec.strLinkDevID);
         if (g_ModuleManager.pDeviceManager && camera)
             ClientLogCtrl::GetInstance()->WriteClientOperateLog(KWX::CLIENTLOG_STOP_RECORD, int(camera->deviceId),
                                                                 int(camera->channel), std::string());
     }
-    if (rec.iSession >= 0)
+    if (streams && rec.iSession >= 0)
         streams->CloseStream(rec.iSession);
-    return 0;
 }
 
 void AlarmLinkLocalRecord::ReleasePictureOf(int session)
@@ -515,9 +580,12 @@ void AlarmLinkLocalRecord::ReleaseRecordPic(AlarmRecordPicInfo& pic)
 
 void AlarmLinkLocalRecord::OnReGetStream(int previous, int current)
 {
-    for (AlarmRecordInfo& record : m_listRecord) {
-        if (record.iSession == previous) {
-            record.iSession = current;
+    // One that is closing still closes its stream at the end.
+    for (QList<AlarmRecordInfo>* records : {&m_listRecord, &m_listClosing}) {
+        const auto record = std::find_if(records->begin(), records->end(),
+                                         [&](const AlarmRecordInfo& each) { return each.iSession == previous; });
+        if (record != records->end()) {
+            record->iSession = current;
             break;
         }
     }
@@ -541,9 +609,8 @@ void AlarmLinkLocalRecord::OnCloseRecord(int session, int recordId)
         const AlarmRecordInfo& record = m_listRecord[i];
         // A task's report names its own task as well, so it can close no other camera's recording.
         if (record.iSession == session && (recordId == 0 || record.iRecordId == recordId)) {
-            const AlarmRecordInfo closing = record;
-            m_listRecord.removeAt(i);
-            CloseRecord(closing);
+            // Closed at the close timer's pace like the others: a device that goes ends all its recordings at once.
+            BeginClose(i);
         } else {
             ++i;
         }
@@ -567,7 +634,7 @@ void AlarmLinkLocalRecord::UpdateTimers()
     const bool opening = !m_listWaitRecord.isEmpty();
     if (opening != m_pOpenTimer->isActive())
         opening ? m_pOpenTimer->start() : m_pOpenTimer->stop();
-    const bool closing = !m_listRecord.isEmpty();
+    const bool closing = !m_listRecord.isEmpty() || !m_listClosing.isEmpty();
     if (closing != m_pCloseTimer->isActive())
         closing ? m_pCloseTimer->start() : m_pCloseTimer->stop();
 }

@@ -48,7 +48,9 @@ struct AlarmRecordPicInfo
 /// them; the start and the stop go to the operation log.
 ///
 /// GUI thread; the media components call its listener operations on their threads, which only queue. At most
-/// kMaxRecordings are open at once; more wait in arrival order. Owned by the alarm manager.
+/// kMaxRecordings are open at once, those still closing among them; more wait in arrival order. A recording ends
+/// when its time is up, its stream ends or its task fails, and is closed at the close timer's pace. Owned by the
+/// alarm manager.
 class AMBREL_EXPORT AlarmLinkLocalRecord : public QObject,
                                            public IAlarmEventListener,
                                            public IACSAlarmEventListener,
@@ -64,10 +66,12 @@ public:
     /// keeps it responsive under a burst, and still opens 50 a second.
     static constexpr int kMostOpensPerTick = 1;
     static constexpr int kMaxMarks = AlarmRecordMarks::kMaxMarks;
-    /// Closing a recording hands each of its marks to its task, some 10 ms for the thousands that a storm leaves on
-    /// every recording it started, and those end together. A tick closes every recording whose time is up until the
-    /// next would take its marks past this, so that only recordings marked that often wait for a later tick.
-    static constexpr int kMostMarksPerTick = kMaxMarks;
+    /// Closing a recording hands each of its marks to its task and then stops the task, which finishes the file and
+    /// writes the marks: milliseconds for a recording, and microseconds a mark, more while the GUI thread waits for
+    /// the allocator, for each of the thousands that a storm leaves on every recording it started, and those end
+    /// together. A tick goes on closing while its own time is under this; what is left of a close, marks or the stop,
+    /// goes on at the next tick.
+    static constexpr qint64 kCloseTickBudgetUs = 10000;
 
     explicit AlarmLinkLocalRecord(QObject* parent = nullptr);
     ~AlarmLinkLocalRecord() override;
@@ -81,6 +85,9 @@ public:
     /// The recordings opened and those waiting, for the host's status display.
     const QList<AlarmRecordInfo>& Recordings() const { return m_listRecord; }
     const QList<AlarmRecordInfo>& WaitingRecordings() const { return m_listWaitRecord; }
+    /// Recordings that have ended, still handing their marks to their tasks or to be stopped, in the order they
+    /// ended. They take no further alarms.
+    const QList<AlarmRecordInfo>& ClosingRecordings() const { return m_listClosing; }
     /// The folder of a camera's recordings of today, ending in "/"; empty for an unknown camera.
     static QString RecordFolderOf(const QString& cameraId);
 
@@ -120,7 +127,17 @@ private:
                 int waitedBefore);
     void Wait(AlarmRecordInfo record, const AlarmEvent& event);
     int OpenRecord(const AlarmRecordInfo& rec);
+    /// Closes the recording at once: its picture stream, all its marks, the stop.
     int CloseRecord(const AlarmRecordInfo& rec);
+    /// Takes the recording at `index` of the opened ones to the closing ones, its picture stream released.
+    void BeginClose(int index);
+    /// The time that a tick of the close timer has left.
+    class CloseTick;
+    /// Goes on with the closes begun, in the order they began, while the tick has time; false once it has none.
+    bool ContinueClosing(CloseTick& tick);
+    void AddMark(const AlarmRecordInfo& rec, int index);
+    /// Stops the task, writes the stop to the operation log and closes the record stream.
+    void EndRecord(const AlarmRecordInfo& rec);
     /// Releases and forgets the picture stream of a record stream.
     void ReleasePictureOf(int session);
     void ReleaseRecordPic(AlarmRecordPicInfo& pic);
@@ -131,6 +148,8 @@ private:
     QList<AlarmRecordInfo> m_listRecord;
     QList<AlarmRecordInfo> m_listWaitRecord;
     QList<AlarmRecordPicInfo> m_listRecordPic;
+    QList<AlarmRecordInfo> m_listClosing;
+    int m_closingMarksHanded = 0; ///< Of the first closing recording.
     QTimer* m_pOpenTimer;
     QTimer* m_pCloseTimer;
     bool m_bMarksDropped = false;
