@@ -372,6 +372,8 @@ TEST_F(LocalRecording, AStreamReportOfAnyKindClosesItsRecording)
     ASSERT_TRUE(WaitUntil([&] { return m_recorder.Recordings().size() == 1; }));
     m_recorder.OnStreamRunState(7, m_recorder.Recordings().first().iSession, nullptr);
     EXPECT_TRUE(WaitUntil([&] { return m_recorder.Recordings().isEmpty(); }));
+    // In the same call, not at a later check.
+    EXPECT_TRUE(m_recorder.ClosingRecordings().isEmpty());
 }
 
 TEST_F(LocalRecording, TheAlarmsOwnCameraLinkedForRecordingIsRecordedOnceForTheLongerTime)

@@ -609,12 +609,15 @@ void AlarmLinkLocalRecord::OnCloseRecord(int session, int recordId)
         const AlarmRecordInfo& record = m_listRecord[i];
         // A task's report names its own task as well, so it can close no other camera's recording.
         if (record.iSession == session && (recordId == 0 || record.iRecordId == recordId)) {
-            // Closed at the close timer's pace like the others: a device that goes ends all its recordings at once.
             BeginClose(i);
         } else {
             ++i;
         }
     }
+    // At once as far as a tick's time goes, the rest at the close timer's pace: a device that goes ends all its
+    // recordings together.
+    CloseTick tick;
+    ContinueClosing(tick);
     UpdateTimers();
 }
 

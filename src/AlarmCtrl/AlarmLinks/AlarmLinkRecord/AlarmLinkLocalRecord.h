@@ -49,8 +49,8 @@ struct AlarmRecordPicInfo
 ///
 /// GUI thread; the media components call its listener operations on their threads, which only queue. At most
 /// kMaxRecordings are open at once, those still closing among them; more wait in arrival order. A recording ends
-/// when its time is up, its stream ends or its task fails, and is closed at the close timer's pace. Owned by the
-/// alarm manager.
+/// when its time is up, its stream ends or its task fails; what a close does not finish within a tick's time goes on at
+/// the close timer's pace. Owned by the alarm manager.
 class AMBREL_EXPORT AlarmLinkLocalRecord : public QObject,
                                            public IAlarmEventListener,
                                            public IACSAlarmEventListener,
