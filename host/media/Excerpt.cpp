@@ -124,16 +124,46 @@ std::optional<Recording> Excerpt::Next()
     if (!first && m_feed && !m_feed->WaitUntilDrained())
         return std::nullopt;
     for (bool again = false;; again = true) {
-        // From the excerpt's start, costing no more: a file still written may be one that holds less than was given.
-        if (!first || again)
-            m_recordings = m_finder(m_start, m_end);
-        if (auto next = FirstAfterReached(m_recordings))
+        // What was found for the whole range may be older than the files: with none of it to go on with, they are
+        // looked at again.
+        const bool looksAgain = first && !again;
+        std::optional<Recording> next;
+        bool waits = false;
+        Decide([&](Reading& reading) {
+            // From the excerpt's start, costing no more: a file still written may be one that holds less than was
+            // given.
+            if (!first || again)
+                m_recordings = m_finder(m_start, m_end);
+            next = FirstAfterReached(m_recordings);
+            if (next) {
+                reading.opened.insert(next->path);
+                reading.current = next->path;
+                reading.from = std::max(m_reached, next->start);
+            } else if (!looksAgain) {
+                // The end of a recording still written is no end: the playback waits for what its writer adds.
+                waits = StillWritten();
+                if (!waits) {
+                    reading.current.clear();
+                    reading.ended = true;
+                }
+            }
+        });
+        if (next)
             return next;
-        if (first && !again)
+        if (looksAgain)
             continue;
-        // The end of a recording still written is no end: the playback waits for what its writer adds.
-        if (!StillWritten() || !m_feed || !m_feed->SleepUntil(Clock::now() + kWriterPace))
+        if (!waits || !m_feed || !m_feed->SleepUntil(Clock::now() + kWriterPace))
             return std::nullopt;
+    }
+}
+
+void Excerpt::Decide(const std::function<void(Reading&)>& decision)
+{
+    if (m_feed) {
+        m_feed->WithReading(decision);
+    } else {
+        Reading unseen;
+        decision(unseen);
     }
 }
 

@@ -10,6 +10,7 @@
 namespace host::media {
 
 class Feed;
+struct Reading;
 
 /// A range of time, read from consecutive recordings as one stream whose times count since 1970. It begins with the
 /// key frame before the range; what lies before the range is marked to be decoded but not shown. Recordings that
@@ -32,7 +33,8 @@ public:
 
     /// Publishes all of it, and then its end, as fast as the feed wants it. Following the recordings as they stand,
     /// it goes on from one to the next only once the feed's consumers have taken all it gave, so that the next is
-    /// chosen when the playback gets there. Gives 0, AVERROR_EXIT if the feed was closed, or why reading failed.
+    /// chosen when the playback gets there; the feed's reading tells how far it has got. Gives 0, AVERROR_EXIT if the
+    /// feed was closed, or why reading failed.
     int PlayInto(Feed& feed);
 
 private:
@@ -42,6 +44,8 @@ private:
     /// Whether the recording last read is still being written, so that more of it is to come.
     bool StillWritten() const;
     void PassOver(const Recording& recording);
+    /// Runs the decision of where to go on, and tells the feed, if there is one, how far reading has got.
+    void Decide(const std::function<void(Reading&)>& decision);
 
     const Finder m_finder;
     std::vector<Recording> m_recordings; ///< The last found; for a fixed excerpt, all of them.

@@ -86,12 +86,6 @@ bool Feed::WaitUntilDrained()
     return !m_closed;
 }
 
-bool Feed::IsDrained()
-{
-    const std::lock_guard lock(m_mutex);
-    return AreDrained();
-}
-
 bool Feed::AreDrained() const
 {
     return !m_consumers.empty() &&

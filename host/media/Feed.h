@@ -2,14 +2,27 @@
 
 #include "host/media/Packet.h"
 
+#include <QString>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <set>
 
 namespace host::media {
 
 using Clock = std::chrono::steady_clock;
+
+/// How far a source that reads recordings has got in them.
+struct Reading
+{
+    std::set<QString> opened; ///< Every file that it has opened, or tried to.
+    QString current;          ///< The one it reads, or waits for more of; empty before the first and after the end.
+    /// Where it began to read `current`, in its times: every moment before has been given or passed by.
+    qint64 from = 0;
+    bool ended = false; ///< It has given all there was.
+};
 
 /// Takes the packets of a feed. It is called under the feed's lock, so it neither waits nor calls the feed.
 class Consumer
@@ -57,9 +70,16 @@ public:
     bool WaitUntilWanted();
     /// Until there are consumers and each has taken all it was given.
     bool WaitUntilDrained();
-    /// Whether each consumer has taken all it was given, without waiting.
-    bool IsDrained();
     bool SleepUntil(Clock::time_point time);
+
+    /// Runs `use` with how far the source has read, while it cannot go on to another file: the source changes it
+    /// there as it decides, and whoever else looks finds it between those decisions.
+    template <typename Use>
+    decltype(auto) WithReading(Use&& use)
+    {
+        const std::lock_guard lock(m_readingMutex);
+        return use(m_reading);
+    }
 
 private:
     void Remember(const Packet& packet);
@@ -73,6 +93,8 @@ private:
     qint64 m_rememberedBytes = 0;
     bool m_held = false;
     std::atomic<bool> m_closed = false;
+    std::mutex m_readingMutex;
+    Reading m_reading;
 };
 
 } // namespace host::media

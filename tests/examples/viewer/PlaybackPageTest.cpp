@@ -545,25 +545,16 @@ protected:
         return newest;
     }
 
-    /// Pauses, and tells whether the player holds a picture with more of its recording still to show: the playback
-    /// has then not yet got to where it decides where to go on.
-    bool HoldWithPicturesToGo()
+    /// Runs `change` with how far the playback of the newest port has read the day's files, told by the host, while
+    /// it cannot go on to another file; false while it plays none.
+    bool WhileReadingStands(const std::function<void(const host::media::Reading&)>& change)
     {
-        if (!m_page.Pause(true))
+        const host::media::Context& context = m_host.Media().Context();
+        const auto port = context.ports.Find(NewestPort());
+        const auto feed = port ? context.sessions.Find(port->Session()) : nullptr;
+        if (!feed)
             return false;
-        size_t count = m_shown.Count();
-        if (!WaitUntil([&] {
-                QTest::qWait(20);
-                return std::exchange(count, m_shown.Count()) == m_shown.Count();
-            }))
-            return false;
-        // A player that has let its port go holds nothing more.
-        if (!m_page.findChild<Ambrel::QRecordPlayer*>()->GetPlayTime().isValid())
-            return false;
-        for (const auto& [id, feed] : m_host.Media().Context().sessions.All()) {
-            if (feed->GetKind() == host::media::Feed::Kind::Recorded && feed->IsDrained())
-                return false;
-        }
+        feed->WithReading(change);
         return true;
     }
 
@@ -821,12 +812,6 @@ TEST_F(PlaybackPageDays, ARecordingCutShortWhileItPlaysPlaysWhatItStillHoldsAndT
     EXPECT_EQ(times.back(), before.back()) << "the day played to its end";
 }
 
-#ifdef AMBREL_SANITIZED
-constexpr bool kChangesTheDay = false;
-#else
-constexpr bool kChangesTheDay = true;
-#endif
-
 TEST_F(PlaybackPageDays, RandomDaysPlayEveryPictureOfTheirRecordingsOnceInOrder)
 {
     const quint32 seed = TestSeed();
@@ -864,50 +849,60 @@ TEST_F(PlaybackPageDays, RandomDaysPlayEveryPictureOfTheirRecordingsOnceInOrder)
             continue;
         ASSERT_TRUE(m_page.SetSpeed(std::array{1.0, 4.0, 8.0}[random.bounded(3)]));
 
-        // While it plays, recordings appear, vanish, turn into bytes that are no video, and the one still written grows
-        // or is finished, each later than the picture shown while the playback is held for it, and while the player
-        // still has pictures of the recording it shows to go, so that where the playback goes on is decided
-        // afterwards, from the files as they are then.
-        const auto later = [&](qint64 second) {
-            QStringList paths;
-            for (const QFileInfo& file : QDir(Folder()).entryInfoList(QDir::Files, QDir::Name)) {
-                const QDateTime start = QDateTime::fromString(
-                    QRegularExpression(R"(\d{14})").match(file.fileName()).captured(), host::media::kFileNameTime);
-                if (start.isValid() && start.toSecsSinceEpoch() > second &&
-                    (!growing || file.filePath() != growing->Path()))
-                    paths << file.filePath();
-            }
-            return paths;
+        // While it plays, recordings appear, vanish, turn into bytes that are no video, and the one still written
+        // grows, each only where the playback has not read yet, as the host tells it: a file that it has not opened,
+        // the tail of the one that it reads, or moments from where it began that one on. So the files as they stand at
+        // the end are those it found when it got to each, and the oracle counts over them.
+        const auto same = [](const QString& one, const QString& other) {
+            return QDir::cleanPath(QFileInfo(one).absoluteFilePath()) ==
+                   QDir::cleanPath(QFileInfo(other).absoluteFilePath());
+        };
+        const auto opened = [&](const host::media::Reading& reading, const QString& path) {
+            return std::any_of(reading.opened.begin(), reading.opened.end(),
+                               [&](const QString& file) { return same(file, path); });
         };
         std::vector<Step> steps;
-        // The host goes on to the next file once a held port has taken all it was given, so under the sanitizers'
-        // pace a change may meet a file already read; there the days are played as laid.
-        for (int event = kChangesTheDay ? random.bounded(5) : 0; event > 0; --event) {
-            const int second = random.bounded(16);
-            const int kind = random.bounded(4);
+        const auto change = [&](int second, int kind) {
             const int length = random.bounded(1, 3 * kFps);
             const quint32 pick = random.generate();
-            steps.emplace_back(second, [=, &later, &growing, &growingStart] {
-                if (!HoldWithPicturesToGo()) {
-                    m_page.Pause(false);
+            // Now and then the user holds the playback meanwhile.
+            const bool holds = random.bounded(2) == 0;
+            steps.emplace_back(second, [=, &growing, &growingStart, &same, &opened] {
+                if (holds && !m_page.Pause(true))
                     return false;
-                }
-                const qint64 shownAt = m_page.findChild<Ambrel::QRecordPlayer*>()->GetPlayTime().toSecsSinceEpoch();
-                const QStringList paths = later(shownAt + 1);
-                const QString chosen = paths.isEmpty() ? QString() : paths[int(pick % uint(paths.size()))];
-                if (kind == 0) {
-                    Lay({int(shownAt + 2 + pick % 8 - m_night.toSecsSinceEpoch()), length});
-                } else if (kind == 1 && !chosen.isEmpty()) {
-                    EXPECT_TRUE(QFile::remove(chosen));
-                } else if (kind == 2 && !chosen.isEmpty()) {
-                    WriteFile(chosen, "no video");
-                } else if (kind == 3 && growing && growingStart > shownAt + 1) {
-                    EXPECT_TRUE(growing->Add(length));
-                }
-                m_page.Pause(false);
-                return true;
+                const bool ran = WhileReadingStands([&](const host::media::Reading& reading) {
+                    if (reading.ended)
+                        return;
+                    QStringList unopened;
+                    for (const QFileInfo& file : QDir(Folder()).entryInfoList(QDir::Files, QDir::Name)) {
+                        if (!opened(reading, file.filePath()) && (!growing || !same(file.filePath(), growing->Path())))
+                            unopened << file.filePath();
+                    }
+                    const QString chosen = unopened.isEmpty() ? QString() : unopened[int(pick % uint(unopened.size()))];
+                    // The first whole second that the playback has not got to.
+                    const qint64 unread = (reading.from + kSecond - 1) / kSecond;
+                    if (kind == 0) {
+                        Lay({int(unread + pick % 8 - m_night.toSecsSinceEpoch()), length});
+                    } else if (kind == 1 && !chosen.isEmpty()) {
+                        EXPECT_TRUE(QFile::remove(chosen));
+                    } else if (kind == 2 && !chosen.isEmpty()) {
+                        WriteFile(chosen, "no video");
+                    } else if (kind == 3 && growing &&
+                               (same(reading.current, growing->Path()) ||
+                                (!opened(reading, growing->Path()) && growingStart >= unread))) {
+                        EXPECT_TRUE(growing->Add(length));
+                    }
+                });
+                if (holds)
+                    m_page.Pause(false);
+                return ran;
             });
-        }
+        };
+        for (int event = random.bounded(5); event > 0; --event)
+            change(random.bounded(16), random.bounded(4));
+        // The one still written is written on as the playback gets to it, and while it plays it.
+        for (int event = growing ? random.bounded(1, 4) : 0; event > 0; --event)
+            change(int(growingStart - m_night.toSecsSinceEpoch()) + event - 1, 3);
         // Those of seconds that the day does not reach are not done.
         EXPECT_TRUE(PlaysThroughFrom(first->start, steps, false));
     }
