@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <numeric>
 #include <thread>
@@ -237,6 +238,8 @@ struct SlowRecords : KWX::IRecordAccessComponent
     }
     int AddAlarmMark(int recordId, int alarmType, const char* alarmSourceId, quint32 alarmTime) override
     {
+        if (const std::function<void()> call = std::exchange(duringFirstMark, {}))
+            call();
         std::this_thread::sleep_for(markCost);
         marks.Count();
         ++marksOf[recordId];
@@ -254,6 +257,7 @@ struct SlowRecords : KWX::IRecordAccessComponent
     std::chrono::milliseconds stopCost;
     std::map<int, int> marksOf;     ///< By task: the marks handed to it.
     std::map<int, int> marksAtStop; ///< By task: the marks it had been handed when it was stopped.
+    std::function<void()> duringFirstMark;
     TurnCounts marks;
     TurnCounts stops;
 };
@@ -333,6 +337,102 @@ TEST_F(LocalRecording, RecordingsThatEndTogetherCloseAtOneCheckUnlessTheyTakeLon
             EXPECT_EQ(QJsonDocument::fromJson(ReadFile(folder + name + ".marks")).array().size(), c.marks + 1)
                 << qPrintable(name);
     }
+}
+
+/// The yard camera at `count` stream types, each recording opened with its task and marked `marks` times at `records`.
+class EndingRecordings : public LocalRecording
+{
+protected:
+    void Open(int count, int marks)
+    {
+        AlarmVideoLinkInfo video;
+        video.tSplitInfo = Grid(2, 2);
+        for (int window = 0; window < count; ++window) {
+            video.mapWndVideo[window] = Window(Camera(kYard), 20, window);
+            video.mapWndVideo[window].bRecord = true;
+            video.mapWndVideo[window].bOpenVideo = false;
+        }
+        SetLinks(video, {});
+        FireMotion();
+        ASSERT_TRUE(WaitUntil([&] {
+            const QList<AlarmRecordInfo>& recordings = m_recorder.Recordings();
+            return recordings.size() == count &&
+                   std::all_of(recordings.begin(), recordings.end(), [](const auto& r) { return r.iRecordId != 0; });
+        }));
+        for (int i = 0; i < marks; ++i)
+            FireMotion();
+        ASSERT_TRUE(WaitUntil([&] {
+            const QList<AlarmRecordInfo>& recordings = m_recorder.Recordings();
+            return std::all_of(recordings.begin(), recordings.end(),
+                               [&](const auto& r) { return r.listMark.size() == marks; });
+        }));
+    }
+
+    QList<int> Sessions() const
+    {
+        QList<int> sessions;
+        for (const AlarmRecordInfo& recording : m_recorder.Recordings())
+            sessions.append(recording.iSession);
+        return sessions;
+    }
+
+    /// Each task was handed each of its marks once, all before it was stopped.
+    void ExpectEveryMarkOnceBeforeTheStop(const SlowRecords& records, int count, int marks)
+    {
+        ASSERT_TRUE(WaitUntil([&] { return AllClosed(); }));
+        ASSERT_EQ(records.marksAtStop.size(), std::size_t(count));
+        for (const auto& [task, handed] : records.marksAtStop) {
+            EXPECT_EQ(handed, marks) << task;
+            EXPECT_EQ(records.marksOf.at(task), marks) << task;
+        }
+    }
+};
+
+TEST_F(EndingRecordings, StreamReportsThatComeTogetherCloseNoMoreAtOnceThanACheck)
+{
+    using std::chrono::milliseconds;
+    constexpr int kRecordings = 4;
+    constexpr int kMarks = 15;
+    constexpr int kCheckMs = int(AlarmLinkLocalRecord::kCloseTickBudgetUs / 1000);
+    Open(kRecordings, kMarks);
+    SlowRecords records(milliseconds(1), milliseconds(0));
+    // The device goes: its streams report together, and so do the streams of others that the linkage does not hold.
+    for (const int session : Sessions()) {
+        m_recorder.OnStreamRunState(7, session, nullptr);
+        m_recorder.OnStreamRunState(7, -100 - session, nullptr);
+    }
+    int handedAtOnce = -1;
+    QObject context;
+    QMetaObject::invokeMethod(
+        &context,
+        [&] {
+            handedAtOnce = 0;
+            for (const auto& [task, handed] : records.marksOf)
+                handedAtOnce += handed;
+        },
+        Qt::QueuedConnection);
+    ASSERT_TRUE(WaitUntil([&] { return handedAtOnce >= 0; }));
+    EXPECT_TRUE(m_recorder.Recordings().isEmpty());
+    // A check's time, the mark that crosses it, and no more.
+    EXPECT_LE(handedAtOnce, kCheckMs + 1);
+    ExpectEveryMarkOnceBeforeTheStop(records, kRecordings, kMarks);
+}
+
+TEST_F(EndingRecordings, AHostCallThatRunsAnEventLoopHandsEachMarkOnce)
+{
+    using std::chrono::milliseconds;
+    constexpr int kRecordings = 2;
+    constexpr int kMarks = 3;
+    Open(kRecordings, kMarks);
+    SlowRecords records(milliseconds(0), milliseconds(0));
+    const QList<int> sessions = Sessions();
+    // While the first mark is handed, the other stream ends and its report comes in.
+    records.duringFirstMark = [&] {
+        m_recorder.OnStreamRunState(7, sessions[1], nullptr);
+        QCoreApplication::processEvents();
+    };
+    m_recorder.OnStreamRunState(7, sessions[0], nullptr);
+    ExpectEveryMarkOnceBeforeTheStop(records, kRecordings, kMarks);
 }
 
 TEST_F(LocalRecording, TheFolderKeepsTheDeviceNameUpTo99Bytes)

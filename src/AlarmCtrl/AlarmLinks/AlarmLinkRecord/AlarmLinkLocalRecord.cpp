@@ -20,6 +20,7 @@
 #include "kalp/Log.h"
 
 #include <QElapsedTimer>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QWidget>
 
@@ -450,25 +451,43 @@ void AlarmLinkLocalRecord::OnDealWithFirstStream(int iSession)
 class AlarmLinkLocalRecord::CloseTick
 {
 public:
-    CloseTick() { m_clock.start(); }
+    /// A tick of the close timer has a tick's time of its own. A report closes with what the tick or the reports
+    /// before it left, until a timer's interval has gone without closing, so that the reports that come together (a
+    /// device's many, or those of streams it does not hold) close no more at once than a tick.
+    CloseTick(AlarmLinkLocalRecord& owner, bool ofTimer)
+        : m_owner(owner)
+        , m_worked(!ofTimer)
+    {
+        if (ofTimer || !owner.m_sinceClosing.isValid() || owner.m_sinceClosing.hasExpired(kTimerMs))
+            owner.m_closeSpentUs = 0;
+        m_clock.start();
+    }
+    ~CloseTick()
+    {
+        m_owner.m_closeSpentUs += m_clock.nsecsElapsed() / 1000;
+        m_owner.m_sinceClosing.start();
+    }
+    CloseTick(const CloseTick&) = delete;
+    CloseTick& operator=(const CloseTick&) = delete;
 
-    /// Whether the tick may do one more piece of work: a mark, a stop or the beginning of a close. Its first piece
-    /// always goes, so that every tick gets on.
+    /// Whether the tick may do one more piece of work: a mark, a stop or the beginning of a close. The timer's first
+    /// piece always goes, so that every tick gets on.
     bool Proceeds()
     {
         if (!std::exchange(m_worked, true))
             return true;
-        return m_clock.nsecsElapsed() / 1000 < kCloseTickBudgetUs;
+        return m_owner.m_closeSpentUs + m_clock.nsecsElapsed() / 1000 < kCloseTickBudgetUs;
     }
 
 private:
+    AlarmLinkLocalRecord& m_owner;
     QElapsedTimer m_clock;
-    bool m_worked = false;
+    bool m_worked;
 };
 
 void AlarmLinkLocalRecord::OnDealWithCloseRecordTimer()
 {
-    CloseTick tick;
+    CloseTick tick(*this, true);
     const QDateTime now = QDateTime::currentDateTime();
     // A recording whose time is up begins to close only when the closes before it are done, so that they end in
     // order and at most one is left half done for the next tick; until it begins, a further alarm still extends it.
@@ -504,16 +523,22 @@ void AlarmLinkLocalRecord::BeginClose(int index)
 
 bool AlarmLinkLocalRecord::ContinueClosing(CloseTick& tick)
 {
+    // A host call that runs an event loop can bring a report or a tick here again; the close under way goes on
+    // from where it is, once that call returns.
+    if (m_bContinuingClose)
+        return false;
+    const QScopedValueRollback<bool> continuing(m_bContinuingClose, true);
     while (!m_listClosing.isEmpty()) {
-        const AlarmRecordInfo& record = m_listClosing.first();
+        // A copy, read again after each host call: one that runs an event loop may end the closes under it.
+        const AlarmRecordInfo record = m_listClosing.first();
         const int marks = record.iRecordId != 0 ? record.listMark.size() : 0;
-        for (; m_closingMarksHanded < marks; ++m_closingMarksHanded) {
-            if (!tick.Proceeds())
-                return false;
-            AddMark(record, m_closingMarksHanded);
-        }
         if (!tick.Proceeds())
             return false;
+        if (m_closingMarksHanded < marks) {
+            // Counted before the call, so that what goes on after it does not hand this mark again.
+            AddMark(record, m_closingMarksHanded++);
+            continue;
+        }
         m_closingMarksHanded = 0;
         EndRecord(m_listClosing.takeFirst());
     }
@@ -614,9 +639,9 @@ void AlarmLinkLocalRecord::OnCloseRecord(int session, int recordId)
             ++i;
         }
     }
-    // At once as far as a tick's time goes, the rest at the close timer's pace: a device that goes ends all its
-    // recordings together.
-    CloseTick tick;
+    // At once as far as the time that the last tick and the reports since have left goes, the rest at the close
+    // timer's pace: a device that goes ends all its recordings together.
+    CloseTick tick(*this, false);
     ContinueClosing(tick);
     UpdateTimers();
 }

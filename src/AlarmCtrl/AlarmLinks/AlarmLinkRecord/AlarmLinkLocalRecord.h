@@ -8,6 +8,7 @@
 #include "KWX/RecordAccess.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QSharedPointer>
@@ -131,7 +132,7 @@ private:
     int CloseRecord(const AlarmRecordInfo& rec);
     /// Takes the recording at `index` of the opened ones to the closing ones, its picture stream released.
     void BeginClose(int index);
-    /// The time that a tick of the close timer has left.
+    /// The time that a tick of the close timer, or a report, has left to close.
     class CloseTick;
     /// Goes on with the closes begun, in the order they began, while the tick has time; false once it has none.
     bool ContinueClosing(CloseTick& tick);
@@ -150,6 +151,9 @@ private:
     QList<AlarmRecordPicInfo> m_listRecordPic;
     QList<AlarmRecordInfo> m_listClosing;
     int m_closingMarksHanded = 0; ///< Of the first closing recording.
+    bool m_bContinuingClose = false;
+    QElapsedTimer m_sinceClosing; ///< Since the last tick or report ended.
+    qint64 m_closeSpentUs = 0;    ///< By the last tick and the reports after it.
     QTimer* m_pOpenTimer;
     QTimer* m_pCloseTimer;
     bool m_bMarksDropped = false;
