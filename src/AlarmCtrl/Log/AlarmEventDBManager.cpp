@@ -263,6 +263,8 @@ int AlarmEventDBManager::InitAlarmName()
     m_mapAlarmName.clear();
     if (!m_pDB)
         return -1;
+    // Taken first, so that a writer that shares the connection knows this thread waits and lets it in.
+    const Common::SqliteLock lock(m_pDB);
     Common::SqliteStatement query(m_pDB, "select ALARM_TYPE,ALARM_NAME from alarm_name_table;");
     while (query.Next())
         m_mapAlarmName[query.Int(0)] = query.Text(1);
@@ -273,6 +275,7 @@ int AlarmEventDBManager::ModifyAlarmName(int type, QString name)
 {
     if (!m_pDB)
         return -1;
+    const Common::SqliteLock lock(m_pDB);
     Common::SqliteStatement replace(m_pDB, "replace into alarm_name_table (ALARM_TYPE, ALARM_NAME) values (?, ?)");
     if (!replace.Bind(type, name).Execute())
         return -1;

@@ -1,5 +1,6 @@
 #include "AlarmCtrl/Log/AlarmEventDBThread.h"
 #include "DiskShim.h"
+#include "ForeignLock.h"
 #include "LogFixture.h"
 #include "support/LogCapture.h"
 #include "support/Wait.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QThread>
 
@@ -20,6 +22,29 @@ namespace {
 
 class LogDatabase : public LogFixture
 {
+protected:
+    /// `count` rows of the host's SDK for device 7, channel 1, a second apart, with unique ids from `firstId` on.
+    static std::vector<host::AlarmLogRow> HostRows(int firstId, int count)
+    {
+        std::vector<host::AlarmLogRow> rows(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            host::AlarmLogRow& row = rows[static_cast<std::size_t>(i)];
+            row.deviceId = 7;
+            row.channel = 1;
+            row.alarmType = 3;
+            row.alarmTime = Noon().addSecs(firstId + i);
+            row.uniqueId = firstId + i;
+            row.alarmCode = "8003";
+        }
+        return rows;
+    }
+
+    /// Queued at once, as a storm's backlog is.
+    static void Queue(host::AlarmLogStore& store, std::vector<host::AlarmLogRow> rows)
+    {
+        for (host::AlarmLogRow& row : rows)
+            ASSERT_TRUE(store.Enqueue(std::move(row)));
+    }
 };
 
 /// A log written before the paths, the remark and the unique id existed, with three alarms.
@@ -345,6 +370,67 @@ TEST_F(LogDatabase, UndeliveredAlarmsGetTheirOwnRowsOnceEachOffTheGuiThreadInBou
     EXPECT_EQ(probe.OnGuiThread(), 0);
     EXPECT_GT(probe.Commits(), 1);
     EXPECT_LE(probe.MostPerCommit(), AlarmEventDBThread::kRowsPerStep);
+}
+
+TEST_F(LogDatabase, TheHostsBacklogSharesItsCommitsUnlessSomeoneWantsTheConnection)
+{
+    Open();
+    ASSERT_TRUE(Store(7, 1, 3, Noon(), 1));
+    WriteProbe probe;
+    host::AlarmLogStore& store = m_host.AlarmLog();
+    constexpr int kRows = 40000;
+
+    // Nobody else wants the connection but a guard's confirmation, which tries it and comes back: the backlog goes
+    // in steps of the step's full time, and the confirmation gets in while the backlog is still written.
+    std::vector<host::AlarmLogRow> backlog = HostRows(2, kRows);
+    QElapsedTimer writing;
+    writing.start();
+    Queue(store, std::move(backlog));
+    ASSERT_TRUE(WaitUntil([&] { return probe.Inserts() > 0; }));
+    ASSERT_EQ(Log().ConfirmAlarmEvent(Handling(1, Noon())), 0);
+    const auto handled = [] { return Count("SELECT COUNT(*) FROM adm_log_alarm WHERE UNIQUE_ID = 1 AND HANDLE_STAT = 2"); };
+    int insertsAtConfirmation = -1;
+    ASSERT_TRUE(WaitUntil([&] {
+        if (insertsAtConfirmation < 0) {
+            const int inserts = probe.Inserts();
+            if (handled() == 1)
+                insertsAtConfirmation = inserts;
+            else
+                Log().OnConfirAlarmEventTimer();
+        }
+        return probe.Inserts() >= kRows && insertsAtConfirmation >= 0;
+    }));
+    const qint64 writtenMs = writing.elapsed();
+    EXPECT_LT(insertsAtConfirmation, kRows);
+    // A commit a second at most, and one for the confirmation, one for the step it cut short, one for the rows that
+    // the writer found when it woke: the commit costs about as much for a few rows as for thousands.
+    EXPECT_LE(probe.Commits(), writtenMs / 1000 + 4) << writtenMs << " ms";
+
+    // A statement that waits for the connection, as renaming an alarm type does, ends the step at its next row;
+    // the rows still go once each and in order. Random pauses between the renames.
+    const quint32 seed = QRandomGenerator::global()->generate();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    QRandomGenerator random(seed);
+    Queue(store, HostRows(2 + kRows, kRows));
+    ASSERT_TRUE(WaitUntil([&] { return probe.Inserts() > kRows; }));
+    qint64 longestRenameMs = 0;
+    int renames = 0;
+    while (probe.Inserts() < 2 * kRows) {
+        QThread::msleep(random.bounded(80));
+        QElapsedTimer rename;
+        rename.start();
+        ASSERT_EQ(Log().ModifyAlarmName(3, QStringLiteral("Motion %1").arg(++renames)), 0);
+        longestRenameMs = std::max(longestRenameMs, rename.elapsed());
+    }
+    store.Flush();
+    ExpectWithinStall("rename_wait_ms", longestRenameMs, 200);
+    EXPECT_EQ(Log().GetAlarmName().value(3), QStringLiteral("Motion %1").arg(renames));
+    probe.Detach();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), 2 * kRows + 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM (SELECT UNIQUE_ID, LAG(UNIQUE_ID) OVER (ORDER BY ID) AS before FROM "
+                    "adm_log_alarm) WHERE before > UNIQUE_ID"),
+              0);
+    EXPECT_EQ(handled(), 1);
 }
 
 TEST_F(LogDatabase, ClosingStoresTheUndeliveredAndTheDeliveredRowsStillWaiting)
