@@ -109,7 +109,7 @@ private:
     /// Null unless m_database is a file with a write-ahead log. Under m_mutex.
     Common::SqliteConnection m_checkpointer;
     int m_autoCheckpointPages = 0; ///< m_database's own, for the copies that the store makes instead.
-    qint64 m_rowsWritten = 0; ///< Under m_mutex.
+    qint64 m_rowsWritten = 0;      ///< Under m_mutex.
 
     mutable std::mutex m_queueMutex;
     std::condition_variable m_wake;

@@ -388,7 +388,9 @@ TEST_F(LogDatabase, TheHostsBacklogSharesItsCommitsUnlessSomeoneWantsTheConnecti
     Queue(store, std::move(backlog));
     ASSERT_TRUE(WaitUntil([&] { return probe.Inserts() > 0; }));
     ASSERT_EQ(Log().ConfirmAlarmEvent(Handling(1, Noon())), 0);
-    const auto handled = [] { return Count("SELECT COUNT(*) FROM adm_log_alarm WHERE UNIQUE_ID = 1 AND HANDLE_STAT = 2"); };
+    const auto handled = [] {
+        return Count("SELECT COUNT(*) FROM adm_log_alarm WHERE UNIQUE_ID = 1 AND HANDLE_STAT = 2");
+    };
     int insertsAtConfirmation = -1;
     ASSERT_TRUE(WaitUntil([&] {
         if (insertsAtConfirmation < 0) {
