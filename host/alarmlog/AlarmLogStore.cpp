@@ -70,12 +70,12 @@ private:
     int m_logPages = 0;
 };
 
-/// Writes the first of the rows in one transaction, as many as kStepMs allows and until another thread wants the
-/// connection, at least one: how many, or none if any of them fails. With `logPages`, the commit leaves the copy of
-/// the write-ahead log into the file to the caller, and tells how many pages the log then holds; SQLite's own copy
-/// is put back after it, at `autoCheckpointPages`.
-template <typename Rows>
-std::size_t WriteRows(sqlite3* database, const Rows& rows, int* logPages = nullptr, int autoCheckpointPages = 0)
+/// Writes the rows that `next` gives in one transaction, as long as kStepMs allows and until another thread wants
+/// the connection, at least one: how many, or none if any of them fails. `next` gives null once there are no more.
+/// With `logPages`, the commit leaves the copy of the write-ahead log into the file to the caller, and tells how many
+/// pages the log then holds; SQLite's own copy is put back after it, at `autoCheckpointPages`.
+template <typename Next>
+std::size_t WriteRows(sqlite3* database, Next next, int* logPages = nullptr, int autoCheckpointPages = 0)
 {
     Common::SqliteTransaction transaction(database, kLockPatienceMs);
     if (!transaction.IsOpen())
@@ -94,9 +94,8 @@ std::size_t WriteRows(sqlite3* database, const Rows& rows, int* logPages = nullp
     std::size_t written = 0;
     // A step's rows share its commit, which costs about as much for a few thousand rows as for one: the step goes on
     // while nobody else wants the connection.
-    for (auto row = std::begin(rows);
-         row != std::end(rows) && (written == 0 || (!stepEnd.hasExpired() && !Common::SqliteIsWanted(database)));
-         ++row) {
+    for (const AlarmLogRow* row = nullptr;
+         (written == 0 || (!stepEnd.hasExpired() && !Common::SqliteIsWanted(database))) && (row = next()) != nullptr;) {
         const QString time = row->alarmTime.toLocalTime().toString(Common::kLocalTimeFormat);
         if (!insert
                  .Bind(QString::number(row->deviceId), row->unitType, row->unitIndex, row->channel,
@@ -136,7 +135,8 @@ AlarmLogStore::~AlarmLogStore()
 bool AlarmLogStore::Store(const AlarmLogRow& row)
 {
     const QMutexLocker locker(&m_mutex);
-    return m_database && WriteRows(m_database, std::initializer_list<AlarmLogRow>{row}) == 1;
+    const AlarmLogRow* only = &row;
+    return m_database && WriteRows(m_database, [&] { return std::exchange(only, nullptr); }) == 1;
 }
 
 bool AlarmLogStore::Enqueue(AlarmLogRow row)
@@ -181,14 +181,24 @@ bool AlarmLogStore::WriteQueued()
     }
     for (bool first = true;; first = false) {
         std::vector<AlarmLogRow> step;
-        {
-            const std::lock_guard lock(m_queueMutex);
-            const auto end = m_queue.begin() + std::min<std::ptrdiff_t>(kRowsPerStep, left);
-            step.assign(std::make_move_iterator(m_queue.begin()), std::make_move_iterator(end));
-            m_queue.erase(m_queue.begin(), end);
-        }
-        m_room.notify_all();
-        if (step.empty())
+        // Rows are taken from the queue a few thousand at a time as the step goes on, so that a storm held back
+        // for room goes on as evenly as the rows are written, not in a burst after each take of a whole step.
+        const auto take = [&] {
+            {
+                const std::lock_guard lock(m_queueMutex);
+                const std::ptrdiff_t count = std::min<std::ptrdiff_t>(
+                    {kRowsPerTake, kRowsPerStep - std::ptrdiff_t(step.size()), left - std::ptrdiff_t(step.size()),
+                     std::ptrdiff_t(m_queue.size())});
+                if (count <= 0)
+                    return false;
+                const auto end = m_queue.begin() + count;
+                step.insert(step.end(), std::make_move_iterator(m_queue.begin()), std::make_move_iterator(end));
+                m_queue.erase(m_queue.begin(), end);
+            }
+            m_room.notify_all();
+            return true;
+        };
+        if (!take())
             return true;
         // The connection's lock is not fair: without a pause this thread would take it again for the next step
         // before a thread that waits for it gets it.
@@ -198,8 +208,14 @@ bool AlarmLogStore::WriteQueued()
                 Common::SqliteLetTheWantedIn(m_database, kMostLetInMs);
         }
         int logPages = 0;
+        std::size_t given = 0;
+        const auto next = [&]() -> const AlarmLogRow* {
+            if (given == step.size() && !take())
+                return nullptr;
+            return &step[given++];
+        };
         const std::size_t written =
-            m_database ? WriteRows(m_database, step, m_checkpointer ? &logPages : nullptr, m_autoCheckpointPages) : 0;
+            m_database ? WriteRows(m_database, next, m_checkpointer ? &logPages : nullptr, m_autoCheckpointPages) : 0;
         // The log is copied into the file without the connection, which the copy would otherwise keep as long again
         // as the commit. Passive: it waits for nobody, and what it cannot copy now goes at a later commit.
         if (m_checkpointer && m_autoCheckpointPages > 0 && logPages >= m_autoCheckpointPages)

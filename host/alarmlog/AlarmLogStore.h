@@ -51,6 +51,8 @@ public:
     static constexpr int kBatchMs = 100;
     /// Queued rows in one transaction at most.
     static constexpr int kRowsPerStep = 50000;
+    /// Queued rows taken at a time for the transaction, as it goes on.
+    static constexpr int kRowsPerTake = 2000;
     /// How long a step writes, at least one row, before it commits, unless another thread wants the connection
     /// sooner: a slow disk or machine would make a step of kRowsPerStep last seconds.
     static constexpr int kStepMs = 1000;

@@ -305,6 +305,11 @@ bool AlarmEventDBManager::RowComing(int uniqueId) const
 void AlarmEventDBManager::OnConfirAlarmEventTimer()
 {
     QList<AlarmEventHandleInfo> written;
+    // Nothing to write: the connection is not tried, since a try that finds it held cuts the host's step short.
+    if (m_pHandling->Count() == 0) {
+        m_pConfirmTimer->start(kConfirmIntervalMs);
+        return;
+    }
     {
         // A writer that holds the connection through its commit's disk syncs is not waited for: the next step is soon.
         const Common::SqliteTryLock free(m_pDB);

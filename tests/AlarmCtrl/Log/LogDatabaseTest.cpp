@@ -404,9 +404,10 @@ TEST_F(LogDatabase, TheHostsBacklogSharesItsCommitsUnlessSomeoneWantsTheConnecti
     }));
     const qint64 writtenMs = writing.elapsed();
     EXPECT_LT(insertsAtConfirmation, kRows);
-    // A commit a second at most, and one for the confirmation, one for the step it cut short, one for the rows that
-    // the writer found when it woke: the commit costs about as much for a few rows as for thousands.
-    EXPECT_LE(probe.Commits(), writtenMs / 1000 + 4) << writtenMs << " ms";
+    // A commit costs about as much for a few rows as for thousands: the backlog's rows share commits by the
+    // thousand, the confirmation's and that of the step it cut short included.
+    EXPECT_GE(probe.Inserts() / std::max(probe.Commits(), 1), 5000)
+        << probe.Commits() << " commits in " << writtenMs << " ms";
 
     // A statement that waits for the connection, as renaming an alarm type does, ends the step at its next row;
     // the rows still go once each and in order. Random pauses between the renames.
