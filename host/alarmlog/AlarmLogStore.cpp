@@ -340,19 +340,34 @@ void AlarmLogStore::OpenCheckpointer()
     m_autoCheckpointPages = 0;
     if (!m_database)
         return;
-    const Common::SqliteLock lock(m_database);
-    const char* file = sqlite3_db_filename(m_database, "main");
-    Common::SqliteStatement mode(m_database, "PRAGMA journal_mode");
-    // A log in memory, or one without a write-ahead log, has nothing to copy.
-    if (!file || !*file || !mode.Next() || mode.Text(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+    QString file;
+    {
+        const Common::SqliteLock lock(m_database);
+        const char* name = sqlite3_db_filename(m_database, "main");
+        // A log in memory has nothing to copy.
+        if (!name || !*name)
+            return;
+        Common::SqliteStatement pages(m_database, "PRAGMA wal_autocheckpoint");
+        if (!pages.Next())
+            return;
+        file = QString::fromUtf8(name);
+        m_autoCheckpointPages = pages.Int(0);
+        pages.Finish();
+    }
+    Common::SqliteConnection own = Common::OpenSqlite(file);
+    if (!own)
         return;
-    mode.Finish();
-    Common::SqliteStatement pages(m_database, "PRAGMA wal_autocheckpoint");
-    if (!pages.Next())
-        return;
-    m_autoCheckpointPages = pages.Int(0);
-    pages.Finish();
-    m_checkpointer = Common::OpenSqlite(QString::fromUtf8(file));
+    // Whatever waits for the file here is not worth the wait: without this connection SQLite copies as ever.
+    sqlite3_busy_timeout(own.get(), 0);
+    {
+        // The mode as read by this connection, whose first read also opens the write-ahead log: without it a
+        // checkpoint here copies nothing. The shared connection may still give the mode it read before the reader
+        // turned the file to a write-ahead log.
+        Common::SqliteStatement mode(own.get(), "PRAGMA journal_mode");
+        if (!mode.Next() || mode.Text(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+            return;
+    }
+    m_checkpointer = std::move(own);
 }
 
 void AlarmLogStore::SetExpireTime(int64_t oldestKept)

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QThread>
@@ -433,6 +434,40 @@ TEST_F(LogDatabase, TheHostsBacklogSharesItsCommitsUnlessSomeoneWantsTheConnecti
                     "adm_log_alarm) WHERE before > UNIQUE_ID"),
               0);
     EXPECT_EQ(handled(), 1);
+}
+
+TEST_F(LogDatabase, TheHostsBacklogIsCopiedFromTheWriteAheadLogIntoTheFileByTheHostItself)
+{
+    // A log made at this start, which the reader turns to a write-ahead log after the shared connection has read it,
+    // and one that was such a log already when it was opened.
+    constexpr int kRows = 100000;
+    for (const bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened ? "reopened" : "made now");
+        QFile::remove(Path());
+        QFile::remove(Path() + "-wal");
+        QFile::remove(Path() + "-shm");
+        Open();
+        if (reopened) {
+            Close();
+            Open();
+        }
+        host::AlarmLogStore& store = m_host.AlarmLog();
+        Queue(store, HostRows(1, kRows));
+        ASSERT_TRUE(store.Flush());
+        // Nobody else committed meanwhile, whose commit would have copied the log in the host's place.
+        sqlite3* shared = ULVOModel::DataSearchDBManager::GetInstance()->AlarmLogDateBase();
+        Common::SqliteStatement autoCheckpoint(shared, "PRAGMA wal_autocheckpoint");
+        ASSERT_TRUE(autoCheckpoint.Next());
+        const qint64 mostInLog = autoCheckpoint.Int(0);
+        autoCheckpoint.Finish();
+        ASSERT_GT(mostInLog, 0);
+        const qint64 pages = Count("PRAGMA page_count");
+        const qint64 pagesInFile = QFileInfo(Path()).size() / Count("PRAGMA page_size");
+        EXPECT_GT(pages, 2 * mostInLog) << "a backlog too small to show the copy";
+        EXPECT_GE(pagesInFile + mostInLog, pages);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), kRows);
+        Close();
+    }
 }
 
 TEST_F(LogDatabase, ClosingStoresTheUndeliveredAndTheDeliveredRowsStillWaiting)
