@@ -275,10 +275,13 @@ int AlarmEventDBManager::ModifyAlarmName(int type, QString name)
 {
     if (!m_pDB)
         return -1;
-    const Common::SqliteLock lock(m_pDB);
-    Common::SqliteStatement replace(m_pDB, "replace into alarm_name_table (ALARM_TYPE, ALARM_NAME) values (?, ?)");
-    if (!replace.Bind(type, name).Execute())
-        return -1;
+    {
+        // Only for the statement: the listeners run without the connection.
+        const Common::SqliteLock lock(m_pDB);
+        Common::SqliteStatement replace(m_pDB, "replace into alarm_name_table (ALARM_TYPE, ALARM_NAME) values (?, ?)");
+        if (!replace.Bind(type, name).Execute())
+            return -1;
+    }
     m_mapAlarmName[type] = name;
     emit SignalUpdateAlarmName(type, name);
     return 0;

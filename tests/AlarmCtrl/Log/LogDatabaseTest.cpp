@@ -470,6 +470,25 @@ TEST_F(LogDatabase, TheHostsBacklogIsCopiedFromTheWriteAheadLogIntoTheFileByTheH
     }
 }
 
+TEST_F(LogDatabase, TheListenersOfARenameRunWithoutHoldingTheConnection)
+{
+    Open();
+    // A listener that waits for a thread which writes to the log, as one that flushes the host's store would, must not
+    // find that thread waiting for the listener's own caller.
+    sqlite3* shared = ULVOModel::DataSearchDBManager::GetInstance()->AlarmLogDateBase();
+    int heard = 0;
+    bool othersGotIn = false;
+    QObject::connect(&Log(), &AlarmEventDBManager::SignalUpdateAlarmName, [&] {
+        ++heard;
+        std::thread other([&] { othersGotIn = Common::SqliteTryLock(shared).IsHeld(); });
+        other.join();
+    });
+    ASSERT_EQ(Log().ModifyAlarmName(3, QStringLiteral("Motion")), 0);
+    EXPECT_EQ(heard, 1);
+    EXPECT_TRUE(othersGotIn);
+    EXPECT_EQ(Log().GetAlarmName().value(3), QStringLiteral("Motion"));
+}
+
 TEST_F(LogDatabase, ClosingStoresTheUndeliveredAndTheDeliveredRowsStillWaiting)
 {
     Open();
