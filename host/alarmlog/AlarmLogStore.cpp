@@ -71,9 +71,9 @@ private:
 };
 
 /// Writes the first of the rows in one transaction, as many as kStepMs allows and until another thread wants the
-/// connection, at least one: how many, or none if any of them fails. With `logPages`, the commit leaves the copy of
-/// the write-ahead log into the file to the caller, and tells how many pages the log then holds; SQLite's own copy
-/// is put back after it, at `autoCheckpointPages`.
+/// connection once kLeastStepMs have passed, at least one: how many, or none if any of them fails. With `logPages`, the
+/// commit leaves the copy of the write-ahead log into the file to the caller, and tells how many pages the log then
+/// holds; SQLite's own copy is put back after it, at `autoCheckpointPages`.
 template <typename Rows>
 std::size_t WriteRows(sqlite3* database, const Rows& rows, int* logPages = nullptr, int autoCheckpointPages = 0)
 {
@@ -91,12 +91,14 @@ std::size_t WriteRows(sqlite3* database, const Rows& rows, int* logPages = nullp
                                    "HANDLE_STAT, ALARM_CODE, DEV_TYPE, PIC_PATH, RULE_PATH, REMARK, UNIQUE_ID) "
                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?)");
     const QDeadlineTimer stepEnd(AlarmLogStore::kStepMs);
+    const QDeadlineTimer leastEnd(AlarmLogStore::kLeastStepMs);
     std::size_t written = 0;
     // A step's rows share its commit, which costs about as much for a few thousand rows as for one: the step goes on
     // while nobody else wants the connection.
-    for (auto row = std::begin(rows);
-         row != std::end(rows) && (written == 0 || (!stepEnd.hasExpired() && !Common::SqliteIsWanted(database)));
-         ++row) {
+    const auto goesOn = [&] {
+        return !stepEnd.hasExpired() && (!leastEnd.hasExpired() || !Common::SqliteIsWanted(database));
+    };
+    for (auto row = std::begin(rows); row != std::end(rows) && (written == 0 || goesOn()); ++row) {
         const QString time = row->alarmTime.toLocalTime().toString(Common::kLocalTimeFormat);
         if (!insert
                  .Bind(QString::number(row->deviceId), row->unitType, row->unitIndex, row->channel,

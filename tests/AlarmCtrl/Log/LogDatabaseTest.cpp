@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -468,6 +469,99 @@ TEST_F(LogDatabase, TheHostsBacklogIsCopiedFromTheWriteAheadLogIntoTheFileByTheH
         EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), kRows);
         Close();
     }
+}
+
+/// Watches the log's own connection: how many rows each commit holds, those of the log's own writer apart from the
+/// others' made while that writer still had rows to write.
+class CommitsWhileTheLogWrites
+{
+public:
+    explicit CommitsWhileTheLogWrites(int logRows)
+        : m_db(ULVOModel::DataSearchDBManager::GetInstance()->AlarmLogDateBase())
+        , m_logRows(logRows)
+    {
+        sqlite3_update_hook(m_db, &CommitsWhileTheLogWrites::OnUpdate, this);
+        sqlite3_commit_hook(m_db, &CommitsWhileTheLogWrites::OnCommit, this);
+    }
+    ~CommitsWhileTheLogWrites()
+    {
+        sqlite3_update_hook(m_db, nullptr, nullptr);
+        sqlite3_commit_hook(m_db, nullptr, nullptr);
+    }
+    Q_DISABLE_COPY(CommitsWhileTheLogWrites)
+
+    /// Commits with rows, and their rows.
+    struct Tally
+    {
+        int commits = 0;
+        qint64 rows = 0;
+        double PerCommit() const { return commits > 0 ? double(rows) / commits : 0; }
+    };
+    Tally LogWriter() const { return Read(m_logWriter); }
+    Tally Others() const { return Read(m_others); }
+    int OthersRows() const { return m_othersRows; }
+
+private:
+    static bool OnLogWriter() { return dynamic_cast<AlarmEventDBThread*>(QThread::currentThread()) != nullptr; }
+    static void OnUpdate(void* self, int operation, const char*, const char*, sqlite3_int64)
+    {
+        auto& probe = *static_cast<CommitsWhileTheLogWrites*>(self);
+        if (operation != SQLITE_INSERT)
+            return;
+        ++probe.m_sinceCommit;
+        if (!OnLogWriter())
+            ++probe.m_othersRows;
+    }
+    static int OnCommit(void* self)
+    {
+        auto& probe = *static_cast<CommitsWhileTheLogWrites*>(self);
+        const std::lock_guard lock(probe.m_mutex);
+        const bool logWriter = OnLogWriter();
+        if (probe.m_sinceCommit > 0 && (logWriter || probe.m_logWriter.rows < probe.m_logRows)) {
+            Tally& tally = logWriter ? probe.m_logWriter : probe.m_others;
+            ++tally.commits;
+            tally.rows += probe.m_sinceCommit;
+        }
+        probe.m_sinceCommit = 0;
+        return 0;
+    }
+    Tally Read(const Tally& tally) const
+    {
+        const std::lock_guard lock(m_mutex);
+        return tally;
+    }
+
+    sqlite3* m_db;
+    const int m_logRows;
+    int m_sinceCommit = 0; ///< Under the connection's lock.
+    std::atomic<int> m_othersRows = 0;
+    mutable std::mutex m_mutex;
+    Tally m_logWriter;
+    Tally m_others;
+};
+
+TEST_F(LogDatabase, TheHostsBacklogKeepsItsStepsWhileTheLogsOwnWriterWritesABacklogToo)
+{
+    Open();
+    host::AlarmLogStore& store = m_host.AlarmLog();
+    // Both writers come back for the connection as soon as each step of theirs is committed. Two in five of the
+    // undelivered alarms get a row of the log's own writer.
+    constexpr int kRounds = 50000;
+    constexpr int kHostRows = 40000;
+    CommitsWhileTheLogWrites probe(2 * kRounds);
+    EXPECT_EQ(Log().StoreUndelivered(Undelivered(kRounds, kHostRows + 1)), 0);
+    Queue(store, HostRows(1, kHostRows));
+    ASSERT_TRUE(WaitUntil([&] { return probe.OthersRows() >= kHostRows; }, 120000));
+    const CommitsWhileTheLogWrites::Tally host = probe.Others();
+    const CommitsWhileTheLogWrites::Tally log = probe.LogWriter();
+    RecordProperty("host_rows_per_commit", int(host.PerCommit()));
+    RecordProperty("log_rows_per_commit", int(log.PerCommit()));
+    // Each writes steps of about the same time: the host's store no less than half the rows a commit.
+    ASSERT_GT(host.commits, 0);
+    EXPECT_GE(host.PerCommit(), log.PerCommit() / 2)
+        << host.commits << " commits of the host's, " << log.commits << " of the log's own writer";
+    Close();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), kHostRows + 2 * kRounds);
 }
 
 TEST_F(LogDatabase, TheListenersOfARenameRunWithoutHoldingTheConnection)
