@@ -373,6 +373,8 @@ int AlarmEventDBManager::GetPicAndRulePath(const AlarmEvent& event, QString& pic
     const auto id = Ambrel::ChannelId::ReadFourFields(event.strSdkChannelID);
     if (!id)
         return -1;
+    // For the whole lookup, as for a search.
+    const Common::SqliteLock lock(Reader());
     Common::SqliteStatement query(Reader(), "SELECT PIC_PATH, RULE_PATH FROM adm_log_alarm WHERE DEVICE_CODE = ? AND "
                                             "CHANNEL_SEQ = ? AND ALARM_TYPE = ? AND ALARM_STAT = 1 AND ALARM_DATE = ?");
     if (!query

@@ -564,6 +564,53 @@ TEST_F(LogDatabase, TheHostsBacklogKeepsItsStepsWhileTheLogsOwnWriterWritesABack
     EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), kHostRows + 2 * kRounds);
 }
 
+TEST_F(LogDatabase, SearchesOnTheSharedConnectionEndTheHostsStepSoon)
+{
+    // A log that another program reads while it is opened cannot be turned to a write-ahead log: the searches then go
+    // through the connection that the writers share.
+    Open();
+    Close();
+    ASSERT_TRUE(Common::SqliteExecute(Inspect().get(), "PRAGMA journal_mode = DELETE"));
+    {
+        const Common::SqliteConnection reading = Inspect();
+        ASSERT_TRUE(Common::SqliteExecute(reading.get(), "BEGIN; SELECT COUNT(*) FROM adm_log_alarm"));
+        Open();
+    }
+    {
+        const Common::SqliteConnection db = Inspect();
+        Common::SqliteStatement mode(db.get(), "PRAGMA journal_mode");
+        ASSERT_TRUE(mode.Next());
+        ASSERT_EQ(mode.Text(0), "delete");
+    }
+    WriteProbe probe;
+    constexpr int kRows = 60000;
+    Queue(m_host.AlarmLog(), HostRows(1, kRows));
+    const quint32 seed = QRandomGenerator::global()->generate();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    QRandomGenerator random(seed);
+    AlarmQueryCondition firstPage = Day(Noon());
+    firstPage.nPage = 1;
+    firstPage.nPageSize = 50;
+    qint64 longestMs = 0;
+    int searches = 0;
+    int count = 0;
+    while (probe.Inserts() < kRows) {
+        QThread::msleep(random.bounded(4));
+        QElapsedTimer search;
+        search.start();
+        ASSERT_EQ(Log().QueryAlarmLogCount(firstPage, count), 0);
+        std::vector<JorvSdk::ADSAlarmInfo> page;
+        ASSERT_EQ(Log().QueryAlarmLog(firstPage, page), 0);
+        longestMs = std::max(longestMs, search.elapsed());
+        ++searches;
+    }
+    ASSERT_TRUE(m_host.AlarmLog().Flush());
+    ExpectWithinStall("search_wait_ms", longestMs, 200);
+    EXPECT_GT(searches, 1);
+    ASSERT_EQ(Log().QueryAlarmLogCount(firstPage, count), 0);
+    EXPECT_EQ(count, 12 * 3600);
+}
+
 TEST_F(LogDatabase, TheListenersOfARenameRunWithoutHoldingTheConnection)
 {
     Open();
