@@ -355,11 +355,16 @@ int AlarmEventDBManager::DeleteAlarmInfo(qint64 deviceId)
 {
     if (deviceId < 1 || !m_pDB)
         return -1;
-    Common::SqliteTransaction transaction(m_pDB);
-    Common::SqliteStatement remove(m_pDB, "DELETE FROM adm_log_alarm WHERE DEVICE_CODE = ?");
-    const bool deleted =
-        transaction.IsOpen() && remove.Bind(QString::number(deviceId)).Execute() && transaction.Commit();
-    const int code = deleted ? SQLITE_OK : sqlite3_errcode(m_pDB);
+    bool deleted = false;
+    int code = SQLITE_OK;
+    {
+        // Only for the statement: the listeners run without the connection.
+        Common::SqliteTransaction transaction(m_pDB);
+        Common::SqliteStatement remove(m_pDB, "DELETE FROM adm_log_alarm WHERE DEVICE_CODE = ?");
+        deleted = transaction.IsOpen() && remove.Bind(QString::number(deviceId)).Execute() && transaction.Commit();
+        if (!deleted)
+            code = sqlite3_errcode(m_pDB);
+    }
     emit SignalRemoveAlarmFinish(deleted ? SQLITE_OK : (code == SQLITE_OK ? SQLITE_ERROR : code), deviceId);
     return deleted ? 0 : -2;
 }

@@ -611,23 +611,33 @@ TEST_F(LogDatabase, SearchesOnTheSharedConnectionEndTheHostsStepSoon)
     EXPECT_EQ(count, 12 * 3600);
 }
 
-TEST_F(LogDatabase, TheListenersOfARenameRunWithoutHoldingTheConnection)
+TEST_F(LogDatabase, TheListenersOfARenameOrADeletionRunWithoutHoldingTheConnection)
 {
     Open();
+    ASSERT_TRUE(Store(7, 1, 3, Noon(), 1));
     // A listener that waits for a thread which writes to the log, as one that flushes the host's store would, must not
     // find that thread waiting for the listener's own caller.
     sqlite3* shared = ULVOModel::DataSearchDBManager::GetInstance()->AlarmLogDateBase();
     int heard = 0;
     bool othersGotIn = false;
-    QObject::connect(&Log(), &AlarmEventDBManager::SignalUpdateAlarmName, [&] {
+    const auto listen = [&] {
         ++heard;
         std::thread other([&] { othersGotIn = Common::SqliteTryLock(shared).IsHeld(); });
         other.join();
-    });
+    };
+    QObject::connect(&Log(), &AlarmEventDBManager::SignalUpdateAlarmName, listen);
+    QObject::connect(&Log(), &AlarmEventDBManager::SignalRemoveAlarmFinish, listen);
+
     ASSERT_EQ(Log().ModifyAlarmName(3, QStringLiteral("Motion")), 0);
     EXPECT_EQ(heard, 1);
-    EXPECT_TRUE(othersGotIn);
+    EXPECT_TRUE(othersGotIn) << "renamed";
     EXPECT_EQ(Log().GetAlarmName().value(3), QStringLiteral("Motion"));
+
+    othersGotIn = false;
+    ASSERT_EQ(Log().DeleteAlarmInfo(7), 0);
+    EXPECT_EQ(heard, 2);
+    EXPECT_TRUE(othersGotIn) << "deleted";
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), 0);
 }
 
 TEST_F(LogDatabase, ClosingStoresTheUndeliveredAndTheDeliveredRowsStillWaiting)
