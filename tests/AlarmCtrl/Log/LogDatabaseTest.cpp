@@ -440,8 +440,11 @@ TEST_F(LogDatabase, TheHostsBacklogSharesItsCommitsUnlessSomeoneWantsTheConnecti
 TEST_F(LogDatabase, TheHostsBacklogIsCopiedFromTheWriteAheadLogIntoTheFileByTheHostItself)
 {
     // A log made at this start, which the reader turns to a write-ahead log after the shared connection has read it,
-    // and one that was such a log already when it was opened.
-    constexpr int kRows = 100000;
+    // and one that was such a log already when it was opened. Rows of a kilobyte, so that a few make many pages.
+    constexpr int kRows = 10000;
+    std::vector<host::AlarmLogRow> rows = HostRows(1, kRows);
+    for (host::AlarmLogRow& row : rows)
+        row.picPath = QString(1000, QLatin1Char('p'));
     for (const bool reopened : {false, true}) {
         SCOPED_TRACE(reopened ? "reopened" : "made now");
         QFile::remove(Path());
@@ -453,7 +456,7 @@ TEST_F(LogDatabase, TheHostsBacklogIsCopiedFromTheWriteAheadLogIntoTheFileByTheH
             Open();
         }
         host::AlarmLogStore& store = m_host.AlarmLog();
-        Queue(store, HostRows(1, kRows));
+        Queue(store, rows);
         ASSERT_TRUE(store.Flush());
         // Nobody else committed meanwhile, whose commit would have copied the log in the host's place.
         sqlite3* shared = ULVOModel::DataSearchDBManager::GetInstance()->AlarmLogDateBase();
@@ -546,8 +549,8 @@ TEST_F(LogDatabase, TheHostsBacklogKeepsItsStepsWhileTheLogsOwnWriterWritesABack
     host::AlarmLogStore& store = m_host.AlarmLog();
     // Both writers come back for the connection as soon as each step of theirs is committed. Two in five of the
     // undelivered alarms get a row of the log's own writer.
-    constexpr int kRounds = 50000;
-    constexpr int kHostRows = 40000;
+    constexpr int kRounds = kBoundsTime ? 50000 : 10000;
+    constexpr int kHostRows = kBoundsTime ? 40000 : 8000;
     CommitsWhileTheLogWrites probe(2 * kRounds);
     EXPECT_EQ(Log().StoreUndelivered(Undelivered(kRounds, kHostRows + 1)), 0);
     Queue(store, HostRows(1, kHostRows));
@@ -583,7 +586,8 @@ TEST_F(LogDatabase, SearchesOnTheSharedConnectionEndTheHostsStepSoon)
         ASSERT_EQ(mode.Text(0), "delete");
     }
     WriteProbe probe;
-    constexpr int kRows = 60000;
+    // Where the stalls are not bounded, only the counts are looked at.
+    constexpr int kRows = kBoundsTime ? 60000 : 6000;
     Queue(m_host.AlarmLog(), HostRows(1, kRows));
     const quint32 seed = QRandomGenerator::global()->generate();
     SCOPED_TRACE(testing::Message() << "seed " << seed);
@@ -608,7 +612,7 @@ TEST_F(LogDatabase, SearchesOnTheSharedConnectionEndTheHostsStepSoon)
     ExpectWithinStall("search_wait_ms", longestMs, 200);
     EXPECT_GT(searches, 1);
     ASSERT_EQ(Log().QueryAlarmLogCount(firstPage, count), 0);
-    EXPECT_EQ(count, 12 * 3600);
+    EXPECT_EQ(count, std::min(kRows, 12 * 3600));
 }
 
 TEST_F(LogDatabase, TheListenersOfARenameOrADeletionRunWithoutHoldingTheConnection)
