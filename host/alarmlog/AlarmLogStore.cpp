@@ -71,9 +71,10 @@ private:
 };
 
 /// Writes the rows that `next` gives in one transaction, as long as kStepMs allows and until another thread wants
-/// the connection, at least one: how many, or none if any of them fails. `next` gives null once there are no more.
-/// With `logPages`, the commit leaves the copy of the write-ahead log into the file to the caller, and tells how many
-/// pages the log then holds; SQLite's own copy is put back after it, at `autoCheckpointPages`.
+/// the connection once kLeastStepMs have passed, at least one: how many, or none if any of them fails. `next` gives
+/// null once there are no more. With `logPages`, the commit leaves the copy of the write-ahead log into the file to the
+/// caller, and tells how many pages the log then holds; SQLite's own copy is put back after it, at
+/// `autoCheckpointPages`.
 template <typename Next>
 std::size_t WriteRows(sqlite3* database, Next next, int* logPages = nullptr, int autoCheckpointPages = 0)
 {
@@ -91,11 +92,14 @@ std::size_t WriteRows(sqlite3* database, Next next, int* logPages = nullptr, int
                                    "HANDLE_STAT, ALARM_CODE, DEV_TYPE, PIC_PATH, RULE_PATH, REMARK, UNIQUE_ID) "
                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?)");
     const QDeadlineTimer stepEnd(AlarmLogStore::kStepMs);
+    const QDeadlineTimer leastEnd(AlarmLogStore::kLeastStepMs);
     std::size_t written = 0;
     // A step's rows share its commit, which costs about as much for a few thousand rows as for one: the step goes on
     // while nobody else wants the connection.
-    for (const AlarmLogRow* row = nullptr;
-         (written == 0 || (!stepEnd.hasExpired() && !Common::SqliteIsWanted(database))) && (row = next()) != nullptr;) {
+    const auto goesOn = [&] {
+        return !stepEnd.hasExpired() && (!leastEnd.hasExpired() || !Common::SqliteIsWanted(database));
+    };
+    for (const AlarmLogRow* row = nullptr; (written == 0 || goesOn()) && (row = next()) != nullptr;) {
         const QString time = row->alarmTime.toLocalTime().toString(Common::kLocalTimeFormat);
         if (!insert
                  .Bind(QString::number(row->deviceId), row->unitType, row->unitIndex, row->channel,
@@ -356,19 +360,34 @@ void AlarmLogStore::OpenCheckpointer()
     m_autoCheckpointPages = 0;
     if (!m_database)
         return;
-    const Common::SqliteLock lock(m_database);
-    const char* file = sqlite3_db_filename(m_database, "main");
-    Common::SqliteStatement mode(m_database, "PRAGMA journal_mode");
-    // A log in memory, or one without a write-ahead log, has nothing to copy.
-    if (!file || !*file || !mode.Next() || mode.Text(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+    QString file;
+    {
+        const Common::SqliteLock lock(m_database);
+        const char* name = sqlite3_db_filename(m_database, "main");
+        // A log in memory has nothing to copy.
+        if (!name || !*name)
+            return;
+        Common::SqliteStatement pages(m_database, "PRAGMA wal_autocheckpoint");
+        if (!pages.Next())
+            return;
+        file = QString::fromUtf8(name);
+        m_autoCheckpointPages = pages.Int(0);
+        pages.Finish();
+    }
+    Common::SqliteConnection own = Common::OpenSqlite(file);
+    if (!own)
         return;
-    mode.Finish();
-    Common::SqliteStatement pages(m_database, "PRAGMA wal_autocheckpoint");
-    if (!pages.Next())
-        return;
-    m_autoCheckpointPages = pages.Int(0);
-    pages.Finish();
-    m_checkpointer = Common::OpenSqlite(QString::fromUtf8(file));
+    // Whatever waits for the file here is not worth the wait: without this connection SQLite copies as ever.
+    sqlite3_busy_timeout(own.get(), 0);
+    {
+        // The mode as read by this connection, whose first read also opens the write-ahead log: without it a
+        // checkpoint here copies nothing. The shared connection may still give the mode it read before the reader
+        // turned the file to a write-ahead log.
+        Common::SqliteStatement mode(own.get(), "PRAGMA journal_mode");
+        if (!mode.Next() || mode.Text(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+            return;
+    }
+    m_checkpointer = std::move(own);
 }
 
 void AlarmLogStore::SetExpireTime(int64_t oldestKept)

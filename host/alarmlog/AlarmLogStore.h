@@ -56,6 +56,9 @@ public:
     /// How long a step writes, at least one row, before it commits, unless another thread wants the connection
     /// sooner: a slow disk or machine would make a step of kRowsPerStep last seconds.
     static constexpr int kStepMs = 1000;
+    /// How long a step writes at least, even when another thread wants the connection: another writer that comes back
+    /// for it after each step of its own would otherwise leave a step a few rows, a commit each.
+    static constexpr int kLeastStepMs = 20;
     /// After a step failed, as while another program holds the file's lock, the next try is this much later.
     static constexpr int kRetryMs = 1000;
     /// When the alarm log is taken back, how long the queued rows may fail to be written before they are kept for

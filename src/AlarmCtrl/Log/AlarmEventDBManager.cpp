@@ -275,10 +275,13 @@ int AlarmEventDBManager::ModifyAlarmName(int type, QString name)
 {
     if (!m_pDB)
         return -1;
-    const Common::SqliteLock lock(m_pDB);
-    Common::SqliteStatement replace(m_pDB, "replace into alarm_name_table (ALARM_TYPE, ALARM_NAME) values (?, ?)");
-    if (!replace.Bind(type, name).Execute())
-        return -1;
+    {
+        // Only for the statement: the listeners run without the connection.
+        const Common::SqliteLock lock(m_pDB);
+        Common::SqliteStatement replace(m_pDB, "replace into alarm_name_table (ALARM_TYPE, ALARM_NAME) values (?, ?)");
+        if (!replace.Bind(type, name).Execute())
+            return -1;
+    }
     m_mapAlarmName[type] = name;
     emit SignalUpdateAlarmName(type, name);
     return 0;
@@ -357,11 +360,16 @@ int AlarmEventDBManager::DeleteAlarmInfo(qint64 deviceId)
 {
     if (deviceId < 1 || !m_pDB)
         return -1;
-    Common::SqliteTransaction transaction(m_pDB);
-    Common::SqliteStatement remove(m_pDB, "DELETE FROM adm_log_alarm WHERE DEVICE_CODE = ?");
-    const bool deleted =
-        transaction.IsOpen() && remove.Bind(QString::number(deviceId)).Execute() && transaction.Commit();
-    const int code = deleted ? SQLITE_OK : sqlite3_errcode(m_pDB);
+    bool deleted = false;
+    int code = SQLITE_OK;
+    {
+        // Only for the statement: the listeners run without the connection.
+        Common::SqliteTransaction transaction(m_pDB);
+        Common::SqliteStatement remove(m_pDB, "DELETE FROM adm_log_alarm WHERE DEVICE_CODE = ?");
+        deleted = transaction.IsOpen() && remove.Bind(QString::number(deviceId)).Execute() && transaction.Commit();
+        if (!deleted)
+            code = sqlite3_errcode(m_pDB);
+    }
     emit SignalRemoveAlarmFinish(deleted ? SQLITE_OK : (code == SQLITE_OK ? SQLITE_ERROR : code), deviceId);
     return deleted ? 0 : -2;
 }
@@ -375,6 +383,8 @@ int AlarmEventDBManager::GetPicAndRulePath(const AlarmEvent& event, QString& pic
     const auto id = Ambrel::ChannelId::ReadFourFields(event.strSdkChannelID);
     if (!id)
         return -1;
+    // For the whole lookup, as for a search.
+    const Common::SqliteLock lock(Reader());
     Common::SqliteStatement query(Reader(), "SELECT PIC_PATH, RULE_PATH FROM adm_log_alarm WHERE DEVICE_CODE = ? AND "
                                             "CHANNEL_SEQ = ? AND ALARM_TYPE = ? AND ALARM_STAT = 1 AND ALARM_DATE = ?");
     if (!query
