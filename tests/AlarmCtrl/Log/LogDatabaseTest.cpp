@@ -380,7 +380,8 @@ TEST_F(LogDatabase, TheHostsBacklogSharesItsCommitsUnlessSomeoneWantsTheConnecti
     ASSERT_TRUE(Store(7, 1, 3, Noon(), 1));
     WriteProbe probe;
     host::AlarmLogStore& store = m_host.AlarmLog();
-    constexpr int kRows = 40000;
+    // Fewer under the sanitizers, whose inserts are slow.
+    constexpr int kRows = kBoundsTime ? 40000 : 10000;
 
     // Nobody else wants the connection but a guard's confirmation, which tries it and comes back: the backlog goes
     // in steps of the step's full time, and the confirmation gets in while the backlog is still written.
@@ -406,9 +407,9 @@ TEST_F(LogDatabase, TheHostsBacklogSharesItsCommitsUnlessSomeoneWantsTheConnecti
     }));
     const qint64 writtenMs = writing.elapsed();
     EXPECT_LT(insertsAtConfirmation, kRows);
-    // A commit costs about as much for a few rows as for thousands: the backlog's rows share commits by the
-    // thousand, the confirmation's and that of the step it cut short included.
-    EXPECT_GE(probe.Inserts() / std::max(probe.Commits(), 1), 5000)
+    // A commit costs about as much for a few rows as for thousands: the backlog's rows share a few commits, the
+    // confirmation's and that of the step it cut short included.
+    EXPECT_GE(probe.Inserts() / std::max(probe.Commits(), 1), kRows / 8)
         << probe.Commits() << " commits in " << writtenMs << " ms";
 
     // A statement that waits for the connection, as renaming an alarm type does, ends the step at its next row;
