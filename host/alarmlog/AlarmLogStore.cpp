@@ -185,6 +185,7 @@ bool AlarmLogStore::WriteQueued()
     }
     for (bool first = true;; first = false) {
         std::vector<AlarmLogRow> step;
+        step.reserve(static_cast<std::size_t>(std::min<std::ptrdiff_t>(kRowsPerStep, left)));
         // Rows are taken from the queue a few thousand at a time as the step goes on, so that a storm held back
         // for room goes on as evenly as the rows are written, not in a burst after each take of a whole step.
         const auto take = [&] {

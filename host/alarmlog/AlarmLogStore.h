@@ -50,7 +50,7 @@ public:
     /// A queued row is written within this time, together with those queued beside it.
     static constexpr int kBatchMs = 100;
     /// Queued rows in one transaction at most.
-    static constexpr int kRowsPerStep = 50000;
+    static constexpr int kRowsPerStep = 20000;
     /// Queued rows taken at a time for the transaction, as it goes on.
     static constexpr int kRowsPerTake = 2000;
     /// How long a step writes, at least one row, before it commits, unless another thread wants the connection
