@@ -191,9 +191,9 @@ bool AlarmLogStore::WriteQueued()
         const auto take = [&] {
             {
                 const std::lock_guard lock(m_queueMutex);
-                const std::ptrdiff_t count = std::min<std::ptrdiff_t>(
-                    {kRowsPerTake, kRowsPerStep - std::ptrdiff_t(step.size()), left - std::ptrdiff_t(step.size()),
-                     std::ptrdiff_t(m_queue.size())});
+                const std::ptrdiff_t count =
+                    std::min<std::ptrdiff_t>({kRowsPerTake, kRowsPerStep - std::ptrdiff_t(step.size()),
+                                              left - std::ptrdiff_t(step.size()), std::ptrdiff_t(m_queue.size())});
                 if (count <= 0)
                     return false;
                 const auto end = m_queue.begin() + count;
