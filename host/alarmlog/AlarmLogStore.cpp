@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace host {
@@ -16,6 +17,8 @@ namespace {
 
 constexpr int kNotHandled = 16;
 constexpr int kPauseBetweenStepsMs = 1;
+/// How long a step waits at most for those who want the connection to take it.
+constexpr int kMostLetInMs = 100;
 /// How long a write waits for another program's lock on the file, without holding the connection that the library's
 /// GUI thread shares.
 constexpr int kLockPatienceMs = 100;
@@ -33,14 +36,55 @@ QString NotNull(const QString& text)
     return text.isNull() ? QStringLiteral("") : text;
 }
 
-/// Writes the first of the rows in one transaction, as many as kStepMs allows, at least one: how many, or none if
-/// any of them fails.
-template <typename Rows>
-std::size_t WriteRows(sqlite3* database, const Rows& rows)
+/// While it lives, a commit on the connection leaves the copy of the write-ahead log into the file to the caller, who
+/// may do it without the connection's lock; how many pages the log then holds.
+class CheckpointLater
+{
+public:
+    CheckpointLater(sqlite3* connection, int pagesBefore)
+        : m_connection(connection)
+        , m_pagesBefore(pagesBefore)
+    {
+        if (m_connection)
+            sqlite3_wal_hook(m_connection, &CheckpointLater::Committed, this);
+    }
+    ~CheckpointLater()
+    {
+        // Puts SQLite's own hook back, the one that copies the log at the end of a commit.
+        if (m_connection)
+            sqlite3_wal_autocheckpoint(m_connection, m_pagesBefore);
+    }
+    Q_DISABLE_COPY(CheckpointLater)
+
+    int LogPages() const { return m_logPages; }
+
+private:
+    static int Committed(void* self, sqlite3*, const char*, int pages)
+    {
+        static_cast<CheckpointLater*>(self)->m_logPages = pages;
+        return SQLITE_OK;
+    }
+
+    sqlite3* m_connection;
+    int m_pagesBefore;
+    int m_logPages = 0;
+};
+
+/// Writes the rows that `next` gives in one transaction, as long as kStepMs allows and until another thread wants
+/// the connection once kLeastStepMs have passed, at least one: how many, or none if any of them fails. `next` gives
+/// null once there are no more. With `logPages`, the commit leaves the copy of the write-ahead log into the file to the
+/// caller, and tells how many pages the log then holds; SQLite's own copy is put back after it, at
+/// `autoCheckpointPages`.
+template <typename Next>
+std::size_t WriteRows(sqlite3* database, Next next, int* logPages = nullptr, int autoCheckpointPages = 0)
 {
     Common::SqliteTransaction transaction(database, kLockPatienceMs);
     if (!transaction.IsOpen())
         return 0;
+    // Only once the lock is held, and gone before it is released: the other commits on the connection copy as ever.
+    std::optional<CheckpointLater> later;
+    if (logPages)
+        later.emplace(database, autoCheckpointPages);
     // Empty texts, never NULL: a keyword search joins these columns, and one NULL would hide the row.
     Common::SqliteStatement insert(database,
                                    "REPLACE INTO adm_log_alarm (DEVICE_CODE, UNIT_TYPE, UNIT_SEQ, CHANNEL_SEQ, "
@@ -48,8 +92,14 @@ std::size_t WriteRows(sqlite3* database, const Rows& rows)
                                    "HANDLE_STAT, ALARM_CODE, DEV_TYPE, PIC_PATH, RULE_PATH, REMARK, UNIQUE_ID) "
                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?)");
     const QDeadlineTimer stepEnd(AlarmLogStore::kStepMs);
+    const QDeadlineTimer leastEnd(AlarmLogStore::kLeastStepMs);
     std::size_t written = 0;
-    for (auto row = std::begin(rows); row != std::end(rows) && (written == 0 || !stepEnd.hasExpired()); ++row) {
+    // A step's rows share its commit, which costs about as much for a few thousand rows as for one: the step goes on
+    // while nobody else wants the connection.
+    const auto goesOn = [&] {
+        return !stepEnd.hasExpired() && (!leastEnd.hasExpired() || !Common::SqliteIsWanted(database));
+    };
+    for (const AlarmLogRow* row = nullptr; (written == 0 || goesOn()) && (row = next()) != nullptr;) {
         const QString time = row->alarmTime.toLocalTime().toString(Common::kLocalTimeFormat);
         if (!insert
                  .Bind(QString::number(row->deviceId), row->unitType, row->unitIndex, row->channel,
@@ -60,7 +110,11 @@ std::size_t WriteRows(sqlite3* database, const Rows& rows)
             return 0;
         ++written;
     }
-    return transaction.Commit() ? written : 0;
+    if (!transaction.Commit())
+        return 0;
+    if (later)
+        *logPages = later->LogPages();
+    return written;
 }
 
 } // namespace
@@ -85,7 +139,8 @@ AlarmLogStore::~AlarmLogStore()
 bool AlarmLogStore::Store(const AlarmLogRow& row)
 {
     const QMutexLocker locker(&m_mutex);
-    return m_database && WriteRows(m_database, std::initializer_list<AlarmLogRow>{row}) == 1;
+    const AlarmLogRow* only = &row;
+    return m_database && WriteRows(m_database, [&] { return std::exchange(only, nullptr); }) == 1;
 }
 
 bool AlarmLogStore::Enqueue(AlarmLogRow row)
@@ -130,20 +185,46 @@ bool AlarmLogStore::WriteQueued()
     }
     for (bool first = true;; first = false) {
         std::vector<AlarmLogRow> step;
-        {
-            const std::lock_guard lock(m_queueMutex);
-            const auto end = m_queue.begin() + std::min<std::ptrdiff_t>(kRowsPerStep, left);
-            step.assign(std::make_move_iterator(m_queue.begin()), std::make_move_iterator(end));
-            m_queue.erase(m_queue.begin(), end);
-        }
-        m_room.notify_all();
-        if (step.empty())
+        step.reserve(static_cast<std::size_t>(std::min<std::ptrdiff_t>(kRowsPerStep, left)));
+        // Rows are taken from the queue a few thousand at a time as the step goes on, so that a storm held back
+        // for room goes on as evenly as the rows are written, not in a burst after each take of a whole step.
+        const auto take = [&] {
+            {
+                const std::lock_guard lock(m_queueMutex);
+                const std::ptrdiff_t count =
+                    std::min<std::ptrdiff_t>({kRowsPerTake, kRowsPerStep - std::ptrdiff_t(step.size()),
+                                              left - std::ptrdiff_t(step.size()), std::ptrdiff_t(m_queue.size())});
+                if (count <= 0)
+                    return false;
+                const auto end = m_queue.begin() + count;
+                step.insert(step.end(), std::make_move_iterator(m_queue.begin()), std::make_move_iterator(end));
+                m_queue.erase(m_queue.begin(), end);
+            }
+            m_room.notify_all();
+            return true;
+        };
+        if (!take())
             return true;
         // The connection's lock is not fair: without a pause this thread would take it again for the next step
         // before a thread that waits for it gets it.
-        if (!first)
+        if (!first) {
             std::this_thread::sleep_for(std::chrono::milliseconds(kPauseBetweenStepsMs));
-        const std::size_t written = m_database ? WriteRows(m_database, step) : 0;
+            if (m_database)
+                Common::SqliteLetTheWantedIn(m_database, kMostLetInMs);
+        }
+        int logPages = 0;
+        std::size_t given = 0;
+        const auto next = [&]() -> const AlarmLogRow* {
+            if (given == step.size() && !take())
+                return nullptr;
+            return &step[given++];
+        };
+        const std::size_t written =
+            m_database ? WriteRows(m_database, next, m_checkpointer ? &logPages : nullptr, m_autoCheckpointPages) : 0;
+        // The log is copied into the file without the connection, which the copy would otherwise keep as long again
+        // as the commit. Passive: it waits for nobody, and what it cannot copy now goes at a later commit.
+        if (m_checkpointer && m_autoCheckpointPages > 0 && logPages >= m_autoCheckpointPages)
+            sqlite3_wal_checkpoint_v2(m_checkpointer.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         left -= static_cast<std::ptrdiff_t>(written);
         const std::lock_guard lock(m_queueMutex);
         m_writeFailed = written == 0;
@@ -262,6 +343,7 @@ void AlarmLogStore::SetAlarmLogDatabase(sqlite3* connection)
             KALP_LOG(Error, "%d alarms wait for the next alarm log", QueuedCount());
         m_database = connection;
         m_writable = connection != nullptr;
+        OpenCheckpointer();
     }
     if (!connection)
         return;
@@ -271,6 +353,42 @@ void AlarmLogStore::SetAlarmLogDatabase(sqlite3* connection)
         m_writeFailed = false;
     }
     m_wake.notify_all();
+}
+
+void AlarmLogStore::OpenCheckpointer()
+{
+    m_checkpointer.reset();
+    m_autoCheckpointPages = 0;
+    if (!m_database)
+        return;
+    QString file;
+    {
+        const Common::SqliteLock lock(m_database);
+        const char* name = sqlite3_db_filename(m_database, "main");
+        // A log in memory has nothing to copy.
+        if (!name || !*name)
+            return;
+        Common::SqliteStatement pages(m_database, "PRAGMA wal_autocheckpoint");
+        if (!pages.Next())
+            return;
+        file = QString::fromUtf8(name);
+        m_autoCheckpointPages = pages.Int(0);
+        pages.Finish();
+    }
+    Common::SqliteConnection own = Common::OpenSqlite(file);
+    if (!own)
+        return;
+    // Whatever waits for the file here is not worth the wait: without this connection SQLite copies as ever.
+    sqlite3_busy_timeout(own.get(), 0);
+    {
+        // The mode as read by this connection, whose first read also opens the write-ahead log: without it a
+        // checkpoint here copies nothing. The shared connection may still give the mode it read before the reader
+        // turned the file to a write-ahead log.
+        Common::SqliteStatement mode(own.get(), "PRAGMA journal_mode");
+        if (!mode.Next() || mode.Text(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+            return;
+    }
+    m_checkpointer = std::move(own);
 }
 
 void AlarmLogStore::SetExpireTime(int64_t oldestKept)

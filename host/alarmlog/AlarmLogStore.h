@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/Sqlite.h"
 #include "ULVOLogic/IAlarmDataModule.h"
 
 #include <QByteArray>
@@ -41,18 +42,23 @@ struct AlarmLogRow
 /// The host's alarm data module: writes the SDK's rows into the alarm log that the library opened and handed over,
 /// and deletes expired ones. Callable from any thread. Each write is a transaction that holds the connection's own
 /// lock, the same lock that the library's transactions hold, and so keeps the GUI thread's statements waiting: the
-/// queued rows are written a step at a time, and a step that finds the file locked by another program is tried again
-/// only after a pause.
+/// queued rows are written a step at a time, a step ends once another thread wants the connection, and a step that
+/// finds the file locked by another program is tried again only after a pause.
 class AlarmLogStore : public ULVOLogic::IAlarmDataModule
 {
 public:
     /// A queued row is written within this time, together with those queued beside it.
     static constexpr int kBatchMs = 100;
     /// Queued rows in one transaction at most.
-    static constexpr int kRowsPerStep = 5000;
-    /// How long a step writes, at least one row, before it commits: the others on the connection wait as long, and a
-    /// slow disk or machine would make a step of kRowsPerStep last seconds.
-    static constexpr int kStepMs = 20;
+    static constexpr int kRowsPerStep = 20000;
+    /// Queued rows taken at a time for the transaction, as it goes on.
+    static constexpr int kRowsPerTake = 2000;
+    /// How long a step writes, at least one row, before it commits, unless another thread wants the connection
+    /// sooner: a slow disk or machine would make a step of kRowsPerStep last seconds.
+    static constexpr int kStepMs = 1000;
+    /// How long a step writes at least, even when another thread wants the connection: another writer that comes back
+    /// for it after each step of its own would otherwise leave a step a few rows, a commit each.
+    static constexpr int kLeastStepMs = 20;
     /// After a step failed, as while another program holds the file's lock, the next try is this much later.
     static constexpr int kRetryMs = 1000;
     /// When the alarm log is taken back, how long the queued rows may fail to be written before they are kept for
@@ -98,12 +104,17 @@ private:
     /// With m_mutex held: WriteQueued until it succeeds or has failed for kGiveUpOnReleaseMs.
     bool WriteQueuedBeforeRelease();
     void RunWriter();
+    /// With m_mutex held: a connection of the store's own to m_database's file, for copying its write-ahead log.
+    void OpenCheckpointer();
 
     /// Held during every use of m_database, so that taking it back waits for that use to end. Taken before
     /// m_queueMutex.
     mutable QMutex m_mutex;
     sqlite3* m_database = nullptr;
-    qint64 m_rowsWritten = 0; ///< Under m_mutex.
+    /// Null unless m_database is a file with a write-ahead log. Under m_mutex.
+    Common::SqliteConnection m_checkpointer;
+    int m_autoCheckpointPages = 0; ///< m_database's own, for the copies that the store makes instead.
+    qint64 m_rowsWritten = 0;      ///< Under m_mutex.
 
     mutable std::mutex m_queueMutex;
     std::condition_variable m_wake;

@@ -6,6 +6,12 @@
 #include <QFile>
 #include <QThread>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
 int sqlite3_openwithencrypt(const char* path, sqlite3** connection)
 {
     const int result =
@@ -33,7 +39,68 @@ int BusyTimeoutOf(sqlite3* connection)
     return current.Next() ? current.Int(0) : kSqliteBusyTimeoutMs;
 }
 
+/// How long a try that found the connection held counts as wanting it, unless a try gets it sooner: longer than a
+/// commit and the retry after it take, short enough that one who gave up does not hold a writer back for long.
+constexpr qint64 kTryWantsForMs = 200;
+
+/// Who wants a connection that another thread holds. Made at the first wait, kept for the process: a connection
+/// opened later at the same address starts from a state that has run out.
+struct Wanted
+{
+    std::atomic<int> waiting{0};
+    /// Of the steady clock: the last try that found the connection held, and the last one that got it.
+    std::atomic<qint64> failedTryUs{0};
+    std::atomic<qint64> heldTryUs{0};
+};
+
+qint64 SteadyUs()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::mutex g_wantedMutex;
+std::unordered_map<sqlite3_mutex*, std::unique_ptr<Wanted>> g_wanted;
+
+Wanted& WantedOf(sqlite3_mutex* mutex)
+{
+    const std::lock_guard lock(g_wantedMutex);
+    std::unique_ptr<Wanted>& wanted = g_wanted[mutex];
+    if (!wanted)
+        wanted = std::make_unique<Wanted>();
+    return *wanted;
+}
+
+/// Null if nobody has yet waited for it.
+const Wanted* FindWanted(sqlite3* connection)
+{
+    if (!connection)
+        return nullptr;
+    const std::lock_guard lock(g_wantedMutex);
+    const auto found = g_wanted.find(sqlite3_db_mutex(connection));
+    return found == g_wanted.end() ? nullptr : found->second.get();
+}
+
+bool IsWanted(const Wanted& wanted)
+{
+    const qint64 failed = wanted.failedTryUs;
+    return wanted.waiting > 0 || (failed > wanted.heldTryUs && SteadyUs() - failed < kTryWantsForMs * 1000);
+}
+
 } // namespace
+
+bool SqliteIsWanted(sqlite3* connection)
+{
+    const Wanted* wanted = FindWanted(connection);
+    return wanted && IsWanted(*wanted);
+}
+
+void SqliteLetTheWantedIn(sqlite3* connection, int ms)
+{
+    const Wanted* wanted = FindWanted(connection);
+    for (const QDeadlineTimer until(ms); wanted && IsWanted(*wanted) && !until.hasExpired();)
+        QThread::msleep(1);
+}
 
 SqliteConnection OpenSqlite(const QString& path)
 {
@@ -145,7 +212,12 @@ void SqliteStatement::Check(int result)
 SqliteLock::SqliteLock(sqlite3* connection)
     : m_mutex(connection ? sqlite3_db_mutex(connection) : nullptr)
 {
+    if (!m_mutex || sqlite3_mutex_try(m_mutex) == SQLITE_OK)
+        return;
+    Wanted& wanted = WantedOf(m_mutex);
+    ++wanted.waiting;
     sqlite3_mutex_enter(m_mutex);
+    --wanted.waiting;
 }
 
 SqliteLock::~SqliteLock()
@@ -156,7 +228,12 @@ SqliteLock::~SqliteLock()
 SqliteTryLock::SqliteTryLock(sqlite3* connection)
     : m_mutex(connection ? sqlite3_db_mutex(connection) : nullptr)
     , m_held(m_mutex && sqlite3_mutex_try(m_mutex) == SQLITE_OK)
-{}
+{
+    if (!m_mutex)
+        return;
+    Wanted& wanted = WantedOf(m_mutex);
+    (m_held ? wanted.heldTryUs : wanted.failedTryUs) = SteadyUs();
+}
 
 SqliteTryLock::~SqliteTryLock()
 {

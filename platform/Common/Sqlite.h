@@ -98,6 +98,14 @@ private:
     bool m_failed = false;
 };
 
+/// Whether another thread waits for the connection's SqliteLock, or found it held a moment ago and comes back for it.
+/// A writer that holds a shared connection for long ends its transaction at the next row then.
+bool SqliteIsWanted(sqlite3* connection);
+
+/// After a transaction ended for one who wants the connection: waits without it until nobody does, or `ms` have
+/// passed. The lock is not fair and would otherwise go straight back to the writer.
+void SqliteLetTheWantedIn(sqlite3* connection, int ms);
+
 /// Keeps every other thread off a connection while it lives. It is the connection's own recursive lock, so all who
 /// hold the connection share it without knowing of each other.
 class SqliteLock
@@ -112,7 +120,7 @@ private:
 };
 
 /// Takes the SqliteLock only if no other thread holds it, as a writer does through its commit's disk syncs; for the GUI
-/// thread, which comes back later rather than wait.
+/// thread, which comes back later rather than wait. A try that fails makes the connection wanted for a moment.
 class SqliteTryLock
 {
 public:

@@ -263,6 +263,8 @@ int AlarmEventDBManager::InitAlarmName()
     m_mapAlarmName.clear();
     if (!m_pDB)
         return -1;
+    // Taken first, so that a writer that shares the connection knows this thread waits and lets it in.
+    const Common::SqliteLock lock(m_pDB);
     Common::SqliteStatement query(m_pDB, "select ALARM_TYPE,ALARM_NAME from alarm_name_table;");
     while (query.Next())
         m_mapAlarmName[query.Int(0)] = query.Text(1);
@@ -273,9 +275,13 @@ int AlarmEventDBManager::ModifyAlarmName(int type, QString name)
 {
     if (!m_pDB)
         return -1;
-    Common::SqliteStatement replace(m_pDB, "replace into alarm_name_table (ALARM_TYPE, ALARM_NAME) values (?, ?)");
-    if (!replace.Bind(type, name).Execute())
-        return -1;
+    {
+        // Only for the statement: the listeners run without the connection.
+        const Common::SqliteLock lock(m_pDB);
+        Common::SqliteStatement replace(m_pDB, "replace into alarm_name_table (ALARM_TYPE, ALARM_NAME) values (?, ?)");
+        if (!replace.Bind(type, name).Execute())
+            return -1;
+    }
     m_mapAlarmName[type] = name;
     emit SignalUpdateAlarmName(type, name);
     return 0;
@@ -302,6 +308,11 @@ bool AlarmEventDBManager::RowComing(int uniqueId) const
 void AlarmEventDBManager::OnConfirAlarmEventTimer()
 {
     QList<AlarmEventHandleInfo> written;
+    // Nothing to write: the connection is not tried, since a try that finds it held cuts the host's step short.
+    if (m_pHandling->Count() == 0) {
+        m_pConfirmTimer->start(kConfirmIntervalMs);
+        return;
+    }
     {
         // A writer that holds the connection through its commit's disk syncs is not waited for: the next step is soon.
         const Common::SqliteTryLock free(m_pDB);
@@ -349,11 +360,16 @@ int AlarmEventDBManager::DeleteAlarmInfo(qint64 deviceId)
 {
     if (deviceId < 1 || !m_pDB)
         return -1;
-    Common::SqliteTransaction transaction(m_pDB);
-    Common::SqliteStatement remove(m_pDB, "DELETE FROM adm_log_alarm WHERE DEVICE_CODE = ?");
-    const bool deleted =
-        transaction.IsOpen() && remove.Bind(QString::number(deviceId)).Execute() && transaction.Commit();
-    const int code = deleted ? SQLITE_OK : sqlite3_errcode(m_pDB);
+    bool deleted = false;
+    int code = SQLITE_OK;
+    {
+        // Only for the statement: the listeners run without the connection.
+        Common::SqliteTransaction transaction(m_pDB);
+        Common::SqliteStatement remove(m_pDB, "DELETE FROM adm_log_alarm WHERE DEVICE_CODE = ?");
+        deleted = transaction.IsOpen() && remove.Bind(QString::number(deviceId)).Execute() && transaction.Commit();
+        if (!deleted)
+            code = sqlite3_errcode(m_pDB);
+    }
     emit SignalRemoveAlarmFinish(deleted ? SQLITE_OK : (code == SQLITE_OK ? SQLITE_ERROR : code), deviceId);
     return deleted ? 0 : -2;
 }
@@ -367,6 +383,8 @@ int AlarmEventDBManager::GetPicAndRulePath(const AlarmEvent& event, QString& pic
     const auto id = Ambrel::ChannelId::ReadFourFields(event.strSdkChannelID);
     if (!id)
         return -1;
+    // For the whole lookup, as for a search.
+    const Common::SqliteLock lock(Reader());
     Common::SqliteStatement query(Reader(), "SELECT PIC_PATH, RULE_PATH FROM adm_log_alarm WHERE DEVICE_CODE = ? AND "
                                             "CHANNEL_SEQ = ? AND ALARM_TYPE = ? AND ALARM_STAT = 1 AND ALARM_DATE = ?");
     if (!query

@@ -1,5 +1,6 @@
 #include "AlarmCtrl/Log/AlarmEventDBThread.h"
 #include "DiskShim.h"
+#include "ForeignLock.h"
 #include "LogFixture.h"
 #include "support/LogCapture.h"
 #include "support/Wait.h"
@@ -9,17 +10,43 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QThread>
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 namespace {
 
 class LogDatabase : public LogFixture
 {
+protected:
+    /// `count` rows of the host's SDK for device 7, channel 1, a second apart, with unique ids from `firstId` on.
+    static std::vector<host::AlarmLogRow> HostRows(int firstId, int count)
+    {
+        std::vector<host::AlarmLogRow> rows(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            host::AlarmLogRow& row = rows[static_cast<std::size_t>(i)];
+            row.deviceId = 7;
+            row.channel = 1;
+            row.alarmType = 3;
+            row.alarmTime = Noon().addSecs(firstId + i);
+            row.uniqueId = firstId + i;
+            row.alarmCode = "8003";
+        }
+        return rows;
+    }
+
+    /// Queued at once, as a storm's backlog is.
+    static void Queue(host::AlarmLogStore& store, std::vector<host::AlarmLogRow> rows)
+    {
+        for (host::AlarmLogRow& row : rows)
+            ASSERT_TRUE(store.Enqueue(std::move(row)));
+    }
 };
 
 /// A log written before the paths, the remark and the unique id existed, with three alarms.
@@ -345,6 +372,278 @@ TEST_F(LogDatabase, UndeliveredAlarmsGetTheirOwnRowsOnceEachOffTheGuiThreadInBou
     EXPECT_EQ(probe.OnGuiThread(), 0);
     EXPECT_GT(probe.Commits(), 1);
     EXPECT_LE(probe.MostPerCommit(), AlarmEventDBThread::kRowsPerStep);
+}
+
+TEST_F(LogDatabase, TheHostsBacklogSharesItsCommitsUnlessSomeoneWantsTheConnection)
+{
+    Open();
+    ASSERT_TRUE(Store(7, 1, 3, Noon(), 1));
+    WriteProbe probe;
+    host::AlarmLogStore& store = m_host.AlarmLog();
+    // Fewer under the sanitizers, whose inserts are slow.
+    constexpr int kRows = kBoundsTime ? 40000 : 10000;
+
+    // Nobody else wants the connection but a guard's confirmation, which tries it and comes back: the backlog goes
+    // in steps of the step's full time, and the confirmation gets in while the backlog is still written.
+    std::vector<host::AlarmLogRow> backlog = HostRows(2, kRows);
+    QElapsedTimer writing;
+    writing.start();
+    Queue(store, std::move(backlog));
+    ASSERT_TRUE(WaitUntil([&] { return probe.Inserts() > 0; }));
+    ASSERT_EQ(Log().ConfirmAlarmEvent(Handling(1, Noon())), 0);
+    const auto handled = [] {
+        return Count("SELECT COUNT(*) FROM adm_log_alarm WHERE UNIQUE_ID = 1 AND HANDLE_STAT = 2");
+    };
+    int insertsAtConfirmation = -1;
+    ASSERT_TRUE(WaitUntil([&] {
+        if (insertsAtConfirmation < 0) {
+            const int inserts = probe.Inserts();
+            if (handled() == 1)
+                insertsAtConfirmation = inserts;
+            else
+                Log().OnConfirAlarmEventTimer();
+        }
+        return probe.Inserts() >= kRows && insertsAtConfirmation >= 0;
+    }));
+    const qint64 writtenMs = writing.elapsed();
+    EXPECT_LT(insertsAtConfirmation, kRows);
+    // A commit costs about as much for a few rows as for thousands: the backlog's rows share a few commits, the
+    // confirmation's and that of the step it cut short included.
+    EXPECT_GE(probe.Inserts() / std::max(probe.Commits(), 1), kRows / 8)
+        << probe.Commits() << " commits in " << writtenMs << " ms";
+
+    // A statement that waits for the connection, as renaming an alarm type does, ends the step at its next row;
+    // the rows still go once each and in order. Random pauses between the renames.
+    const quint32 seed = QRandomGenerator::global()->generate();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    QRandomGenerator random(seed);
+    Queue(store, HostRows(2 + kRows, kRows));
+    ASSERT_TRUE(WaitUntil([&] { return probe.Inserts() > kRows; }));
+    qint64 longestRenameMs = 0;
+    int renames = 0;
+    while (probe.Inserts() < 2 * kRows) {
+        QThread::msleep(random.bounded(80));
+        QElapsedTimer rename;
+        rename.start();
+        ASSERT_EQ(Log().ModifyAlarmName(3, QStringLiteral("Motion %1").arg(++renames)), 0);
+        longestRenameMs = std::max(longestRenameMs, rename.elapsed());
+    }
+    store.Flush();
+    ExpectWithinStall("rename_wait_ms", longestRenameMs, 200);
+    EXPECT_EQ(Log().GetAlarmName().value(3), QStringLiteral("Motion %1").arg(renames));
+    probe.Detach();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), 2 * kRows + 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM (SELECT UNIQUE_ID, LAG(UNIQUE_ID) OVER (ORDER BY ID) AS before FROM "
+                    "adm_log_alarm) WHERE before > UNIQUE_ID"),
+              0);
+    EXPECT_EQ(handled(), 1);
+}
+
+TEST_F(LogDatabase, TheHostsBacklogIsCopiedFromTheWriteAheadLogIntoTheFileByTheHostItself)
+{
+    // A log made at this start, which the reader turns to a write-ahead log after the shared connection has read it,
+    // and one that was such a log already when it was opened. Rows of a kilobyte, so that a few make many pages.
+    constexpr int kRows = 10000;
+    std::vector<host::AlarmLogRow> rows = HostRows(1, kRows);
+    for (host::AlarmLogRow& row : rows)
+        row.picPath = QString(1000, QLatin1Char('p'));
+    for (const bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened ? "reopened" : "made now");
+        QFile::remove(Path());
+        QFile::remove(Path() + "-wal");
+        QFile::remove(Path() + "-shm");
+        Open();
+        if (reopened) {
+            Close();
+            Open();
+        }
+        host::AlarmLogStore& store = m_host.AlarmLog();
+        Queue(store, rows);
+        ASSERT_TRUE(store.Flush());
+        // Nobody else committed meanwhile, whose commit would have copied the log in the host's place.
+        sqlite3* shared = ULVOModel::DataSearchDBManager::GetInstance()->AlarmLogDateBase();
+        Common::SqliteStatement autoCheckpoint(shared, "PRAGMA wal_autocheckpoint");
+        ASSERT_TRUE(autoCheckpoint.Next());
+        const qint64 mostInLog = autoCheckpoint.Int(0);
+        autoCheckpoint.Finish();
+        ASSERT_GT(mostInLog, 0);
+        const qint64 pages = Count("PRAGMA page_count");
+        const qint64 pagesInFile = QFileInfo(Path()).size() / Count("PRAGMA page_size");
+        EXPECT_GT(pages, 2 * mostInLog) << "a backlog too small to show the copy";
+        EXPECT_GE(pagesInFile + mostInLog, pages);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), kRows);
+        Close();
+    }
+}
+
+/// Watches the log's own connection: how many rows each commit holds, those of the log's own writer apart from the
+/// others' made while that writer still had rows to write.
+class CommitsWhileTheLogWrites
+{
+public:
+    explicit CommitsWhileTheLogWrites(int logRows)
+        : m_db(ULVOModel::DataSearchDBManager::GetInstance()->AlarmLogDateBase())
+        , m_logRows(logRows)
+    {
+        sqlite3_update_hook(m_db, &CommitsWhileTheLogWrites::OnUpdate, this);
+        sqlite3_commit_hook(m_db, &CommitsWhileTheLogWrites::OnCommit, this);
+    }
+    ~CommitsWhileTheLogWrites()
+    {
+        sqlite3_update_hook(m_db, nullptr, nullptr);
+        sqlite3_commit_hook(m_db, nullptr, nullptr);
+    }
+    Q_DISABLE_COPY(CommitsWhileTheLogWrites)
+
+    /// Commits with rows, and their rows.
+    struct Tally
+    {
+        int commits = 0;
+        qint64 rows = 0;
+        double PerCommit() const { return commits > 0 ? double(rows) / commits : 0; }
+    };
+    Tally LogWriter() const { return Read(m_logWriter); }
+    Tally Others() const { return Read(m_others); }
+    int OthersRows() const { return m_othersRows; }
+
+private:
+    static bool OnLogWriter() { return dynamic_cast<AlarmEventDBThread*>(QThread::currentThread()) != nullptr; }
+    static void OnUpdate(void* self, int operation, const char*, const char*, sqlite3_int64)
+    {
+        auto& probe = *static_cast<CommitsWhileTheLogWrites*>(self);
+        if (operation != SQLITE_INSERT)
+            return;
+        ++probe.m_sinceCommit;
+        if (!OnLogWriter())
+            ++probe.m_othersRows;
+    }
+    static int OnCommit(void* self)
+    {
+        auto& probe = *static_cast<CommitsWhileTheLogWrites*>(self);
+        const std::lock_guard lock(probe.m_mutex);
+        const bool logWriter = OnLogWriter();
+        if (probe.m_sinceCommit > 0 && (logWriter || probe.m_logWriter.rows < probe.m_logRows)) {
+            Tally& tally = logWriter ? probe.m_logWriter : probe.m_others;
+            ++tally.commits;
+            tally.rows += probe.m_sinceCommit;
+        }
+        probe.m_sinceCommit = 0;
+        return 0;
+    }
+    Tally Read(const Tally& tally) const
+    {
+        const std::lock_guard lock(m_mutex);
+        return tally;
+    }
+
+    sqlite3* m_db;
+    const int m_logRows;
+    int m_sinceCommit = 0; ///< Under the connection's lock.
+    std::atomic<int> m_othersRows = 0;
+    mutable std::mutex m_mutex;
+    Tally m_logWriter;
+    Tally m_others;
+};
+
+TEST_F(LogDatabase, TheHostsBacklogKeepsItsStepsWhileTheLogsOwnWriterWritesABacklogToo)
+{
+    Open();
+    host::AlarmLogStore& store = m_host.AlarmLog();
+    // Both writers come back for the connection as soon as each step of theirs is committed. Two in five of the
+    // undelivered alarms get a row of the log's own writer.
+    constexpr int kRounds = kBoundsTime ? 50000 : 10000;
+    constexpr int kHostRows = kBoundsTime ? 40000 : 8000;
+    CommitsWhileTheLogWrites probe(2 * kRounds);
+    EXPECT_EQ(Log().StoreUndelivered(Undelivered(kRounds, kHostRows + 1)), 0);
+    Queue(store, HostRows(1, kHostRows));
+    ASSERT_TRUE(WaitUntil([&] { return probe.OthersRows() >= kHostRows; }, 120000));
+    const CommitsWhileTheLogWrites::Tally host = probe.Others();
+    const CommitsWhileTheLogWrites::Tally log = probe.LogWriter();
+    RecordProperty("host_rows_per_commit", int(host.PerCommit()));
+    RecordProperty("log_rows_per_commit", int(log.PerCommit()));
+    // Each writes steps of about the same time: the host's store no less than half the rows a commit.
+    ASSERT_GT(host.commits, 0);
+    EXPECT_GE(host.PerCommit(), log.PerCommit() / 2)
+        << host.commits << " commits of the host's, " << log.commits << " of the log's own writer";
+    Close();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), kHostRows + 2 * kRounds);
+}
+
+TEST_F(LogDatabase, SearchesOnTheSharedConnectionEndTheHostsStepSoon)
+{
+    // A log that another program reads while it is opened cannot be turned to a write-ahead log: the searches then go
+    // through the connection that the writers share.
+    Open();
+    Close();
+    ASSERT_TRUE(Common::SqliteExecute(Inspect().get(), "PRAGMA journal_mode = DELETE"));
+    {
+        const Common::SqliteConnection reading = Inspect();
+        ASSERT_TRUE(Common::SqliteExecute(reading.get(), "BEGIN; SELECT COUNT(*) FROM adm_log_alarm"));
+        Open();
+    }
+    {
+        const Common::SqliteConnection db = Inspect();
+        Common::SqliteStatement mode(db.get(), "PRAGMA journal_mode");
+        ASSERT_TRUE(mode.Next());
+        ASSERT_EQ(mode.Text(0), "delete");
+    }
+    WriteProbe probe;
+    // Where the stalls are not bounded, only the counts are looked at.
+    constexpr int kRows = kBoundsTime ? 60000 : 6000;
+    Queue(m_host.AlarmLog(), HostRows(1, kRows));
+    const quint32 seed = QRandomGenerator::global()->generate();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    QRandomGenerator random(seed);
+    AlarmQueryCondition firstPage = Day(Noon());
+    firstPage.nPage = 1;
+    firstPage.nPageSize = 50;
+    qint64 longestMs = 0;
+    int searches = 0;
+    int count = 0;
+    while (probe.Inserts() < kRows) {
+        QThread::msleep(random.bounded(4));
+        QElapsedTimer search;
+        search.start();
+        ASSERT_EQ(Log().QueryAlarmLogCount(firstPage, count), 0);
+        std::vector<JorvSdk::ADSAlarmInfo> page;
+        ASSERT_EQ(Log().QueryAlarmLog(firstPage, page), 0);
+        longestMs = std::max(longestMs, search.elapsed());
+        ++searches;
+    }
+    ASSERT_TRUE(m_host.AlarmLog().Flush());
+    ExpectWithinStall("search_wait_ms", longestMs, 200);
+    EXPECT_GT(searches, 1);
+    ASSERT_EQ(Log().QueryAlarmLogCount(firstPage, count), 0);
+    EXPECT_EQ(count, std::min(kRows, 12 * 3600));
+}
+
+TEST_F(LogDatabase, TheListenersOfARenameOrADeletionRunWithoutHoldingTheConnection)
+{
+    Open();
+    ASSERT_TRUE(Store(7, 1, 3, Noon(), 1));
+    // A listener that waits for a thread which writes to the log, as one that flushes the host's store would, must not
+    // find that thread waiting for the listener's own caller.
+    sqlite3* shared = ULVOModel::DataSearchDBManager::GetInstance()->AlarmLogDateBase();
+    int heard = 0;
+    bool othersGotIn = false;
+    const auto listen = [&] {
+        ++heard;
+        std::thread other([&] { othersGotIn = Common::SqliteTryLock(shared).IsHeld(); });
+        other.join();
+    };
+    QObject::connect(&Log(), &AlarmEventDBManager::SignalUpdateAlarmName, listen);
+    QObject::connect(&Log(), &AlarmEventDBManager::SignalRemoveAlarmFinish, listen);
+
+    ASSERT_EQ(Log().ModifyAlarmName(3, QStringLiteral("Motion")), 0);
+    EXPECT_EQ(heard, 1);
+    EXPECT_TRUE(othersGotIn) << "renamed";
+    EXPECT_EQ(Log().GetAlarmName().value(3), QStringLiteral("Motion"));
+
+    othersGotIn = false;
+    ASSERT_EQ(Log().DeleteAlarmInfo(7), 0);
+    EXPECT_EQ(heard, 2);
+    EXPECT_TRUE(othersGotIn) << "deleted";
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), 0);
 }
 
 TEST_F(LogDatabase, ClosingStoresTheUndeliveredAndTheDeliveredRowsStillWaiting)

@@ -27,6 +27,9 @@ int Run(sqlite3* db, const QString& sql, const AlarmFilter& filter, Read read, s
 {
     if (!db || !filter.IsValid())
         return -1;
+    // For the whole search: on a connection that writers share, each bind, step and read takes the lock again, and
+    // only a thread that waits for this one counts as wanting the connection.
+    const Common::SqliteLock lock(db);
     Common::SqliteStatement query(db, sql.toUtf8().constData());
     filter.BindTo(query);
     for (const qint64 value : extra)
