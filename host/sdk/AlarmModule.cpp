@@ -59,6 +59,7 @@ int AlarmModule::Inject(Report report)
 {
     // Set while the module's own thread handles a report: a callback that injects must not wait for itself.
     thread_local bool handling = false;
+    std::unique_ptr<Report> buffer;
     {
         std::unique_lock lock(m_queuedMutex);
         if (!handling && m_queued >= kMostQueued) {
@@ -67,20 +68,44 @@ int AlarmModule::Inject(Report report)
             --m_waiting;
         }
         ++m_queued;
+        if (!m_spareReports.empty()) {
+            buffer = std::move(m_spareReports.back());
+            m_spareReports.pop_back();
+        }
     }
     report.head.type = JorvSdk::MessageType::AlarmReport;
     report.head.nUniqueID = GetNewUniqueId();
     const int id = report.head.nUniqueID;
-    Post([this, report = std::move(report)]() mutable {
+    if (buffer)
+        *buffer = std::move(report);
+    else
+        buffer = std::make_unique<Report>(std::move(report));
+    const std::lock_guard lock(m_queuedMutex);
+    m_reports.push_back(std::move(buffer));
+    // Posted while the report's place in the queue is held, so that the reports are handled in the order of their
+    // jobs among the module's other jobs. The job holds only `this`, which takes no memory of its own.
+    Post([this] {
+        std::unique_ptr<Report> next;
+        {
+            const std::lock_guard lock(m_queuedMutex);
+            next = std::move(m_reports.front());
+            m_reports.pop_front();
+        }
         handling = true;
-        Handle(report);
+        Handle(*next);
         handling = false;
+        // Its bytes go now; the next report that the buffer takes writes the head whole.
+        next->detail = QByteArray();
+        next->picture = QByteArray();
+        next->basePicture = QByteArray();
         // Held-back devices go on once half the queue is free, not one report at a time, which would switch
         // threads on every report.
         bool wake = false;
         {
             const std::lock_guard lock(m_queuedMutex);
             wake = --m_queued <= kMostQueued / 2 && m_waiting > 0;
+            if (static_cast<int>(m_spareReports.size()) < kMostQueued)
+                m_spareReports.push_back(std::move(next));
         }
         if (wake)
             m_room.notify_all();
@@ -156,6 +181,12 @@ void AlarmModule::Handle(Report& report)
     if (keep)
         Store(head, false);
     Deliver(head);
+}
+
+int AlarmModule::ReportBuffers() const
+{
+    const std::lock_guard lock(m_queuedMutex);
+    return static_cast<int>(m_reports.size() + m_spareReports.size());
 }
 
 int AlarmModule::QueryRecentIvsAlarm(const char (*cameraIds)[kCameraIdSize], int count, int most)

@@ -7,10 +7,13 @@
 #include <QString>
 
 #include <condition_variable>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -63,6 +66,9 @@ public:
     /// Names a device for the recent-alarm answers; without one the device's number is its name.
     void SetDeviceNamer(std::function<QString(qint64 deviceId)> namer);
 
+    /// Reports the module holds memory for, queued or kept for the next ones: never more than were queued at once.
+    int ReportBuffers() const;
+
 private:
     void Handle(Report& report);
     int QueryRecent(const char (*cameraIds)[kCameraIdSize], int count, int most, bool faces);
@@ -79,9 +85,14 @@ private:
     std::mutex m_logMutex;
     AlarmLogStore* m_log = nullptr;
 
-    std::mutex m_queuedMutex;
+    mutable std::mutex m_queuedMutex;
     std::condition_variable m_room;
     int m_queued = 0;
+    /// The queued reports, oldest first, and the buffers of handled ones kept for the next: a report is made where
+    /// the device's thread injects it, so without them a flood would leave each reporting thread's heap as large as
+    /// the most reports it ever had queued, and several threads that take turns would hold the queue several times.
+    std::deque<std::unique_ptr<Report>> m_reports;
+    std::vector<std::unique_ptr<Report>> m_spareReports;
     int m_waiting = 0;
     bool m_stopping = false;
 

@@ -198,6 +198,63 @@ TEST_F(HostTest, AFloodOfAlarmsIsHeldBackInsteadOfQueuedWithoutEnd)
     alarms.SetAlarmFilter(nullptr, nullptr);
 }
 
+namespace {
+
+/// What the filter saw of each report: its id, its remark and its detail bytes, "-" for none.
+std::vector<std::pair<int, std::string>> g_seen;
+
+bool RecordingFilter(JorvSdk::ADSReportAlarmMsg* report, bool)
+{
+    g_filterOpens.wait();
+    const std::string detail = report->pDetail
+                                   ? std::string(static_cast<const char*>(report->pDetail), report->nDetailLen)
+                                   : std::string("-");
+    g_seen.emplace_back(report->nUniqueID, std::string(report->szRemark) + "/" + detail);
+    return false;
+}
+
+} // namespace
+
+TEST_F(HostTest, DevicesThatFloodInTurnShareTheMemoryOfTheQueue)
+{
+    // Each device in turn fills the whole queue while the module is stuck, and every other report has no detail: a
+    // report must never carry the bytes of one handled before it, and the module holds no more reports than fit the
+    // queue, whichever thread made them.
+    host::AlarmModule& alarms = m_host.Sdk().Alarm();
+    alarms.SetAlarmFilter(&RecordingFilter, nullptr);
+    g_seen.clear();
+    constexpr int kDevices = 4;
+    std::vector<std::pair<int, std::string>> expected;
+    for (int device = 0; device < kDevices; ++device) {
+        std::promise<void> open;
+        g_filterOpens = open.get_future().share();
+        std::vector<std::pair<int, std::string>> sent(host::AlarmModule::kMostQueued);
+        std::thread([&] {
+            for (int i = 0; i < host::AlarmModule::kMostQueued; ++i) {
+                host::AlarmModule::Report report;
+                const std::string remark = std::to_string(device) + "." + std::to_string(i);
+                qstrcpy(report.head.szRemark, remark.c_str());
+                if (i % 2 == 0)
+                    report.detail = QByteArray::fromStdString("detail of " + remark);
+                const std::string detail = i % 2 == 0 ? "detail of " + remark : "-";
+                sent[std::size_t(i)] = {alarms.Inject(std::move(report)), remark + "/" + detail};
+            }
+        }).join();
+        open.set_value();
+        alarms.Flush();
+        expected.insert(expected.end(), sent.begin(), sent.end());
+    }
+    alarms.SetAlarmFilter(nullptr, nullptr);
+
+    ASSERT_EQ(g_seen.size(), expected.size());
+    int wrong = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        wrong += g_seen[i] != expected[i];
+    EXPECT_EQ(wrong, 0) << "first seen " << g_seen.front().second;
+    EXPECT_LE(alarms.ReportBuffers(), host::AlarmModule::kMostQueued);
+    EXPECT_GT(alarms.ReportBuffers(), 0);
+}
+
 TEST_F(HostTest, OperationLogKeepsOnlyItsNewestRecords)
 {
     // Every cell that opens or closes writes a record, so a client that runs all night must not keep them all.
