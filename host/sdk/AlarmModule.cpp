@@ -59,7 +59,7 @@ int AlarmModule::Inject(Report report)
 {
     // Set while the module's own thread handles a report: a callback that injects must not wait for itself.
     thread_local bool handling = false;
-    std::unique_ptr<Report> buffer;
+    Report* buffer = nullptr;
     {
         std::unique_lock lock(m_queuedMutex);
         if (!handling && m_queued >= kMostQueued) {
@@ -69,43 +69,34 @@ int AlarmModule::Inject(Report report)
         }
         ++m_queued;
         if (!m_spareReports.empty()) {
-            buffer = std::move(m_spareReports.back());
+            buffer = m_spareReports.back();
             m_spareReports.pop_back();
         }
+    }
+    if (!buffer) {
+        auto made = std::make_unique<Report>();
+        buffer = made.get();
+        const std::lock_guard lock(m_queuedMutex);
+        m_reportBuffers.push_back(std::move(made));
     }
     report.head.type = JorvSdk::MessageType::AlarmReport;
     report.head.nUniqueID = GetNewUniqueId();
     const int id = report.head.nUniqueID;
-    if (buffer)
-        *buffer = std::move(report);
-    else
-        buffer = std::make_unique<Report>(std::move(report));
-    const std::lock_guard lock(m_queuedMutex);
-    m_reports.push_back(std::move(buffer));
-    // Posted while the report's place in the queue is held, so that the reports are handled in the order of their
-    // jobs among the module's other jobs. The job holds only `this`, which takes no memory of its own.
-    Post([this] {
-        std::unique_ptr<Report> next;
-        {
-            const std::lock_guard lock(m_queuedMutex);
-            next = std::move(m_reports.front());
-            m_reports.pop_front();
-        }
+    *buffer = std::move(report);
+    // The job holds two pointers, which take no memory of their own.
+    Post([this, buffer] {
         handling = true;
-        Handle(*next);
+        Handle(*buffer);
         handling = false;
-        // Its bytes go now; the next report that the buffer takes writes the head whole.
-        next->detail = QByteArray();
-        next->picture = QByteArray();
-        next->basePicture = QByteArray();
+        // What it held goes now, bytes and paths.
+        *buffer = Report();
         // Held-back devices go on once half the queue is free, not one report at a time, which would switch
         // threads on every report.
         bool wake = false;
         {
             const std::lock_guard lock(m_queuedMutex);
             wake = --m_queued <= kMostQueued / 2 && m_waiting > 0;
-            if (static_cast<int>(m_spareReports.size()) < kMostQueued)
-                m_spareReports.push_back(std::move(next));
+            m_spareReports.push_back(buffer);
         }
         if (wake)
             m_room.notify_all();
@@ -186,7 +177,7 @@ void AlarmModule::Handle(Report& report)
 int AlarmModule::ReportBuffers() const
 {
     const std::lock_guard lock(m_queuedMutex);
-    return static_cast<int>(m_reports.size() + m_spareReports.size());
+    return static_cast<int>(m_reportBuffers.size());
 }
 
 int AlarmModule::QueryRecentIvsAlarm(const char (*cameraIds)[kCameraIdSize], int count, int most)

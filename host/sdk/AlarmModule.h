@@ -7,7 +7,6 @@
 #include <QString>
 
 #include <condition_variable>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -66,7 +65,7 @@ public:
     /// Names a device for the recent-alarm answers; without one the device's number is its name.
     void SetDeviceNamer(std::function<QString(qint64 deviceId)> namer);
 
-    /// Reports the module holds memory for, queued or kept for the next ones: never more than were queued at once.
+    /// Reports the module holds memory for, queued or kept for the next ones: as many as were ever queued at once.
     int ReportBuffers() const;
 
 private:
@@ -88,11 +87,12 @@ private:
     mutable std::mutex m_queuedMutex;
     std::condition_variable m_room;
     int m_queued = 0;
-    /// The queued reports, oldest first, and the buffers of handled ones kept for the next: a report is made where
-    /// the device's thread injects it, so without them a flood would leave each reporting thread's heap as large as
-    /// the most reports it ever had queued, and several threads that take turns would hold the queue several times.
-    std::deque<std::unique_ptr<Report>> m_reports;
-    std::vector<std::unique_ptr<Report>> m_spareReports;
+    /// Every report buffer made, and those free for the next report: a report is made where the device's thread
+    /// injects it, so without them a flood would leave each reporting thread's heap as large as the most reports it
+    /// ever had queued, and several threads that take turns would hold the queue several times over. The buffers are
+    /// as many as were ever queued at once, and are kept.
+    std::vector<std::unique_ptr<Report>> m_reportBuffers;
+    std::vector<Report*> m_spareReports;
     int m_waiting = 0;
     bool m_stopping = false;
 
