@@ -210,9 +210,8 @@ std::vector<std::pair<int, std::string>> g_seen;
 bool RecordingFilter(JorvSdk::ADSReportAlarmMsg* report, bool)
 {
     g_filterOpens.wait();
-    const std::string detail = report->pDetail
-                                   ? std::string(static_cast<const char*>(report->pDetail), report->nDetailLen)
-                                   : std::string("-");
+    const std::string detail =
+        report->pDetail ? std::string(static_cast<const char*>(report->pDetail), report->nDetailLen) : std::string("-");
     const bool unwritten = !report->bOpenAlarmScheme && report->strPicPath.empty();
     report->bOpenAlarmScheme = true;
     report->strPicPath = "written by the filter";
