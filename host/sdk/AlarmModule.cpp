@@ -59,6 +59,7 @@ int AlarmModule::Inject(Report report)
 {
     // Set while the module's own thread handles a report: a callback that injects must not wait for itself.
     thread_local bool handling = false;
+    Report* buffer = nullptr;
     {
         std::unique_lock lock(m_queuedMutex);
         if (!handling && m_queued >= kMostQueued) {
@@ -67,20 +68,35 @@ int AlarmModule::Inject(Report report)
             --m_waiting;
         }
         ++m_queued;
+        if (!m_spareReports.empty()) {
+            buffer = m_spareReports.back();
+            m_spareReports.pop_back();
+        }
+    }
+    if (!buffer) {
+        auto made = std::make_unique<Report>();
+        buffer = made.get();
+        const std::lock_guard lock(m_queuedMutex);
+        m_reportBuffers.push_back(std::move(made));
     }
     report.head.type = JorvSdk::MessageType::AlarmReport;
     report.head.nUniqueID = GetNewUniqueId();
     const int id = report.head.nUniqueID;
-    Post([this, report = std::move(report)]() mutable {
+    *buffer = std::move(report);
+    // The job holds two pointers, which take no memory of their own.
+    Post([this, buffer] {
         handling = true;
-        Handle(report);
+        Handle(*buffer);
         handling = false;
+        // What it held goes now, bytes and paths.
+        *buffer = Report();
         // Held-back devices go on once half the queue is free, not one report at a time, which would switch
         // threads on every report.
         bool wake = false;
         {
             const std::lock_guard lock(m_queuedMutex);
             wake = --m_queued <= kMostQueued / 2 && m_waiting > 0;
+            m_spareReports.push_back(buffer);
         }
         if (wake)
             m_room.notify_all();
@@ -156,6 +172,12 @@ void AlarmModule::Handle(Report& report)
     if (keep)
         Store(head, false);
     Deliver(head);
+}
+
+int AlarmModule::ReportBuffers() const
+{
+    const std::lock_guard lock(m_queuedMutex);
+    return static_cast<int>(m_reportBuffers.size());
 }
 
 int AlarmModule::QueryRecentIvsAlarm(const char (*cameraIds)[kCameraIdSize], int count, int most)

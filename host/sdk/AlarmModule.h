@@ -8,9 +8,11 @@
 
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -63,6 +65,9 @@ public:
     /// Names a device for the recent-alarm answers; without one the device's number is its name.
     void SetDeviceNamer(std::function<QString(qint64 deviceId)> namer);
 
+    /// Reports the module holds memory for, queued or kept for the next ones: as many as were ever queued at once.
+    int ReportBuffers() const;
+
 private:
     void Handle(Report& report);
     int QueryRecent(const char (*cameraIds)[kCameraIdSize], int count, int most, bool faces);
@@ -79,9 +84,15 @@ private:
     std::mutex m_logMutex;
     AlarmLogStore* m_log = nullptr;
 
-    std::mutex m_queuedMutex;
+    mutable std::mutex m_queuedMutex;
     std::condition_variable m_room;
     int m_queued = 0;
+    /// Every report buffer made, and those free for the next report: a report is made where the device's thread
+    /// injects it, so without them a flood would leave each reporting thread's heap as large as the most reports it
+    /// ever had queued, and several threads that take turns would hold the queue several times over. The buffers are
+    /// as many as were ever queued at once, and are kept.
+    std::vector<std::unique_ptr<Report>> m_reportBuffers;
+    std::vector<Report*> m_spareReports;
     int m_waiting = 0;
     bool m_stopping = false;
 

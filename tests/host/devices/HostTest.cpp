@@ -3,9 +3,11 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <future>
+#include <mutex>
 #include <thread>
 
 using namespace ULVOLogic;
@@ -196,6 +198,106 @@ TEST_F(HostTest, AFloodOfAlarmsIsHeldBackInsteadOfQueuedWithoutEnd)
     EXPECT_EQ(injected, kFlood);
     alarms.Flush();
     alarms.SetAlarmFilter(nullptr, nullptr);
+}
+
+namespace {
+
+/// What the filter saw of each report: its id, and its remark, its detail bytes ("-" for none) and whether the fields
+/// that the filter writes came to it unwritten.
+std::mutex g_seenMutex;
+std::vector<std::pair<int, std::string>> g_seen;
+
+bool RecordingFilter(JorvSdk::ADSReportAlarmMsg* report, bool)
+{
+    g_filterOpens.wait();
+    const std::string detail =
+        report->pDetail ? std::string(static_cast<const char*>(report->pDetail), report->nDetailLen) : std::string("-");
+    const bool unwritten = !report->bOpenAlarmScheme && report->strPicPath.empty();
+    report->bOpenAlarmScheme = true;
+    report->strPicPath = "written by the filter";
+    const std::lock_guard lock(g_seenMutex);
+    g_seen.emplace_back(report->nUniqueID,
+                        std::string(report->szRemark) + "/" + detail + (unwritten ? "" : " (written before)"));
+    return false;
+}
+
+int SeenWithPrefix(const std::string& prefix)
+{
+    const std::lock_guard lock(g_seenMutex);
+    return int(std::count_if(g_seen.begin(), g_seen.end(),
+                             [&](const auto& seen) { return seen.second.rfind(prefix, 0) == 0; }));
+}
+
+} // namespace
+
+TEST_F(HostTest, DevicesThatFloodInTurnReuseTheReportsOfTheQueue)
+{
+    // Each device in turn fills the whole queue while the module is stuck, and every other report has no detail. A
+    // report carries nothing of one handled before it, and the module holds no more reports than fit the queue,
+    // whichever thread made them.
+    host::AlarmModule& alarms = m_host.Sdk().Alarm();
+    alarms.SetAlarmFilter(&RecordingFilter, nullptr);
+    g_seen.clear();
+    constexpr int kDevices = 4;
+    std::vector<std::pair<int, std::string>> expected;
+    for (int device = 0; device < kDevices; ++device) {
+        std::promise<void> open;
+        g_filterOpens = open.get_future().share();
+        std::vector<std::pair<int, std::string>> sent(host::AlarmModule::kMostQueued);
+        std::atomic<int> injected = 0;
+        std::thread flood([&] {
+            for (int i = 0; i < host::AlarmModule::kMostQueued; ++i) {
+                host::AlarmModule::Report report;
+                const std::string remark = std::to_string(device) + "." + std::to_string(i);
+                qstrcpy(report.head.szRemark, remark.c_str());
+                if (i % 2 == 0)
+                    report.detail = QByteArray::fromStdString("detail of " + remark);
+                const std::string detail = i % 2 == 0 ? "detail of " + remark : "-";
+                sent[std::size_t(i)] = {alarms.Inject(std::move(report)), remark + "/" + detail};
+                ++injected;
+            }
+        });
+        const bool full = WaitUntil([&] { return injected == host::AlarmModule::kMostQueued; });
+        // The whole queue is this device's, and waits.
+        EXPECT_EQ(alarms.ReportBuffers(), host::AlarmModule::kMostQueued) << "device " << device;
+        open.set_value();
+        flood.join();
+        ASSERT_TRUE(full);
+        alarms.Flush();
+        expected.insert(expected.end(), sent.begin(), sent.end());
+    }
+
+    ASSERT_EQ(g_seen.size(), expected.size());
+    std::size_t firstWrong = 0;
+    while (firstWrong < expected.size() && g_seen[firstWrong] == expected[firstWrong])
+        ++firstWrong;
+    EXPECT_EQ(firstWrong, expected.size()) << "report " << firstWrong << " seen as " << g_seen[firstWrong].second
+                                           << ", sent as " << expected[firstWrong].second;
+
+    // Devices at once: once a device's Flush returns, every report it injected before has been handled.
+    g_seen.clear();
+    std::vector<std::thread> devices;
+    std::atomic<int> unhandled = 0;
+    for (int device = 0; device < kDevices; ++device) {
+        devices.emplace_back([&, device] {
+            const std::string prefix = "at once " + std::to_string(device) + ".";
+            for (int i = 1; i <= 3000; ++i) {
+                host::AlarmModule::Report report;
+                qstrcpy(report.head.szRemark, (prefix + std::to_string(i)).c_str());
+                alarms.Inject(std::move(report));
+                if (i % 250 == 0) {
+                    alarms.Flush();
+                    unhandled += i - SeenWithPrefix(prefix);
+                }
+            }
+        });
+    }
+    for (std::thread& device : devices)
+        device.join();
+    alarms.SetAlarmFilter(nullptr, nullptr);
+    EXPECT_EQ(unhandled, 0);
+    EXPECT_EQ(g_seen.size(), std::size_t(kDevices * 3000));
+    EXPECT_LE(alarms.ReportBuffers(), host::AlarmModule::kMostQueued);
 }
 
 TEST_F(HostTest, OperationLogKeepsOnlyItsNewestRecords)
