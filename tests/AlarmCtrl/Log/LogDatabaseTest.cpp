@@ -301,7 +301,8 @@ TEST_F(LogDatabase, DeviceConnectionRowsAreWrittenForReturnsAndBlocklistAlarms)
     }
 }
 
-/// Watches the log's own connection: which thread inserts each row, and how many rows each commit holds.
+/// Watches the log's own connection: which thread inserts each row, how many rows each commit holds, and which
+/// commits ended a step that another thread wanted the connection for.
 class WriteProbe
 {
 public:
@@ -327,6 +328,9 @@ public:
     int Inserts() const { return m_inserts; }
     int OnGuiThread() const { return m_onGuiThread; }
     int Commits() const { return m_commits; }
+    /// Those made on the GUI thread, and those of other threads made while someone wanted the connection.
+    int GuiCommits() const { return m_guiCommits; }
+    int WantedCommits() const { return m_wantedCommits; }
     int MostPerCommit() const { return m_mostPerCommit; }
 
 private:
@@ -344,6 +348,10 @@ private:
     {
         auto& probe = *static_cast<WriteProbe*>(self);
         ++probe.m_commits;
+        if (QThread::currentThread() == qApp->thread())
+            ++probe.m_guiCommits;
+        else if (Common::SqliteIsWanted(probe.m_db))
+            ++probe.m_wantedCommits;
         probe.m_mostPerCommit = std::max(probe.m_mostPerCommit.load(), probe.m_sinceCommit.exchange(0));
         return 0;
     }
@@ -353,6 +361,8 @@ private:
     std::atomic<int> m_onGuiThread = 0;
     std::atomic<int> m_sinceCommit = 0;
     std::atomic<int> m_commits = 0;
+    std::atomic<int> m_guiCommits = 0;
+    std::atomic<int> m_wantedCommits = 0;
     std::atomic<int> m_mostPerCommit = 0;
 };
 
@@ -389,6 +399,7 @@ TEST_F(LogDatabase, TheHostsBacklogSharesItsCommitsUnlessSomeoneWantsTheConnecti
     QElapsedTimer writing;
     writing.start();
     Queue(store, std::move(backlog));
+    const qint64 queuedMs = writing.elapsed();
     ASSERT_TRUE(WaitUntil([&] { return probe.Inserts() > 0; }));
     ASSERT_EQ(Log().ConfirmAlarmEvent(Handling(1, Noon())), 0);
     const auto handled = [] {
@@ -407,10 +418,17 @@ TEST_F(LogDatabase, TheHostsBacklogSharesItsCommitsUnlessSomeoneWantsTheConnecti
     }));
     const qint64 writtenMs = writing.elapsed();
     EXPECT_LT(insertsAtConfirmation, kRows);
-    // A commit costs about as much for a few rows as for thousands: the backlog's rows share a few commits, the
-    // confirmation's and that of the step it cut short included.
-    EXPECT_GE(probe.Inserts() / std::max(probe.Commits(), 1), kRows / 8)
-        << probe.Commits() << " commits in " << writtenMs << " ms";
+    // A commit costs about as much for a few rows as for thousands: a step ends only once it has written for the
+    // better part of a second, at its most rows, for one who wants the connection, or at the last of the rows its
+    // flush began with. A flush begins each batch time at most while the backlog is being queued, and takes what is
+    // left once it is queued.
+    using host::AlarmLogStore;
+    constexpr qint64 kShortestFullStepMs = 250;
+    const qint64 fullSteps = writtenMs / kShortestFullStepMs + kRows / AlarmLogStore::kRowsPerStep;
+    const qint64 flushes = queuedMs / AlarmLogStore::kBatchMs + 2;
+    EXPECT_LE(probe.Commits(), fullSteps + flushes + probe.WantedCommits() + probe.GuiCommits())
+        << probe.WantedCommits() << " wanted and " << probe.GuiCommits() << " confirmations in " << writtenMs
+        << " ms, queued in " << queuedMs << " ms";
 
     // A statement that waits for the connection, as renaming an alarm type does, ends the step at its next row;
     // the rows still go once each and in order. Random pauses between the renames.
