@@ -57,8 +57,14 @@ public:
     void SetLogical(CInterfaceSetManager* registry);
     void Init();
 
-    /// 0 once the record plays; -1 without components, for an empty range, an unknown channel or no record.
+    /// 0 once the record plays; -1 without components, for an empty range, an unknown channel or no record. Nothing
+    /// past the end is shown, paused, stepping or at any speed: the component is asked for the range alone. The bar
+    /// spans the whole range until SetProgressSpan narrows it.
     int PlaybackDevRecord(QString cameraId, QDateTime start, QDateTime end);
+    /// The part of the device record played that the bar shows and seeks in, such as the one recording of a longer
+    /// range that shows now; it holds across the bar's seeks, until the next playback from outside. A span that is
+    /// empty or that ends past the range is the whole range.
+    void SetProgressSpan(const QDateTime& from, const QDateTime& to);
     /// 0 once the file plays; -1 without components or when it cannot be opened.
     int PlaybackLocalRecord(QString path);
     /// 0; -1 while a download runs, which the user is told.
@@ -113,6 +119,9 @@ signals:
     void SignalPlayFinish(bool finished);
     void SignalDownloadProcess(int percent);
     void SignalControlStatus(bool enable);
+    /// A seek with the bar found nothing recorded from the time on: the player has stopped, and SignalNoRecord
+    /// follows.
+    void SignalSeekRefused(const QDateTime& at);
 
 protected slots:
     void OnControlStatus(bool enable);
@@ -169,6 +178,9 @@ private:
     std::atomic<int> m_playingSession{-1};
     quint64 m_start = 0;
     quint64 m_end = 0;
+    /// What the bar spans, in seconds since 1970; both 0 for the whole range.
+    quint64 m_spanFrom = 0;
+    quint64 m_spanTo = 0;
     QString m_currentChannel;
     qint64 m_deviceId = 0;
     int m_channel = 0;
