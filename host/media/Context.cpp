@@ -42,6 +42,12 @@ void Context::SetWritten(const QString& path, bool written)
 
 bool Context::IsWritten(const QString& path) const
 {
+    {
+        // A search asks of every file of a folder, mostly while nothing is recorded.
+        const std::lock_guard lock(m_writtenMutex);
+        if (m_written.empty())
+            return false;
+    }
     const QString key = Key(path);
     const std::lock_guard lock(m_writtenMutex);
     return m_written.count(key) > 0;

@@ -257,8 +257,9 @@ std::vector<Recording> FindRecordings(const Context& context, const std::string&
         found.insert(found.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
     };
     if (camera.State() == KWX::StreamOk && !camera.channel->recordings.empty())
-        add(FindInFolder(context, QString::fromStdString(camera.channel->recordings), start, end,
-                         [](const QString&) { return true; }, coming));
+        add(FindInFolder(
+            context, QString::fromStdString(camera.channel->recordings), start, end,
+            [](const QString&) { return true; }, coming));
 
     if (const QString root = context.ClientRecordFolder(); !root.isEmpty()) {
         const QString prefix = StemPrefix(camera.device->name, camera.channel->name);
