@@ -1253,58 +1253,70 @@ TEST_F(PlaybackWhileRecording, ADayPlayedWhileItsCameraRecordsFollowsTheRecordin
 
 TEST_F(PlaybackWhileRecording, TwoAlarmRecordingsBackToBackAreFollowedAtTheLiveEndEachPictureOnce)
 {
-    const QString camera = viewer::AddCameras(m_host.Devices(), {}).value(0);
-    ASSERT_TRUE(m_live.Split(1));
-    m_live.Open({camera});
-    const int live = m_live.PortOf(0);
-    ASSERT_TRUE(WaitUntil([&] { return m_host.Media().Painted(live).frames > 0; }));
-    const auto port = m_host.Media().Context().ports.Find(live);
-    ASSERT_TRUE(port);
-    // As the alarm linkage records a camera: an alarm recording of the cell's live session, in the client's folder.
-    KWX::IRecordAccessComponent& records = *m_host.Modules().pRecordAccessModule;
-    const host::media::Camera names = host::media::Camera::Find(m_host.Devices(), camera.toStdString());
-    ASSERT_TRUE(names.channel);
-    const QString folder = QFileInfo(ClientRecordingPath(m_host, camera, QDateTime::currentDateTime())).path();
-    constexpr int kMotion = 1;
-    const auto alarm = [&] {
-        const int id =
-            records.CreateAlarmRecord(port->Session(), qPrintable(camera), KWX::StreamMain, kMotion,
-                                      QDateTime::currentSecsSinceEpoch(), qPrintable(camera), qPrintable(folder),
-                                      names.device->name.c_str(), names.channel->name.c_str(), nullptr, 0);
-        EXPECT_EQ(records.StartLocalRecord(id, true), KWX::kOk);
-        return id;
-    };
-    const auto seconds = [](const QDateTime& since) { return since.msecsTo(QDateTime::currentDateTime()) / 1000.0; };
+    const QStringList cameras = viewer::AddCameras(m_host.Devices(), {});
+    int skin = 0;
+    ForEachSkin([&] {
+        // A camera of its own in each skin, so that each day holds the two recordings only.
+        const QString camera = cameras.value(skin++);
+        ASSERT_TRUE(m_live.Split(1));
+        m_live.Open({camera});
+        const int live = m_live.PortOf(0);
+        ASSERT_TRUE(WaitUntil([&] { return m_host.Media().Painted(live).frames > 0; }));
+        const auto port = m_host.Media().Context().ports.Find(live);
+        ASSERT_TRUE(port);
+        // As the alarm linkage records a camera: an alarm recording of the cell's live session, in the client's
+        // folder.
+        KWX::IRecordAccessComponent& records = *m_host.Modules().pRecordAccessModule;
+        const host::media::Camera names = host::media::Camera::Find(m_host.Devices(), camera.toStdString());
+        ASSERT_TRUE(names.channel);
+        const QString folder = QFileInfo(ClientRecordingPath(m_host, camera, QDateTime::currentDateTime())).path();
+        constexpr int kMotion = 1;
+        const auto alarm = [&] {
+            const int id =
+                records.CreateAlarmRecord(port->Session(), qPrintable(camera), KWX::StreamMain, kMotion,
+                                          QDateTime::currentSecsSinceEpoch(), qPrintable(camera), qPrintable(folder),
+                                          names.device->name.c_str(), names.channel->name.c_str(), nullptr, 0);
+            EXPECT_EQ(records.StartLocalRecord(id, true), KWX::kOk);
+            return id;
+        };
+        const auto seconds = [](const QDateTime& since) {
+            return since.msecsTo(QDateTime::currentDateTime()) / 1000.0;
+        };
 
-    ShownPictures shown;
-    const QDateTime firstBegan = QDateTime::currentDateTime();
-    const int first = alarm();
-    ASSERT_TRUE(WaitUntil([&] { return seconds(firstBegan) >= 1.5; }));
-    m_playback.SetCameras({camera}, {"Camera"});
-    ASSERT_TRUE(WaitUntil([&] { return m_playback.Recordings().size() == 1; }));
-    ASSERT_TRUE(m_playback.SetSpeed(4));
-    const qint64 from = m_playback.Recordings().first().start;
-    ASSERT_TRUE(m_playback.PlayFrom(QDateTime::fromSecsSinceEpoch(from)));
-    HintLog log(m_playback);
-    int played = 0;
-    for (const auto& [id, opened] : m_host.Media().Context().ports.All())
-        played = std::max(played, int(id));
+        ShownPictures shown;
+        const QDateTime firstBegan = QDateTime::currentDateTime();
+        const int first = alarm();
+        ASSERT_TRUE(WaitUntil([&] { return seconds(firstBegan) >= 1.5; }));
+        m_playback.SetCameras({camera}, {QString("Camera %1").arg(skin)});
+        ASSERT_TRUE(WaitUntil([&] { return m_playback.Recordings().size() == 1; }));
+        ASSERT_TRUE(m_playback.SetSpeed(4));
+        const qint64 from = m_playback.Recordings().first().start;
+        ASSERT_TRUE(m_playback.PlayFrom(QDateTime::fromSecsSinceEpoch(from)));
+        HintLog log(m_playback);
+        int played = 0;
+        for (const auto& [id, opened] : m_host.Media().Context().ports.All())
+            played = std::max(played, int(id));
 
-    // The second alarm's recording begins as the first closes; the page goes on into it, and ends with it.
-    ASSERT_TRUE(WaitUntil([&] { return seconds(firstBegan) >= 3; }));
-    EXPECT_EQ(records.StopLocalRecord(first), KWX::kOk);
-    const QDateTime secondBegan = QDateTime::currentDateTime();
-    const int second = alarm();
-    ASSERT_TRUE(WaitUntil([&] { return seconds(secondBegan) >= 3 || !log.Hints().filter("The last").isEmpty(); }));
-    EXPECT_EQ(log.Hints().filter("The last"), QStringList()) << "ended while the second was recorded";
-    EXPECT_EQ(records.StopLocalRecord(second), KWX::kOk);
-    EXPECT_TRUE(WaitUntil([&] { return m_playback.Hint() == "The last recording of the day has ended."; }))
-        << qPrintable(m_playback.Hint());
-    EXPECT_EQ(QDir(folder).entryList({"*.mkv"}, QDir::Files).size(), 2);
-    // As the files stand at the end: every picture of both, once, in order.
-    const std::vector<qint64> expected = PicturesInFiles(folder, from * kSecond);
-    const std::vector<qint64> times = shown.Times(played);
-    EXPECT_EQ(times.size(), expected.size());
-    EXPECT_TRUE(times == expected) << "shown " << times.size() << " of " << expected.size();
-    m_live.CloseAll();
+        // The second alarm's recording begins as the first closes; the page goes on into it, and ends with it.
+        ASSERT_TRUE(WaitUntil([&] { return seconds(firstBegan) >= 3; }));
+        Snapshot(m_window, "alarms-back-to-back-first");
+        EXPECT_EQ(records.StopLocalRecord(first), KWX::kOk);
+        const QDateTime secondBegan = QDateTime::currentDateTime();
+        const int second = alarm();
+        ASSERT_TRUE(WaitUntil([&] { return seconds(secondBegan) >= 3 || !log.Hints().filter("The last").isEmpty(); }));
+        EXPECT_EQ(log.Hints().filter("The last"), QStringList()) << "ended while the second was recorded";
+        Snapshot(m_window, "alarms-back-to-back-second");
+        EXPECT_EQ(records.StopLocalRecord(second), KWX::kOk);
+        EXPECT_TRUE(WaitUntil([&] { return m_playback.Hint() == "The last recording of the day has ended."; }))
+            << qPrintable(m_playback.Hint());
+        Snapshot(m_window, "alarms-back-to-back-ended");
+        EXPECT_EQ(QDir(folder).entryList({"*.mkv"}, QDir::Files).size(), 2);
+        // As the files stand at the end: every picture of both, once, in order.
+        const std::vector<qint64> expected = PicturesInFiles(folder, from * kSecond);
+        const std::vector<qint64> times = shown.Times(played);
+        EXPECT_EQ(times.size(), expected.size());
+        EXPECT_TRUE(times == expected) << "shown " << times.size() << " of " << expected.size();
+        m_playback.Stop();
+        m_live.CloseAll();
+    });
 }
