@@ -117,7 +117,9 @@ PlaybackPage::PlaybackPage(JorvSdk::IJORVSDKEntity* sdk, QWidget* parent)
             [this] { Ended(tr("The recording cannot be played.")); });
     // Told before the player's no record, which then finds nothing playing.
     connect(m_player, &Ambrel::QRecordPlayer::SignalSeekRefused, this, [this](const QDateTime& at) {
-        Ended(tr("Nothing is recorded from %1 on.").arg(at.time().toString(QStringLiteral("HH:mm:ss"))));
+        m_playing = -1;
+        m_hint->setText(tr("Nothing is recorded from %1 on.").arg(at.time().toString(QStringLiteral("HH:mm:ss"))));
+        ShowPlayState();
     });
 
     connect(m_refresh, &QTimer::timeout, this, [this] {
@@ -312,6 +314,11 @@ void PlaybackPage::OnPaused(bool paused)
     m_paused = paused;
     if (!paused)
         m_onePicture = false;
+    if (m_playing < 0 && !paused) {
+        // The player's bar has played again what had stopped or ended: the page goes on with it as with its own.
+        ++m_playbacks;
+        m_playing = std::max(0, Playing());
+    }
     ShowPlayState();
     if (m_playing < 0)
         return;

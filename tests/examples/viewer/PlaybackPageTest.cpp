@@ -1041,9 +1041,19 @@ TEST_F(PlaybackPageDays, ThePlayersBarShowsAndSeeksWithinTheRecordingThatShowsAn
         EXPECT_EQ(m_page.Playing(), click.playing < 600 ? 0 : 1);
     }
 
-    // Both files gone since the list came: the click finds nothing, and the page says so.
+    // Stopped, the bar still plays where it is clicked, and the page tells what plays.
     ASSERT_TRUE(m_page.PlayFrom(QDateTime::fromSecsSinceEpoch(Night(601))));
     ASSERT_TRUE(WaitUntil([&] { return m_shown.Last(NewestPort()) > 0; }));
+    m_page.Stop();
+    const int stopped = NewestPort();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() / 2));
+    ASSERT_TRUE(WaitUntil([&] { return NewestPort() > stopped && m_shown.Last(NewestPort()) > 0; }));
+    EXPECT_EQ(m_shown.Times(NewestPort()).front(), PicturesInFiles(Folder(), Night(610) * kSecond).front());
+    EXPECT_EQ(m_page.Hint(), "Playing.");
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_EQ(m_page.Playing(), 1);
+
+    // Both files gone since the list came: the click finds nothing, and the page says so.
     for (const QFileInfo& file : QDir(Folder()).entryInfoList(QDir::Files))
         ASSERT_TRUE(QFile::remove(file.filePath()));
     QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() / 2));
