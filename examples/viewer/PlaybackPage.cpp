@@ -57,6 +57,8 @@ PlaybackPage::PlaybackPage(JorvSdk::IJORVSDKEntity* sdk, QWidget* parent)
     setObjectName("PlaybackPage");
     m_player->SetLogical(nullptr);
     m_player->Init();
+    // A day's playback shows nothing of the next day.
+    m_player->SetExactEnd(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});

@@ -171,8 +171,9 @@ int QRecordPlayer::PlaybackDevRecord(QString cameraId, QDateTime start, QDateTim
 
     // A picture past the end, once delivered, would show before the refresh tick could stop it, and while paused
     // or stepping the tick does not look.
-    const auto opened = DeviceRecord::Open(*m_playback, *m_render, this, channel, startSeconds, endSeconds,
-                                           m_videoArea->winId(), {}, DeviceRecord::kExactEnd);
+    const auto opened =
+        DeviceRecord::Open(*m_playback, *m_render, this, channel, startSeconds, endSeconds, m_videoArea->winId(), {},
+                           m_exactEnd ? DeviceRecord::kExactEnd : kEndMargin);
     if (const auto* refusal = std::get_if<DeviceRecord::Refusal>(&opened)) {
         if (*refusal == DeviceRecord::Refusal::NotFound) {
             static const QString notFound = tr("Record is not found.");
@@ -259,6 +260,11 @@ void QRecordPlayer::ApplySpeed()
 {
     if (m_render && m_playing && m_render->SetPlaySpeed(m_port, m_speed) != KWX::kOk)
         KALP_LOG(Warning, "port %d cannot play at %g times its pace", m_port, m_speed);
+}
+
+void QRecordPlayer::SetExactEnd(bool exact)
+{
+    m_exactEnd = exact;
 }
 
 void QRecordPlayer::SetProgressSpan(const QDateTime& from, const QDateTime& to)

@@ -57,10 +57,13 @@ public:
     void SetLogical(CInterfaceSetManager* registry);
     void Init();
 
-    /// 0 once the record plays; -1 without components, for an empty range, an unknown channel or no record. Nothing
-    /// past the end is shown, paused, stepping or at any speed: the component is asked for the range alone. The bar
-    /// spans the whole range until SetProgressSpan narrows it.
+    /// 0 once the record plays; -1 without components, for an empty range, an unknown channel or no record. The
+    /// component is asked 10 s beyond the end, so that a device's last picture arrives, unless SetExactEnd says
+    /// otherwise. The bar spans the whole range until SetProgressSpan narrows it.
     int PlaybackDevRecord(QString cameraId, QDateTime start, QDateTime end);
+    /// Asks the component for the range alone from the next playback on, so that nothing past the end shows, paused,
+    /// stepping or at any speed: for a range that ends where other pictures begin, as a day ends at midnight.
+    void SetExactEnd(bool exact);
     /// The part of the device record played that the bar shows and seeks in, such as the one recording of a longer
     /// range that shows now; it holds across the bar's seeks, until the next playback from outside. A span that is
     /// empty or that ends past the range is the whole range.
@@ -170,6 +173,7 @@ private:
     bool m_playing = false;
     bool m_paused = false;
     bool m_finished = false;
+    bool m_exactEnd = false;
     double m_speed = 1;
     QSize m_pictureSize; ///< Of the last picture shown; empty before any.
     int m_port = 0;

@@ -472,6 +472,7 @@ public:
                        KWX::IRenderComponent* render, KWX::IPlaybackListener* listener, int kind, int, int,
                        int) override
     {
+        playbackEnds << end;
         return m_real.PlaybackByTime(channel, start, end, sink, render, listener, kind);
     }
     int ClosePlayback(int session) override { return m_real.ClosePlayback(session); }
@@ -500,12 +501,31 @@ public:
     bool refuse = true;
     bool failBeforeReturning = false;
     QList<int> stopped;
+    QList<quint64> playbackEnds;
 
 private:
     KWX::IPlaybackComponent& m_real;
     KWX::IPlaybackListener* m_listener = nullptr;
     std::thread m_breaker;
 };
+
+TEST_F(RecordPlayer, TheComponentIsAskedTenSecondsPastTheEndUnlessTheEndIsExact)
+{
+    const QString camera = AddCamera("Gate");
+    AddRecording(m_host, camera, kStart, {Qt::red, 3});
+    FailingDownloads playback(*m_modules.pPlaybackModule);
+    g_ModuleManager.pPlaybackModule = &playback;
+    auto player = Make();
+    const quint64 end = quint64(kStart.addSecs(2).toSecsSinceEpoch());
+
+    ASSERT_EQ(player->PlaybackDevRecord(camera, kStart, kStart.addSecs(2)), 0);
+    player->SetExactEnd(true);
+    ASSERT_EQ(player->PlaybackDevRecord(camera, kStart, kStart.addSecs(2)), 0);
+    player->SetExactEnd(false);
+    ASSERT_EQ(player->PlaybackDevRecord(camera, kStart, kStart.addSecs(2)), 0);
+    player->StopPlayback();
+    EXPECT_EQ(playback.playbackEnds, (QList<quint64>{end + 10, end, end + 10}));
+}
 
 TEST_F(RecordPlayer, DownloadThatTheComponentRefusesOrBreaksEndsWithAMessage)
 {
