@@ -57,6 +57,8 @@ PlaybackPage::PlaybackPage(JorvSdk::IJORVSDKEntity* sdk, QWidget* parent)
     setObjectName("PlaybackPage");
     m_player->SetLogical(nullptr);
     m_player->Init();
+    // A day's playback shows nothing of the next day.
+    m_player->SetExactEnd(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
@@ -94,8 +96,8 @@ PlaybackPage::PlaybackPage(JorvSdk::IJORVSDKEntity* sdk, QWidget* parent)
         connect(m_playPause, &QAbstractButton::clicked, this, [this] {
             if (m_playing >= 0)
                 Pause(!m_paused);
-            else if (const auto first = FirstToPlay(0); first != m_recordings.cend())
-                PlayFrom(QDateTime::fromSecsSinceEpoch(first->start));
+            else if (const auto first = FirstToPlay(DayStart()); first != m_recordings.cend())
+                PlayFrom(QDateTime::fromSecsSinceEpoch(std::max(first->start, DayStart())));
             ShowPlayState();
         });
     }
@@ -115,6 +117,12 @@ PlaybackPage::PlaybackPage(JorvSdk::IJORVSDKEntity* sdk, QWidget* parent)
             [this] { Ended(tr("The last recording of the day has ended.")); });
     connect(m_player, &Ambrel::QRecordPlayer::SignalNoRecord, this,
             [this] { Ended(tr("The recording cannot be played.")); });
+    // Told before the player's no record, which then finds nothing playing.
+    connect(m_player, &Ambrel::QRecordPlayer::SignalSeekRefused, this, [this](const QDateTime& at) {
+        m_playing = -1;
+        m_hint->setText(tr("Nothing is recorded from %1 on.").arg(at.time().toString(QStringLiteral("HH:mm:ss"))));
+        ShowPlayState();
+    });
 
     connect(m_refresh, &QTimer::timeout, this, [this] {
         if (m_day == QDate::currentDate())
@@ -124,6 +132,7 @@ PlaybackPage::PlaybackPage(JorvSdk::IJORVSDKEntity* sdk, QWidget* parent)
     connect(m_follow, &QTimer::timeout, this, [this] {
         if (const QDateTime shown = m_player->GetPlayTime(); m_playing >= 0 && shown.isValid() && m_timeLine)
             m_timeLine->SetPlayPos(m_position = shown);
+        SpanTheBar();
     });
     m_follow->start(kFollowPeriod);
     if (m_records)
@@ -181,8 +190,10 @@ void PlaybackPage::AskForRecordings()
     const QDate day = m_day;
     m_queried = ComponentChannel(cameraId);
     const QByteArray channel = m_queried.toUtf8();
+    // Up to the next day's start, which the search leaves out: a recording begun in the day's last second is the
+    // day's, and the next day's only if it runs on.
     const quint64 start = quint64(QDateTime(day, QTime(0, 0)).toSecsSinceEpoch());
-    const quint64 end = quint64(QDateTime(day.addDays(1), QTime(0, 0)).toSecsSinceEpoch()) - 1;
+    const quint64 end = quint64(QDateTime(day.addDays(1), QTime(0, 0)).toSecsSinceEpoch());
     m_queriedSpan = {quint32(start), quint32(end)};
     if (!m_records || m_records->QueryRecord(channel.constData(), JorvSdk::IJORVSDKRecord::kAnyRecordType, start, end,
                                              kContinuousKind, 0) != 0)
@@ -264,10 +275,37 @@ int PlaybackPage::Playing() const
 
 RecordSegmentList::const_iterator PlaybackPage::FirstToPlay(quint32 after) const
 {
-    // The list is ordered by start; one shorter than its start second has no second to play.
+    // The list is ordered by start; one shorter than its start second has no second to play, and of one begun the
+    // day before only the day's part is played.
+    after = std::max(after, DayStart());
     return std::find_if(m_recordings.cbegin(), m_recordings.cend(), [after](const RecordSegment& recording) {
         return recording.end > std::max(recording.start, after);
     });
+}
+
+quint32 PlaybackPage::DayStart() const
+{
+    return quint32(QDateTime(m_day, QTime(0, 0)).toSecsSinceEpoch());
+}
+
+quint32 PlaybackPage::DayEnd() const
+{
+    return quint32(QDateTime(m_day.addDays(1), QTime(0, 0)).toSecsSinceEpoch());
+}
+
+void PlaybackPage::SpanTheBar()
+{
+    const int index = Playing();
+    if (index < 0 || index >= m_recordings.size())
+        return;
+    // The recording that shows, as the list tells it, but no shorter than what has shown of it: one still written
+    // has grown since the list came.
+    const RecordSegment& recording = m_recordings[index];
+    const QDateTime shown = m_player->GetPlayTime();
+    const qint64 reached = shown.isValid() ? shown.toSecsSinceEpoch() + 1 : 0;
+    const qint64 from = std::max(recording.start, DayStart());
+    const qint64 to = std::min(std::max<qint64>(recording.end, reached), qint64(DayEnd()));
+    m_player->SetProgressSpan(QDateTime::fromSecsSinceEpoch(from), QDateTime::fromSecsSinceEpoch(to));
 }
 
 void PlaybackPage::OnPaused(bool paused)
@@ -278,6 +316,11 @@ void PlaybackPage::OnPaused(bool paused)
     m_paused = paused;
     if (!paused)
         m_onePicture = false;
+    if (m_playing < 0 && !paused) {
+        // The player's bar has played again what had stopped or ended: the page goes on with it as with its own.
+        ++m_playbacks;
+        m_playing = std::max(0, Playing());
+    }
     ShowPlayState();
     if (m_playing < 0)
         return;
@@ -308,12 +351,14 @@ void PlaybackPage::ShowPlayState()
 bool PlaybackPage::PlayFrom(const QDateTime& time)
 {
     const qint64 at = time.toSecsSinceEpoch();
+    if (at < DayStart() || at >= DayEnd())
+        return false;
     for (int index = 0; index < m_recordings.size(); ++index) {
         const RecordSegment& recording = m_recordings[index];
         if (at >= recording.start && at < recording.end) {
             m_timeLine->SetPlayPos(m_position = time);
             // To the day's end, through whatever recordings the day holds when the playback gets there.
-            const QDateTime end(m_day.addDays(1), QTime(0, 0));
+            const QDateTime end = QDateTime::fromSecsSinceEpoch(DayEnd());
             // A new playback ends the one before; that end is not the one that ends the day.
             m_stopping = true;
             m_playing = -1;
@@ -325,6 +370,8 @@ bool PlaybackPage::PlayFrom(const QDateTime& time)
             m_onePicture = false;
             m_hint->setText(playing ? tr("Playing from %1.").arg(time.time().toString(QStringLiteral("HH:mm:ss")))
                                     : tr("The recording cannot be played."));
+            if (playing)
+                SpanTheBar();
             ShowPlayState();
             return playing;
         }
@@ -370,6 +417,7 @@ void PlaybackPage::TakeRecordings(const QString& channel, const std::pair<quint3
     m_timeLine->SetRecordList(recordings, false);
     ShowPlayState();
     if (m_playing >= 0) {
+        SpanTheBar();
         emit sgnRecordingsShown();
         return; // What plays keeps its line.
     }

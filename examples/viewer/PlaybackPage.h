@@ -45,8 +45,9 @@ public:
     /// Asks for the camera's recordings of the local day that holds `day`.
     void ShowDay(const QString& cameraId, const QDate& day);
     /// Plays the camera shown from the time, in the recording that holds it, the earliest begun where two do, on to
-    /// the day's end; false outside a recording. A recording holds its start second but not its end second, so that a
-    /// time where one ends and the next begins plays the next.
+    /// the day's end and nothing past it; false outside a recording or outside the day. A recording holds its start
+    /// second but not its end second, so that a time where one ends and the next begins plays the next. The player's
+    /// bar shows and seeks within the recording that shows.
     bool PlayFrom(const QDateTime& time);
 
     RecordSegmentList Recordings() const { return m_recordings; }
@@ -82,6 +83,11 @@ private:
     RecordSegmentList::const_iterator FirstToPlay(quint32 after) const;
     /// Has the play button show pause while something plays, and play otherwise.
     void ShowPlayState();
+    /// The day's first second, and the next day's, in seconds since 1970.
+    quint32 DayStart() const;
+    quint32 DayEnd() const;
+    /// Has the player's bar span the recording that shows, as far as it is known to reach now.
+    void SpanTheBar();
 
     JorvSdk::IJORVSDKRecord* m_records = nullptr;
     QComboBox* m_cameras;

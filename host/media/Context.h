@@ -8,6 +8,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 
 namespace host {
@@ -73,6 +74,11 @@ public:
         return m_clientRecordFolder;
     }
 
+    /// The files that the host's recorder has open, from their creation until they are finished: more of each is
+    /// still coming, however little of it can be read yet, and however long its disk takes to write the rest.
+    void SetWritten(const QString& path, bool written);
+    bool IsWritten(const QString& path) const;
+
     const DeviceManager& devices;
     Table<Feed> sessions;
     Table<Port> ports;
@@ -84,6 +90,8 @@ private:
     mutable std::mutex m_hookMutex;
     ConnectionHook m_connectionHook;
     QString m_clientRecordFolder;
+    mutable std::mutex m_writtenMutex;
+    std::set<QString> m_written; ///< By absolute, clean path.
 };
 
 } // namespace host::media

@@ -132,8 +132,11 @@ std::optional<Recording> Excerpt::Next()
         Decide([&](Reading& reading) {
             // From the excerpt's start, costing no more: a file still written may be one that holds less than was
             // given.
-            if (!first || again)
-                m_recordings = m_finder(m_start, m_end);
+            if (!first || again) {
+                Found found = m_finder(m_start, m_end);
+                m_recordings = std::move(found.recordings);
+                m_coming = found.coming;
+            }
             next = FirstAfterReached(m_recordings);
             if (next) {
                 reading.opened.insert(next->path);
@@ -173,16 +176,20 @@ bool Excerpt::StillWritten() const
         return false;
     // Not only the one read last: another recording of the camera, begun before it and still written, goes on past
     // where that one ended, as a continuous one does past an alarm's that it holds.
-    const auto written = [](const Recording& recording) {
+    // A writer other than the host's recorder is known by its file alone: one that does not state its length yet and
+    // that changed a moment ago.
+    const auto changing = [](const Recording& recording) {
         const QFileInfo file(recording.path);
         return !recording.finished && file.isFile() &&
                file.lastModified().msecsTo(QDateTime::currentDateTime()) < kQuietMs;
     };
+    const auto written = [&](const Recording& recording) { return recording.written || changing(recording); };
     // What was found last tells of the one read last too, as it is now: finished by its writer meanwhile, or not.
     const bool currentFound = std::any_of(m_recordings.begin(), m_recordings.end(), [&](const Recording& recording) {
         return recording.path == m_current->path;
     });
-    return std::any_of(m_recordings.begin(), m_recordings.end(), written) || (!currentFound && written(*m_current));
+    return m_coming || std::any_of(m_recordings.begin(), m_recordings.end(), written) ||
+           (!currentFound && changing(*m_current));
 }
 
 void Excerpt::PassOver(const Recording& recording)

@@ -19,8 +19,14 @@ struct Reading;
 class Excerpt : public Source
 {
 public:
-    /// The recordings that reach into a range of times since 1970, ordered by their start.
-    using Finder = std::function<std::vector<Recording>(qint64 from, qint64 to)>;
+    /// The recordings that reach into a range of times since 1970, ordered by their start, and whether a file begun
+    /// before its end that holds no picture yet is being written: its pictures are still to come.
+    struct Found
+    {
+        std::vector<Recording> recordings;
+        bool coming = false;
+    };
+    using Finder = std::function<Found(qint64 from, qint64 to)>;
 
     /// Of these recordings, as they were found; one that cannot be read fails the excerpt.
     Excerpt(std::vector<Recording> recordings, qint64 start, qint64 end);
@@ -49,6 +55,7 @@ private:
 
     const Finder m_finder;
     std::vector<Recording> m_recordings; ///< The last found; for a fixed excerpt, all of them.
+    bool m_coming = false;               ///< The last search found a recording begun that holds no picture yet.
     size_t m_next = 0;                   ///< For a fixed excerpt, the next of them to read.
     const qint64 m_start;
     const qint64 m_end;

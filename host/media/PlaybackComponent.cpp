@@ -108,7 +108,12 @@ int PlaybackComponent::PlaybackByTime(const char* channelId, quint64 start, quin
     const auto search = std::make_shared<Search>();
     // Where one recording ends, the files are looked at again, as they are when the playback gets there.
     const auto find = [&context = m_context, camera](qint64 from, qint64 to) {
-        return FindRecordings(context, camera, quint64(from / kSecond), quint64((to + kSecond - 1) / kSecond));
+        QStringList coming;
+        Excerpt::Found found;
+        found.recordings =
+            FindRecordings(context, camera, quint64(from / kSecond), quint64((to + kSecond - 1) / kSecond), &coming);
+        found.coming = !coming.isEmpty();
+        return found;
     };
     m_workers.Start([=] {
         std::vector<Recording> recordings = FindRecordings(m_context, camera, start, end);

@@ -52,6 +52,13 @@ RecordComponent::RecordComponent(Context& context)
 RecordComponent::~RecordComponent()
 {
     m_reporter.Stop();
+    for (const auto& [id, task] : m_tasks.All()) {
+        const std::lock_guard lock(task->mutex);
+        if (task->recorder) {
+            task->recorder->Finish();
+            m_context.SetWritten(task->path, false);
+        }
+    }
 }
 
 int RecordComponent::CreateLocalRecord(long session, const char*, int streamType, const char* folder,
@@ -90,14 +97,19 @@ int RecordComponent::StartLocalRecord(int recordId, bool)
 
     const unsigned int session = task->session;
     const std::string path = Common::FreeFilePath(task->stem, Muxer::kExtension).toStdString();
+    // Known as written before the file exists, so that no search finds it and takes it for one abandoned.
+    m_context.SetWritten(QString::fromStdString(path), true);
     task->recorder = Recorder::Start(feed, QString::fromStdString(path), [=] {
+        m_context.SetWritten(QString::fromStdString(path), false);
         m_reporter.Report([=](KWX::IRecordAccessListen& listener) {
             KWX::Record_Result result{recordId, KWX::kFailed, path};
             listener.OnRecordResult(session, &result);
         });
     });
-    if (!task->recorder)
+    if (!task->recorder) {
+        m_context.SetWritten(QString::fromStdString(path), false);
         return KWX::kFailed;
+    }
 
     task->path = QString::fromStdString(path);
     task->SaveMarks(); // The video is worth having without them; the failure is in the log.
@@ -118,6 +130,7 @@ int RecordComponent::StopLocalRecord(int recordId)
         return KWX::kFailed;
 
     const bool isComplete = task->recorder->Finish();
+    m_context.SetWritten(task->path, false);
     if (!Common::FileExists(task->path))
         Common::RemoveFile(task->MarksPath());
     else if (task->hasUnsavedMarks)

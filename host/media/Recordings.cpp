@@ -159,9 +159,10 @@ std::size_t MostProbedFoldersKept()
 
 namespace {
 
-/// The recordings of one folder that reach into the range, oldest first; only files whose names pass `belongs`.
-std::vector<Recording> FindInFolder(const QString& folder, quint64 start, quint64 end,
-                                    const std::function<bool(const QString&)>& belongs)
+/// The recordings of one folder that reach into the range, oldest first; only files whose names pass `belongs`. Those
+/// that the context has written are marked so, and those of them that hold no picture yet are `coming`.
+std::vector<Recording> FindInFolder(const Context& context, const QString& folder, quint64 start, quint64 end,
+                                    const std::function<bool(const QString&)>& belongs, QStringList* coming)
 {
     // A camera's recordings overlap (an alarm's inside a manual one, several begun in one second), so any file begun
     // before the range may reach into it, however many began between it and the range: each is measured, once while
@@ -175,8 +176,15 @@ std::vector<Recording> FindInFolder(const QString& folder, quint64 start, quint6
     ProbeCache& cache = ProbeCache::Instance();
     std::vector<Recording> found;
     for (const auto& [time, file] : byStart) {
-        if (auto recording = cache.Probe(folder, file); recording && recording->end > ToMediaTime(start))
+        // Asked before the probe: a file finished meanwhile is then found whole, and not taken for one still written.
+        const bool written = context.IsWritten(file.filePath());
+        auto recording = cache.Probe(folder, file);
+        if (recording && recording->end > ToMediaTime(start)) {
+            recording->written = written && !recording->finished;
             found.push_back(std::move(*recording));
+        } else if (!recording && written && coming) {
+            coming->append(file.filePath());
+        }
     }
     cache.Keep(folder, files);
     return found;
@@ -237,7 +245,8 @@ KWX::RecordFileInfo Recording::Describe() const
     return info;
 }
 
-std::vector<Recording> FindRecordings(const Context& context, const std::string& cameraId, quint64 start, quint64 end)
+std::vector<Recording> FindRecordings(const Context& context, const std::string& cameraId, quint64 start, quint64 end,
+                                      QStringList* coming)
 {
     const Camera camera = Camera::Find(context.devices, cameraId);
     if (start >= end || !camera.channel)
@@ -248,8 +257,9 @@ std::vector<Recording> FindRecordings(const Context& context, const std::string&
         found.insert(found.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
     };
     if (camera.State() == KWX::StreamOk && !camera.channel->recordings.empty())
-        add(FindInFolder(QString::fromStdString(camera.channel->recordings), start, end,
-                         [](const QString&) { return true; }));
+        add(FindInFolder(
+            context, QString::fromStdString(camera.channel->recordings), start, end,
+            [](const QString&) { return true; }, coming));
 
     if (const QString root = context.ClientRecordFolder(); !root.isEmpty()) {
         const QString prefix = StemPrefix(camera.device->name, camera.channel->name);
@@ -259,7 +269,7 @@ std::vector<Recording> FindRecordings(const Context& context, const std::string&
             return (onlyChannel || name.startsWith(prefix)) && name.endsWith(QLatin1String(Muxer::kExtension));
         };
         for (const QString& folder : ClientDayFolders(root, camera.device->id, start, end))
-            add(FindInFolder(folder, start, end, belongs));
+            add(FindInFolder(context, folder, start, end, belongs, coming));
     }
     std::stable_sort(found.begin(), found.end(),
                      [](const Recording& a, const Recording& b) { return a.start < b.start; });

@@ -38,13 +38,18 @@ struct Recording
     /// It states its length, as a file does once its writer has finished it; one still written, or whose writer was
     /// killed, does not.
     bool finished = true;
+    /// The host's recorder had it open when it was found: more of it is coming.
+    bool written = false;
 };
 
 /// A camera's recordings that reach into a range of seconds since 1970, ordered by their start: the video files that
 /// have their start time in their name, in the camera's folder of recordings while the camera is online, and those
 /// that the client made of it in its record folder ("<...>_<yyyyMMdd>@<device id>" day folders, the files named as
 /// FileStem names them), whether the camera is online or not.
-std::vector<Recording> FindRecordings(const Context& context, const std::string& cameraId, quint64 start, quint64 end);
+/// `coming`, if given, gets the paths of the files among them, begun before the end, that hold no picture yet but
+/// that the host's recorder is writing: a recording just begun, whose first pictures are still on their way.
+std::vector<Recording> FindRecordings(const Context& context, const std::string& cameraId, quint64 start, quint64 end,
+                                      QStringList* coming = nullptr);
 
 /// How many folders' probed files a search keeps, and the most it keeps.
 std::size_t ProbedFoldersKept();

@@ -31,9 +31,9 @@ std::optional<std::pair<qint64, int>> FindChannel(ULVOLogic::IDeviceManager* dev
 std::variant<Session, Refusal> Open(KWX::IPlaybackComponent& playback, KWX::IRenderComponent& render,
                                     KWX::IPlaybackListener* listener, const QByteArray& channel, quint64 start,
                                     quint64 end, KWX::WindowHandle window,
-                                    const std::function<void(int port)>& beforeBinding)
+                                    const std::function<void(int port)>& beforeBinding, quint64 margin)
 {
-    const int session = playback.PlaybackByTime(channel.constData(), start, end + kEndMargin, render.GetPlaybackSink(),
+    const int session = playback.PlaybackByTime(channel.constData(), start, end + margin, render.GetPlaybackSink(),
                                                 &render, listener, kRecordKind, 0, 0, 0);
     if (session < 0)
         return Refusal::NotFound;

@@ -25,6 +25,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <tuple>
+
 namespace Ambrel {
 
 namespace {
@@ -166,8 +169,11 @@ int QRecordPlayer::PlaybackDevRecord(QString cameraId, QDateTime start, QDateTim
         m_recordModule->QueryRecord(channel.constData(), JorvSdk::IJORVSDKRecord::kAnyRecordType, startSeconds,
                                     endSeconds + kEndMargin, kRecordKind, 0);
 
+    // A picture past the end, once delivered, would show before the refresh tick could stop it, and while paused
+    // or stepping the tick does not look.
     const auto opened =
-        DeviceRecord::Open(*m_playback, *m_render, this, channel, startSeconds, endSeconds, m_videoArea->winId());
+        DeviceRecord::Open(*m_playback, *m_render, this, channel, startSeconds, endSeconds, m_videoArea->winId(), {},
+                           m_exactEnd ? DeviceRecord::kExactEnd : kEndMargin);
     if (const auto* refusal = std::get_if<DeviceRecord::Refusal>(&opened)) {
         if (*refusal == DeviceRecord::Refusal::NotFound) {
             static const QString notFound = tr("Record is not found.");
@@ -181,6 +187,7 @@ int QRecordPlayer::PlaybackDevRecord(QString cameraId, QDateTime start, QDateTim
     m_playingSession = session.session;
     m_start = startSeconds;
     m_end = endSeconds;
+    m_spanFrom = m_spanTo = 0;
     m_playing = true;
     m_paused = false;
     m_finished = false;
@@ -253,6 +260,21 @@ void QRecordPlayer::ApplySpeed()
 {
     if (m_render && m_playing && m_render->SetPlaySpeed(m_port, m_speed) != KWX::kOk)
         KALP_LOG(Warning, "port %d cannot play at %g times its pace", m_port, m_speed);
+}
+
+void QRecordPlayer::SetExactEnd(bool exact)
+{
+    m_exactEnd = exact;
+}
+
+void QRecordPlayer::SetProgressSpan(const QDateTime& from, const QDateTime& to)
+{
+    const qint64 first = from.isValid() ? from.toSecsSinceEpoch() : 0;
+    const qint64 last = to.isValid() ? to.toSecsSinceEpoch() : 0;
+    // It may begin before the range, as the recording that holds the time played from does.
+    const bool inside = first > 0 && first < last && last <= qint64(m_end);
+    m_spanFrom = inside ? quint64(first) : 0;
+    m_spanTo = inside ? quint64(last) : 0;
 }
 
 QDateTime QRecordPlayer::GetPlayTime() const
@@ -336,15 +358,19 @@ void QRecordPlayer::OnRefreshPlayRate()
     if (!m_playing || !m_render || m_paused)
         return;
     float position = 0;
+    float shownInSpan = -1;
     if (m_source == LocalFile) {
         position = m_render->GetFilePlayPos(m_port);
     } else {
         const qint64 shown = m_render->GetPlayTime(m_port);
         // Subtracted before the division: a float cannot tell apart two seconds of this century.
         position = m_end > m_start ? float(shown - qint64(m_start)) / float(m_end - m_start) : 0;
+        // Past its span the picture is at the span's end: a recording still written is longer than it was told.
+        if (m_spanTo > m_spanFrom)
+            shownInSpan = std::clamp(float(shown - qint64(m_spanFrom)) / float(m_spanTo - m_spanFrom), 0.0F, 1.0F);
         // Before its first picture the port has no time.
         if (shown <= 0)
-            position = 0;
+            position = shownInSpan = 0;
     }
     if (position < 0)
         position = 0;
@@ -354,7 +380,7 @@ void QRecordPlayer::OnRefreshPlayRate()
         PauseRecord(true);
         m_finished = true;
     }
-    m_progress->SetValue(position);
+    m_progress->SetValue(shownInSpan >= 0 ? shownInSpan : position);
     if (m_finished) {
         m_progress->hide();
         emit SignalPlayFinish(true);
@@ -433,10 +459,25 @@ int QRecordPlayer::SeekToPos(float position)
         if (m_playing)
             StopPlayback();
         const quint64 requestedStart = m_start;
-        const quint64 start = m_start + quint64(int(float(m_end - m_start) * position));
+        const std::pair span{m_spanFrom, m_spanTo};
+        const bool spanned = m_spanTo > m_spanFrom;
+        const quint64 from = spanned ? m_spanFrom : m_start;
+        const quint64 to = spanned ? m_spanTo : m_end;
+        quint64 start = from + quint64(int(float(to - from) * position));
+        // The span's end is the first second after it: its right end plays its last second.
+        if (spanned)
+            start = std::min(start, to - 1);
         result = PlaybackDevRecord(m_currentChannel, QDateTime::fromSecsSinceEpoch(qint64(start)),
                                    QDateTime::fromSecsSinceEpoch(qint64(m_end)));
         m_start = requestedStart;
+        std::tie(m_spanFrom, m_spanTo) = span;
+        if (result != 0) {
+            // Nothing plays: it is not resumed, and whoever listens is told that there is no record there.
+            m_finished = false;
+            emit SignalSeekRefused(QDateTime::fromSecsSinceEpoch(qint64(start)));
+            emit SignalNoRecord();
+            return result;
+        }
     }
     m_finished = false;
     emit SignalPlayPause(m_paused);

@@ -57,8 +57,17 @@ public:
     void SetLogical(CInterfaceSetManager* registry);
     void Init();
 
-    /// 0 once the record plays; -1 without components, for an empty range, an unknown channel or no record.
+    /// 0 once the record plays; -1 without components, for an empty range, an unknown channel or no record. The
+    /// component is asked 10 s beyond the end, so that a device's last picture arrives, unless SetExactEnd says
+    /// otherwise. The bar spans the whole range until SetProgressSpan narrows it.
     int PlaybackDevRecord(QString cameraId, QDateTime start, QDateTime end);
+    /// Asks the component for the range alone from the next playback on, so that nothing past the end shows, paused,
+    /// stepping or at any speed: for a range that ends where other pictures begin, as a day ends at midnight.
+    void SetExactEnd(bool exact);
+    /// The part of the device record played that the bar shows and seeks in, such as the one recording of a longer
+    /// range that shows now; it holds across the bar's seeks, until the next playback from outside. A span that is
+    /// empty or that ends past the range is the whole range.
+    void SetProgressSpan(const QDateTime& from, const QDateTime& to);
     /// 0 once the file plays; -1 without components or when it cannot be opened.
     int PlaybackLocalRecord(QString path);
     /// 0; -1 while a download runs, which the user is told.
@@ -113,6 +122,9 @@ signals:
     void SignalPlayFinish(bool finished);
     void SignalDownloadProcess(int percent);
     void SignalControlStatus(bool enable);
+    /// A seek with the bar found nothing recorded from the time on: the player has stopped, and SignalNoRecord
+    /// follows.
+    void SignalSeekRefused(const QDateTime& at);
 
 protected slots:
     void OnControlStatus(bool enable);
@@ -161,6 +173,7 @@ private:
     bool m_playing = false;
     bool m_paused = false;
     bool m_finished = false;
+    bool m_exactEnd = false;
     double m_speed = 1;
     QSize m_pictureSize; ///< Of the last picture shown; empty before any.
     int m_port = 0;
@@ -169,6 +182,9 @@ private:
     std::atomic<int> m_playingSession{-1};
     quint64 m_start = 0;
     quint64 m_end = 0;
+    /// What the bar spans, in seconds since 1970; both 0 for the whole range.
+    quint64 m_spanFrom = 0;
+    quint64 m_spanTo = 0;
     QString m_currentChannel;
     qint64 m_deviceId = 0;
     int m_channel = 0;

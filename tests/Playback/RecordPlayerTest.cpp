@@ -164,6 +164,46 @@ TEST_F(RecordPlayer, DeviceRecordPlaysPausesSeeksAndFinishesOnce)
     ASSERT_TRUE(WaitUntil([&] { return finished.size() == 2; }));
 }
 
+TEST_F(RecordPlayer, TheBarSpansWhatItIsToldAndASeekWhereNothingIsRecordedStopsWithoutAResume)
+{
+    const QString camera = AddCamera("Gate");
+    AddRecording(m_host, camera, kStart, {Qt::red, 4});
+    QPlaybackPlayerControl* bar = Bar(*m_player);
+    QSignalSpy paused(m_player.get(), &QRecordPlayer::SignalPlayPause);
+    QSignalSpy refused(m_player.get(), &QRecordPlayer::SignalSeekRefused);
+    QSignalSpy noRecord(m_player.get(), &QRecordPlayer::SignalNoRecord);
+
+    // An hour asked for, of which the bar spans the recording: it follows the picture through the 4 s.
+    ASSERT_EQ(m_player->PlaybackDevRecord(camera, kStart, kStart.addSecs(3600)), 0);
+    m_player->SetProgressSpan(kStart, kStart.addSecs(4));
+    ASSERT_TRUE(Shows(*m_player, Qt::red));
+    ASSERT_TRUE(WaitUntil([&] { return m_player->GetPlayTime() >= kStart.addSecs(1); }));
+    EXPECT_TRUE(WaitUntil([&] { return bar->GetValue() >= 0.25F; })) << bar->GetValue();
+
+    // Its last quarter plays the recording's last second, and the span holds across the seek.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() * 3 / 4, 5));
+    ASSERT_TRUE(WaitUntil([&] { return m_player->GetPlayTime() >= kStart.addSecs(3); }));
+    EXPECT_TRUE(WaitUntil([&] { return bar->GetValue() >= 0.75F; })) << bar->GetValue();
+    EXPECT_TRUE(refused.isEmpty());
+    EXPECT_TRUE(paused.last()[0].toBool() == false);
+
+    // Spanning the hour again, the middle of the bar is half an hour past anything recorded.
+    ASSERT_EQ(m_player->PlaybackDevRecord(camera, kStart, kStart.addSecs(3600)), 0);
+    ASSERT_TRUE(WaitUntil([&] { return m_player->GetPlayTime().isValid(); }));
+    paused.clear();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, 5));
+    ASSERT_TRUE(WaitUntil([&] { return noRecord.size() == 1; }));
+    // Refused at once, it tells where; a search that the host answers late ends the playback as a failure.
+    if (!refused.isEmpty()) {
+        EXPECT_EQ(refused.first()[0].toDateTime(), kStart.addSecs(1800));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(m_player->GetPlayTime().isValid());
+    ASSERT_FALSE(paused.isEmpty());
+    EXPECT_TRUE(paused.last()[0].toBool()) << "no resume of what does not play";
+    EXPECT_EQ(noRecord.size(), 1);
+}
+
 TEST_F(RecordPlayer, DataThatEndsBeforeTheRangeFinishesOnceAndIsNoPause)
 {
     const QString camera = AddCamera("Gate");
@@ -432,6 +472,7 @@ public:
                        KWX::IRenderComponent* render, KWX::IPlaybackListener* listener, int kind, int, int,
                        int) override
     {
+        playbackEnds << end;
         return m_real.PlaybackByTime(channel, start, end, sink, render, listener, kind);
     }
     int ClosePlayback(int session) override { return m_real.ClosePlayback(session); }
@@ -460,12 +501,31 @@ public:
     bool refuse = true;
     bool failBeforeReturning = false;
     QList<int> stopped;
+    QList<quint64> playbackEnds;
 
 private:
     KWX::IPlaybackComponent& m_real;
     KWX::IPlaybackListener* m_listener = nullptr;
     std::thread m_breaker;
 };
+
+TEST_F(RecordPlayer, TheComponentIsAskedTenSecondsPastTheEndUnlessTheEndIsExact)
+{
+    const QString camera = AddCamera("Gate");
+    AddRecording(m_host, camera, kStart, {Qt::red, 3});
+    FailingDownloads playback(*m_modules.pPlaybackModule);
+    g_ModuleManager.pPlaybackModule = &playback;
+    auto player = Make();
+    const quint64 end = quint64(kStart.addSecs(2).toSecsSinceEpoch());
+
+    ASSERT_EQ(player->PlaybackDevRecord(camera, kStart, kStart.addSecs(2)), 0);
+    player->SetExactEnd(true);
+    ASSERT_EQ(player->PlaybackDevRecord(camera, kStart, kStart.addSecs(2)), 0);
+    player->SetExactEnd(false);
+    ASSERT_EQ(player->PlaybackDevRecord(camera, kStart, kStart.addSecs(2)), 0);
+    player->StopPlayback();
+    EXPECT_EQ(playback.playbackEnds, (QList<quint64>{end + 10, end, end + 10}));
+}
 
 TEST_F(RecordPlayer, DownloadThatTheComponentRefusesOrBreaksEndsWithAMessage)
 {

@@ -1,8 +1,10 @@
 #include "PlaybackPage.h"
 #include "Cameras.h"
+#include "KWX/RecordAccess.h"
 #include "LivePage.h"
 #include "PicAccessCtrl/RecordFolder.h"
 #include "Playback/PlayCtrlToolBar.h"
+#include "Playback/QPlaybackPlayerControl.h"
 #include "Playback/QRecordPlayer.h"
 #include "Playback/TimeProgressBar.h"
 #include "Playback/TimeProgressScene.h"
@@ -11,6 +13,7 @@
 #include "RealPlayCtrl/VideoWindow/GridTypes.h"
 #include "RealPlayCtrl/VideoWindow/QVideoPlayDlg.h"
 #include "System/qsystem.h"
+#include "host/media/Camera.h"
 #include "host/media/Canvas.h"
 #include "host/media/Context.h"
 #include "host/media/Input.h"
@@ -600,6 +603,94 @@ protected:
 
     qint64 Night(int second) const { return m_night.toSecsSinceEpoch() + second; }
     static constexpr int kFps = 25;
+
+    /// Seconds since 1970 of a second counted from today's first moment.
+    qint64 Midnight(int second = 0) const { return QDateTime(m_night.date(), QTime(0, 0)).toSecsSinceEpoch() + second; }
+    QString YesterdaysFolder() { return QFileInfo(ClientRecordingPath(m_host, m_gate, m_night.addDays(-1))).path(); }
+
+    /// A new camera whose recordings are these, begun at seconds counted from today's first moment, in the day
+    /// folders of yesterday and today; `day` is shown.
+    testing::AssertionResult ShowAroundMidnight(const std::vector<Take>& takes, const QDate& day)
+    {
+        m_gate = AddCamera("Gate");
+        for (QDir folder : {QDir(Folder()), QDir(YesterdaysFolder())}) {
+            if (!folder.removeRecursively() || !folder.mkpath("."))
+                return testing::AssertionFailure() << "cannot clear " << qPrintable(folder.path());
+        }
+        for (const Take& take : takes)
+            Lay({int(Midnight(take.second) - Night(0)), take.frames});
+        QSignalSpy shown(&m_page, &viewer::PlaybackPage::sgnRecordingsShown);
+        m_page.SetCameras({m_gate}, {"Gate"});
+        if (!WaitUntil([&] { return shown.count() == 1; }))
+            return testing::AssertionFailure() << "no list";
+        return ShowOnly(day);
+    }
+    testing::AssertionResult ShowOnly(const QDate& day)
+    {
+        QSignalSpy shown(&m_page, &viewer::PlaybackPage::sgnRecordingsShown);
+        m_page.ShowDay(m_gate, day);
+        if (!WaitUntil([&] { return shown.count() == 1; }))
+            return testing::AssertionFailure() << "no list of " << qPrintable(day.toString());
+        return testing::AssertionSuccess();
+    }
+
+    /// The pictures of both days' folders from `from` to before `to`, in microseconds since 1970.
+    std::vector<qint64> PicturesBetween(qint64 from, qint64 to)
+    {
+        std::vector<qint64> times = PicturesInFiles(YesterdaysFolder(), from);
+        const std::vector<qint64> today = PicturesInFiles(Folder(), from);
+        times.insert(times.end(), today.begin(), today.end());
+        std::sort(times.begin(), times.end());
+        times.erase(std::unique(times.begin(), times.end()), times.end());
+        times.erase(std::lower_bound(times.begin(), times.end(), to), times.end());
+        return times;
+    }
+
+    /// The recordings that a plain count over the files puts on the day: each that holds a picture in it, by its
+    /// name's start, in seconds since 1970.
+    std::vector<qint64> RecordingsWithPicturesOn(const QDate& day)
+    {
+        static const QRegularExpression digits(QStringLiteral(R"((?<!\d)\d{14}(?!\d))"));
+        const qint64 first = QDateTime(day, QTime(0, 0)).toSecsSinceEpoch() * kSecond;
+        const qint64 last = QDateTime(day.addDays(1), QTime(0, 0)).toSecsSinceEpoch() * kSecond;
+        std::vector<qint64> starts;
+        for (const QString& folder : {YesterdaysFolder(), Folder()}) {
+            for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files)) {
+                const QDateTime start =
+                    QDateTime::fromString(digits.match(file.fileName()).captured(), host::media::kFileNameTime);
+                host::media::Input input;
+                if (!start.isValid() || input.OpenFile(file.filePath()) != 0)
+                    continue;
+                bool holds = false;
+                for (host::media::Packet packet; !holds && input.Read(packet) == 0;) {
+                    const qint64 time = start.toSecsSinceEpoch() * kSecond + packet.data->pts;
+                    holds = packet.IsVideo() && time >= first && time < last;
+                }
+                if (holds)
+                    starts.push_back(start.toSecsSinceEpoch());
+            }
+        }
+        std::sort(starts.begin(), starts.end());
+        return starts;
+    }
+    std::vector<qint64> ListedStarts() const
+    {
+        std::vector<qint64> starts;
+        for (const RecordSegment& recording : m_page.Recordings())
+            starts.push_back(recording.start);
+        return starts;
+    }
+
+    /// Has the page play from the second until it ends, and tells what went wrong as PlaysThroughFrom does, against
+    /// the pictures of both days before `to`.
+    testing::AssertionResult PlaysUntil(qint64 from, qint64 to)
+    {
+        if (!m_page.PlayFrom(QDateTime::fromSecsSinceEpoch(from)))
+            return testing::AssertionFailure() << "refused at " << from - Midnight();
+        const int port = NewestPort();
+        const bool ended = WaitUntil([&] { return m_page.Hint() == "The last recording of the day has ended."; });
+        return Judge(m_shown.Times(port), PicturesBetween(from * kSecond, to * kSecond), ended);
+    }
 };
 
 TEST_F(PlaybackPageDays, OverlappingAndNestedRecordingsPlayEveryPictureOnceAndNoneIsRefused)
@@ -908,6 +999,180 @@ TEST_F(PlaybackPageDays, RandomDaysPlayEveryPictureOfTheirRecordingsOnceInOrder)
     }
 }
 
+TEST_F(PlaybackPageDays, ThePlayersBarShowsAndSeeksWithinTheRecordingThatShowsAndSaysWhereNothingIsRecorded)
+{
+    ASSERT_TRUE(ShowDay({{0, 20 * kFps}, {600, 20 * kFps}}));
+    auto* bar = m_page.findChild<Ambrel::QPlaybackPlayerControl*>();
+    auto* player = m_page.findChild<Ambrel::QRecordPlayer*>();
+    auto* button = m_page.ToolBar()->findChild<QAbstractButton*>("btnPalyPause");
+    ASSERT_TRUE(bar && player && button);
+
+    // Held a few seconds in, the bar shows the share of the recording's 20 s that has shown.
+    ASSERT_TRUE(m_page.PlayFrom(QDateTime::fromSecsSinceEpoch(Night(4))));
+    ASSERT_TRUE(WaitUntil([&] { return m_shown.Last(NewestPort()) >= Night(6) * kSecond; }));
+    ASSERT_TRUE(m_page.Pause(true));
+    ASSERT_TRUE(WaitUntil([&] { return m_page.Hint().startsWith("Paused."); }));
+    const qint64 held = player->GetPlayTime().toSecsSinceEpoch();
+    EXPECT_NEAR(bar->GetValue(), float(held - Night(0)) / 20, 0.06) << held - Night(0);
+
+    // A click on the bar plays from its share of the recording that shows, to the day's end: the first picture is the
+    // first that the files hold from that second on.
+    QRandomGenerator random(TestSeed());
+    const double somewhere = random.bounded(1.0);
+    const struct
+    {
+        int playing; ///< Where the page plays from before the click.
+        double at;   ///< Of the bar's width.
+        int second;  ///< Where the click plays from.
+    } clicks[] = {{4, 0.5, 10},    {4, 0, 0},        {2, 1, 19},
+                  {601, 0.5, 610}, {601, 0.25, 605}, {7, somewhere, int(float(20) * float(somewhere))}};
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(testing::Message() << click.playing << " at " << click.at);
+        ASSERT_TRUE(m_page.PlayFrom(QDateTime::fromSecsSinceEpoch(Night(click.playing))));
+        ASSERT_TRUE(WaitUntil([&] { return m_shown.Last(NewestPort()) > 0; }));
+        const int before = NewestPort();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(int(click.at * bar->width()), bar->height() / 2));
+        ASSERT_TRUE(WaitUntil([&] { return NewestPort() > before && m_shown.Last(NewestPort()) > 0; }))
+            << qPrintable(m_page.Hint());
+        EXPECT_EQ(m_shown.Times(NewestPort()).front(),
+                  PicturesInFiles(Folder(), Night(click.second) * kSecond).front());
+        EXPECT_EQ(m_page.Hint(), "Playing.");
+        EXPECT_TRUE(button->isChecked());
+        EXPECT_EQ(m_page.Playing(), click.playing < 600 ? 0 : 1);
+    }
+
+    // Stopped, the bar still plays where it is clicked, and the page tells what plays.
+    ASSERT_TRUE(m_page.PlayFrom(QDateTime::fromSecsSinceEpoch(Night(601))));
+    ASSERT_TRUE(WaitUntil([&] { return m_shown.Last(NewestPort()) > 0; }));
+    m_page.Stop();
+    const int stopped = NewestPort();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() / 2));
+    ASSERT_TRUE(WaitUntil([&] { return NewestPort() > stopped && m_shown.Last(NewestPort()) > 0; }));
+    EXPECT_EQ(m_shown.Times(NewestPort()).front(), PicturesInFiles(Folder(), Night(610) * kSecond).front());
+    EXPECT_EQ(m_page.Hint(), "Playing.");
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_EQ(m_page.Playing(), 1);
+
+    // Both files gone since the list came: the click finds nothing, and the page says so.
+    for (const QFileInfo& file : QDir(Folder()).entryInfoList(QDir::Files))
+        ASSERT_TRUE(QFile::remove(file.filePath()));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() / 2));
+    // A search that the host answers late is told as a failure of the playback.
+    const auto saysSo = [&] {
+        return m_page.Hint() == "Nothing is recorded from 08:10:10 on." ||
+               m_page.Hint() == "The recording cannot be played.";
+    };
+    EXPECT_TRUE(WaitUntil(saysSo)) << qPrintable(m_page.Hint());
+    EXPECT_EQ(m_page.Playing(), -1);
+    EXPECT_FALSE(button->isChecked());
+    EXPECT_FALSE(player->GetPlayTime().isValid());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(saysSo()) << "nothing says it plays after all: " << qPrintable(m_page.Hint());
+}
+
+TEST_F(PlaybackPageDays, ADaysPlaybackShowsNothingOfTheNextDayPlayingPausedOrStepping)
+{
+    const QDate yesterday = m_night.date().addDays(-1);
+    // One runs on past midnight, and one begins just after it, in the next day's folder.
+    ASSERT_TRUE(ShowAroundMidnight({{-8, 12 * kFps}, {-3, 2 * kFps + 7}, {1, 3 * kFps}}, yesterday));
+    for (const double speed : {1.0, 8.0}) {
+        SCOPED_TRACE(speed);
+        ASSERT_TRUE(m_page.SetSpeed(speed));
+        EXPECT_TRUE(PlaysUntil(Midnight(-2), Midnight())) << Listed();
+    }
+
+    // Paused in the day's last second, then stepped on: each step shows the next picture of the day, and the day
+    // ends after its last one.
+    ASSERT_TRUE(m_page.SetSpeed(1));
+    ASSERT_TRUE(m_page.PlayFrom(QDateTime::fromSecsSinceEpoch(Midnight(-1))));
+    const int port = NewestPort();
+    ASSERT_TRUE(WaitUntil([&] { return m_shown.Last(port) > 0; }));
+    ASSERT_TRUE(m_page.Pause(true));
+    for (int step = 0; step < 75 && m_page.Step(); ++step) {
+        const size_t count = m_shown.Times(port).size();
+        ASSERT_TRUE(WaitUntil([&] {
+            return m_shown.Times(port).size() > count || m_page.Hint() == "The last recording of the day has ended.";
+        })) << step;
+    }
+    EXPECT_EQ(m_page.Hint(), "The last recording of the day has ended.");
+    const std::vector<qint64> shown = m_shown.Times(port);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_LT(shown.back(), Midnight() * kSecond) << "a picture of the next day";
+    EXPECT_EQ(shown, PicturesBetween(shown.front(), Midnight() * kSecond));
+}
+
+TEST_F(PlaybackPageDays, ARecordingBegunInTheDaysLastSecondIsListedOnItsDayAndTheNextOnlyIfItRunsOn)
+{
+    const QDate yesterday = m_night.date().addDays(-1);
+    const QDate today = m_night.date();
+    const struct
+    {
+        const char* what;
+        std::vector<Take> takes;
+    } nights[] = {
+        {"all its pictures in the last second", {{-1, 10}}},
+        {"the last second whole", {{-1, kFps}}},
+        {"running on into the next day", {{-1, 3 * kFps}}},
+        {"begun two seconds before, ending at midnight", {{-2, 2 * kFps}}},
+        {"begun at midnight", {{0, kFps}}},
+    };
+    for (const auto& night : nights) {
+        SCOPED_TRACE(night.what);
+        ASSERT_TRUE(ShowAroundMidnight(night.takes, yesterday));
+        EXPECT_EQ(ListedStarts(), RecordingsWithPicturesOn(yesterday)) << Listed();
+        // What it holds of the day plays from its page.
+        if (!m_page.Recordings().isEmpty()) {
+            EXPECT_TRUE(PlaysUntil(m_page.Recordings().first().start, Midnight())) << Listed();
+        }
+        ASSERT_TRUE(ShowOnly(today));
+        EXPECT_EQ(ListedStarts(), RecordingsWithPicturesOn(today)) << Listed();
+    }
+}
+
+TEST_F(PlaybackPageDays, ThePlayButtonStartsTheDayAtItsFirstMomentWhenItsFirstRecordingBeganTheDayBefore)
+{
+    auto* button = m_page.ToolBar()->findChild<QAbstractButton*>("btnPalyPause");
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(ShowAroundMidnight({{-2, 4 * kFps}, {600, kFps}}, m_night.date()));
+    ASSERT_EQ(m_page.Recordings().size(), 2);
+    button->click();
+    EXPECT_EQ(m_page.Hint(), "Playing from 00:00:00.");
+    ASSERT_TRUE(WaitUntil([&] { return m_shown.Last(NewestPort()) > 0; }));
+    EXPECT_EQ(m_shown.Times(NewestPort()).front(), PicturesBetween(Midnight() * kSecond, Midnight(1) * kSecond).front())
+        << "the day's first picture";
+    EXPECT_EQ(m_page.Playing(), 0);
+}
+
+TEST_F(PlaybackPageDays, RandomNightsListAndPlayEachDaysPicturesOnceAndNothingOfTheOtherDay)
+{
+    const quint32 seed = TestSeed();
+    SCOPED_TRACE(testing::Message() << "AMBREL_SEED=" << seed);
+    QRandomGenerator random(seed);
+    const QDate yesterday = m_night.date().addDays(-1);
+    for (int night = 0; night < 3; ++night) {
+        SCOPED_TRACE(testing::Message() << "night " << night);
+        // A random day's recordings, begun from six seconds before midnight on.
+        std::vector<Take> takes = RandomDay(random, 8);
+        for (Take& take : takes)
+            take.second -= 6;
+        const QDate day = random.bounded(2) == 0 ? yesterday : m_night.date();
+        ASSERT_TRUE(ShowAroundMidnight(takes, day));
+        SCOPED_TRACE(Listed());
+        EXPECT_EQ(ListedStarts(), RecordingsWithPicturesOn(day));
+        const qint64 dayStart = QDateTime(day, QTime(0, 0)).toSecsSinceEpoch();
+        const qint64 dayEnd = QDateTime(day.addDays(1), QTime(0, 0)).toSecsSinceEpoch();
+        ASSERT_TRUE(m_page.SetSpeed(std::array{1.0, 4.0, 8.0}[random.bounded(3)]));
+        for (const RecordSegment& recording : m_page.Recordings()) {
+            const qint64 from = std::max<qint64>(recording.start, dayStart);
+            const qint64 to = std::min<qint64>(recording.end, dayEnd);
+            if (to > from) {
+                EXPECT_TRUE(PlaysUntil(from + random.bounded(int(to - from)), dayEnd));
+                break;
+            }
+        }
+    }
+}
+
 namespace {
 
 /// A cell of the live page that records its camera while the playback page plays the camera's day.
@@ -991,6 +1256,76 @@ TEST_F(PlaybackWhileRecording, ADayPlayedWhileItsCameraRecordsFollowsTheRecordin
         EXPECT_TRUE(WaitUntil([&] { return m_playback.Hint() == "The last recording of the day has ended."; }))
             << qPrintable(m_playback.Hint());
         Snapshot(m_window, "playback-after-the-recording-ended");
+        m_playback.Stop();
+        m_live.CloseAll();
+    });
+}
+
+TEST_F(PlaybackWhileRecording, TwoAlarmRecordingsBackToBackAreFollowedAtTheLiveEndEachPictureOnce)
+{
+    const QStringList cameras = viewer::AddCameras(m_host.Devices(), {});
+    int skin = 0;
+    ForEachSkin([&] {
+        // A camera of its own in each skin, so that each day holds the two recordings only.
+        const QString camera = cameras.value(skin++);
+        ASSERT_TRUE(m_live.Split(1));
+        m_live.Open({camera});
+        const int live = m_live.PortOf(0);
+        ASSERT_TRUE(WaitUntil([&] { return m_host.Media().Painted(live).frames > 0; }));
+        const auto port = m_host.Media().Context().ports.Find(live);
+        ASSERT_TRUE(port);
+        // As the alarm linkage records a camera: an alarm recording of the cell's live session, in the client's
+        // folder.
+        KWX::IRecordAccessComponent& records = *m_host.Modules().pRecordAccessModule;
+        const host::media::Camera names = host::media::Camera::Find(m_host.Devices(), camera.toStdString());
+        ASSERT_TRUE(names.channel);
+        const QString folder = QFileInfo(ClientRecordingPath(m_host, camera, QDateTime::currentDateTime())).path();
+        constexpr int kMotion = 1;
+        const auto alarm = [&] {
+            const int id =
+                records.CreateAlarmRecord(port->Session(), qPrintable(camera), KWX::StreamMain, kMotion,
+                                          QDateTime::currentSecsSinceEpoch(), qPrintable(camera), qPrintable(folder),
+                                          names.device->name.c_str(), names.channel->name.c_str(), nullptr, 0);
+            EXPECT_EQ(records.StartLocalRecord(id, true), KWX::kOk);
+            return id;
+        };
+        const auto seconds = [](const QDateTime& since) {
+            return since.msecsTo(QDateTime::currentDateTime()) / 1000.0;
+        };
+
+        ShownPictures shown;
+        const QDateTime firstBegan = QDateTime::currentDateTime();
+        const int first = alarm();
+        ASSERT_TRUE(WaitUntil([&] { return seconds(firstBegan) >= 1.5; }));
+        m_playback.SetCameras({camera}, {QString("Camera %1").arg(skin)});
+        ASSERT_TRUE(WaitUntil([&] { return m_playback.Recordings().size() == 1; }));
+        ASSERT_TRUE(m_playback.SetSpeed(4));
+        const qint64 from = m_playback.Recordings().first().start;
+        ASSERT_TRUE(m_playback.PlayFrom(QDateTime::fromSecsSinceEpoch(from)));
+        HintLog log(m_playback);
+        int played = 0;
+        for (const auto& [id, opened] : m_host.Media().Context().ports.All())
+            played = std::max(played, int(id));
+
+        // The second alarm's recording begins as the first closes; the page goes on into it, and ends with it.
+        ASSERT_TRUE(WaitUntil([&] { return seconds(firstBegan) >= 3; }));
+        Snapshot(m_window, "alarms-back-to-back-first");
+        EXPECT_EQ(records.StopLocalRecord(first), KWX::kOk);
+        const QDateTime secondBegan = QDateTime::currentDateTime();
+        const int second = alarm();
+        ASSERT_TRUE(WaitUntil([&] { return seconds(secondBegan) >= 3 || !log.Hints().filter("The last").isEmpty(); }));
+        EXPECT_EQ(log.Hints().filter("The last"), QStringList()) << "ended while the second was recorded";
+        Snapshot(m_window, "alarms-back-to-back-second");
+        EXPECT_EQ(records.StopLocalRecord(second), KWX::kOk);
+        EXPECT_TRUE(WaitUntil([&] { return m_playback.Hint() == "The last recording of the day has ended."; }))
+            << qPrintable(m_playback.Hint());
+        Snapshot(m_window, "alarms-back-to-back-ended");
+        EXPECT_EQ(QDir(folder).entryList({"*.mkv"}, QDir::Files).size(), 2);
+        // As the files stand at the end: every picture of both, once, in order.
+        const std::vector<qint64> expected = PicturesInFiles(folder, from * kSecond);
+        const std::vector<qint64> times = shown.Times(played);
+        EXPECT_EQ(times.size(), expected.size());
+        EXPECT_TRUE(times == expected) << "shown " << times.size() << " of " << expected.size();
         m_playback.Stop();
         m_live.CloseAll();
     });

@@ -1,7 +1,9 @@
 #include "JorvSdk/MediaFunction.h"
 #include "KWX/NetTime.h"
 #include "KWX/Query.h"
+#include "KWX/RecordAccess.h"
 #include "MediaFixture.h"
+#include "host/media/Camera.h"
 #include "host/media/Context.h"
 #include "host/media/Muxer.h"
 #include "host/media/Recordings.h"
@@ -267,3 +269,54 @@ TEST_F(MediaPlayback, LocalFileSeeksWhilePausedAndEnds)
 }
 
 } // namespace
+
+TEST_F(MediaPlayback, AFileTheRecorderHasOpenIsStillComingHoweverLittleItHolds)
+{
+    host::media::Context& context = m_host.Media().Context();
+    const QDateTime began = QDateTime::currentDateTime();
+    const QString camera = AddCamera("Door", "pattern:");
+    const auto find = [&](QStringList* coming) {
+        if (coming)
+            coming->clear();
+        return host::media::FindRecordings(context, camera.toStdString(), quint64(began.toSecsSinceEpoch() - 60),
+                                           quint64(began.toSecsSinceEpoch() + 60), coming);
+    };
+
+    // Created, and so far empty: not a recording to play yet, but one to wait for while its writer has it.
+    const QString just = ClientRecordingPath(m_host, camera, began);
+    WriteFile(just, {});
+    QStringList coming;
+    EXPECT_TRUE(find(&coming).empty());
+    EXPECT_TRUE(coming.isEmpty()) << "nobody writes it";
+    context.SetWritten(just, true);
+    EXPECT_TRUE(find(&coming).empty());
+    EXPECT_EQ(coming, QStringList{just});
+    context.SetWritten(just, false);
+    ASSERT_TRUE(QFile::remove(just));
+
+    // The record component has its file written from before it exists until it is finished.
+    const int session = Request(camera);
+    Bind(session);
+    ASSERT_TRUE(PaintsMore(1));
+    KWX::IRecordAccessComponent& records = *m_modules.pRecordAccessModule;
+    const host::media::Camera names = host::media::Camera::Find(m_host.Devices(), camera.toStdString());
+    ASSERT_TRUE(names.channel);
+    const int id = records.CreateAlarmRecord(session, qPrintable(camera), KWX::StreamMain, 1, began.toSecsSinceEpoch(),
+                                             qPrintable(camera), qPrintable(QFileInfo(just).path()),
+                                             names.device->name.c_str(), names.channel->name.c_str(), nullptr, 0);
+    ASSERT_EQ(records.StartLocalRecord(id, true), KWX::kOk);
+    const QString path = QString::fromStdString(records.GetLocalRecordFile(id));
+    EXPECT_TRUE(context.IsWritten(path));
+    // Listed once it holds a picture, still written.
+    std::vector<host::media::Recording> found;
+    ASSERT_TRUE(WaitUntil([&] { return !(found = find(nullptr)).empty(); }));
+    EXPECT_TRUE(found.front().written);
+    EXPECT_FALSE(found.front().finished);
+    ASSERT_EQ(records.StopLocalRecord(id), KWX::kOk);
+    EXPECT_FALSE(context.IsWritten(path));
+    found = find(&coming);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_FALSE(found.front().written);
+    EXPECT_TRUE(found.front().finished);
+    EXPECT_TRUE(coming.isEmpty());
+}
