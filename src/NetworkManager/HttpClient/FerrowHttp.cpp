@@ -256,9 +256,6 @@ void CFerrowHttp::fw_setTimeOut(int connectTimeoutMs, int lowSpeedLimit, int low
 {
     if (!m_pCurl)
         return;
-    m_connectTimeoutMs = connectTimeoutMs;
-    m_lowSpeedLimit = lowSpeedLimit;
-    m_lowSpeedTime = lowSpeedTime;
     SetOption(CURLOPT_CONNECTTIMEOUT_MS, "CONNECTTIMEOUT_MS", long(connectTimeoutMs));
     SetOption(CURLOPT_LOW_SPEED_LIMIT, "LOW_SPEED_LIMIT", long(lowSpeedLimit));
     SetOption(CURLOPT_LOW_SPEED_TIME, "LOW_SPEED_TIME", long(lowSpeedTime));
@@ -268,10 +265,6 @@ void CFerrowHttp::fw_setProxy(const char* proxy, char* password, curl_proxytype 
 {
     if (!m_pCurl)
         return;
-    m_proxy = proxy ? proxy : "";
-    m_proxyType = type;
-    m_hasProxyPassword = password != nullptr;
-    m_proxyPassword = password ? password : "";
     curl_easy_setopt(m_pCurl, CURLOPT_PROXY, proxy);
     SetOption(CURLOPT_PROXYTYPE, "PROXYTYPE", long(type));
     if (password)
@@ -285,6 +278,12 @@ CURLcode CFerrowHttp::Perform(const char* url, const Request& request)
     // After an abort nothing more goes out.
     if (m_aborted)
         return CURLE_ABORTED_BY_CALLBACK;
+    Configure(url, request);
+    return Run(request);
+}
+
+void CFerrowHttp::Configure(const char* url, const Request& request)
+{
     // What an earlier request of another form set goes first: HTTPGET drops any body and form.
     SetOption(CURLOPT_HTTPGET, "HTTPGET", 1L);
     SetOption(CURLOPT_CUSTOMREQUEST, "CUSTOMREQUEST", static_cast<const void*>(nullptr));
@@ -298,13 +297,30 @@ CURLcode CFerrowHttp::Perform(const char* url, const Request& request)
         SetOption(CURLOPT_MIMEPOST, "HTTPPOST", static_cast<const void*>(request.form));
     else if (request.body)
         SetOption(CURLOPT_POSTFIELDS, "POSTFIELDS", static_cast<const void*>(request.body));
-    SetOption(CURLOPT_RANGE, "RANGE",
-              static_cast<const void*>(request.range.empty() ? nullptr : request.range.c_str()));
+    // The range goes with the run: a download learns it from a probe of the request so configured.
+    SetOption(CURLOPT_RANGE, "RANGE", static_cast<const void*>(nullptr));
     SetOption(CURLOPT_URL, "URL", static_cast<const void*>(url));
     SetOption(CURLOPT_WRITEFUNCTION, "WRITEFUNCTION", reinterpret_cast<const void*>(_callBackBody));
     SetOption(CURLOPT_WRITEDATA, "WRITEDATA", static_cast<const void*>(this));
     SetOption(CURLOPT_HEADERFUNCTION, "HEADERFUNCTION", reinterpret_cast<const void*>(_callBackHeaderLine));
     SetOption(CURLOPT_HEADERDATA, "HEADERDATA", static_cast<const void*>(this));
+    SetOption(CURLOPT_CUSTOMREQUEST, "CUSTOMREQUEST", static_cast<const void*>(request.method));
+    // The progress callback also lets a shutdown end a slow transfer.
+    m_uploadProgress = request.uploadProgress;
+    SetOption(CURLOPT_NOPROGRESS, "NOPROGRESS", 0L);
+    SetOption(CURLOPT_XFERINFOFUNCTION, "PROGRESSFUNCTION", reinterpret_cast<const void*>(_callBackUploadProgress));
+    SetOption(CURLOPT_XFERINFODATA, "PROGRESSDATA", static_cast<const void*>(this));
+    if (m_pHeaders)
+        SetOption(CURLOPT_HTTPHEADER, "HTTPHEADER", static_cast<const void*>(m_pHeaders));
+    _checkExCookies();
+}
+
+CURLcode CFerrowHttp::Run(const Request& request)
+{
+    if (m_aborted)
+        return CURLE_ABORTED_BY_CALLBACK;
+    SetOption(CURLOPT_RANGE, "RANGE",
+              static_cast<const void*>(request.range.empty() ? nullptr : request.range.c_str()));
     m_headOpen = false;
     m_framingFieldOpen = false;
     m_writtenStatus = -1;
@@ -318,16 +334,6 @@ CURLcode CFerrowHttp::Perform(const char* url, const Request& request)
     m_replyFault = CURLE_OK;
     m_decoder->Reset();
     m_request = &request;
-    SetOption(CURLOPT_CUSTOMREQUEST, "CUSTOMREQUEST", static_cast<const void*>(request.method));
-    // The progress callback also lets a shutdown end a slow transfer.
-    m_uploadProgress = request.uploadProgress;
-    SetOption(CURLOPT_NOPROGRESS, "NOPROGRESS", 0L);
-    SetOption(CURLOPT_XFERINFOFUNCTION, "PROGRESSFUNCTION", reinterpret_cast<const void*>(_callBackUploadProgress));
-    SetOption(CURLOPT_XFERINFODATA, "PROGRESSDATA", static_cast<const void*>(this));
-    if (m_pHeaders)
-        SetOption(CURLOPT_HTTPHEADER, "HTTPHEADER", static_cast<const void*>(m_pHeaders));
-    _checkExCookies();
-
     CURLcode code = curl_easy_perform(m_pCurl);
     m_transferCode = code;
     m_request = nullptr;
@@ -518,7 +524,8 @@ CURLcode CFerrowHttp::fw_get(const char* url, const wchar_t* filePath, bool head
     m_objectLength = -1;
     m_objectBytes = 0;
 
-    m_nTotalSize = Probe(url, m_probeRepresentation);
+    Configure(url, request);
+    m_nTotalSize = Probe(m_probeRepresentation);
     const int64_t total = m_nTotalSize;
     // A range counts the bytes of the representation that the probe measured, and what is held counts decoded bytes:
     // a coded representation is asked for whole, and what is held found in it. So is a file longer than the object,
@@ -528,7 +535,7 @@ CURLcode CFerrowHttp::fw_get(const char* url, const wchar_t* filePath, bool head
     if (!overlong && !codedResume)
         request.range = std::to_string(start) + '-' + (total > 0 ? std::to_string(total - 1) : std::string());
 
-    CURLcode result = Perform(url, request);
+    CURLcode result = Run(request);
     // A body found to be the object's from the bytes held on, that ended early, stays for the next try to resume from,
     // as a cancelled one does; every other failure leaves what was held.
     const bool continued = m_delivery != Delivery::None && m_statusChecked && !m_dropBody && m_replyFault == CURLE_OK;
@@ -558,35 +565,41 @@ CURLcode CFerrowHttp::fw_get(const char* url, const wchar_t* filePath, bool head
 
 int64_t CFerrowHttp::GetDownloadFileSize(const char* url)
 {
+    if (!m_pCurl || !url)
+        return -1;
+    const Request request;
+    Configure(url, request);
     std::string representation;
-    return Probe(url, representation);
+    return Probe(representation);
 }
 
-int64_t CFerrowHttp::Probe(const char* url, std::string& representation)
+int64_t CFerrowHttp::Probe(std::string& representation)
 {
     representation.clear();
-    if (!url || m_aborted)
+    if (m_aborted)
         return -1;
-    CURL* probe = curl_easy_init();
+    // The transfer's own request, every header, cookie, credential, proxy, time-out and redirect rule of it, only
+    // without its body: a probe that went without what selects the object would measure another reply.
+    CURL* probe = curl_easy_duphandle(m_pCurl);
     if (!probe)
         return -1;
-    curl_easy_setopt(probe, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(probe, CURLOPT_URL, url);
-    curl_easy_setopt(probe, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(probe, CURLOPT_CUSTOMREQUEST, "GET");
     curl_easy_setopt(probe, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(probe, CURLOPT_NOSIGNAL, 1L);
-    SetProbeOptions(probe);
-    // The probe asks for the representation that the transfer asks for, so that the size and the range count the
-    // same bytes: a server that codes what it sends measures and ranges the coded body.
-    curl_easy_setopt(probe, CURLOPT_ACCEPT_ENCODING, "gzip");
-    curl_easy_setopt(probe, CURLOPT_HTTP_CONTENT_DECODING, 0L);
-    curl_slist* accepted = nullptr;
-    for (const curl_slist* line = m_pHeaders; line; line = line->next)
-        if (HeaderFields::Names(line->data, "accept-encoding:"))
-            accepted = curl_slist_append(accepted, line->data);
-    if (accepted)
-        curl_easy_setopt(probe, CURLOPT_HTTPHEADER, accepted);
+    curl_easy_setopt(probe, CURLOPT_RANGE, nullptr);
+    curl_easy_setopt(probe, CURLOPT_WRITEFUNCTION, _callBackNotCase);
+    curl_easy_setopt(probe, CURLOPT_WRITEDATA, nullptr);
+    curl_easy_setopt(probe, CURLOPT_HEADERFUNCTION, _callBackNotCase);
+    curl_easy_setopt(probe, CURLOPT_HEADERDATA, nullptr);
+    curl_easy_setopt(probe, CURLOPT_XFERINFOFUNCTION, _callBackProbeProgress);
+    curl_easy_setopt(probe, CURLOPT_XFERINFODATA, this);
+    // The copy knows the cookies of the cookie file but not those that replies gave the handle since; and it must not
+    // write the file when it goes.
+    curl_easy_setopt(probe, CURLOPT_COOKIEJAR, nullptr);
+    curl_slist* cookies = nullptr;
+    if (curl_easy_getinfo(m_pCurl, CURLINFO_COOKIELIST, &cookies) == CURLE_OK) {
+        for (const curl_slist* line = cookies; line; line = line->next)
+            curl_easy_setopt(probe, CURLOPT_COOKIELIST, line->data);
+        curl_slist_free_all(cookies);
+    }
 
     int64_t size = -1;
     if (curl_easy_perform(probe) == CURLE_OK) {
@@ -603,28 +616,7 @@ int64_t CFerrowHttp::Probe(const char* url, std::string& representation)
         representation = ContentDecoder::Representation(codings);
     }
     curl_easy_cleanup(probe);
-    curl_slist_free_all(accepted);
     return size;
-}
-
-void CFerrowHttp::SetProbeOptions(CURL* probe)
-{
-    // The probe must neither hang past the transfer's own limits, go round the proxy or its redirect rules, nor
-    // outlast an abort.
-    curl_easy_setopt(probe, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(probe, CURLOPT_REDIR_PROTOCOLS_STR, kRedirectProtocols);
-    curl_easy_setopt(probe, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(probe, CURLOPT_XFERINFOFUNCTION, _callBackProbeProgress);
-    curl_easy_setopt(probe, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(probe, CURLOPT_CONNECTTIMEOUT_MS, long(m_connectTimeoutMs));
-    curl_easy_setopt(probe, CURLOPT_LOW_SPEED_LIMIT, long(m_lowSpeedLimit));
-    curl_easy_setopt(probe, CURLOPT_LOW_SPEED_TIME, long(m_lowSpeedTime));
-    if (!m_proxy.empty()) {
-        curl_easy_setopt(probe, CURLOPT_PROXY, m_proxy.c_str());
-        curl_easy_setopt(probe, CURLOPT_PROXYTYPE, long(m_proxyType));
-        if (m_hasProxyPassword)
-            curl_easy_setopt(probe, CURLOPT_PROXYPASSWORD, m_proxyPassword.c_str());
-    }
 }
 
 // Judging a download

@@ -134,12 +134,15 @@ private:
     struct Request;
 
     CURLcode Perform(const char* url, const Request& request);
+    /// Sets every option of the request but its range on the handle.
+    void Configure(const char* url, const Request& request);
+    /// Runs the request configured, with its range.
+    CURLcode Run(const Request& request);
     /// One request whose answer is collected as text; CURLE_FAILED_INIT without a handle.
     CURLcode TextRequest(const char* url, const char* method, const char* body, std::string& response, bool header);
     /// The status of the last transfer when it ended without error, else 0.
     long SucceededStatus(CURLcode code) const;
     int TextResult(CURLcode code) const;
-    void SetProbeOptions(CURL* probe);
     void SetOption(CURLoption option, const char* name, long value);
     void SetOption(CURLoption option, const char* name, const void* value);
     void _checkExCookies();
@@ -168,8 +171,9 @@ private:
     static size_t _callBackDownload(char* data, size_t size, size_t count, void* object);
     static int _callBackUploadProgress(void* object, curl_off_t downloadTotal, curl_off_t downloadNow,
                                        curl_off_t uploadTotal, curl_off_t uploadNow);
-    /// The size probe: the remote size, and the content codings of the representation that it measured.
-    int64_t Probe(const char* url, std::string& representation);
+    /// The size probe of the request configured: the remote size, and the content codings of the representation that
+    /// it measured.
+    int64_t Probe(std::string& representation);
     /// Judges a download's reply at its first body byte: drops an error page and tells whether a refusal says that
     /// the file held is complete, passes over the bytes held of a server's whole file where a range was asked for,
     /// fails a part that is not the rest of the file, and takes every length that the head and the probe declare.
@@ -223,15 +227,6 @@ private:
     FerrowWriteCallback m_pfnGetCallback = nullptr;
     void* m_pGetCallbackData = nullptr;
     int64_t m_nContinuePos = 0;
-
-    // Kept so that the size probe goes the same way as the transfer.
-    int m_connectTimeoutMs = 0;
-    int m_lowSpeedLimit = 0;
-    int m_lowSpeedTime = 0;
-    std::string m_proxy;
-    std::string m_proxyPassword;
-    bool m_hasProxyPassword = false;
-    curl_proxytype m_proxyType = CURLPROXY_HTTP;
 
     // The delivery of the current download.
     enum class Delivery
