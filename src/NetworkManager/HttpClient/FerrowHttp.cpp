@@ -527,13 +527,14 @@ CURLcode CFerrowHttp::fw_get(const char* url, const wchar_t* filePath, bool head
     Configure(url, request);
     m_nTotalSize = Probe(m_probeRepresentation);
     const int64_t total = m_nTotalSize;
-    // A range counts the bytes of the representation that the probe measured, and what is held counts decoded bytes:
-    // a coded representation is asked for whole, and what is held found in it. So is a file longer than the object,
-    // whose range would start past the end.
-    const bool overlong = m_delivery == Delivery::File && total >= 0 && start > total;
-    const bool codedResume = start > 0 && !m_probeRepresentation.empty();
+    // What is held counts decoded bytes: a coded representation is asked for whole, and what is held found in it. So
+    // is a file longer than the object, whose range would start past the end. A coded size bounds no range either:
+    // a server that compresses whole replies answers a range in plain bytes.
+    const bool coded = !m_probeRepresentation.empty();
+    const bool overlong = m_delivery == Delivery::File && !coded && total >= 0 && start > total;
+    const bool codedResume = start > 0 && coded;
     if (!overlong && !codedResume)
-        request.range = std::to_string(start) + '-' + (total > 0 ? std::to_string(total - 1) : std::string());
+        request.range = std::to_string(start) + '-' + (total > 0 && !coded ? std::to_string(total - 1) : std::string());
 
     CURLcode result = Run(request);
     // A body found to be the object's from the bytes held on, that ended early, stays for the next try to resume from,
@@ -548,6 +549,9 @@ CURLcode CFerrowHttp::fw_get(const char* url, const wchar_t* filePath, bool head
     if (m_pFile) {
         if (result == CURLE_OK && !FinishFile())
             result = CURLE_WRITE_ERROR;
+        // The object has come whole, however little of its size the probe and the reply told.
+        if (result == CURLE_OK && m_nCurSize > 0)
+            m_nTotalSize = int64_t(m_nCurSize);
         if (result != CURLE_OK && (!cut || m_sideFile))
             RestoreFile();
         // One not committed is removed.
@@ -663,9 +667,23 @@ void CFerrowHttp::JudgeDownload()
     const bool measured = total >= 0;
     const bool sameRepresentation = m_decoder->Representation() == m_probeRepresentation;
     const int64_t probedBody = measured && sameRepresentation ? total : -1;
-    // The remote size then counts coded bytes, and so must what the progress figures hold of them.
+    // The remote size then counts coded bytes, and so must what the progress figures hold of them: the coded body
+    // comes whole from its start, and the decoded bytes held count for none of them.
     m_progressInBody = m_delivery == Delivery::File && !plain && probedBody >= 0;
+    if (m_progressInBody) {
+        m_nStartPos = 0;
+        m_nCurSize = 0;
+        m_nLastSize = 0;
+    }
     m_objectLength = measured && !sameRepresentation && m_probeRepresentation.empty() ? total : -1;
+    // A probe of a coded representation measured none of what a reply of another brings: the figures take the
+    // object's length from the reply, as libcurl framed it, or from a range's complete length.
+    if (measured && !sameRepresentation && m_objectLength < 0) {
+        curl_off_t framed = -1;
+        curl_easy_getinfo(m_pCurl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &framed);
+        const bool partGiven = m_rangeGiven && m_rangeReadable && !m_rangeUnsatisfied;
+        m_nTotalSize = !plain ? -1 : partGiven ? m_rangeComplete : status == kPartialStatus ? -1 : int64_t(framed);
+    }
     // libcurl frames the body by a transfer coding and not by the length beside it, which must agree all the same.
     if (m_declaredLength >= 0 && !ExpectBody(uint64_t(m_declaredLength), "length"))
         return;
@@ -859,8 +877,10 @@ bool CFerrowHttp::StartSideFile(int64_t same)
     const int64_t end = ftello(m_pFile);
     if (!copy(0, same) || !copy(m_held, end) || fseeko(m_pFile, 0, SEEK_END) != 0)
         return false;
-    m_nCurSize = same + (end - m_held);
-    m_nLastSize = int64_t(m_nCurSize);
+    if (!m_progressInBody) {
+        m_nCurSize = same + (end - m_held);
+        m_nLastSize = int64_t(m_nCurSize);
+    }
     return true;
 }
 
@@ -883,7 +903,7 @@ void CFerrowHttp::RestoreFile()
 {
     if (m_sideFile)
         m_sideFile->cancelWriting();
-    if (std::fflush(m_pFile) == 0 && ftruncate(fileno(m_pFile), m_held) == 0) {
+    if (std::fflush(m_pFile) == 0 && ftruncate(fileno(m_pFile), m_held) == 0 && !m_progressInBody) {
         m_nCurSize = m_held;
         m_nLastSize = m_held;
     }
@@ -1065,7 +1085,7 @@ size_t CFerrowHttp::_callBackBody(char* data, size_t size, size_t count, void* o
     const size_t written = self->Decode(request, data, taken);
     // A coded body comes whole from its start, the bytes held among it.
     if (self->m_progressInBody && written == taken && self->m_replyFault == CURLE_OK)
-        self->m_nCurSize = std::max<int64_t>(self->m_nCurSize, int64_t(before + taken));
+        self->m_nCurSize = int64_t(before + taken);
     return self->m_replyFault == CURLE_OK && written == taken ? n : 0;
 }
 
