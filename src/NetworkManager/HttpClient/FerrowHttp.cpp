@@ -321,6 +321,7 @@ CURLcode CFerrowHttp::Run(const Request& request)
         return CURLE_ABORTED_BY_CALLBACK;
     SetOption(CURLOPT_RANGE, "RANGE",
               static_cast<const void*>(request.range.empty() ? nullptr : request.range.c_str()));
+    SetOption(CURLOPT_WRITEDATA, "WRITEDATA", static_cast<const void*>(this));
     m_headOpen = false;
     m_framingFieldOpen = false;
     m_writtenStatus = -1;
@@ -509,20 +510,8 @@ CURLcode CFerrowHttp::fw_get(const char* url, const wchar_t* filePath, bool head
         m_delivery = Delivery::None;
     }
     m_held = start;
-    m_nStartPos = start;
-    m_nCurSize = start;
-    m_nLastSize = start;
     m_nTimerCount = 0;
-    m_statusChecked = false;
-    m_dropBody = false;
-    m_answeredComplete = false;
-    m_partOfHeld = false;
-    m_progressInBody = false;
-    m_skipBytes = 0;
-    m_bodyKnown = false;
-    m_bodyLength = 0;
-    m_objectLength = -1;
-    m_objectBytes = 0;
+    BeginJudgement();
 
     Configure(url, request);
     m_nTotalSize = Probe(m_probeRepresentation);
@@ -536,7 +525,24 @@ CURLcode CFerrowHttp::fw_get(const char* url, const wchar_t* filePath, bool head
     if (!overlong && !codedResume)
         request.range = std::to_string(start) + '-' + (total > 0 && !coded ? std::to_string(total - 1) : std::string());
 
+    m_rangeAsked = !request.range.empty();
     CURLcode result = Run(request);
+    if (result == CURLE_OK && m_delivery != Delivery::None && !m_statusChecked)
+        JudgeDownload();
+    if (result == CURLE_OK && m_dropBody && !m_answeredComplete && start > 0 && m_rangeAsked &&
+        SucceededStatus(result) == kRangeNotSatisfiable) {
+        // A 416 names the object's length, not its bytes: a file that it does not show complete, one held longer than
+        // the object among them, is mended only by the object's own bytes, asked for from its start.
+        // It also shows that the probe measured something else.
+        const bool named = m_rangeGiven && m_rangeReadable && m_rangeUnsatisfied;
+        if (m_pFile)
+            RestoreFile();
+        request.range.clear();
+        m_rangeAsked = false;
+        BeginJudgement();
+        m_nTotalSize = named ? m_rangeComplete : -1;
+        result = Run(request);
+    }
     // A body found to be the object's from the bytes held on, that ended early, stays for the next try to resume from,
     // as a cancelled one does; every other failure leaves what was held.
     const bool continued = m_delivery != Delivery::None && m_statusChecked && !m_dropBody && m_replyFault == CURLE_OK;
@@ -565,6 +571,23 @@ CURLcode CFerrowHttp::fw_get(const char* url, const wchar_t* filePath, bool head
     }
     m_delivery = Delivery::None;
     return result;
+}
+
+void CFerrowHttp::BeginJudgement()
+{
+    m_nStartPos = m_held;
+    m_nCurSize = m_held;
+    m_nLastSize = m_held;
+    m_statusChecked = false;
+    m_dropBody = false;
+    m_answeredComplete = false;
+    m_partOfHeld = false;
+    m_progressInBody = false;
+    m_skipBytes = 0;
+    m_bodyKnown = false;
+    m_bodyLength = 0;
+    m_objectLength = -1;
+    m_objectBytes = 0;
 }
 
 int64_t CFerrowHttp::GetDownloadFileSize(const char* url)
@@ -654,7 +677,8 @@ void CFerrowHttp::JudgeDownload()
             const bool named = m_rangeGiven && m_rangeReadable && m_rangeUnsatisfied;
             const int64_t complete = named ? m_rangeComplete : -1;
             const int64_t length = complete >= 0 ? complete : total;
-            m_answeredComplete = (!m_rangeGiven || named) && length >= 0 && length == held &&
+            // Only a range asked for can be refused: a refusal of the whole object says nothing of the file.
+            m_answeredComplete = m_rangeAsked && (!m_rangeGiven || named) && length >= 0 && length == held &&
                                  (complete < 0 || total < 0 || complete == total);
         } else {
             m_answeredComplete = held == total && held > 0;

@@ -178,6 +178,8 @@ private:
     /// the file held is complete, passes over the bytes held of a server's whole file where a range was asked for,
     /// fails a part that is not the rest of the file, and takes every length that the head and the probe declare.
     void JudgeDownload();
+    /// Forgets the judgement of an earlier reply to the download, and what the figures made of it.
+    void BeginJudgement();
     /// Notes a length of the body, as it comes before decoding, that the head or the probe declares; false when
     /// another one declared differs.
     bool ExpectBody(uint64_t length, const char* declared);
@@ -239,6 +241,8 @@ private:
     bool m_statusChecked = false;
     bool m_uploadProgress = false;
     bool m_dropBody = false;
+    /// The download's request asks for a range.
+    bool m_rangeAsked = false;
     /// A refusal that leaves the file held as the whole object.
     bool m_answeredComplete = false;
     uint64_t m_skipBytes = 0;
