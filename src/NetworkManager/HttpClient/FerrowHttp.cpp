@@ -584,6 +584,7 @@ void CFerrowHttp::BeginJudgement()
     m_partOfHeld = false;
     m_progressInBody = false;
     m_skipBytes = 0;
+    m_inPlaceFrom = -1;
     m_bodyKnown = false;
     m_bodyLength = 0;
     m_objectLength = -1;
@@ -882,8 +883,10 @@ bool CFerrowHttp::StartSideFile(int64_t same)
 {
     m_skipBytes = 0;
     m_sideFile = std::make_unique<QSaveFile>(m_filePath);
-    if (!m_sideFile->open(QIODevice::WriteOnly))
-        return false;
+    if (!m_sideFile->open(QIODevice::WriteOnly)) {
+        m_sideFile.reset();
+        return StartInPlace(same);
+    }
     // The bytes held that the file sent agrees with, and any head that came before them with `header`.
     const auto copy = [this](int64_t from, int64_t to) {
         std::string block(size_t(std::min<int64_t>(to - from, kCopyBlock)), '\0');
@@ -908,6 +911,28 @@ bool CFerrowHttp::StartSideFile(int64_t same)
     return true;
 }
 
+bool CFerrowHttp::StartInPlace(int64_t same)
+{
+    // A folder that may not be written, the file in it writable: the file sent is written over the one held from
+    // where they differ, as no file can go beside it. What was held from there on is of another file anyway.
+    KALP_LOG(Warning, "No file can be made beside %s: the changed file is written in place",
+             m_filePath.toUtf8().constData());
+    if (std::fflush(m_pFile) != 0 || fseeko(m_pFile, 0, SEEK_END) != 0)
+        return false;
+    // Any head that came before the body with `header` follows the bytes that stay.
+    std::string heads(size_t(ftello(m_pFile) - m_held), '\0');
+    if (fseeko(m_pFile, m_held, SEEK_SET) != 0 || std::fread(heads.data(), 1, heads.size(), m_pFile) != heads.size() ||
+        ftruncate(fileno(m_pFile), same) != 0 || fseeko(m_pFile, 0, SEEK_END) != 0 ||
+        std::fwrite(heads.data(), 1, heads.size(), m_pFile) != heads.size())
+        return false;
+    m_inPlaceFrom = same;
+    if (!m_progressInBody) {
+        m_nCurSize = same + int64_t(heads.size());
+        m_nLastSize = int64_t(m_nCurSize);
+    }
+    return true;
+}
+
 bool CFerrowHttp::FinishFile()
 {
     if (m_sideFile)
@@ -927,9 +952,11 @@ void CFerrowHttp::RestoreFile()
 {
     if (m_sideFile)
         m_sideFile->cancelWriting();
-    if (std::fflush(m_pFile) == 0 && ftruncate(fileno(m_pFile), m_held) == 0 && !m_progressInBody) {
-        m_nCurSize = m_held;
-        m_nLastSize = m_held;
+    // Of a file written in place, the bytes that agreed with the file sent are left.
+    const int64_t held = m_inPlaceFrom >= 0 ? m_inPlaceFrom : m_held;
+    if (std::fflush(m_pFile) == 0 && ftruncate(fileno(m_pFile), held) == 0 && !m_progressInBody) {
+        m_nCurSize = held;
+        m_nLastSize = held;
     }
 }
 

@@ -202,6 +202,8 @@ private:
     bool KeepHeld(const char* data, size_t size, size_t& same);
     /// Begins the file that replaces the one held once the download succeeds, with its first `same` bytes.
     bool StartSideFile(int64_t same);
+    /// Goes on with the file held itself, cut after its first `same` bytes, where no file can be begun beside it.
+    bool StartInPlace(int64_t same);
     bool WriteToFile(const char* data, size_t size);
     /// Makes a download's file the object: the file beside replaces it, or it is cut to a whole file that was its
     /// start.
@@ -255,6 +257,8 @@ private:
     int64_t m_held = 0;
     QString m_filePath;
     std::unique_ptr<QSaveFile> m_sideFile;
+    /// Where the file sent began to be written over the file held, in place of a file beside it; -1 when it is not.
+    int64_t m_inPlaceFrom = -1;
     /// The content codings of the representation that the size probe measured.
     std::string m_probeRepresentation;
     /// The length of the body before decoding that the head and the probe agree on, when they declare one.
