@@ -526,7 +526,8 @@ CURLcode CFerrowHttp::fw_get(const char* url, const wchar_t* filePath, bool head
         request.range = std::to_string(start) + '-' + (total > 0 && !coded ? std::to_string(total - 1) : std::string());
 
     m_rangeAsked = !request.range.empty();
-    CURLcode result = Run(request);
+    // A cancel during the probe sends nothing more.
+    CURLcode result = Cancelled() ? CURLE_WRITE_ERROR : RunDownload(request);
     if (result == CURLE_OK && m_delivery != Delivery::None && !m_statusChecked)
         JudgeDownload();
     if (result == CURLE_OK && m_dropBody && !m_answeredComplete && start > 0 && m_rangeAsked &&
@@ -541,7 +542,7 @@ CURLcode CFerrowHttp::fw_get(const char* url, const wchar_t* filePath, bool head
         m_rangeAsked = false;
         BeginJudgement();
         m_nTotalSize = named ? m_rangeComplete : -1;
-        result = Run(request);
+        result = RunDownload(request);
     }
     // A body found to be the object's from the bytes held on, that ended early, stays for the next try to resume from,
     // as a cancelled one does; every other failure leaves what was held.
@@ -571,6 +572,18 @@ CURLcode CFerrowHttp::fw_get(const char* url, const wchar_t* filePath, bool head
     }
     m_delivery = Delivery::None;
     return result;
+}
+
+bool CFerrowHttp::Cancelled() const
+{
+    return m_delivery == Delivery::File && m_bCancel;
+}
+
+CURLcode CFerrowHttp::RunDownload(const Request& request)
+{
+    const CURLcode code = Run(request);
+    // A cancel that the progress callback saw ends the download as one that the file writer saw.
+    return code == CURLE_ABORTED_BY_CALLBACK && Cancelled() && !m_aborted ? CURLE_WRITE_ERROR : code;
 }
 
 void CFerrowHttp::BeginJudgement()
@@ -1123,8 +1136,9 @@ size_t CFerrowHttp::_callBackBody(char* data, size_t size, size_t count, void* o
             self->JudgeDownload();
         if (self->m_replyFault != CURLE_OK)
             return 0;
+        // An error page passed over is no reason to go on after a cancel.
         if (self->m_dropBody)
-            return n;
+            return self->Cancelled() ? 0 : n;
         // No byte past the length that the head and the probe declare reaches the file or the callback.
         if (self->m_bodyKnown && self->m_bodyBytes > self->m_bodyLength) {
             taken = size_t(before < self->m_bodyLength ? self->m_bodyLength - before : 0);
@@ -1163,7 +1177,8 @@ size_t CFerrowHttp::_callBackWriteStream(char* data, size_t size, size_t count, 
 
 int CFerrowHttp::_callBackProbeProgress(void* object, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-    return static_cast<const CFerrowHttp*>(object)->m_aborted ? 1 : 0;
+    const auto* self = static_cast<const CFerrowHttp*>(object);
+    return self->m_aborted || self->Cancelled() ? 1 : 0;
 }
 
 size_t CFerrowHttp::_callBackPostFile(char* data, size_t size, size_t count, void* text)
@@ -1182,7 +1197,8 @@ int CFerrowHttp::_callBackUploadProgress(void* object, curl_off_t, curl_off_t, c
     auto* self = static_cast<CFerrowHttp*>(object);
     if (self->m_uploadProgress && uploadTotal > 0)
         self->m_nUploadProgress = int(double(uploadNow) / double(uploadTotal) * kPercent);
-    return self->m_aborted ? 1 : 0;
+    // libcurl calls it at least once a second, while nothing comes too.
+    return self->m_aborted || self->Cancelled() ? 1 : 0;
 }
 
 // Progress figures

@@ -178,6 +178,10 @@ private:
     /// the file held is complete, passes over the bytes held of a server's whole file where a range was asked for,
     /// fails a part that is not the rest of the file, and takes every length that the head and the probe declare.
     void JudgeDownload();
+    /// A download into a file that CancelDownload has stopped.
+    bool Cancelled() const;
+    /// Runs a download's request; a cancel ends it with the file writer's error.
+    CURLcode RunDownload(const Request& request);
     /// Forgets the judgement of an earlier reply to the download, and what the figures made of it.
     void BeginJudgement();
     /// Notes a length of the body, as it comes before decoding, that the head or the probe declares; false when
