@@ -530,18 +530,18 @@ CURLcode CFerrowHttp::fw_get(const char* url, const wchar_t* filePath, bool head
     CURLcode result = Cancelled() ? CURLE_WRITE_ERROR : RunDownload(request);
     if (result == CURLE_OK && m_delivery != Delivery::None && !m_statusChecked)
         JudgeDownload();
+    // A 416 names the object's length, not its bytes: a file that it does not show complete, one held longer than
+    // the object among them, is mended only by the object's own bytes, asked for from its start. A refusal that names
+    // another length than the probe measured shows neither to be the object's.
+    const bool named = m_rangeGiven && m_rangeReadable && m_rangeUnsatisfied;
     if (result == CURLE_OK && m_dropBody && !m_answeredComplete && start > 0 && m_rangeAsked &&
-        SucceededStatus(result) == kRangeNotSatisfiable) {
-        // A 416 names the object's length, not its bytes: a file that it does not show complete, one held longer than
-        // the object among them, is mended only by the object's own bytes, asked for from its start.
-        // It also shows that the probe measured something else.
-        const bool named = m_rangeGiven && m_rangeReadable && m_rangeUnsatisfied;
+        SucceededStatus(result) == kRangeNotSatisfiable && (!named || total < 0 || m_rangeComplete == total)) {
         if (m_pFile)
             RestoreFile();
         request.range.clear();
         m_rangeAsked = false;
         BeginJudgement();
-        m_nTotalSize = named ? m_rangeComplete : -1;
+        m_nTotalSize = total >= 0 ? total : named ? m_rangeComplete : -1;
         result = RunDownload(request);
     }
     // A body found to be the object's from the bytes held on, that ended early, stays for the next try to resume from,
@@ -695,7 +695,7 @@ void CFerrowHttp::JudgeDownload()
             m_answeredComplete = m_rangeAsked && (!m_rangeGiven || named) && length >= 0 && length == held &&
                                  (complete < 0 || total < 0 || complete == total);
         } else {
-            m_answeredComplete = held == total && held > 0;
+            m_answeredComplete = m_rangeAsked && held == total && held > 0;
         }
         return;
     }

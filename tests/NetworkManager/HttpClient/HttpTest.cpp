@@ -1727,6 +1727,8 @@ struct DrawnReply
     QByteArray reply;
     /// The reply may end before the body it declares, so what came of it may stay.
     bool cut = false;
+    /// The replies to the requests that follow it, as a refusal's: the object asked for from its start.
+    QList<QByteArray> then;
 };
 
 /// A reply for an object of no bytes; nothing is held of it.
@@ -1777,11 +1779,15 @@ DrawnReply DrawReply(std::mt19937& random)
     drawn.held = changed ? Changed(object.left(held), int(random() % held)) : object.left(held);
     if (held > 72)
         drawn.held = object + "xyz";
-    const int probeForm = int(random() % 8);
-    const bool measured = probeForm > 1;
-    drawn.probe = ClosingHead("200 OK", measured         ? QList<QByteArray>{Length(72)}
-                                        : probeForm == 0 ? QList<QByteArray>{}
-                                                         : QList<QByteArray>{"Transfer-Encoding: chunked"});
+    const int probeForm = int(random() % 9);
+    // A probe of the coded representation measures nothing of the plain object.
+    const bool measured = probeForm > 1 && probeForm < 8;
+    const QByteArray coded = Gzip(object);
+    drawn.probe =
+        ClosingHead("200 OK", measured         ? QList<QByteArray>{Length(72)}
+                              : probeForm == 0 ? QList<QByteArray>{}
+                              : probeForm == 1 ? QList<QByteArray>{"Transfer-Encoding: chunked"}
+                                               : QList<QByteArray>{Length(coded.size()), "Content-Encoding: gzip"});
 
     const QByteArray protocol = pick(std::array<QByteArray, 4>{"HTTP/1.1", "http/1.1", "HTTP/1.0", "Http/1.1"});
     // A refusal of anything to a file that the probe found complete adds nothing to it and passes.
@@ -1817,6 +1823,17 @@ DrawnReply DrawReply(std::mt19937& random)
                                                 measured ? "Content-Range: bytes */10" : ""});
         if (lines.last().isEmpty())
             lines.removeLast();
+        const QByteArray ok = "HTTP/1.1 200 OK";
+        // With nothing measured, a longer file is all that anyone can tell of the object.
+        drawn.then = {pick(std::array<QByteArray, 6>{
+            Head(ok, {Length(72)}) + object, Head(ok, {Length(coded.size()), "Content-Encoding: gzip"}) + coded,
+            measured ? Head(ok, {Length(80)}) + object + "12345678" : Head(ok, {Length(72)}) + object,
+            Head(ok, {"Connection: close"}) + object, Head(ok, {Length(72)}) + object.left(40),
+            Head("HTTP/1.1 404 Not Found", {Length(5)}) + "gone!"})};
+        // Of the object, cut short: what came of it after bytes held of it may stay. So it may where the connection's
+        // end frames it, short of a length that the refusal named.
+        drawn.cut = (drawn.then.first().endsWith(object.left(40)) && !drawn.then.first().endsWith(object)) ||
+                    drawn.then.first().contains("Connection: close");
     } else if (status == 404) {
         body = "<html>not here</html>";
     } else {
@@ -1928,9 +1945,10 @@ TEST(HttpClient, RandomReplyHeadsPassOnlyWithTheObjectItself)
         const DrawnReply drawn = DrawReply(random);
         const std::string label = "case " + std::to_string(i) + ", " + std::to_string(drawn.held.size()) +
                                   " bytes held" + (drawn.object.startsWith(drawn.held) ? "" : ", changed") + ", " +
-                                  drawn.reply.left(drawn.reply.indexOf("\r\n\r\n")).toStdString();
-        ExpectTheObjectOrWhatWasHeld(drawn.probe, {drawn.reply}, drawn.held, drawn.cut, std::nullopt, label,
-                                     drawn.object, &server);
+                                  drawn.reply.left(drawn.reply.indexOf("\r\n\r\n")).toStdString() +
+                                  (drawn.then.isEmpty() ? "" : ", then " + drawn.then.first().left(40).toStdString());
+        ExpectTheObjectOrWhatWasHeld(drawn.probe, QList<QByteArray>{drawn.reply} + drawn.then, drawn.held, drawn.cut,
+                                     std::nullopt, label, drawn.object, &server);
     }
 }
 
@@ -2370,8 +2388,9 @@ TEST(HttpClient, TheProgressOfAFinishedDownloadReadsAHundred)
     }
 }
 
-// A 416 names the object's length, not its bytes: a file held longer than that is mended only by the object itself,
-// asked for from its start, whether the probe measured another length or none.
+// A 416 names the object's length, not its bytes: a file that it does not show complete, held longer than the object
+// too, is mended only by the object itself, asked for from its start, where the probe measured that length or none.
+// One that names another length than the probe measured shows neither to be the object's.
 TEST(HttpClient, AFileHeldLongerThanARefusalNamesIsMendedByTheObjectFromItsStart)
 {
     const QByteArray& object = TheObject();
@@ -2392,11 +2411,11 @@ TEST(HttpClient, AFileHeldLongerThanARefusalNamesIsMendedByTheObjectFromItsStart
         /// The probe's, the transfer's and the object's from its start.
         int requests;
     } cases[] = {
-        {"the object and more, measured longer", longer, over, {refused, whole}, true, 3},
-        {"another file, measured longer", longer, other, {refused, whole}, true, 3},
+        {"a part of the object, measured at its length", probed, object.left(50), {refused, whole}, true, 3},
+        {"the object and more, measured longer", longer, over, {refused, whole}, false, 2},
         {"the object and more, unmeasured", chunkedProbe, over, {refused, whole}, true, 3},
         {"another file, unmeasured", chunkedProbe, other, {refused, whole}, true, 3},
-        {"refused again", longer, over, {refused}, false, 3},
+        {"refused again", probed, object.left(50), {refused}, false, 3},
         {"refused again, unmeasured", chunkedProbe, over, {refused}, false, 3},
         // Measured shorter than what is held, the object is asked for whole at once: a refusal of that mends nothing.
         {"refused when asked for whole", probed, over, {refused}, false, 2},
@@ -2417,17 +2436,20 @@ TEST(HttpClient, AFileHeldLongerThanARefusalNamesIsMendedByTheObjectFromItsStart
             << test.name << ": " << ReadFile(path).size();
         const QList<HttpExchange> requests = server.Requests();
         ASSERT_EQ(requests.size(), test.requests) << test.name;
-        EXPECT_TRUE(requests.last().Header("Range").isEmpty())
-            << test.name << ": " << requests.last().Header("Range").constData();
+        if (test.requests == 3) {
+            EXPECT_TRUE(requests.last().Header("Range").isEmpty())
+                << test.name << ": " << requests.last().Header("Range").constData();
+        }
 
-        // What a callback holds cannot be taken back.
+        // What a callback holds cannot be taken back: one that holds more than the object fails.
         server.Serve("/file", InTurn(turns));
         CHttp http;
         Collected collected;
+        const bool taken = test.succeeds && test.held.size() <= object.size();
         EXPECT_EQ(http.DownloadFile(server.Url("/file"), DonwloadFileParam{Collect, &collected, test.held.size()}),
-                  HTTP_FAILED)
+                  taken ? HTTP_SUCCESS : HTTP_FAILED)
             << test.name;
-        EXPECT_TRUE(collected.bytes.isEmpty()) << test.name;
+        EXPECT_TRUE(collected.bytes == (taken ? object.mid(test.held.size()) : QByteArray())) << test.name;
     }
 }
 
