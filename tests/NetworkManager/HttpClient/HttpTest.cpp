@@ -2340,8 +2340,10 @@ TEST(HttpClient, TheSizeProbeCarriesWhatSelectsTheObject)
 // size, which is no length of what a range counts.
 TEST(HttpClient, AServerThatCompressesWholeRepliesButRangesPlainBytesGivesTheObject)
 {
-    for (const QByteArray& text : {TheObject(), Prose(40000)}) {
+    for (const QByteArray& text : {TheObject(), Prose(40000), QByteArray()}) {
         for (const int held : {0, 10, int(text.size()) / 2, int(text.size())}) {
+            if (held > text.size())
+                continue;
             const Downloaded got = DownloadBothWays(
                 [&] {
                     HttpReply reply = Served(text, true);
@@ -2353,7 +2355,8 @@ TEST(HttpClient, AServerThatCompressesWholeRepliesButRangesPlainBytesGivesTheObj
             const std::string label = std::to_string(text.size()) + " bytes, " + std::to_string(held) + " held";
             EXPECT_EQ(got.code, CURLE_OK) << label;
             EXPECT_TRUE(got.file == text) << label << ": " << got.file.size();
-            EXPECT_EQ(got.percent, 100) << label;
+            // Of nothing, nothing.
+            EXPECT_EQ(got.percent, text.isEmpty() ? 0 : 100) << label;
             EXPECT_EQ(got.result, HTTP_SUCCESS) << label;
             EXPECT_TRUE(got.delivered == text.mid(held)) << label << ": " << got.delivered.size();
         }
@@ -2364,18 +2367,17 @@ TEST(HttpClient, AServerThatCompressesWholeRepliesButRangesPlainBytesGivesTheObj
 TEST(HttpClient, TheProgressOfAFinishedDownloadReadsAHundred)
 {
     const QByteArray text = Prose(40000);
-    const QByteArray coded = Gzip(text);
-    const QByteArray ok = "HTTP/1.1 200 OK";
-    const QByteArray chunked = "Transfer-Encoding: chunked";
-    const QByteArray gzip = "Content-Encoding: gzip";
+    const QList<QByteArray> chunked = {"Transfer-Encoding: chunked"};
+    const QList<QByteArray> onTheFly = chunked + QList<QByteArray>{"Content-Encoding: gzip"};
     const struct
     {
         const char* name;
         QByteArray probe;
         QByteArray reply;
     } cases[] = {
-        {"compressed on the fly", ClosingHead("200 OK", {chunked, gzip}), Head(ok, {chunked, gzip}) + Chunked(coded)},
-        {"chunked", ClosingHead("200 OK", {chunked}), Head(ok, {chunked}) + Chunked(text)},
+        {"compressed on the fly", ClosingHead("200 OK", onTheFly),
+         Head("HTTP/1.1 200 OK", onTheFly) + Chunked(Gzip(text))},
+        {"chunked", ClosingHead("200 OK", chunked), Head("HTTP/1.1 200 OK", chunked) + Chunked(text)},
         {"closed at its end", ClosingHead("200 OK", {}), ClosingHead("200 OK", {}) + text},
     };
     for (const auto& test : cases) {

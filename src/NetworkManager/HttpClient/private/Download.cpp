@@ -112,6 +112,11 @@ std::string Download::Range()
     return range;
 }
 
+int64_t Download::PlainProbedSize() const
+{
+    return m_probeRepresentation.empty() ? int64_t(m_wrapper.total) : -1;
+}
+
 bool Download::Cancelled() const
 {
     return m_into == Into::File && m_wrapper.cancel;
@@ -167,16 +172,17 @@ bool Download::AskAgainWhole(long status)
     // the object among them, is mended only by the object's own bytes, asked for from its start. A refusal that names
     // another length than the probe measured shows neither to be the object's.
     const ReplyHead& head = m_wrapper.head;
-    const int64_t total = m_wrapper.total;
+    const int64_t probed = PlainProbedSize();
     const bool named = head.rangeGiven && head.rangeReadable && head.rangeUnsatisfied;
     if (status != kRangeNotSatisfiable || !m_dropBody || m_answeredComplete || m_held == 0 || !m_rangeAsked ||
-        (named && total >= 0 && head.rangeComplete != total))
+        (named && probed >= 0 && head.rangeComplete != probed))
         return false;
     if (m_file)
         RestoreFile();
     m_rangeAsked = false;
     BeginJudgement();
-    m_wrapper.total = total >= 0 ? total : named ? head.rangeComplete : -1;
+    if (probed < 0)
+        m_wrapper.total = named ? head.rangeComplete : -1;
     return true;
 }
 
@@ -196,7 +202,7 @@ CURLcode Download::Conclude(CURLcode result, CURLcode transferCode, uint64_t bod
         if (result == CURLE_OK && !FinishFile())
             result = CURLE_WRITE_ERROR;
         // The object has come whole, however little of its size the probe and the reply told.
-        if (result == CURLE_OK && m_wrapper.current > 0)
+        if (result == CURLE_OK)
             m_wrapper.total = int64_t(m_wrapper.current);
         if (result != CURLE_OK && (!cut || m_sideFile))
             RestoreFile();
@@ -252,12 +258,14 @@ void Download::Judge()
         if (status == kRangeNotSatisfiable) {
             const bool named = head.rangeGiven && head.rangeReadable && head.rangeUnsatisfied;
             const int64_t complete = named ? head.rangeComplete : -1;
-            const int64_t length = complete >= 0 ? complete : total;
+            // The length named counts plain bytes, a coded size others.
+            const int64_t probed = PlainProbedSize();
+            const int64_t length = complete >= 0 ? complete : probed;
             // Only a range asked for can be refused: a refusal of the whole object says nothing of the file.
             m_answeredComplete = m_rangeAsked && (!head.rangeGiven || named) && length >= 0 && length == held &&
-                                 (complete < 0 || total < 0 || complete == total);
+                                 (complete < 0 || probed < 0 || complete == probed);
         } else {
-            m_answeredComplete = m_rangeAsked && held == total && held > 0;
+            m_answeredComplete = m_rangeAsked && held == PlainProbedSize() && held > 0;
         }
         return;
     }

@@ -92,6 +92,8 @@ public:
     CURLcode Conclude(CURLcode result, CURLcode transferCode, uint64_t bodyBytes, long status);
 
 private:
+    /// The size that the probe measured of the plain object; -1 when it measured none, or a coded one.
+    int64_t PlainProbedSize() const;
     void BeginJudgement();
     bool ExpectBody(uint64_t length, const char* declared);
     CURLcode EndDownload(uint64_t bodyBytes, bool& cut);
