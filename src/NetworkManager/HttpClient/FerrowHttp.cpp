@@ -10,7 +10,6 @@
 #include <QString>
 
 #include <algorithm>
-#include <limits>
 #include <string_view>
 
 using HeaderFields::FramesBody;
