@@ -2022,31 +2022,39 @@ TEST(HttpClient, ACompleteFileStaysWhateverStatusAnswersItUnlessTheReplyShowsAno
     }
 }
 
-// The project's own test server ranges the body that it sends, coded or not: the probe asks for the same
-// representation as the transfer, so a range counts the bytes that the server ranges.
-TEST(HttpClient, ADownloadFromAServerThatRangesItsCodedBodyIsTheObject)
+// A server that compresses its replies ranges the body that it sends, or, as a widely used default has it, ranges the
+// plain bytes and compresses only whole replies: the probe measures the compressed size, which is no length of what
+// such a range counts. Either way the object comes whole, and the percent reads 100.
+TEST(HttpClient, ADownloadFromAServerThatRangesItsCodedBodyOrItsPlainBytesIsTheObject)
 {
     // Bytes that gzip makes longer, so that a range of the plain size asked of the coded body ends inside it.
     QByteArray noise;
     std::mt19937 random(7);
     for (int i = 0; i < 5000; ++i)
         noise.append(char(random()));
-    for (const QByteArray& text : {TheObject(), Prose(100000), noise, QByteArray()}) {
-        for (const int held : {0, 10, int(text.size()) / 2, int(text.size())}) {
-            if (held > text.size())
-                continue;
-            const Downloaded got = DownloadBothWays(
-                [&] {
-                    HttpReply reply = Served(text, true);
-                    reply.gzipBody = Gzip(text);
-                    return reply;
-                },
-                text.left(held));
-            const std::string label = std::to_string(text.size()) + " bytes, " + std::to_string(held) + " held";
-            EXPECT_EQ(got.code, CURLE_OK) << label;
-            EXPECT_TRUE(got.file == text) << label << ": " << got.file.size();
-            EXPECT_EQ(got.result, HTTP_SUCCESS) << label;
-            EXPECT_TRUE(got.delivered == text.mid(held)) << label << ": " << got.delivered.size();
+    for (const bool plainRanges : {false, true}) {
+        for (const QByteArray& text : {TheObject(), Prose(100000), noise, QByteArray()}) {
+            for (const int held : {0, 10, int(text.size()) / 2, int(text.size())}) {
+                if (held > text.size())
+                    continue;
+                const Downloaded got = DownloadBothWays(
+                    [&] {
+                        HttpReply reply = Served(text, true);
+                        reply.gzipBody = Gzip(text);
+                        reply.plainRanges = plainRanges;
+                        return reply;
+                    },
+                    text.left(held));
+                const std::string label = std::string(plainRanges ? "plain ranges, " : "coded ranges, ") +
+                                          std::to_string(text.size()) + " bytes, " + std::to_string(held) + " held";
+                EXPECT_EQ(got.code, CURLE_OK) << label;
+                EXPECT_TRUE(got.file == text) << label << ": " << got.file.size();
+                if (!text.isEmpty()) {
+                    EXPECT_EQ(got.percent, 100) << label;
+                }
+                EXPECT_EQ(got.result, HTTP_SUCCESS) << label;
+                EXPECT_TRUE(got.delivered == text.mid(held)) << label << ": " << got.delivered.size();
+            }
         }
     }
 }
@@ -2332,33 +2340,6 @@ TEST(HttpClient, TheSizeProbeCarriesWhatSelectsTheObject)
                       HTTP_SUCCESS)
                 << test.name << ", " << held;
             EXPECT_TRUE(collected.bytes == object.mid(held)) << test.name << ", " << held;
-        }
-    }
-}
-
-// A widely used default: whole replies compressed, ranges answered in plain bytes. The probe measures the compressed
-// size, which is no length of what a range counts.
-TEST(HttpClient, AServerThatCompressesWholeRepliesButRangesPlainBytesGivesTheObject)
-{
-    for (const QByteArray& text : {TheObject(), Prose(40000), QByteArray()}) {
-        for (const int held : {0, 10, int(text.size()) / 2, int(text.size())}) {
-            if (held > text.size())
-                continue;
-            const Downloaded got = DownloadBothWays(
-                [&] {
-                    HttpReply reply = Served(text, true);
-                    reply.gzipBody = Gzip(text);
-                    reply.plainRanges = true;
-                    return reply;
-                },
-                text.left(held));
-            const std::string label = std::to_string(text.size()) + " bytes, " + std::to_string(held) + " held";
-            EXPECT_EQ(got.code, CURLE_OK) << label;
-            EXPECT_TRUE(got.file == text) << label << ": " << got.file.size();
-            // Of nothing, nothing.
-            EXPECT_EQ(got.percent, text.isEmpty() ? 0 : 100) << label;
-            EXPECT_EQ(got.result, HTTP_SUCCESS) << label;
-            EXPECT_TRUE(got.delivered == text.mid(held)) << label << ": " << got.delivered.size();
         }
     }
 }

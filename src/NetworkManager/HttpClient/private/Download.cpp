@@ -94,6 +94,19 @@ int64_t Download::Probe(CURL* handle, curl_xferinfo_callback stop, void* stopDat
 void Download::Measure(curl_xferinfo_callback stop, void* stopData)
 {
     m_wrapper.total = Probe(m_wrapper.handle, stop, stopData, m_probeRepresentation);
+    // The figures count the coded bytes that come against a coded size, and the decoded bytes held for none of them,
+    // from now on, not only from the reply's first byte.
+    if (!m_probeRepresentation.empty())
+        CountFrom(0);
+}
+
+void Download::CountFrom(int64_t offset)
+{
+    if (m_into != Into::File)
+        return;
+    m_wrapper.start = offset;
+    m_wrapper.current = offset;
+    m_wrapper.last = offset;
 }
 
 std::string Download::Range()
@@ -278,11 +291,7 @@ void Download::Judge()
     // The remote size then counts coded bytes, and so must what the progress figures hold of them: the coded body
     // comes whole from its start, and the decoded bytes held count for none of them.
     m_progressInBody = m_into == Into::File && !plain && probedBody >= 0;
-    if (m_progressInBody) {
-        m_wrapper.start = 0;
-        m_wrapper.current = 0;
-        m_wrapper.last = 0;
-    }
+    CountFrom(m_progressInBody ? 0 : m_held);
     m_objectLength = measured && !sameRepresentation && m_probeRepresentation.empty() ? total : -1;
     const bool partGiven = head.rangeGiven && head.rangeReadable && !head.rangeUnsatisfied;
     // A probe of a coded representation measured none of what a reply of another brings: the figures take the

@@ -94,6 +94,8 @@ public:
 private:
     /// The size that the probe measured of the plain object; -1 when it measured none, or a coded one.
     int64_t PlainProbedSize() const;
+    /// Sets the figures of a download into a file to count from this offset.
+    void CountFrom(int64_t offset);
     void BeginJudgement();
     bool ExpectBody(uint64_t length, const char* declared);
     CURLcode EndDownload(uint64_t bodyBytes, bool& cut);
