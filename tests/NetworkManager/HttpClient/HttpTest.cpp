@@ -2459,7 +2459,7 @@ TEST(HttpClient, ACancelEndsADownloadWhileItPassesOverAnErrorPageOrItsProbeWaits
     server.Serve("/error", errorPage);
     server.Serve("/held", heldProbe);
 
-    const QString path = TempPath("cancelled.bin");
+    const QString path = TempPath("cancelled-waiting.bin");
     const std::wstring file = WidePath(path);
     for (const char* served : {"/error", "/held"}) {
         server.ClearRequests();
