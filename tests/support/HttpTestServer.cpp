@@ -91,8 +91,22 @@ void HttpTestServer::ClearRequests()
     m_requests.clear();
 }
 
-HttpReply HttpTestServer::ReplyFor(const QByteArray& path) const
+void HttpTestServer::ServeChosen(const QByteArray& path, std::function<HttpReply(const HttpExchange&)> choose)
 {
+    const std::lock_guard lock(m_mutex);
+    m_choosers[path] = std::move(choose);
+}
+
+HttpReply HttpTestServer::ReplyFor(const HttpExchange& exchange) const
+{
+    const QByteArray path = exchange.target.split('?').value(0);
+    std::function<HttpReply(const HttpExchange&)> choose;
+    {
+        const std::lock_guard lock(m_mutex);
+        choose = m_choosers.value(path);
+    }
+    if (choose)
+        return choose(exchange);
     const std::lock_guard lock(m_mutex);
     HttpReply missing;
     missing.status = 404;
@@ -147,7 +161,7 @@ void HttpTestServer::Talk(int socket)
             m_requests.append(exchange);
         }
 
-        HttpReply reply = ReplyFor(exchange.target.split('?').value(0));
+        HttpReply reply = ReplyFor(exchange);
         const auto stallEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(reply.stallMs);
         while (!m_peer.Stopping() && std::chrono::steady_clock::now() < stallEnd)
             std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
@@ -164,13 +178,15 @@ void HttpTestServer::Talk(int socket)
         int status = reply.status;
         QByteArray body = reply.body;
         QList<QByteArray> headers = reply.headers;
-        if (!reply.gzipBody.isEmpty() && exchange.Header("Accept-Encoding").contains("gzip")) {
+        qint64 first = 0;
+        qint64 last = -1;
+        const bool ranged = ParseRange(exchange.Header("Range"), first, last);
+        if (!reply.gzipBody.isEmpty() && exchange.Header("Accept-Encoding").contains("gzip") &&
+            !(reply.plainRanges && ranged && reply.ranges)) {
             body = reply.gzipBody;
             headers.append("Content-Encoding: gzip");
         }
-        qint64 first = 0;
-        qint64 last = -1;
-        if (reply.ranges && status == 200 && ParseRange(exchange.Header("Range"), first, last)) {
+        if (reply.ranges && status == 200 && ranged) {
             const qint64 size = body.size();
             if (first >= size || (last >= 0 && last < first)) {
                 status = 416;

@@ -34,6 +34,9 @@ struct HttpReply
     /// When set, sent in place of the body, with "Content-Encoding: gzip", to a request that accepts gzip; a range
     /// then counts the bytes of this coded body.
     QByteArray gzipBody;
+    /// With gzipBody: only a request without a range gets it; a range is served from the plain body, as a server that
+    /// compresses whole replies answers ranges.
+    bool plainRanges = false;
     /// Wait this long before answering, as a stalled server would.
     int stallMs = 0;
     /// Send this many bytes of the body, then close the connection; -1 for all of it.
@@ -56,15 +59,18 @@ public:
     quint16 Port() const { return m_peer.Port(); }
     /// Unknown paths get 404 with a short page.
     void Serve(const QByteArray& path, const HttpReply& reply);
+    /// The reply on this path is chosen by each request, as a server chooses by a cookie, a host or a language.
+    void ServeChosen(const QByteArray& path, std::function<HttpReply(const HttpExchange&)> choose);
     QList<HttpExchange> Requests() const;
     void ClearRequests();
 
 private:
     void Talk(int socket);
-    HttpReply ReplyFor(const QByteArray& path) const;
+    HttpReply ReplyFor(const HttpExchange& exchange) const;
 
     mutable std::mutex m_mutex;
     QMap<QByteArray, HttpReply> m_replies;
+    QMap<QByteArray, std::function<HttpReply(const HttpExchange&)>> m_choosers;
     QList<HttpExchange> m_requests;
     // Last, so that the connections end before the replies and requests go.
     LoopbackListener m_peer{[this](int socket) { Talk(socket); }};

@@ -2,31 +2,24 @@
 
 #include "Common/Curl.h"
 #include "NetworkManager/HttpClient/private/ContentDecoder.h"
+#include "NetworkManager/HttpClient/private/Download.h"
 #include "NetworkManager/HttpClient/private/HeaderFields.h"
 #include "kalp/Log.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
 
 #include <algorithm>
-#include <limits>
 #include <string_view>
-
-#include <sys/types.h>
-#include <unistd.h>
 
 using HeaderFields::FramesBody;
 using HeaderFields::HoldableLength;
+using HeaderFields::IsGoodStatus;
 using HeaderFields::ParseContentRange;
 using HeaderFields::ParseUnsatisfiedRange;
 
 namespace {
 
-constexpr long kFirstGoodStatus = 200;
-constexpr long kFirstBadStatus = 300;
-constexpr long kPartialStatus = 206;
-constexpr long kRangeNotSatisfiable = 416;
 constexpr int kDefaultConnectTimeoutMs = 10000;
 constexpr int kDefaultLowSpeedLimit = 512;
 constexpr int kDefaultLowSpeedTime = 30;
@@ -36,8 +29,6 @@ constexpr double kSamplesPerSecond = 2.0;
 constexpr double kPercent = 100.0;
 constexpr int kCookieNameField = 5;
 constexpr int kCookieValueField = 6;
-// What a changed file copies of the bytes held at a time.
-constexpr int64_t kCopyBlock = 1024 * 1024;
 // The most of a reply that is kept in memory, after decoding: with the text's growth and the UTF-16 copy that CHttp
 // makes, no reply costs the process more than 128 MiB. Downloads into a file or a callback have no such limit.
 constexpr size_t kMaxReplyInMemory = size_t(32) * 1024 * 1024;
@@ -52,11 +43,6 @@ void DebugOutput(const char* line)
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
         text.pop_back();
     KALP_LOG(Trace, "%s", text.c_str());
-}
-
-bool IsGoodStatus(long status)
-{
-    return status >= kFirstGoodStatus && status < kFirstBadStatus;
 }
 
 /// The three digits after the protocol of a status line; -1 when there are none.
@@ -115,6 +101,7 @@ struct CFerrowHttp::Request
 
 CFerrowHttp::CFerrowHttp()
     : m_pExCookies(std::make_unique<std::map<std::string, std::string>>())
+    , m_head(std::make_unique<HeaderFields::ReplyHead>())
     , m_decoder(std::make_unique<ContentDecoder>())
 {
     Common::InitCurl();
@@ -256,9 +243,6 @@ void CFerrowHttp::fw_setTimeOut(int connectTimeoutMs, int lowSpeedLimit, int low
 {
     if (!m_pCurl)
         return;
-    m_connectTimeoutMs = connectTimeoutMs;
-    m_lowSpeedLimit = lowSpeedLimit;
-    m_lowSpeedTime = lowSpeedTime;
     SetOption(CURLOPT_CONNECTTIMEOUT_MS, "CONNECTTIMEOUT_MS", long(connectTimeoutMs));
     SetOption(CURLOPT_LOW_SPEED_LIMIT, "LOW_SPEED_LIMIT", long(lowSpeedLimit));
     SetOption(CURLOPT_LOW_SPEED_TIME, "LOW_SPEED_TIME", long(lowSpeedTime));
@@ -268,10 +252,6 @@ void CFerrowHttp::fw_setProxy(const char* proxy, char* password, curl_proxytype 
 {
     if (!m_pCurl)
         return;
-    m_proxy = proxy ? proxy : "";
-    m_proxyType = type;
-    m_hasProxyPassword = password != nullptr;
-    m_proxyPassword = password ? password : "";
     curl_easy_setopt(m_pCurl, CURLOPT_PROXY, proxy);
     SetOption(CURLOPT_PROXYTYPE, "PROXYTYPE", long(type));
     if (password)
@@ -285,6 +265,12 @@ CURLcode CFerrowHttp::Perform(const char* url, const Request& request)
     // After an abort nothing more goes out.
     if (m_aborted)
         return CURLE_ABORTED_BY_CALLBACK;
+    Configure(url, request);
+    return Run(request);
+}
+
+void CFerrowHttp::Configure(const char* url, const Request& request)
+{
     // What an earlier request of another form set goes first: HTTPGET drops any body and form.
     SetOption(CURLOPT_HTTPGET, "HTTPGET", 1L);
     SetOption(CURLOPT_CUSTOMREQUEST, "CUSTOMREQUEST", static_cast<const void*>(nullptr));
@@ -298,26 +284,13 @@ CURLcode CFerrowHttp::Perform(const char* url, const Request& request)
         SetOption(CURLOPT_MIMEPOST, "HTTPPOST", static_cast<const void*>(request.form));
     else if (request.body)
         SetOption(CURLOPT_POSTFIELDS, "POSTFIELDS", static_cast<const void*>(request.body));
-    SetOption(CURLOPT_RANGE, "RANGE",
-              static_cast<const void*>(request.range.empty() ? nullptr : request.range.c_str()));
+    // The range goes with the run: a download learns it from a probe of the request so configured.
+    SetOption(CURLOPT_RANGE, "RANGE", static_cast<const void*>(nullptr));
     SetOption(CURLOPT_URL, "URL", static_cast<const void*>(url));
     SetOption(CURLOPT_WRITEFUNCTION, "WRITEFUNCTION", reinterpret_cast<const void*>(_callBackBody));
     SetOption(CURLOPT_WRITEDATA, "WRITEDATA", static_cast<const void*>(this));
     SetOption(CURLOPT_HEADERFUNCTION, "HEADERFUNCTION", reinterpret_cast<const void*>(_callBackHeaderLine));
     SetOption(CURLOPT_HEADERDATA, "HEADERDATA", static_cast<const void*>(this));
-    m_headOpen = false;
-    m_framingFieldOpen = false;
-    m_writtenStatus = -1;
-    m_headRead = false;
-    m_declaredLength = -1;
-    m_transferCoded = false;
-    m_rangeGiven = false;
-    m_rangeReadable = true;
-    m_rangeUnsatisfied = false;
-    m_bodyBytes = 0;
-    m_replyFault = CURLE_OK;
-    m_decoder->Reset();
-    m_request = &request;
     SetOption(CURLOPT_CUSTOMREQUEST, "CUSTOMREQUEST", static_cast<const void*>(request.method));
     // The progress callback also lets a shutdown end a slow transfer.
     m_uploadProgress = request.uploadProgress;
@@ -327,7 +300,24 @@ CURLcode CFerrowHttp::Perform(const char* url, const Request& request)
     if (m_pHeaders)
         SetOption(CURLOPT_HTTPHEADER, "HTTPHEADER", static_cast<const void*>(m_pHeaders));
     _checkExCookies();
+}
 
+CURLcode CFerrowHttp::Run(const Request& request)
+{
+    if (m_aborted)
+        return CURLE_ABORTED_BY_CALLBACK;
+    SetOption(CURLOPT_RANGE, "RANGE",
+              static_cast<const void*>(request.range.empty() ? nullptr : request.range.c_str()));
+    SetOption(CURLOPT_WRITEDATA, "WRITEDATA", static_cast<const void*>(this));
+    m_headOpen = false;
+    m_framingFieldOpen = false;
+    m_writtenStatus = -1;
+    m_headRead = false;
+    *m_head = HeaderFields::ReplyHead();
+    m_bodyBytes = 0;
+    m_replyFault = CURLE_OK;
+    m_decoder->Reset();
+    m_request = &request;
     CURLcode code = curl_easy_perform(m_pCurl);
     m_transferCode = code;
     m_request = nullptr;
@@ -485,429 +475,80 @@ CURLcode CFerrowHttp::fw_get(const char* url, const wchar_t* filePath, bool head
     int64_t start = m_nContinuePos;
     Request request;
     request.header = header;
+    Download::Into into = Download::Into::Nothing;
     if (filePath) {
         m_pFile = std::fopen(LocalPath(filePath).c_str(), "ab+");
         if (!m_pFile)
             return CURLE_FAILED_INIT;
         std::fseek(m_pFile, 0, SEEK_END);
         start = ftello(m_pFile);
-        m_filePath = QString::fromWCharArray(filePath);
-        m_delivery = Delivery::File;
+        into = Download::Into::File;
         request.writer = _callBackWriteFile;
-        request.writeData = this;
     } else if (m_pfnGetCallback && m_pGetCallbackData) {
-        m_delivery = Delivery::Callback;
+        into = Download::Into::Callback;
         request.writer = _callBackDownload;
-        request.writeData = this;
-    } else {
-        m_delivery = Delivery::None;
     }
-    m_held = start;
-    m_nStartPos = start;
-    m_nCurSize = start;
-    m_nLastSize = start;
     m_nTimerCount = 0;
-    m_statusChecked = false;
-    m_dropBody = false;
-    m_answeredComplete = false;
-    m_partOfHeld = false;
-    m_progressInBody = false;
-    m_skipBytes = 0;
-    m_bodyKnown = false;
-    m_bodyLength = 0;
-    m_objectLength = -1;
-    m_objectBytes = 0;
+    const Download::Wrapper wrapper{m_pCurl,    *m_head,     *m_decoder,  m_replyFault, m_nTotalSize,
+                                    m_nCurSize, m_nLastSize, m_nStartPos, m_bCancel};
+    m_download =
+        std::make_unique<Download>(wrapper, into, m_pFile, filePath ? QString::fromWCharArray(filePath) : QString(),
+                                   m_pfnGetCallback, m_pGetCallbackData, start);
+    request.writeData = m_download.get();
 
-    m_nTotalSize = Probe(url, m_probeRepresentation);
-    const int64_t total = m_nTotalSize;
-    // A range counts the bytes of the representation that the probe measured, and what is held counts decoded bytes:
-    // a coded representation is asked for whole, and what is held found in it. So is a file longer than the object,
-    // whose range would start past the end.
-    const bool overlong = m_delivery == Delivery::File && total >= 0 && start > total;
-    const bool codedResume = start > 0 && !m_probeRepresentation.empty();
-    if (!overlong && !codedResume)
-        request.range = std::to_string(start) + '-' + (total > 0 ? std::to_string(total - 1) : std::string());
-
-    CURLcode result = Perform(url, request);
-    // A body found to be the object's from the bytes held on, that ended early, stays for the next try to resume from,
-    // as a cancelled one does; every other failure leaves what was held.
-    const bool continued = m_delivery != Delivery::None && m_statusChecked && !m_dropBody && m_replyFault == CURLE_OK;
-    bool cut = continued && (m_transferCode != CURLE_OK || (result == CURLE_BAD_CONTENT_ENCODING && CloseFramed()));
-    if (result == CURLE_OK && m_delivery != Delivery::None)
-        result = EndDownload(cut);
-    const bool answeredComplete = m_delivery == Delivery::None ? start == total && start > 0 : m_answeredComplete;
-    if (result == CURLE_OK && !answeredComplete && !IsGoodStatus(SucceededStatus(result)))
-        result = CURLE_FAILED_INIT;
-    if (m_pFile) {
-        if (result == CURLE_OK && !FinishFile())
-            result = CURLE_WRITE_ERROR;
-        if (result != CURLE_OK && (!cut || m_sideFile))
-            RestoreFile();
-        // One not committed is removed.
-        m_sideFile.reset();
+    Configure(url, request);
+    if (!m_aborted)
+        m_download->Measure(_callBackProbeProgress, this);
+    else
+        m_nTotalSize = -1;
+    request.range = m_download->Range();
+    // A cancel during the probe sends nothing more.
+    CURLcode result = Cancelled() ? CURLE_WRITE_ERROR : RunDownload(request);
+    if (result == CURLE_OK && m_download->AskAgainWhole(SucceededStatus(result))) {
+        request.range.clear();
+        result = RunDownload(request);
     }
+    result = m_download->Conclude(result, m_transferCode, m_bodyBytes, SucceededStatus(result));
 
+    m_download.reset();
     fw_cleanHeader();
     if (m_pFile) {
         std::fclose(m_pFile);
         m_pFile = nullptr;
     }
-    m_delivery = Delivery::None;
     return result;
+}
+
+bool CFerrowHttp::Cancelled() const
+{
+    return m_download && m_download->Cancelled();
+}
+
+CURLcode CFerrowHttp::RunDownload(const Request& request)
+{
+    const CURLcode code = Run(request);
+    // A cancel that the progress callback saw ends the download as one that the file writer saw.
+    return code == CURLE_ABORTED_BY_CALLBACK && Cancelled() && !m_aborted ? CURLE_WRITE_ERROR : code;
 }
 
 int64_t CFerrowHttp::GetDownloadFileSize(const char* url)
 {
+    if (!m_pCurl || !url || m_aborted)
+        return -1;
+    const Request request;
+    Configure(url, request);
     std::string representation;
-    return Probe(url, representation);
+    return Download::Probe(m_pCurl, _callBackProbeProgress, this, representation);
 }
 
-int64_t CFerrowHttp::Probe(const char* url, std::string& representation)
+size_t CFerrowHttp::_callBackWriteFile(char* data, size_t size, size_t count, void* download)
 {
-    representation.clear();
-    if (!url || m_aborted)
-        return -1;
-    CURL* probe = curl_easy_init();
-    if (!probe)
-        return -1;
-    curl_easy_setopt(probe, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(probe, CURLOPT_URL, url);
-    curl_easy_setopt(probe, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(probe, CURLOPT_CUSTOMREQUEST, "GET");
-    curl_easy_setopt(probe, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(probe, CURLOPT_NOSIGNAL, 1L);
-    SetProbeOptions(probe);
-    // The probe asks for the representation that the transfer asks for, so that the size and the range count the
-    // same bytes: a server that codes what it sends measures and ranges the coded body.
-    curl_easy_setopt(probe, CURLOPT_ACCEPT_ENCODING, "gzip");
-    curl_easy_setopt(probe, CURLOPT_HTTP_CONTENT_DECODING, 0L);
-    curl_slist* accepted = nullptr;
-    for (const curl_slist* line = m_pHeaders; line; line = line->next)
-        if (HeaderFields::Names(line->data, "accept-encoding:"))
-            accepted = curl_slist_append(accepted, line->data);
-    if (accepted)
-        curl_easy_setopt(probe, CURLOPT_HTTPHEADER, accepted);
-
-    int64_t size = -1;
-    if (curl_easy_perform(probe) == CURLE_OK) {
-        long status = 0;
-        curl_off_t length = -1;
-        curl_easy_getinfo(probe, CURLINFO_RESPONSE_CODE, &status);
-        if (IsGoodStatus(status) && curl_easy_getinfo(probe, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK)
-            size = length;
-        std::vector<std::string> codings;
-        curl_header* coding = nullptr;
-        for (size_t index = 0;
-             curl_easy_header(probe, "Content-Encoding", index, CURLH_HEADER, -1, &coding) == CURLHE_OK; ++index)
-            codings.emplace_back(coding->value);
-        representation = ContentDecoder::Representation(codings);
-    }
-    curl_easy_cleanup(probe);
-    curl_slist_free_all(accepted);
-    return size;
+    return static_cast<Download*>(download)->ToFile(data, size * count);
 }
 
-void CFerrowHttp::SetProbeOptions(CURL* probe)
+size_t CFerrowHttp::_callBackDownload(char* data, size_t size, size_t count, void* download)
 {
-    // The probe must neither hang past the transfer's own limits, go round the proxy or its redirect rules, nor
-    // outlast an abort.
-    curl_easy_setopt(probe, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(probe, CURLOPT_REDIR_PROTOCOLS_STR, kRedirectProtocols);
-    curl_easy_setopt(probe, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(probe, CURLOPT_XFERINFOFUNCTION, _callBackProbeProgress);
-    curl_easy_setopt(probe, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(probe, CURLOPT_CONNECTTIMEOUT_MS, long(m_connectTimeoutMs));
-    curl_easy_setopt(probe, CURLOPT_LOW_SPEED_LIMIT, long(m_lowSpeedLimit));
-    curl_easy_setopt(probe, CURLOPT_LOW_SPEED_TIME, long(m_lowSpeedTime));
-    if (!m_proxy.empty()) {
-        curl_easy_setopt(probe, CURLOPT_PROXY, m_proxy.c_str());
-        curl_easy_setopt(probe, CURLOPT_PROXYTYPE, long(m_proxyType));
-        if (m_hasProxyPassword)
-            curl_easy_setopt(probe, CURLOPT_PROXYPASSWORD, m_proxyPassword.c_str());
-    }
-}
-
-// Judging a download
-
-bool CFerrowHttp::ExpectBody(uint64_t length, const char* declared)
-{
-    if (m_bodyKnown && m_bodyLength != length) {
-        KALP_LOG(Warning, "A download's reply declares %llu bytes by its %s where %llu were declared",
-                 static_cast<unsigned long long>(length), declared, static_cast<unsigned long long>(m_bodyLength));
-        m_replyFault = CURLE_RANGE_ERROR;
-        return false;
-    }
-    m_bodyKnown = true;
-    m_bodyLength = length;
-    return true;
-}
-
-void CFerrowHttp::JudgeDownload()
-{
-    m_statusChecked = true;
-    long status = 0;
-    curl_easy_getinfo(m_pCurl, CURLINFO_RESPONSE_CODE, &status);
-    const int64_t held = m_held;
-    const int64_t total = m_nTotalSize;
-    if (!IsGoodStatus(status)) {
-        // An error page is not the file. A refused range says how long the whole object is: the download was complete
-        // when that is what is held, and it agrees with the probe. A refusal of anything to a file that the probe
-        // found complete adds nothing to it.
-        m_dropBody = true;
-        if (status == kRangeNotSatisfiable) {
-            const bool named = m_rangeGiven && m_rangeReadable && m_rangeUnsatisfied;
-            const int64_t complete = named ? m_rangeComplete : -1;
-            const int64_t length = complete >= 0 ? complete : total;
-            m_answeredComplete = (!m_rangeGiven || named) && length >= 0 && length == held &&
-                                 (complete < 0 || total < 0 || complete == total);
-        } else {
-            m_answeredComplete = held == total && held > 0;
-        }
-        return;
-    }
-    const bool plain = m_decoder->IsPlain();
-    // The probe's size counts the bytes of the representation that it measured: those of this body when it is of the
-    // same one, its decoded bytes when the probe measured the plain one.
-    const bool measured = total >= 0;
-    const bool sameRepresentation = m_decoder->Representation() == m_probeRepresentation;
-    const int64_t probedBody = measured && sameRepresentation ? total : -1;
-    // The remote size then counts coded bytes, and so must what the progress figures hold of them.
-    m_progressInBody = m_delivery == Delivery::File && !plain && probedBody >= 0;
-    m_objectLength = measured && !sameRepresentation && m_probeRepresentation.empty() ? total : -1;
-    // libcurl frames the body by a transfer coding and not by the length beside it, which must agree all the same.
-    if (m_declaredLength >= 0 && !ExpectBody(uint64_t(m_declaredLength), "length"))
-        return;
-    const bool partGiven = m_rangeGiven && m_rangeReadable && !m_rangeUnsatisfied;
-    const bool wholeRange =
-        partGiven && m_rangeFirst == 0 && m_rangeComplete >= 0 && m_rangeLast == m_rangeComplete - 1;
-    // A file already complete asks for nothing: a part of an object as long as the file held is of that file, and
-    // keeps it as long as its bytes are those held; the whole object as a part is a whole file.
-    const int64_t partObject = m_rangeComplete >= 0 ? m_rangeComplete : probedBody;
-    const bool ofFileHeld = status == kPartialStatus && plain && partGiven && held > 0 && partObject == held &&
-                            m_rangeLast < held &&
-                            (m_rangeComplete < 0 || probedBody < 0 || m_rangeComplete == probedBody);
-    if (ofFileHeld && !wholeRange) {
-        m_partOfHeld = true;
-        m_skipBytes = uint64_t(held - m_rangeFirst);
-        ExpectBody(uint64_t(m_rangeLast - m_rangeFirst) + 1, "range");
-        return;
-    }
-    if (status == kPartialStatus && !ofFileHeld && !(held == 0 && (wholeRange || !m_rangeGiven))) {
-        // The bytes of a coded body from the middle on decode to nothing that joins the plain bytes held, and a coded
-        // part from the start is of a range asked for in the bytes of another representation.
-        if (!plain) {
-            KALP_LOG(Warning, "A download was answered with part of a coded body");
-            m_replyFault = held > 0 ? CURLE_BAD_CONTENT_ENCODING : CURLE_RANGE_ERROR;
-            return;
-        }
-        // libcurl does not check the part against the range asked for: one from elsewhere would be joined at the
-        // wrong place, and one that stops before the end would pass for the whole. A part of unknown complete length
-        // must end where the request asked it to.
-        const int64_t end = m_rangeComplete >= 0 ? m_rangeComplete : probedBody;
-        const bool misplaced = !partGiven || m_rangeFirst != held || (end > 0 && m_rangeLast != end - 1) ||
-                               (m_rangeComplete >= 0 && probedBody >= 0 && m_rangeComplete != probedBody);
-        if (misplaced) {
-            KALP_LOG(Warning, "A download's part is not the rest of the file from byte %lld",
-                     static_cast<long long>(held));
-            m_replyFault = CURLE_RANGE_ERROR;
-            return;
-        }
-        // First and last lie in 0 to 2^63 - 1, so their distance and one more fit unsigned.
-        ExpectBody(uint64_t(m_rangeLast - m_rangeFirst) + 1, "range");
-        return;
-    }
-    if (m_rangeGiven &&
-        (!partGiven || m_rangeFirst != 0 || (m_rangeComplete >= 0 && m_rangeLast != m_rangeComplete - 1))) {
-        // A whole file comes with no range but its whole: the head contradicts itself, and its body has no place.
-        KALP_LOG(Warning, "A download's reply of status %ld names part of the file", status);
-        m_replyFault = CURLE_RANGE_ERROR;
-        return;
-    }
-    if (partGiven && !ExpectBody(uint64_t(m_rangeLast) + 1, "range"))
-        return;
-    if (probedBody >= 0 && !ExpectBody(uint64_t(probedBody), "probe"))
-        return;
-    // The server sends the whole file: the bytes held are passed over, those of a file compared on the way, so that
-    // it keeps them unless the file sent shows them to be of another.
-    m_skipBytes = uint64_t(held);
-}
-
-bool CFerrowHttp::CloseFramed() const
-{
-    return !m_transferCoded && m_declaredLength < 0;
-}
-
-CURLcode CFerrowHttp::EndDownload(bool& cut)
-{
-    if (!m_statusChecked)
-        JudgeDownload();
-    if (m_replyFault != CURLE_OK)
-        return m_replyFault;
-    if (m_dropBody)
-        return CURLE_OK;
-    // libcurl frames a body by its Content-Length, its chunks or the connection's end, and holds it to no other
-    // length declared; one that ends before them came to an end early when the connection's end framed it.
-    const bool shortBody = m_bodyKnown && m_bodyBytes < m_bodyLength;
-    const bool shortObject = m_objectLength >= 0 && m_objectBytes < uint64_t(m_objectLength);
-    if (shortBody || shortObject) {
-        KALP_LOG(Warning, "A download's reply ended at %llu bytes of its body, %llu decoded, short of what it declared",
-                 static_cast<unsigned long long>(m_bodyBytes), static_cast<unsigned long long>(m_objectBytes));
-        // A coding that came to its end says the body did too; with no body byte there is nothing of the object to
-        // keep, only a head that `header` may have written.
-        cut = m_bodyBytes > 0 && CloseFramed() && (m_decoder->IsPlain() || !m_decoder->Ended());
-        return CURLE_PARTIAL_FILE;
-    }
-    // The whole file sent is shorter than what a callback holds, so what it holds is not the start of this file; a
-    // file becomes the whole file sent, once it has proved to be its start.
-    if (m_skipBytes > 0 && m_delivery == Delivery::Callback && !m_partOfHeld) {
-        KALP_LOG(Warning, "A download's whole file is shorter than the %lld bytes held",
-                 static_cast<long long>(m_held));
-        return CURLE_RANGE_ERROR;
-    }
-    return CURLE_OK;
-}
-
-size_t CFerrowHttp::WithinObject(size_t size)
-{
-    const uint64_t before = m_objectBytes;
-    m_objectBytes += size;
-    if (m_objectLength < 0 || m_objectBytes <= uint64_t(m_objectLength))
-        return size;
-    KALP_LOG(Warning, "A download's body decodes to more than the %lld bytes probed",
-             static_cast<long long>(m_objectLength));
-    m_replyFault = CURLE_RANGE_ERROR;
-    return size_t(before < uint64_t(m_objectLength) ? uint64_t(m_objectLength) - before : 0);
-}
-
-bool CFerrowHttp::AcceptBlock(size_t size, uint64_t& skip)
-{
-    skip = 0;
-    if (m_skipBytes >= size) {
-        m_skipBytes -= size;
-        return false;
-    }
-    skip = m_skipBytes;
-    m_skipBytes = 0;
-    return true;
-}
-
-size_t CFerrowHttp::_callBackWriteFile(char* data, size_t size, size_t count, void* object)
-{
-    auto* self = static_cast<CFerrowHttp*>(object);
-    const size_t n = size * count;
-    if (self->m_bCancel)
-        return 0;
-    if (!self->m_pFile)
-        return std::numeric_limits<size_t>::max();
-    const size_t within = self->WithinObject(n);
-    size_t skip = 0;
-    if (self->m_skipBytes > 0 && !self->KeepHeld(data, within, skip))
-        return 0;
-    const size_t wanted = within - skip;
-    // A short write (a full disk) ends the transfer with an error rather than a hole in the file.
-    if (wanted > 0 && !self->WriteToFile(data + skip, wanted))
-        return 0;
-    if (!self->m_progressInBody)
-        self->m_nCurSize += int64_t(wanted);
-    return within == n ? n : 0;
-}
-
-bool CFerrowHttp::WriteToFile(const char* data, size_t size)
-{
-    if (m_sideFile)
-        return m_sideFile->write(data, qint64(size)) == qint64(size);
-    return std::fwrite(data, 1, size, m_pFile) == size;
-}
-
-bool CFerrowHttp::KeepHeld(const char* data, size_t size, size_t& same)
-{
-    const int64_t at = m_held - int64_t(m_skipBytes);
-    const size_t span = size_t(std::min<uint64_t>(size, m_skipBytes));
-    std::string mine(span, '\0');
-    const bool read = fseeko(m_pFile, at, SEEK_SET) == 0 && std::fread(mine.data(), 1, span, m_pFile) == span;
-    same = read ? size_t(std::mismatch(mine.begin(), mine.end(), data).first - mine.begin()) : 0;
-    // Writing follows reading only after a seek.
-    if (fseeko(m_pFile, 0, SEEK_END) != 0)
-        return false;
-    if (same == span) {
-        m_skipBytes -= span;
-        return true;
-    }
-    // A part cannot make the file that it shows to have changed.
-    if (m_partOfHeld) {
-        KALP_LOG(Warning, "A download's part differs from the file held at byte %lld",
-                 static_cast<long long>(at + same));
-        m_replyFault = CURLE_RANGE_ERROR;
-        return false;
-    }
-    // The file changed on the server: it goes beside the one held, which it replaces only once it has come whole.
-    return StartSideFile(at + int64_t(same));
-}
-
-bool CFerrowHttp::StartSideFile(int64_t same)
-{
-    m_skipBytes = 0;
-    m_sideFile = std::make_unique<QSaveFile>(m_filePath);
-    if (!m_sideFile->open(QIODevice::WriteOnly))
-        return false;
-    // The bytes held that the file sent agrees with, and any head that came before them with `header`.
-    const auto copy = [this](int64_t from, int64_t to) {
-        std::string block(size_t(std::min<int64_t>(to - from, kCopyBlock)), '\0');
-        for (int64_t at = from; at < to;) {
-            const size_t wanted = size_t(std::min<int64_t>(to - at, int64_t(block.size())));
-            if (fseeko(m_pFile, at, SEEK_SET) != 0 || std::fread(block.data(), 1, wanted, m_pFile) != wanted ||
-                m_sideFile->write(block.data(), qint64(wanted)) != qint64(wanted))
-                return false;
-            at += int64_t(wanted);
-        }
-        return true;
-    };
-    if (std::fflush(m_pFile) != 0 || fseeko(m_pFile, 0, SEEK_END) != 0)
-        return false;
-    const int64_t end = ftello(m_pFile);
-    if (!copy(0, same) || !copy(m_held, end) || fseeko(m_pFile, 0, SEEK_END) != 0)
-        return false;
-    m_nCurSize = same + (end - m_held);
-    m_nLastSize = int64_t(m_nCurSize);
-    return true;
-}
-
-bool CFerrowHttp::FinishFile()
-{
-    if (m_sideFile)
-        return m_sideFile->commit();
-    // The whole file sent proved to be the start of a longer file held, which becomes it.
-    if (m_skipBytes > 0 && !m_partOfHeld) {
-        const int64_t length = m_held - int64_t(m_skipBytes);
-        if (std::fflush(m_pFile) != 0 || ftruncate(fileno(m_pFile), length) != 0)
-            return false;
-        m_nCurSize = length;
-        m_nLastSize = length;
-    }
-    return true;
-}
-
-void CFerrowHttp::RestoreFile()
-{
-    if (m_sideFile)
-        m_sideFile->cancelWriting();
-    if (std::fflush(m_pFile) == 0 && ftruncate(fileno(m_pFile), m_held) == 0) {
-        m_nCurSize = m_held;
-        m_nLastSize = m_held;
-    }
-}
-
-size_t CFerrowHttp::_callBackDownload(char* data, size_t size, size_t count, void* object)
-{
-    auto* self = static_cast<CFerrowHttp*>(object);
-    const size_t n = size * count;
-    const size_t within = self->WithinObject(n);
-    uint64_t skip = 0;
-    if (!self->AcceptBlock(within, skip))
-        return within == n ? n : 0;
-    const uint64_t wanted = within - skip;
-    const uint64_t taken = self->m_pfnGetCallback(data + skip, 1, wanted, self->m_pGetCallbackData);
-    return taken == wanted && within == n ? n : 0;
+    return static_cast<Download*>(download)->ToReceiver(data, size * count);
 }
 
 size_t CFerrowHttp::_callBackWriteString(char* data, size_t size, size_t count, void* text)
@@ -958,14 +599,8 @@ bool CFerrowHttp::DeliverHead(char* data, size_t size)
 {
     // A head goes on as sent, past the judgement of the body: that is made on the final reply's status, and the
     // figures and the known size count the body alone.
-    switch (m_delivery) {
-    case Delivery::File:
-        return !m_bCancel && m_pFile && WriteToFile(data, size);
-    case Delivery::Callback:
-        return m_pfnGetCallback(data, 1, size, m_pGetCallbackData) == size;
-    case Delivery::None:
-        break;
-    }
+    if (m_download && m_download->Receives())
+        return m_download->WriteHead(data, size);
     return m_request->writer(data, 1, size, m_request->writeData) == size;
 }
 
@@ -1007,23 +642,23 @@ void CFerrowHttp::ReadReplyHead()
             m_replyFault = CURLE_WEIRD_SERVER_REPLY;
             return;
         }
-        if (m_declaredLength >= 0 && length != m_declaredLength) {
+        if (m_head->declaredLength >= 0 && length != m_head->declaredLength) {
             // libcurl takes the last of several lengths and would pass a reply that the first one says is short.
-            KALP_LOG(Warning, "The reply declares two lengths: %lld and %lld", static_cast<long long>(m_declaredLength),
-                     static_cast<long long>(length));
+            KALP_LOG(Warning, "The reply declares two lengths: %lld and %lld",
+                     static_cast<long long>(m_head->declaredLength), static_cast<long long>(length));
             m_replyFault = CURLE_WEIRD_SERVER_REPLY;
             return;
         }
-        m_declaredLength = length;
+        m_head->declaredLength = length;
     }
     for (const std::string& value : ReplyHeader("Content-Encoding"))
         m_decoder->AddCodings(value);
     for (const std::string& value : ReplyHeader("Transfer-Encoding")) {
-        m_transferCoded = true;
+        m_head->transferCoded = true;
         m_decoder->AddTransferCodings(value);
     }
     const std::vector<std::string> ranges = ReplyHeader("Content-Range");
-    m_rangeGiven = !ranges.empty();
+    m_head->rangeGiven = !ranges.empty();
     for (size_t i = 0; i < ranges.size(); ++i) {
         int64_t first = 0;
         int64_t last = 0;
@@ -1032,15 +667,15 @@ void CFerrowHttp::ReadReplyHead()
         const bool unsatisfied = ParseUnsatisfiedRange(ranges[i], complete);
         // Two ranges that differ place the body in two places, and one that does not parse places it nowhere.
         if ((!unsatisfied && !ParseContentRange(ranges[i], first, last, complete)) ||
-            (i > 0 && (unsatisfied != m_rangeUnsatisfied || first != m_rangeFirst || last != m_rangeLast ||
-                       complete != m_rangeComplete))) {
-            m_rangeReadable = false;
+            (i > 0 && (unsatisfied != m_head->rangeUnsatisfied || first != m_head->rangeFirst ||
+                       last != m_head->rangeLast || complete != m_head->rangeComplete))) {
+            m_head->rangeReadable = false;
             return;
         }
-        m_rangeUnsatisfied = unsatisfied;
-        m_rangeFirst = first;
-        m_rangeLast = last;
-        m_rangeComplete = complete;
+        m_head->rangeUnsatisfied = unsatisfied;
+        m_head->rangeFirst = first;
+        m_head->rangeLast = last;
+        m_head->rangeComplete = complete;
     }
 }
 
@@ -1055,25 +690,13 @@ size_t CFerrowHttp::_callBackBody(char* data, size_t size, size_t count, void* o
     const uint64_t before = self->m_bodyBytes;
     self->m_bodyBytes += n;
     size_t taken = n;
-    if (self->m_delivery != Delivery::None) {
-        if (!self->m_statusChecked)
-            self->JudgeDownload();
-        if (self->m_replyFault != CURLE_OK)
-            return 0;
-        if (self->m_dropBody)
-            return n;
-        // No byte past the length that the head and the probe declare reaches the file or the callback.
-        if (self->m_bodyKnown && self->m_bodyBytes > self->m_bodyLength) {
-            taken = size_t(before < self->m_bodyLength ? self->m_bodyLength - before : 0);
-            KALP_LOG(Warning, "A download's body of %llu bytes brings more",
-                     static_cast<unsigned long long>(self->m_bodyLength));
-            self->m_replyFault = CURLE_RANGE_ERROR;
-        }
-    }
+    Download* download = self->m_download && self->m_download->Receives() ? self->m_download.get() : nullptr;
+    bool passOver = false;
+    if (download && (!download->Admit(before, n, taken, passOver) || passOver))
+        return passOver && self->m_replyFault == CURLE_OK && !download->Cancelled() ? n : 0;
     const size_t written = self->Decode(request, data, taken);
-    // A coded body comes whole from its start, the bytes held among it.
-    if (self->m_progressInBody && written == taken && self->m_replyFault == CURLE_OK)
-        self->m_nCurSize = std::max<int64_t>(self->m_nCurSize, int64_t(before + taken));
+    if (download && written == taken && self->m_replyFault == CURLE_OK)
+        download->BodyCame(before + taken);
     return self->m_replyFault == CURLE_OK && written == taken ? n : 0;
 }
 
@@ -1100,7 +723,8 @@ size_t CFerrowHttp::_callBackWriteStream(char* data, size_t size, size_t count, 
 
 int CFerrowHttp::_callBackProbeProgress(void* object, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-    return static_cast<const CFerrowHttp*>(object)->m_aborted ? 1 : 0;
+    const auto* self = static_cast<const CFerrowHttp*>(object);
+    return self->m_aborted || self->Cancelled() ? 1 : 0;
 }
 
 size_t CFerrowHttp::_callBackPostFile(char* data, size_t size, size_t count, void* text)
@@ -1119,7 +743,8 @@ int CFerrowHttp::_callBackUploadProgress(void* object, curl_off_t, curl_off_t, c
     auto* self = static_cast<CFerrowHttp*>(object);
     if (self->m_uploadProgress && uploadTotal > 0)
         self->m_nUploadProgress = int(double(uploadNow) / double(uploadTotal) * kPercent);
-    return self->m_aborted ? 1 : 0;
+    // libcurl calls it at least once a second, while nothing comes too.
+    return self->m_aborted || self->Cancelled() ? 1 : 0;
 }
 
 // Progress figures

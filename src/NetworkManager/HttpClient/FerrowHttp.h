@@ -16,7 +16,10 @@
 #include <vector>
 
 class ContentDecoder;
-class QSaveFile;
+class Download;
+namespace HeaderFields {
+struct ReplyHead;
+}
 
 /// libcurl's write-callback form: takes size x count bytes and returns that product to go on.
 using FerrowWriteCallback = uint64_t (*)(void* data, uint64_t size, uint64_t count, void* userData);
@@ -37,23 +40,28 @@ using FerrowWriteCallback = uint64_t (*)(void* data, uint64_t size, uint64_t cou
 /// only with the object: its body must agree with every length that its head (each Content-Length, beside a transfer
 /// coding too, and the range) and the size probe declare, counted before decoding where the probe measured the same
 /// representation and after it where the probe measured the plain one; one that ends before them fails (18), one that
-/// runs past them or declares another fails (33), none of its bytes past them delivered. The probe asks for the
-/// representation that the transfer asks for, so that a range counts the bytes that the server ranges; what is held
-/// counts decoded bytes, so a coded representation is asked for whole and the bytes held found in it. A 416 leaves a
-/// download complete when the object's length that it names, or else the probed size, is what is held and agrees with
-/// the probe; so does a part of an object of that length whose bytes are those held, and the whole of it as a part
-/// counts as a whole file. A resumed download fails when answered with part of a coded body (61) or with a part that is
-/// not the rest of the file from the offset held, or up to the end asked for when its complete length is unknown, or
-/// whose range is unreadable or given twice apart (33), and so does a whole reply that names a range other than its
-/// whole, or a whole file shorter than what a callback holds (33). A whole file sent to a download into a file keeps
-/// the bytes held as long as they match it; where they differ, the file sent goes beside the one held and replaces it
-/// once it has come whole; a file longer than the remote size is asked for whole, without a range. A download into a
-/// file that fails leaves the file as it was held, its heads with `header` too; only a body that proved to be the
-/// object's from the bytes held on and then ended early (the connection closed or failed, a stall, a cancel) keeps what
-/// came of it, for the next try to resume from. Redirects are followed to http and https only, at most 50 of them (47).
-/// A reply collected as text may hold at most 32 MiB after decoding, a larger one is an error (23), and a failed
-/// transfer leaves the text empty. With `header` set, every head of the reply, a redirect's too, comes as sent before
-/// the body, and a chunked body's trailer does not; the progress figures count the body alone.
+/// runs past them or declares another fails (33), none of its bytes past them delivered. The probe is the transfer's
+/// own request without its body, every header, cookie, credential and option of it, so that it measures the object
+/// that the transfer brings. What is held counts decoded bytes: where the probe measured a coded representation, a
+/// resumed download asks for the object whole and finds the bytes held in it, and a fresh one asks for an open range,
+/// which a server may answer in plain bytes; the object's length is then the one that the reply gives. A 416 to a
+/// range asked for leaves a download complete when the object's length that it names, or else the probed size, is
+/// what is held and agrees with the probe; any other 416 to a range from bytes held, naming the probed length or
+/// where none was probed, has the object asked for whole from its start. A part of an object of the length held whose
+/// bytes are those held leaves it complete too, and the whole of it as a part counts as a whole file. A resumed
+/// download fails when answered with part of a coded body (61) or with a part that is not the rest of the file from the
+/// offset held, or up to the end asked for when its complete length is unknown, or whose range is unreadable or given
+/// twice apart (33), and so does a whole reply that names a range other than its whole, or a whole file shorter than
+/// what a callback holds (33). A whole file sent to a download into a file keeps the bytes held as long as they match
+/// it; where they differ, the file sent goes beside the one held and replaces it once it has come whole, or, where no
+/// file can be made beside it, is written over it in place from there; a file longer than the remote size is asked for
+/// whole, without a range. A download into a file that fails leaves the file as it was held, its heads with `header`
+/// too; only a body that proved to be the object's from the bytes held on and then ended early (the connection closed
+/// or failed, a stall, a cancel) keeps what came of it, for the next try to resume from. Redirects are followed to http
+/// and https only, at most 50 of them (47). A reply collected as text may hold at most 32 MiB after decoding, a larger
+/// one is an error (23), and a failed transfer leaves the text empty. With `header` set, every head of the reply, a
+/// redirect's too, comes as sent before the body, and a chunked body's trailer does not; the progress figures count the
+/// body alone.
 class AMBREL_EXPORT CFerrowHttp
 {
 public:
@@ -89,13 +97,15 @@ public:
     CURLcode fw_put(const char* url, const char* body, std::string& response, bool header);
     int fw_delete(const char* url, const char* body, std::string& response, bool header);
 
-    /// The remote size of the representation that a download asks for (its Accept-Encoding), with this object's
-    /// timeouts, proxy and redirect rules; -1 when the server gives none or the probe fails or is aborted.
+    /// The remote size that a download's request would be answered with: the request with this object's headers,
+    /// cookies, timeouts, proxy and redirect rules, without its body; -1 when the server gives none or the probe fails
+    /// or is aborted.
     int64_t GetDownloadFileSize(const char* url);
     void fw_setTimeOut(int connectTimeoutMs, int lowSpeedLimit, int lowSpeedTime);
     void fw_setProxy(const char* proxy, char* password, curl_proxytype type);
 
-    /// Percent of the remote size held; where the size probe measured a coded body, of its bytes as they come.
+    /// Percent of the remote size held; where the size probe measured a coded body, of its bytes as they come. 100 once
+    /// a download into a file has succeeded.
     int GetCurrentProcess();
     double GetCurrentSpeed();
     /// The owner calls it every 500 ms during a download; the figures assume that pace.
@@ -103,7 +113,8 @@ public:
     void InitData();
     int GetUploadProgress();
     double GetAverageSpeed();
-    /// Stops this and every later download into a file until InitData.
+    /// Stops this and every later download into a file until InitData, within a second, while its size probe waits
+    /// or an error page's body is passed over too.
     void CancelDownload();
     /// Ends the running request, a download's size probe too, within a second, and every later one at once, from any
     /// thread; for shutting down.
@@ -134,17 +145,20 @@ private:
     struct Request;
 
     CURLcode Perform(const char* url, const Request& request);
+    /// Sets every option of the request but its range on the handle.
+    void Configure(const char* url, const Request& request);
+    /// Runs the request configured, with its range.
+    CURLcode Run(const Request& request);
     /// One request whose answer is collected as text; CURLE_FAILED_INIT without a handle.
     CURLcode TextRequest(const char* url, const char* method, const char* body, std::string& response, bool header);
     /// The status of the last transfer when it ended without error, else 0.
     long SucceededStatus(CURLcode code) const;
     int TextResult(CURLcode code) const;
-    void SetProbeOptions(CURL* probe);
     void SetOption(CURLoption option, const char* name, long value);
     void SetOption(CURLoption option, const char* name, const void* value);
     void _checkExCookies();
 
-    static size_t _callBackWriteFile(char* data, size_t size, size_t count, void* object);
+    static size_t _callBackWriteFile(char* data, size_t size, size_t count, void* download);
     static size_t _callBackWriteString(char* data, size_t size, size_t count, void* text);
     static size_t _callBackPostFile(char* data, size_t size, size_t count, void* text);
     static size_t _callBackNotCase(char* data, size_t size, size_t count, void* unused);
@@ -165,43 +179,13 @@ private:
     size_t Decode(const Request& request, char* data, size_t size);
     static size_t _callBackWriteStream(char* data, size_t size, size_t count, void* file);
     static int _callBackProbeProgress(void* object, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
-    static size_t _callBackDownload(char* data, size_t size, size_t count, void* object);
+    static size_t _callBackDownload(char* data, size_t size, size_t count, void* download);
     static int _callBackUploadProgress(void* object, curl_off_t downloadTotal, curl_off_t downloadNow,
                                        curl_off_t uploadTotal, curl_off_t uploadNow);
-    /// The size probe: the remote size, and the content codings of the representation that it measured.
-    int64_t Probe(const char* url, std::string& representation);
-    /// Judges a download's reply at its first body byte: drops an error page and tells whether a refusal says that
-    /// the file held is complete, passes over the bytes held of a server's whole file where a range was asked for,
-    /// fails a part that is not the rest of the file, and takes every length that the head and the probe declare.
-    void JudgeDownload();
-    /// Notes a length of the body, as it comes before decoding, that the head or the probe declares; false when
-    /// another one declared differs.
-    bool ExpectBody(uint64_t length, const char* declared);
-    /// Judges a download's reply once it has ended: one without a body as one with, against every length declared,
-    /// and a whole file that ends before the bytes that a callback holds. `cut`: it ended early and what came of it
-    /// may stay.
-    CURLcode EndDownload(bool& cut);
-    /// The body is framed by the connection's end, so a server that stops early looks like one that is done.
-    bool CloseFramed() const;
-    /// How many of `size` decoded bytes lie within the object's length that the probe measured; notes the fault when
-    /// not all do.
-    size_t WithinObject(size_t size);
-    /// Whether any of a decoded block of `size` bytes is delivered; `skip` of its first bytes are passed over, those
-    /// of a whole file that the caller holds already.
-    bool AcceptBlock(size_t size, uint64_t& skip);
-
-    /// How many of a block's first bytes, of a whole file answered to a resumed download into a file, the file holds
-    /// already as they are (`same`); from where they first differ the file sent goes to a file beside. False when the
-    /// file cannot be read or the one beside begun.
-    bool KeepHeld(const char* data, size_t size, size_t& same);
-    /// Begins the file that replaces the one held once the download succeeds, with its first `same` bytes.
-    bool StartSideFile(int64_t same);
-    bool WriteToFile(const char* data, size_t size);
-    /// Makes a download's file the object: the file beside replaces it, or it is cut to a whole file that was its
-    /// start.
-    bool FinishFile();
-    /// Leaves the download's file as it was held.
-    void RestoreFile();
+    /// A download into a file that CancelDownload has stopped.
+    bool Cancelled() const;
+    /// Runs a download's request; a cancel ends it with the file writer's error.
+    CURLcode RunDownload(const Request& request);
 
     static std::string _base64EncodeRaw(const char* first, const char* last);
     static std::string _base64DecodeRaw(const char* first, const char* last);
@@ -224,70 +208,21 @@ private:
     void* m_pGetCallbackData = nullptr;
     int64_t m_nContinuePos = 0;
 
-    // Kept so that the size probe goes the same way as the transfer.
-    int m_connectTimeoutMs = 0;
-    int m_lowSpeedLimit = 0;
-    int m_lowSpeedTime = 0;
-    std::string m_proxy;
-    std::string m_proxyPassword;
-    bool m_hasProxyPassword = false;
-    curl_proxytype m_proxyType = CURLPROXY_HTTP;
-
-    // The delivery of the current download.
-    enum class Delivery
-    {
-        None,
-        File,
-        Callback
-    };
-    Delivery m_delivery = Delivery::None;
-    bool m_statusChecked = false;
     bool m_uploadProgress = false;
-    bool m_dropBody = false;
-    /// A refusal that leaves the file held as the whole object.
-    bool m_answeredComplete = false;
-    uint64_t m_skipBytes = 0;
-    /// The reply is a part of the file held, which it must match.
-    bool m_partOfHeld = false;
-    /// The body is coded as the size probe measured it: the progress figures count its bytes as they come.
-    bool m_progressInBody = false;
-    /// What the current download held when it began, what it delivers to and the file that replaces its file when
-    /// the server's file proves to be another.
-    int64_t m_held = 0;
-    QString m_filePath;
-    std::unique_ptr<QSaveFile> m_sideFile;
-    /// The content codings of the representation that the size probe measured.
-    std::string m_probeRepresentation;
-    /// The length of the body before decoding that the head and the probe agree on, when they declare one.
-    bool m_bodyKnown = false;
-    uint64_t m_bodyLength = 0;
-    /// The decoded length of the object, when the probe measured it plain and the body comes coded; -1 otherwise.
-    int64_t m_objectLength = -1;
-    /// Decoded bytes of the body so far, those of the whole file passed over too.
-    uint64_t m_objectBytes = 0;
+    /// The bookkeeping of the download that runs.
+    std::unique_ptr<Download> m_download;
     /// A head of the current reply has begun and not yet ended.
     bool m_headOpen = false;
     /// The last field line of the open head frames the body.
     bool m_framingFieldOpen = false;
-    /// The Content-Length of the current head; -1 before one.
-    int64_t m_declaredLength = -1;
-    /// The current head names a transfer coding, which frames the body in place of its Content-Length.
-    bool m_transferCoded = false;
     /// Bytes of the current reply's body as they came, before decoding.
     uint64_t m_bodyBytes = 0;
     /// The status that the last head's status line states, -1 when it states none.
     long m_writtenStatus = -1;
     /// The final reply's head has been read.
     bool m_headRead = false;
-    /// The Content-Range of the final reply: whether it has one, and whether that parses, the complete length -1
-    /// when unknown.
-    bool m_rangeGiven = false;
-    bool m_rangeReadable = true;
-    /// It is a 416's "*/complete".
-    bool m_rangeUnsatisfied = false;
-    int64_t m_rangeFirst = 0;
-    int64_t m_rangeLast = 0;
-    int64_t m_rangeComplete = -1;
+    /// What the final reply's head declares of its body.
+    std::unique_ptr<HeaderFields::ReplyHead> m_head;
     /// The request being performed, for the callbacks.
     const Request* m_request = nullptr;
     std::unique_ptr<ContentDecoder> m_decoder;

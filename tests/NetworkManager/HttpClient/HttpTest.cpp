@@ -6,6 +6,7 @@
 
 #include "FtpTestPeer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -17,10 +18,16 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <iostream>
 #include <limits>
 #include <optional>
 #include <random>
 #include <thread>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -1720,6 +1727,8 @@ struct DrawnReply
     QByteArray reply;
     /// The reply may end before the body it declares, so what came of it may stay.
     bool cut = false;
+    /// The replies to the requests that follow it, as a refusal's: the object asked for from its start.
+    QList<QByteArray> then;
 };
 
 /// A reply for an object of no bytes; nothing is held of it.
@@ -1770,11 +1779,15 @@ DrawnReply DrawReply(std::mt19937& random)
     drawn.held = changed ? Changed(object.left(held), int(random() % held)) : object.left(held);
     if (held > 72)
         drawn.held = object + "xyz";
-    const int probeForm = int(random() % 8);
-    const bool measured = probeForm > 1;
-    drawn.probe = ClosingHead("200 OK", measured         ? QList<QByteArray>{Length(72)}
-                                        : probeForm == 0 ? QList<QByteArray>{}
-                                                         : QList<QByteArray>{"Transfer-Encoding: chunked"});
+    const int probeForm = int(random() % 9);
+    // A probe of the coded representation measures nothing of the plain object.
+    const bool measured = probeForm > 1 && probeForm < 8;
+    const QByteArray coded = Gzip(object);
+    drawn.probe =
+        ClosingHead("200 OK", measured         ? QList<QByteArray>{Length(72)}
+                              : probeForm == 0 ? QList<QByteArray>{}
+                              : probeForm == 1 ? QList<QByteArray>{"Transfer-Encoding: chunked"}
+                                               : QList<QByteArray>{Length(coded.size()), "Content-Encoding: gzip"});
 
     const QByteArray protocol = pick(std::array<QByteArray, 4>{"HTTP/1.1", "http/1.1", "HTTP/1.0", "Http/1.1"});
     // A refusal of anything to a file that the probe found complete adds nothing to it and passes.
@@ -1810,6 +1823,17 @@ DrawnReply DrawReply(std::mt19937& random)
                                                 measured ? "Content-Range: bytes */10" : ""});
         if (lines.last().isEmpty())
             lines.removeLast();
+        const QByteArray ok = "HTTP/1.1 200 OK";
+        // With nothing measured, a longer file is all that anyone can tell of the object.
+        drawn.then = {pick(std::array<QByteArray, 6>{
+            Head(ok, {Length(72)}) + object, Head(ok, {Length(coded.size()), "Content-Encoding: gzip"}) + coded,
+            measured ? Head(ok, {Length(80)}) + object + "12345678" : Head(ok, {Length(72)}) + object,
+            Head(ok, {"Connection: close"}) + object, Head(ok, {Length(72)}) + object.left(40),
+            Head("HTTP/1.1 404 Not Found", {Length(5)}) + "gone!"})};
+        // Of the object, cut short: what came of it after bytes held of it may stay. So it may where the connection's
+        // end frames it, short of a length that the refusal named.
+        drawn.cut = (drawn.then.first().endsWith(object.left(40)) && !drawn.then.first().endsWith(object)) ||
+                    drawn.then.first().contains("Connection: close");
     } else if (status == 404) {
         body = "<html>not here</html>";
     } else {
@@ -1921,9 +1945,10 @@ TEST(HttpClient, RandomReplyHeadsPassOnlyWithTheObjectItself)
         const DrawnReply drawn = DrawReply(random);
         const std::string label = "case " + std::to_string(i) + ", " + std::to_string(drawn.held.size()) +
                                   " bytes held" + (drawn.object.startsWith(drawn.held) ? "" : ", changed") + ", " +
-                                  drawn.reply.left(drawn.reply.indexOf("\r\n\r\n")).toStdString();
-        ExpectTheObjectOrWhatWasHeld(drawn.probe, {drawn.reply}, drawn.held, drawn.cut, std::nullopt, label,
-                                     drawn.object, &server);
+                                  drawn.reply.left(drawn.reply.indexOf("\r\n\r\n")).toStdString() +
+                                  (drawn.then.isEmpty() ? "" : ", then " + drawn.then.first().left(40).toStdString());
+        ExpectTheObjectOrWhatWasHeld(drawn.probe, QList<QByteArray>{drawn.reply} + drawn.then, drawn.held, drawn.cut,
+                                     std::nullopt, label, drawn.object, &server);
     }
 }
 
@@ -1997,31 +2022,39 @@ TEST(HttpClient, ACompleteFileStaysWhateverStatusAnswersItUnlessTheReplyShowsAno
     }
 }
 
-// The project's own test server ranges the body that it sends, coded or not: the probe asks for the same
-// representation as the transfer, so a range counts the bytes that the server ranges.
-TEST(HttpClient, ADownloadFromAServerThatRangesItsCodedBodyIsTheObject)
+// A server that compresses its replies ranges the body that it sends, or, as a widely used default has it, ranges the
+// plain bytes and compresses only whole replies: the probe measures the compressed size, which is no length of what
+// such a range counts. Either way the object comes whole, and the percent reads 100.
+TEST(HttpClient, ADownloadFromAServerThatRangesItsCodedBodyOrItsPlainBytesIsTheObject)
 {
     // Bytes that gzip makes longer, so that a range of the plain size asked of the coded body ends inside it.
     QByteArray noise;
     std::mt19937 random(7);
     for (int i = 0; i < 5000; ++i)
         noise.append(char(random()));
-    for (const QByteArray& text : {TheObject(), Prose(100000), noise, QByteArray()}) {
-        for (const int held : {0, 10, int(text.size()) / 2, int(text.size())}) {
-            if (held > text.size())
-                continue;
-            const Downloaded got = DownloadBothWays(
-                [&] {
-                    HttpReply reply = Served(text, true);
-                    reply.gzipBody = Gzip(text);
-                    return reply;
-                },
-                text.left(held));
-            const std::string label = std::to_string(text.size()) + " bytes, " + std::to_string(held) + " held";
-            EXPECT_EQ(got.code, CURLE_OK) << label;
-            EXPECT_TRUE(got.file == text) << label << ": " << got.file.size();
-            EXPECT_EQ(got.result, HTTP_SUCCESS) << label;
-            EXPECT_TRUE(got.delivered == text.mid(held)) << label << ": " << got.delivered.size();
+    for (const bool plainRanges : {false, true}) {
+        for (const QByteArray& text : {TheObject(), Prose(100000), noise, QByteArray()}) {
+            for (const int held : {0, 10, int(text.size()) / 2, int(text.size())}) {
+                if (held > text.size())
+                    continue;
+                const Downloaded got = DownloadBothWays(
+                    [&] {
+                        HttpReply reply = Served(text, true);
+                        reply.gzipBody = Gzip(text);
+                        reply.plainRanges = plainRanges;
+                        return reply;
+                    },
+                    text.left(held));
+                const std::string label = std::string(plainRanges ? "plain ranges, " : "coded ranges, ") +
+                                          std::to_string(text.size()) + " bytes, " + std::to_string(held) + " held";
+                EXPECT_EQ(got.code, CURLE_OK) << label;
+                EXPECT_TRUE(got.file == text) << label << ": " << got.file.size();
+                if (!text.isEmpty()) {
+                    EXPECT_EQ(got.percent, 100) << label;
+                }
+                EXPECT_EQ(got.result, HTTP_SUCCESS) << label;
+                EXPECT_TRUE(got.delivered == text.mid(held)) << label << ": " << got.delivered.size();
+            }
         }
     }
 }
@@ -2189,7 +2222,8 @@ TEST(HttpClient, TheProgressOfACodedDownloadFollowsTheCodedBytesReceived)
     const QByteArray probed = ClosingHead("200 OK", {Length(coded.size()), gzip});
     const QByteArray head = Head("HTTP/1.1 200 OK", {Length(coded.size()), gzip});
     const int quarter = coded.size() / 4;
-    for (const QByteArray& held : {QByteArray(), text.left(1000)}) {
+    // Held decoded bytes count for nothing against the coded size: the coded body comes whole from its start.
+    for (const QByteArray& held : {QByteArray(), text.left(1000), text.left(400000)}) {
         HttpTestServer server;
         const auto go = std::make_shared<std::atomic<bool>>(false);
         server.Serve("/file", Paused(probed, head + coded.left(quarter), coded.mid(quarter), go));
@@ -2200,17 +2234,334 @@ TEST(HttpClient, TheProgressOfACodedDownloadFollowsTheCodedBytesReceived)
         CURLcode code = CURLE_OK;
         std::thread downloader(
             [&] { code = transfer.fw_get(server.Url("/file").toUtf8().constData(), file.c_str(), false); });
-        // A quarter of the coded body has come once the file holds the decoded bytes of most of it.
-        const qint64 decodedOfQuarter = qint64(text.size()) / 5;
-        for (int waited = 0; QFileInfo(path).size() < decodedOfQuarter && waited < 30000; ++waited)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Most of the quarter of the coded body that comes before the pause has been taken.
+        const bool came = WaitUntil([&] { return transfer.GetCurrentProcess() >= 20; });
         const int percent = transfer.GetCurrentProcess();
         *go = true;
         downloader.join();
+        EXPECT_TRUE(came) << held.size();
         EXPECT_GE(percent, 15) << held.size();
         EXPECT_LE(percent, 25) << held.size();
         EXPECT_EQ(code, CURLE_OK) << held.size();
         EXPECT_EQ(transfer.GetCurrentProcess(), 100) << held.size();
         EXPECT_TRUE(ReadFile(path) == text) << held.size();
     }
+}
+
+namespace {
+
+/// A reply that brings `object` to a request that `selects` takes, and `other` to every other, both served by range,
+/// as a server does that chooses what it sends by a cookie, a host, a language or a credential.
+std::function<HttpReply(const HttpExchange&)> Selected(const QByteArray& object, const QByteArray& other,
+                                                       std::function<bool(const HttpExchange&)> selects)
+{
+    return [=](const HttpExchange& request) { return Served(selects(request) ? object : other, true); };
+}
+
+} // namespace
+
+// The size probe is the transfer's own request: what selects the object selects it for the probe too, or the probe
+// measures another reply and the range asked of the object is another's.
+TEST(HttpClient, TheSizeProbeCarriesWhatSelectsTheObject)
+{
+    const QByteArray& object = TheObject();
+    const QByteArray login(353, 'L');
+    HttpTestServer server;
+    server.Serve("/login", [] {
+        HttpReply reply = Reply(200, "welcome");
+        reply.headers = {"Set-Cookie: session=42; Path=/"};
+        return reply;
+    }());
+    const auto cookie = [](const HttpExchange& request) { return request.Header("Cookie").contains("session=42"); };
+    const QString jar = TempPath("jar.txt");
+    const struct
+    {
+        const char* name;
+        std::function<bool(const HttpExchange&)> selects;
+        std::function<void(CFerrowHttp&)> set;
+        QString user;
+    } cases[] = {
+        {"a cookie set", cookie, [](CFerrowHttp& transfer) { transfer.fw_setCookie("session", "42"); }, {}},
+        {"a cookie line", cookie, [](CFerrowHttp& transfer) { transfer.fw_appendHeader("Cookie: session=42"); }, {}},
+        {"a host line",
+         [](const HttpExchange& request) { return request.Header("Host") == "media.example"; },
+         [](CFerrowHttp& transfer) { transfer.fw_appendHeader("Host: media.example"); },
+         {}},
+        {"a cookie that the server set before",
+         cookie,
+         [&](CFerrowHttp& transfer) {
+             QFile::remove(jar);
+             transfer.fw_setCookieFile(jar.toUtf8().constData());
+             std::string welcome;
+             transfer.fw_get(server.Url("/login").toUtf8().constData(), welcome, false);
+         },
+         {}},
+        {"a cookie of the cookie file",
+         cookie,
+         [&](CFerrowHttp& transfer) {
+             WriteFile(jar, "127.0.0.1\tFALSE\t/\tFALSE\t0\tsession\t42\n");
+             transfer.fw_setCookieFile(jar.toUtf8().constData());
+         },
+         {}},
+        {"credentials in the address",
+         [](const HttpExchange& request) { return request.Header("Authorization") == "Basic dXNlcjpzZWNyZXQ="; },
+         [](CFerrowHttp&) {}, "user:secret@"},
+    };
+    const std::wstring file = WidePath(TempPath("selected.bin"));
+    for (const auto& test : cases) {
+        server.ServeChosen("/file", Selected(object, login, test.selects));
+        const QByteArray url = server.Url("/file").replace("://", "://" + test.user).toUtf8();
+        for (const int held : {0, 10, 36, 72}) {
+            const std::string label = std::string(test.name) + ", " + std::to_string(held) + " held";
+            WriteFile(TempPath("selected.bin"), object.left(held));
+            CFerrowHttp transfer;
+            test.set(transfer);
+            EXPECT_EQ(transfer.fw_get(url.constData(), file.c_str(), false), CURLE_OK) << label;
+            EXPECT_TRUE(ReadFile(TempPath("selected.bin")) == object) << label;
+            EXPECT_EQ(transfer.GetCurrentProcess(), 100) << label;
+        }
+    }
+
+    // The client's own lines choose a variant and go past a cache that holds an older copy.
+    const struct
+    {
+        const char* name;
+        std::function<bool(const HttpExchange&)> selects;
+    } own[] = {
+        {"its language", [](const HttpExchange& request) { return request.Header("Accept-Language") == "zh-CN"; }},
+        {"past a cache", [](const HttpExchange& request) { return request.Header("Cache-Control") == "no-cache"; }},
+    };
+    for (const auto& test : own) {
+        server.ServeChosen("/file", Selected(object, login, test.selects));
+        for (const int held : {0, 36}) {
+            CHttp http;
+            Collected collected;
+            EXPECT_EQ(http.DownloadFile(server.Url("/file"), DonwloadFileParam{Collect, &collected, held}),
+                      HTTP_SUCCESS)
+                << test.name << ", " << held;
+            EXPECT_TRUE(collected.bytes == object.mid(held)) << test.name << ", " << held;
+        }
+    }
+}
+
+// A finished download reads 100 percent, however little its probe measured of it.
+TEST(HttpClient, TheProgressOfAFinishedDownloadReadsAHundred)
+{
+    const QByteArray text = Prose(40000);
+    const QList<QByteArray> chunked = {"Transfer-Encoding: chunked"};
+    const QList<QByteArray> onTheFly = chunked + QList<QByteArray>{"Content-Encoding: gzip"};
+    const struct
+    {
+        const char* name;
+        QByteArray probe;
+        QByteArray reply;
+    } cases[] = {
+        {"compressed on the fly", ClosingHead("200 OK", onTheFly),
+         Head("HTTP/1.1 200 OK", onTheFly) + Chunked(Gzip(text))},
+        {"chunked", ClosingHead("200 OK", chunked), Head("HTTP/1.1 200 OK", chunked) + Chunked(text)},
+        {"closed at its end", ClosingHead("200 OK", {}), ClosingHead("200 OK", {}) + text},
+    };
+    for (const auto& test : cases) {
+        for (const int held : {0, 1000}) {
+            const Downloaded got = DownloadBothWays([&] { return InTurn({test.probe, test.reply}); }, text.left(held));
+            EXPECT_EQ(got.code, CURLE_OK) << test.name << ", " << held;
+            EXPECT_TRUE(got.file == text) << test.name << ", " << held;
+            EXPECT_EQ(got.percent, 100) << test.name << ", " << held;
+        }
+    }
+}
+
+// A 416 names the object's length, not its bytes: a file that it does not show complete, held longer than the object
+// too, is mended only by the object itself, asked for from its start, where the probe measured that length or none.
+// One that names another length than the probe measured shows neither to be the object's.
+TEST(HttpClient, AFileHeldLongerThanARefusalNamesIsMendedByTheObjectFromItsStart)
+{
+    const QByteArray& object = TheObject();
+    const QByteArray probed = ClosingHead("200 OK", {Length(72)});
+    const QByteArray longer = ClosingHead("200 OK", {Length(100)});
+    const QByteArray chunkedProbe = ClosingHead("200 OK", {"Transfer-Encoding: chunked"});
+    const QByteArray refused = Head("HTTP/1.1 416 Range Not Satisfiable", {"Content-Range: bytes */72", Length(0)});
+    const QByteArray whole = Head("HTTP/1.1 200 OK", {Length(72)}) + object;
+    const QByteArray over = object + "zzzzzz";
+    const QByteArray other = Changed(object, 5) + "zzzzzz";
+    const struct
+    {
+        const char* name;
+        QByteArray probe;
+        QByteArray held;
+        QList<QByteArray> replies;
+        bool succeeds;
+        /// The probe's, the transfer's and the object's from its start.
+        int requests;
+    } cases[] = {
+        {"a part of the object, measured at its length", probed, object.left(50), {refused, whole}, true, 3},
+        {"the object and more, measured longer", longer, over, {refused, whole}, false, 2},
+        {"the object and more, unmeasured", chunkedProbe, over, {refused, whole}, true, 3},
+        {"another file, unmeasured", chunkedProbe, other, {refused, whole}, true, 3},
+        {"refused again", probed, object.left(50), {refused}, false, 3},
+        {"refused again, unmeasured", chunkedProbe, over, {refused}, false, 3},
+        // Measured shorter than what is held, the object is asked for whole at once: a refusal of that mends nothing.
+        {"refused when asked for whole", probed, over, {refused}, false, 2},
+    };
+    HttpTestServer server;
+    CFerrowHttp transfer;
+    const QString path = TempPath("longer.bin");
+    const std::wstring file = WidePath(path);
+    for (const auto& test : cases) {
+        QList<QByteArray> turns = {test.probe};
+        turns += test.replies;
+        server.Serve("/file", InTurn(turns));
+        server.ClearRequests();
+        WriteFile(path, test.held);
+        const CURLcode code = transfer.fw_get(server.Url("/file").toUtf8().constData(), file.c_str(), false);
+        EXPECT_EQ(code == CURLE_OK, test.succeeds) << test.name << ": " << code;
+        EXPECT_TRUE(ReadFile(path) == (test.succeeds ? object : test.held))
+            << test.name << ": " << ReadFile(path).size();
+        const QList<HttpExchange> requests = server.Requests();
+        ASSERT_EQ(requests.size(), test.requests) << test.name;
+        if (test.requests == 3) {
+            EXPECT_TRUE(requests.last().Header("Range").isEmpty())
+                << test.name << ": " << requests.last().Header("Range").constData();
+        }
+
+        // What a callback holds cannot be taken back: one that holds more than the object fails.
+        server.Serve("/file", InTurn(turns));
+        CHttp http;
+        Collected collected;
+        const bool taken = test.succeeds && test.held.size() <= object.size();
+        EXPECT_EQ(http.DownloadFile(server.Url("/file"), DonwloadFileParam{Collect, &collected, test.held.size()}),
+                  taken ? HTTP_SUCCESS : HTTP_FAILED)
+            << test.name;
+        EXPECT_TRUE(collected.bytes == (taken ? object.mid(test.held.size()) : QByteArray())) << test.name;
+    }
+}
+
+// A cancel ends a download while it passes over an error page's body and while its size probe waits: within a
+// bounded time, whatever the server goes on sending or holding back.
+TEST(HttpClient, ACancelEndsADownloadWhileItPassesOverAnErrorPageOrItsProbeWaits)
+{
+    const QByteArray probed = ClosingHead("200 OK", {Length(72)});
+    const auto sent = std::make_shared<std::atomic<qint64>>(0);
+    // An error page that declares 100 GiB and stops at 1 GiB, so that a cancel that is missed shows in what was sent.
+    const HttpReply flood = Flood(ClosingHead("404 Not Found", {Length(100 * 1024 * kMiB)}), 1024 * kMiB, sent);
+    HttpReply errorPage;
+    const auto served = std::make_shared<std::atomic<int>>(0);
+    errorPage.script = [=](const auto& send) {
+        if ((*served)++ == 0)
+            send(probed);
+        else
+            flood.script(send);
+    };
+    HttpReply heldProbe = Reply(200, "late");
+    // Longer than the bound below, shorter than the test's time limit, so that a probe that the cancel misses shows.
+    heldProbe.stallMs = 20000;
+    HttpTestServer server;
+    server.Serve("/error", errorPage);
+    server.Serve("/held", heldProbe);
+
+    const QString path = TempPath("cancelled-waiting.bin");
+    const std::wstring file = WidePath(path);
+    for (const char* served : {"/error", "/held"}) {
+        server.ClearRequests();
+        WriteFile(path, "held");
+        CFerrowHttp transfer;
+        std::atomic<int> code{-1};
+        std::thread downloader(
+            [&] { code = transfer.fw_get(server.Url(served).toUtf8().constData(), file.c_str(), false); });
+        const bool started = WaitUntil(
+            [&] { return std::string(served) == "/error" ? *sent >= 4 * kMiB : !server.Requests().isEmpty(); });
+        transfer.CancelDownload();
+        const qint64 sentAtCancel = *sent;
+        const auto cancelled = std::chrono::steady_clock::now();
+        const bool ended = WaitUntil([&] { return code != -1; }, 8000);
+        const auto tookMs =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - cancelled).count();
+        downloader.join();
+        ASSERT_TRUE(started) << served;
+        EXPECT_TRUE(ended) << served << ": the download went on after the cancel";
+        EXPECT_EQ(code, CURLE_WRITE_ERROR) << served;
+        EXPECT_EQ(ReadFile(path), "held") << served;
+        std::cout << served << ": ended " << tookMs << " ms after the cancel, " << (*sent - sentAtCancel) / kMiB
+                  << " MiB sent after it\n";
+        // What the socket buffers hold is all that may go after it.
+        EXPECT_LT(*sent - sentAtCancel, 64 * kMiB) << served;
+#ifndef AMBREL_SANITIZED
+        EXPECT_LT(tookMs, 3000) << served;
+#endif
+        // Nothing more is asked for once the probe has been ended.
+        if (std::string(served) == "/held") {
+            EXPECT_EQ(server.Requests().size(), 1);
+        }
+    }
+}
+
+namespace {
+
+/// Runs `download` as a user who may not write the folder `locked`: as itself with the folder made read-only, or,
+/// when the test runs as root, whom no mode stops, in a child that has become nobody. Its result, or -1.
+int AsAUserWhoMayNotWrite(const QString& locked, const std::function<int()>& download)
+{
+    constexpr mode_t kReadOnlyFolder = 0555;
+    ::chmod(QFile::encodeName(locked).constData(), kReadOnlyFolder);
+    if (::geteuid() != 0)
+        return download();
+    constexpr uid_t kNobody = 65534;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool dropped = ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
+        ::_exit(dropped ? download() : 255);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status) == 255 ? -1 : WEXITSTATUS(status);
+}
+
+} // namespace
+
+// A file that changed on the server, in a folder where no file can be made beside it, is written in place; a reply
+// cut short then leaves what came of the object, and never the bytes found wrong.
+TEST(HttpClient, AChangedFileInAFolderThatMayNotBeWrittenIsWrittenInPlace)
+{
+    const QByteArray text = Prose(100000);
+    const QByteArray held = Changed(text.left(30000), 5);
+    const QByteArray probed = ClosingHead("200 OK", {Length(text.size())});
+    const QByteArray head = Head("HTTP/1.1 200 OK", {Length(text.size())});
+    const struct
+    {
+        const char* name;
+        QByteArray reply;
+        bool succeeds;
+    } cases[] = {
+        {"the whole changed file", head + text, true},
+        {"the whole changed file, cut short", head + text.left(60000), false},
+    };
+    // A folder of its own that anyone may enter, as the scratch folder may not be.
+    QByteArray root = QFile::encodeName(QDir::tempPath()) + "/ambrel-locked-XXXXXX";
+    ASSERT_NE(::mkdtemp(root.data()), nullptr);
+    ::chmod(root.constData(), 0755);
+    const QString locked = QFile::decodeName(root) + "/locked";
+    const QString path = locked + "/changed.bin";
+    HttpTestServer server;
+    for (const auto& test : cases) {
+        ::chmod(QFile::encodeName(locked).constData(), 0755);
+        WriteFile(path, held);
+        ::chmod(QFile::encodeName(path).constData(), 0666);
+        server.Serve("/file", InTurn({probed, test.reply}));
+        const QByteArray url = server.Url("/file").toUtf8();
+        const int code = AsAUserWhoMayNotWrite(locked, [&] {
+            CFerrowHttp transfer;
+            const std::wstring file = WidePath(path);
+            return int(transfer.fw_get(url.constData(), file.c_str(), false));
+        });
+        const QByteArray got = ReadFile(path);
+        EXPECT_EQ(code == CURLE_OK, test.succeeds) << test.name << ": " << code;
+        if (test.succeeds)
+            EXPECT_TRUE(got == text) << test.name << ": " << got.size();
+        else
+            EXPECT_TRUE(text.startsWith(got) && got.size() >= 5) << test.name << ": " << got.size();
+        EXPECT_EQ(QDir(locked).entryList(QDir::Files), QStringList{"changed.bin"}) << test.name;
+    }
+    ::chmod(QFile::encodeName(locked).constData(), 0755);
+    QDir(QFile::decodeName(root)).removeRecursively();
 }

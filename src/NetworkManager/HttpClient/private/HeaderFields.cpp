@@ -6,6 +6,13 @@
 
 namespace HeaderFields {
 
+bool IsGoodStatus(long status)
+{
+    constexpr long kFirstGoodStatus = 200;
+    constexpr long kFirstBadStatus = 300;
+    return status >= kFirstGoodStatus && status < kFirstBadStatus;
+}
+
 std::string_view TrimBlanks(std::string_view text)
 {
     constexpr std::string_view kBlanks = " \t\r\n";

@@ -6,6 +6,27 @@
 // The values of a reply's header fields that the transfer wrapper judges a body by. Plain functions of the text.
 namespace HeaderFields {
 
+/// What the final reply's head declares of its body, as the transfer wrapper read it.
+struct ReplyHead
+{
+    /// The Content-Length; -1 when there is none.
+    int64_t declaredLength = -1;
+    /// A transfer coding frames the body in place of its Content-Length.
+    bool transferCoded = false;
+    /// The Content-Range: whether there is one, and whether it parses.
+    bool rangeGiven = false;
+    bool rangeReadable = true;
+    /// It is a 416's "*/complete".
+    bool rangeUnsatisfied = false;
+    int64_t rangeFirst = 0;
+    int64_t rangeLast = 0;
+    /// The complete length; -1 when unknown.
+    int64_t rangeComplete = -1;
+};
+
+/// A status of success, 200 to 299.
+bool IsGoodStatus(long status);
+
 /// The text without the blanks around it; a line end counts as one, as libcurl leaves one where it joined a folded
 /// line.
 std::string_view TrimBlanks(std::string_view text);
