@@ -92,7 +92,8 @@ bool AcceptsGzip(const HttpExchange& exchange)
 }
 
 /// A single byte range of a file of `length` bytes, as RFC 7233 reads "bytes=...": none when the header is absent,
-/// malformed or asks several ranges, which a server may answer whole. `satisfiable` false for a 416.
+/// malformed or asks several ranges, which a server may answer whole. `satisfiable` false for a 416, which some
+/// servers also give a range that ends before it begins, where the standard has it ignored.
 struct Range
 {
     qint64 first = 0;
@@ -100,7 +101,7 @@ struct Range
     bool satisfiable = true;
 };
 
-std::optional<Range> RequestedRange(const HttpExchange& exchange, qint64 length)
+std::optional<Range> RequestedRange(const HttpExchange& exchange, qint64 length, bool refuseReversed)
 {
     const QByteArray value = exchange.Header("Range").trimmed();
     if (!value.toLower().startsWith("bytes="))
@@ -127,8 +128,14 @@ std::optional<Range> RequestedRange(const HttpExchange& exchange, qint64 length)
         range.last = length - 1;
         return range;
     }
-    if (!firstRead || first < 0 || (!lastText.isEmpty() && (!lastRead || last < first)))
+    if (!firstRead || first < 0 || (!lastText.isEmpty() && !lastRead))
         return std::nullopt;
+    if (!lastText.isEmpty() && last < first) {
+        if (!refuseReversed)
+            return std::nullopt;
+        range.satisfiable = false;
+        return range;
+    }
     range.satisfiable = first < length;
     range.first = first;
     range.last = lastText.isEmpty() ? length - 1 : std::min(last, length - 1);
@@ -263,11 +270,16 @@ QByteArray OrdinaryHttpServer::Answer(const HttpExchange& exchange, bool& close)
     bool lengthKnown = true;
     QByteArray etag = Tag(variant.file);
     bool bareRefusal = false;
+    bool refuseReversed = false;
     switch (style) {
     case Style::StaticRanges:
+        refuseReversed = true;
+        break;
+    case Style::StaticRangesLenient:
         break;
     case Style::RangeRefusedBare:
         bareRefusal = true;
+        refuseReversed = true;
         break;
     case Style::StaticWithoutRanges:
         ranges = false;
@@ -290,6 +302,7 @@ QByteArray OrdinaryHttpServer::Answer(const HttpExchange& exchange, bool& close)
         }
         break;
     case Style::Precompressed:
+        refuseReversed = true;
         headers.append("Vary: Accept-Encoding");
         if (gzip) {
             body = Gzipped(variant.file);
@@ -300,7 +313,7 @@ QByteArray OrdinaryHttpServer::Answer(const HttpExchange& exchange, bool& close)
     case Style::GzipWholePlainRanges:
         headers.append("Vary: Accept-Encoding");
         // Only a whole reply is compressed; a range is answered in the bytes of the file.
-        if (gzip && !RequestedRange(exchange, variant.file.size())) {
+        if (gzip && !RequestedRange(exchange, variant.file.size(), false)) {
             body = Gzipped(variant.file);
             headers.append("Content-Encoding: gzip");
             etag = Tag(variant.file, true);
@@ -322,7 +335,8 @@ QByteArray OrdinaryHttpServer::Answer(const HttpExchange& exchange, bool& close)
         headers.append("Accept-Ranges: bytes");
         const QByteArray ifRange = exchange.Header("If-Range");
         const bool current = ifRange.isEmpty() || ifRange == etag || ifRange == kLastModified;
-        const std::optional<Range> range = current ? RequestedRange(exchange, body.size()) : std::nullopt;
+        const std::optional<Range> range =
+            current ? RequestedRange(exchange, body.size(), refuseReversed) : std::nullopt;
         if (range && !range->satisfiable) {
             status = 416;
             const qint64 length = body.size();

@@ -21,8 +21,12 @@ public:
     /// How the server sends a file.
     enum class Style
     {
-        /// A static file: its length, byte ranges (206 with Content-Range, 416 with "bytes */length").
+        /// A static file: its length, byte ranges (206 with Content-Range, 416 with "bytes */length", a range that
+        /// ends before it begins among them).
         StaticRanges,
+        /// A static file with byte ranges that ignores a range ending before it begins, as the standard has it, and
+        /// sends the whole file.
+        StaticRangesLenient,
         /// A static file sent whole whatever range is asked.
         StaticWithoutRanges,
         /// A generated reply: chunked, no length, no ranges.
@@ -33,11 +37,12 @@ public:
         /// A precompressed copy beside the file, sent to a client that accepts gzip as a static file of its own: its
         /// length, its ETag and ranges of its compressed bytes; to any other, the plain file.
         Precompressed,
-        /// Compresses every whole reply, with its compressed length, and answers a range in plain bytes, uncompressed.
+        /// Compresses every whole reply, with its compressed length, and answers a range in plain bytes, uncompressed;
+        /// a range that ends before it begins is ignored, as the standard has it.
         GzipWholePlainRanges,
         /// An HTTP/1.0 server: no length, no ranges, the body ends when the connection closes.
         Http10Closing,
-        /// A static file with ranges whose 416 carries no Content-Range.
+        /// A static file with ranges, a 416 of which carries no Content-Range.
         RangeRefusedBare,
     };
 

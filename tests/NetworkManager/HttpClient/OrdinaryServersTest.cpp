@@ -295,6 +295,11 @@ TEST(OrdinaryServers, AStaticFileWithRangesComesWhole)
     DownloadEveryObject(OfStyle("static with ranges", Style::StaticRanges, false));
 }
 
+TEST(OrdinaryServers, AStaticFileFromAServerThatIgnoresAReversedRangeComesWhole)
+{
+    DownloadEveryObject(OfStyle("static with ranges, reversed ignored", Style::StaticRangesLenient, false));
+}
+
 TEST(OrdinaryServers, AStaticFileWithoutRangesComesWhole)
 {
     DownloadEveryObject(OfStyle("static without ranges", Style::StaticWithoutRanges, true));
