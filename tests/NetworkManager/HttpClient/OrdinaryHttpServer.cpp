@@ -16,7 +16,6 @@ using Style = OrdinaryHttpServer::Style;
 
 constexpr int kPollMs = 20;
 constexpr int kChunk = 1000;
-constexpr const char* kLastModified = "Tue, 29 Dec 2026 10:00:00 GMT";
 
 QByteArray Gzipped(const QByteArray& file)
 {
@@ -229,13 +228,14 @@ void OrdinaryHttpServer::PublishBehindCache(const QByteArray& path, Style style,
                                             const QByteArray& older)
 {
     const std::lock_guard lock(m_mutex);
-    m_resources[path] = {style, [=](const HttpExchange& exchange) {
-                             const bool revalidate = Items(exchange, "Cache-Control").contains("no-cache") ||
-                                                     Items(exchange, "Pragma").contains("no-cache");
-                             if (revalidate)
-                                 return Variant{current, {"Cache-Control: private", "X-Cache: MISS"}, false};
-                             return Variant{older, {"Age: 86400", "X-Cache: HIT"}, false};
-                         }};
+    m_resources[path] = {
+        style, [=](const HttpExchange& exchange) {
+            const bool revalidate =
+                Items(exchange, "Cache-Control").contains("no-cache") || Items(exchange, "Pragma").contains("no-cache");
+            if (revalidate)
+                return Variant{current, {"Cache-Control: private", "X-Cache: MISS"}, false};
+            return Variant{older, {"Age: 86400", "X-Cache: HIT"}, false, "Mon, 28 Dec 2026 10:00:00 GMT"};
+        }};
 }
 
 QList<HttpExchange> OrdinaryHttpServer::Requests() const
@@ -334,7 +334,7 @@ QByteArray OrdinaryHttpServer::Answer(const HttpExchange& exchange, bool& close)
     if (ranges) {
         headers.append("Accept-Ranges: bytes");
         const QByteArray ifRange = exchange.Header("If-Range");
-        const bool current = ifRange.isEmpty() || ifRange == etag || ifRange == kLastModified;
+        const bool current = ifRange.isEmpty() || ifRange == etag || ifRange == variant.modified;
         const std::optional<Range> range =
             current ? RequestedRange(exchange, body.size(), refuseReversed) : std::nullopt;
         if (range && !range->satisfiable) {
@@ -354,7 +354,7 @@ QByteArray OrdinaryHttpServer::Answer(const HttpExchange& exchange, bool& close)
     }
     if (!etag.isEmpty()) {
         headers.append("ETag: " + etag);
-        headers.append(QByteArray("Last-Modified: ") + kLastModified);
+        headers.append("Last-Modified: " + variant.modified);
     }
     if (chunked)
         headers.append("Transfer-Encoding: chunked");

@@ -75,6 +75,7 @@ public:
     QList<HttpExchange> Requests() const;
 
 private:
+    static constexpr const char* kModified = "Tue, 29 Dec 2026 10:00:00 GMT";
     /// One file as the server holds it for a request: its bytes and what it adds to the head.
     struct Variant
     {
@@ -82,6 +83,8 @@ private:
         QList<QByteArray> headers;
         /// Made for this request: sent whole with its length, in no style.
         bool generated = false;
+        /// Its Last-Modified date.
+        QByteArray modified = kModified;
     };
     struct Resource
     {
