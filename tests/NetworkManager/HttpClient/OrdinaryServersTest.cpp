@@ -3,10 +3,9 @@
 #include "OrdinaryHttpServer.h"
 #include "support/Files.h"
 
-#include <QFile>
-
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <sstream>
 
@@ -172,8 +171,6 @@ void Prepare(CFerrowHttp& transfer, const Use& use)
 
 std::string Describe(const QByteArray& got, const QByteArray& wanted)
 {
-    if (got == wanted)
-        return "right";
     int at = 0;
     while (at < got.size() && at < wanted.size() && got[at] == wanted[at])
         ++at;
@@ -233,7 +230,6 @@ std::string IntoCallback(const QString& url, const Use& use, const QByteArray& o
 struct Server
 {
     const char* name;
-    Style style;
     /// A resumed download is sent the whole file, so the client can compare what it holds.
     bool sendsWholeToResume;
     /// Publishes the object at the path.
@@ -274,7 +270,6 @@ void DownloadEveryObject(const Server& served)
 Server OfStyle(const char* name, Style style, bool sendsWholeToResume)
 {
     return {name,
-            style,
             sendsWholeToResume,
             [style](OrdinaryHttpServer& server, const QByteArray& path, const QByteArray& object) {
                 server.Publish(path, style, object);
@@ -338,7 +333,6 @@ TEST(OrdinaryServers, AServerWhose416NamesNoLengthSendsTheFileWhole)
 TEST(OrdinaryServers, AFileBehindALoginComesWithTheCookieSet)
 {
     Server served{"cookie set",
-                  Style::StaticRanges,
                   false,
                   [](OrdinaryHttpServer& server, const QByteArray& path, const QByteArray& object) {
                       server.PublishForCookie(path, Style::StaticRanges, object, "session=5f2c9a");
@@ -350,7 +344,6 @@ TEST(OrdinaryServers, AFileBehindALoginComesWithTheCookieSet)
 TEST(OrdinaryServers, AFileBehindALoginComesWithACookieLine)
 {
     Server served{"cookie line",
-                  Style::StaticRanges,
                   false,
                   [](OrdinaryHttpServer& server, const QByteArray& path, const QByteArray& object) {
                       server.PublishForCookie(path, Style::StaticRanges, object, "session=5f2c9a");
@@ -362,7 +355,6 @@ TEST(OrdinaryServers, AFileBehindALoginComesWithACookieLine)
 TEST(OrdinaryServers, AFileOfAVirtualHostComesFromThatHost)
 {
     Server served{"virtual host",
-                  Style::StaticRanges,
                   false,
                   [](OrdinaryHttpServer& server, const QByteArray& path, const QByteArray& object) {
                       server.PublishForHost(path, Style::StaticRanges, object, "archive.example",
@@ -375,7 +367,6 @@ TEST(OrdinaryServers, AFileOfAVirtualHostComesFromThatHost)
 TEST(OrdinaryServers, TheVariantOfTheClientsLanguageComesWhole)
 {
     Server served{"language",
-                  Style::StaticRanges,
                   false,
                   [](OrdinaryHttpServer& server, const QByteArray& path, const QByteArray& object) {
                       server.PublishInLanguages(path, Style::StaticRanges,
@@ -388,7 +379,6 @@ TEST(OrdinaryServers, TheVariantOfTheClientsLanguageComesWhole)
 TEST(OrdinaryServers, TheCurrentFileComesPastACacheHoldingAnOlderCopy)
 {
     Server served{"cache",
-                  Style::StaticRanges,
                   false,
                   [](OrdinaryHttpServer& server, const QByteArray& path, const QByteArray& object) {
                       server.PublishBehindCache(path, Style::StaticRanges, object, Another(object, "older copy"));
