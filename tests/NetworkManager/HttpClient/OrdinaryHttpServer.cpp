@@ -148,6 +148,16 @@ QByteArray StatusLine(const QByteArray& protocol, int status)
     return protocol + ' ' + QByteArray::number(status) + ' ' + texts.value(status, "Status") + "\r\n";
 }
 
+/// What a site sends in place of a page that needs a session.
+QByteArray LoginPage()
+{
+    return "<!DOCTYPE html>\n<html lang=\"en\">\n<head><meta charset=\"utf-8\"><title>Sign in</title></head>\n"
+           "<body>\n<form method=\"post\" action=\"/login\">\n<p>Your session has ended. Please sign in again.</p>\n"
+           "<label>User <input name=\"user\" autocomplete=\"username\"></label>\n"
+           "<label>Password <input name=\"password\" type=\"password\"></label>\n"
+           "<button type=\"submit\">Sign in</button>\n</form>\n</body>\n</html>\n";
+}
+
 } // namespace
 
 OrdinaryHttpServer::OrdinaryHttpServer()
@@ -160,15 +170,6 @@ OrdinaryHttpServer::~OrdinaryHttpServer() = default;
 QString OrdinaryHttpServer::Url(const QByteArray& path) const
 {
     return QStringLiteral("http://127.0.0.1:%1%2").arg(m_peer.Port()).arg(QString::fromUtf8(path));
-}
-
-QByteArray OrdinaryHttpServer::LoginPage()
-{
-    return "<!DOCTYPE html>\n<html lang=\"en\">\n<head><meta charset=\"utf-8\"><title>Sign in</title></head>\n"
-           "<body>\n<form method=\"post\" action=\"/login\">\n<p>Your session has ended. Please sign in again.</p>\n"
-           "<label>User <input name=\"user\" autocomplete=\"username\"></label>\n"
-           "<label>Password <input name=\"password\" type=\"password\"></label>\n"
-           "<button type=\"submit\">Sign in</button>\n</form>\n</body>\n</html>\n";
 }
 
 void OrdinaryHttpServer::Publish(const QByteArray& path, Style style, const QByteArray& file)
@@ -236,12 +237,6 @@ void OrdinaryHttpServer::PublishBehindCache(const QByteArray& path, Style style,
                 return Variant{current, {"Cache-Control: private", "X-Cache: MISS"}, false};
             return Variant{older, {"Age: 86400", "X-Cache: HIT"}, false, "Mon, 28 Dec 2026 10:00:00 GMT"};
         }};
-}
-
-QList<HttpExchange> OrdinaryHttpServer::Requests() const
-{
-    const std::lock_guard lock(m_mutex);
-    return m_requests;
 }
 
 QByteArray OrdinaryHttpServer::Answer(const HttpExchange& exchange, bool& close) const
@@ -411,10 +406,6 @@ void OrdinaryHttpServer::Talk(int socket)
                 return;
         exchange.body = pending.left(int(bodyLength));
         pending.remove(0, int(bodyLength));
-        {
-            const std::lock_guard lock(m_mutex);
-            m_requests.append(exchange);
-        }
         bool close = false;
         const QByteArray reply = Answer(exchange, close);
         if (!LoopbackListener::SendAll(socket, reply))

@@ -62,17 +62,13 @@ public:
     void PublishForHost(const QByteArray& path, Style style, const QByteArray& file, const QByteArray& host,
                         const QByteArray& otherFile);
     /// One file per language tag, chosen by Accept-Language (its first tag that has one, q=0 excepted), else the
-    /// first of the map; Vary: Accept-Language.
+    /// file of `fallback`; Vary: Accept-Language.
     void PublishInLanguages(const QByteArray& path, Style style, const QMap<QByteArray, QByteArray>& files,
                             const QByteArray& fallback);
     /// Behind a cache that holds an older copy: a request with "Cache-Control: no-cache" or "Pragma: no-cache" goes
     /// through to the origin and gets the current file, which the origin marks private so that the cache keeps its
     /// copy; every other request gets the cache's copy.
     void PublishBehindCache(const QByteArray& path, Style style, const QByteArray& current, const QByteArray& older);
-
-    /// The login page sent without the cookie.
-    static QByteArray LoginPage();
-    QList<HttpExchange> Requests() const;
 
 private:
     static constexpr const char* kModified = "Tue, 29 Dec 2026 10:00:00 GMT";
@@ -98,7 +94,6 @@ private:
 
     mutable std::mutex m_mutex;
     QMap<QByteArray, Resource> m_resources;
-    QList<HttpExchange> m_requests;
     // Last, so that the connections end before the resources go.
     LoopbackListener m_peer{[this](int socket) { Talk(socket); }};
 };
