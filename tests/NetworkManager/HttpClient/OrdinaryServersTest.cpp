@@ -1,0 +1,388 @@
+#include "NetworkManager/HttpClient/FerrowHttp.h"
+#include "NetworkManager/HttpClient/Http.h"
+#include "OrdinaryHttpServer.h"
+#include "support/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <sstream>
+
+// Every ordinary server and every ordinary use brings the object whole, into a file and into a callback, whatever part
+// of it is held: the oracle is the object's own bytes.
+
+namespace {
+
+using Style = OrdinaryHttpServer::Style;
+
+/// The lines that CHttp sends with a download; a file is downloaded here the way it downloads into a callback.
+const char* const kDownloadLines[] = {"Accept: */*",
+                                      "Pragma: no-cache",
+                                      "Cache-Control: no-cache",
+                                      "Connection: Keep-Alive",
+                                      "Accept-Encoding: gzip, deflate",
+                                      "Accept-Language: zh-CN",
+                                      "User-Agent: Mozilla/4.0 (compatible)"};
+
+struct Object
+{
+    const char* name;
+    QByteArray bytes;
+};
+
+/// Words that pack about as well as a page of prose.
+QByteArray Text(int size)
+{
+    std::mt19937 random(47);
+    QByteArray text;
+    while (text.size() < size)
+        text += "record" + QByteArray::number(int(random() % 4000)) + (random() % 9 == 0 ? ".\n" : " ");
+    text.resize(size);
+    return text;
+}
+
+QByteArray RandomBytes(int size)
+{
+    std::mt19937 random(53);
+    QByteArray bytes(size, '\0');
+    for (char& byte : bytes)
+        byte = char(random());
+    return bytes;
+}
+
+const QList<Object>& Objects()
+{
+    static const QList<Object> objects = {
+        {"empty", {}},
+        {"small", "Camera 12 left the recording schedule at 02:14:09; the guard confirmed it.\n"},
+        {"text", Text(40000)},
+        {"random", RandomBytes(5000)},
+    };
+    return objects;
+}
+
+/// What the target holds of the object before the download, as a resumed download has it.
+enum class Held
+{
+    Nothing,
+    Some,
+    Half,
+    /// All but the last byte.
+    AllButOne,
+    /// A length drawn from a fixed seed.
+    Drawn,
+    All,
+    /// Half of the object, one byte of it wrong: only a client that is sent the whole file can see it.
+    Wrong,
+    /// More bytes than the object, one of them wrong.
+    Longer,
+};
+
+const char* Name(Held held)
+{
+    switch (held) {
+    case Held::Nothing:
+        return "held 0";
+    case Held::Some:
+        return "held some";
+    case Held::Half:
+        return "held half";
+    case Held::AllButOne:
+        return "held all but one";
+    case Held::Drawn:
+        return "held drawn";
+    case Held::All:
+        return "held all";
+    case Held::Wrong:
+        return "held half, wrong";
+    case Held::Longer:
+        return "held longer, wrong";
+    }
+    return "";
+}
+
+QByteArray HeldBytes(const QByteArray& object, Held held)
+{
+    const int some = std::min<int>(object.size(), 10);
+    switch (held) {
+    case Held::Nothing:
+        return {};
+    case Held::Some:
+        return object.left(some);
+    case Held::Half:
+        return object.left(object.size() / 2);
+    case Held::AllButOne:
+        return object.left(object.size() - 1);
+    case Held::Drawn: {
+        std::mt19937 random(uint32_t(object.size()));
+        return object.left(object.isEmpty() ? 0 : int(random() % uint32_t(object.size())));
+    }
+    case Held::All:
+        return object;
+    case Held::Wrong: {
+        QByteArray bytes = object.left(object.size() / 2);
+        if (!bytes.isEmpty())
+            bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x20);
+        return bytes;
+    }
+    case Held::Longer: {
+        QByteArray bytes = object + "\n-- trailing --\n";
+        bytes[bytes.size() / 3] = char(bytes[bytes.size() / 3] ^ 0x20);
+        return bytes;
+    }
+    }
+    return {};
+}
+
+/// How the caller asks for the object.
+struct Use
+{
+    /// Lines appended to the wrapper's header list beside the download's own.
+    QList<QByteArray> lines;
+    /// Set with fw_setCookie, name and value.
+    QByteArray cookieName;
+    QByteArray cookieValue;
+    /// Only the wrapper can carry it: the callback is set on the wrapper as CHttp sets it.
+    bool throughWrapper() const { return !lines.isEmpty() || !cookieName.isEmpty(); }
+};
+
+struct Collected
+{
+    QByteArray bytes;
+};
+
+uint64_t Collect(void* data, uint64_t size, uint64_t count, void* user)
+{
+    static_cast<Collected*>(user)->bytes.append(static_cast<const char*>(data), int(size * count));
+    return size * count;
+}
+
+void Prepare(CFerrowHttp& transfer, const Use& use)
+{
+    transfer.fw_cleanHeader();
+    for (const char* line : kDownloadLines)
+        transfer.fw_appendHeader(line);
+    for (const QByteArray& line : use.lines)
+        transfer.fw_appendHeader(line.constData());
+    if (!use.cookieName.isEmpty())
+        transfer.fw_setCookie(use.cookieName.constData(), use.cookieValue.constData());
+}
+
+std::string Describe(const QByteArray& got, const QByteArray& wanted)
+{
+    int at = 0;
+    while (at < got.size() && at < wanted.size() && got[at] == wanted[at])
+        ++at;
+    std::ostringstream text;
+    text << got.size() << " bytes of " << wanted.size() << ", first wrong at " << at;
+    return text.str();
+}
+
+/// What went wrong with the download into a file that held `held`; empty when it brought the object.
+std::string IntoFile(const QString& url, const Use& use, const QByteArray& object, const QByteArray& held)
+{
+    const QString path = TempPath("ordinary.bin");
+    WriteFile(path, held);
+    const std::wstring file = path.toStdWString();
+    CFerrowHttp transfer;
+    Prepare(transfer, use);
+    const CURLcode code = transfer.fw_get(url.toUtf8().constData(), file.c_str(), false);
+    const int percent = transfer.GetCurrentProcess();
+    const QByteArray bytes = ReadFile(path);
+    std::ostringstream fault;
+    if (code != CURLE_OK)
+        fault << "code " << int(code) << "; ";
+    if (bytes != object)
+        fault << "file " << Describe(bytes, object) << "; ";
+    // An empty object has no share to count.
+    if (!object.isEmpty() && percent != 100)
+        fault << "percent " << percent << "; ";
+    return fault.str();
+}
+
+/// What went wrong with the download into a callback that holds `held` bytes of the object.
+std::string IntoCallback(const QString& url, const Use& use, const QByteArray& object, qint64 held)
+{
+    Collected collected;
+    HTTP_ERROR result = HTTP_FAILED;
+    if (use.throughWrapper()) {
+        // As CHttp::DownloadFile does it, with what only the wrapper carries.
+        CFerrowHttp transfer;
+        Prepare(transfer, use);
+        transfer.fw_setGetCallback(Collect, &collected);
+        transfer.fw_setContinueDownloadPosition(held);
+        const CURLcode code = transfer.fw_get(url.toUtf8().constData(), static_cast<const wchar_t*>(nullptr), false);
+        result = code == CURLE_OK ? HTTP_SUCCESS : code == CURLE_WRITE_ERROR ? HTTP_WRITE_ABORTED : HTTP_FAILED;
+    } else {
+        CHttp http;
+        result = http.DownloadFile(url, DonwloadFileParam{Collect, &collected, held});
+    }
+    std::ostringstream fault;
+    if (result != HTTP_SUCCESS)
+        fault << "result " << int(result) << "; ";
+    if (collected.bytes != object.mid(int(held)))
+        fault << "callback " << Describe(collected.bytes, object.mid(int(held))) << "; ";
+    return fault.str();
+}
+
+/// A server as it is met, and how it is used.
+struct Server
+{
+    const char* name;
+    /// A resumed download is sent the whole file, so the client can compare what it holds.
+    bool sendsWholeToResume;
+    /// Publishes the object at the path.
+    std::function<void(OrdinaryHttpServer&, const QByteArray& path, const QByteArray& object)> publish;
+    Use use;
+};
+
+/// Every object at every holding, into a file and into a callback; each case that does not bring the object fails
+/// with its name and what it got.
+void DownloadEveryObject(const Server& served)
+{
+    OrdinaryHttpServer server;
+    for (const Object& object : Objects()) {
+        const QByteArray path = "/objects/" + QByteArray(object.name) + ".bin";
+        served.publish(server, path, object.bytes);
+        for (const Held held : {Held::Nothing, Held::Some, Held::Half, Held::AllButOne, Held::Drawn, Held::All,
+                                Held::Wrong, Held::Longer}) {
+            const QByteArray heldBytes = HeldBytes(object.bytes, held);
+            // An empty object holds nothing but nothing, or more than itself.
+            if (object.bytes.isEmpty() && held != Held::Nothing && held != Held::Longer)
+                continue;
+            if (held == Held::Wrong && !served.sendsWholeToResume)
+                continue;
+            const std::string label = std::string(served.name) + " / " + object.name + " / " + Name(held) + " (" +
+                                      std::to_string(heldBytes.size()) + ") / ";
+            const QString url = server.Url(path);
+            const std::string file = IntoFile(url, served.use, object.bytes, heldBytes);
+            EXPECT_TRUE(file.empty()) << "CASE " << label << "file: " << file;
+            // What a callback holds is the object's, and never more than it.
+            if (held != Held::Wrong && held != Held::Longer) {
+                const std::string callback = IntoCallback(url, served.use, object.bytes, heldBytes.size());
+                EXPECT_TRUE(callback.empty()) << "CASE " << label << "callback: " << callback;
+            }
+        }
+    }
+}
+
+Server OfStyle(const char* name, Style style, bool sendsWholeToResume)
+{
+    return {name,
+            sendsWholeToResume,
+            [style](OrdinaryHttpServer& server, const QByteArray& path, const QByteArray& object) {
+                server.Publish(path, style, object);
+            },
+            {}};
+}
+
+/// Another object than the one asked for, of a length of its own.
+QByteArray Another(const QByteArray& object, const char* what)
+{
+    return QByteArray(what) + ": " + QByteArray::number(object.size()) + " bytes elsewhere\n" + object.left(20);
+}
+
+} // namespace
+
+TEST(OrdinaryServers, AStaticFileWithRangesComesWhole)
+{
+    DownloadEveryObject(OfStyle("static with ranges", Style::StaticRanges, false));
+}
+
+TEST(OrdinaryServers, AStaticFileFromAServerThatIgnoresAReversedRangeComesWhole)
+{
+    DownloadEveryObject(OfStyle("static with ranges, reversed ignored", Style::StaticRangesLenient, false));
+}
+
+TEST(OrdinaryServers, AStaticFileWithoutRangesComesWhole)
+{
+    DownloadEveryObject(OfStyle("static without ranges", Style::StaticWithoutRanges, true));
+}
+
+TEST(OrdinaryServers, AChunkedReplyComesWhole)
+{
+    DownloadEveryObject(OfStyle("chunked", Style::Chunked, true));
+}
+
+TEST(OrdinaryServers, AFileCompressedOnTheFlyComesWhole)
+{
+    DownloadEveryObject(OfStyle("compressed on the fly", Style::GzipOnTheFly, true));
+}
+
+TEST(OrdinaryServers, APrecompressedFileRangedInItsCompressedBytesComesWhole)
+{
+    DownloadEveryObject(OfStyle("precompressed, ranges of the compressed bytes", Style::Precompressed, true));
+}
+
+TEST(OrdinaryServers, AServerThatCompressesWholeRepliesAndRangesPlainBytesSendsTheFileWhole)
+{
+    DownloadEveryObject(OfStyle("compressing whole replies, plain ranges", Style::GzipWholePlainRanges, false));
+}
+
+TEST(OrdinaryServers, AnHttp10ReplyEndedByTheConnectionComesWhole)
+{
+    DownloadEveryObject(OfStyle("HTTP/1.0 closing", Style::Http10Closing, true));
+}
+
+TEST(OrdinaryServers, AServerWhose416NamesNoLengthSendsTheFileWhole)
+{
+    DownloadEveryObject(OfStyle("416 without Content-Range", Style::RangeRefusedBare, false));
+}
+
+TEST(OrdinaryServers, AFileBehindALoginComesWithTheCookieSet)
+{
+    Server served{"cookie set",
+                  false,
+                  [](OrdinaryHttpServer& server, const QByteArray& path, const QByteArray& object) {
+                      server.PublishForCookie(path, Style::StaticRanges, object, "session=5f2c9a");
+                  },
+                  {{}, "session", "5f2c9a"}};
+    DownloadEveryObject(served);
+}
+
+TEST(OrdinaryServers, AFileBehindALoginComesWithACookieLine)
+{
+    Server served{"cookie line",
+                  false,
+                  [](OrdinaryHttpServer& server, const QByteArray& path, const QByteArray& object) {
+                      server.PublishForCookie(path, Style::StaticRanges, object, "session=5f2c9a");
+                  },
+                  {{"Cookie: session=5f2c9a"}, {}, {}}};
+    DownloadEveryObject(served);
+}
+
+TEST(OrdinaryServers, AFileOfAVirtualHostComesFromThatHost)
+{
+    Server served{"virtual host",
+                  false,
+                  [](OrdinaryHttpServer& server, const QByteArray& path, const QByteArray& object) {
+                      server.PublishForHost(path, Style::StaticRanges, object, "archive.example",
+                                            Another(object, "default site"));
+                  },
+                  {{"Host: archive.example"}, {}, {}}};
+    DownloadEveryObject(served);
+}
+
+TEST(OrdinaryServers, TheVariantOfTheClientsLanguageComesWhole)
+{
+    Server served{"language",
+                  false,
+                  [](OrdinaryHttpServer& server, const QByteArray& path, const QByteArray& object) {
+                      server.PublishInLanguages(path, Style::StaticRanges,
+                                                {{"en", Another(object, "english")}, {"zh-CN", object}}, "en");
+                  },
+                  {}};
+    DownloadEveryObject(served);
+}
+
+TEST(OrdinaryServers, TheCurrentFileComesPastACacheHoldingAnOlderCopy)
+{
+    Server served{"cache",
+                  false,
+                  [](OrdinaryHttpServer& server, const QByteArray& path, const QByteArray& object) {
+                      server.PublishBehindCache(path, Style::StaticRanges, object, Another(object, "older copy"));
+                  },
+                  {}};
+    DownloadEveryObject(served);
+}
