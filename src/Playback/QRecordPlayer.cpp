@@ -171,9 +171,8 @@ int QRecordPlayer::PlaybackDevRecord(QString cameraId, QDateTime start, QDateTim
 
     // A picture past the end, once delivered, would show before the refresh tick could stop it, and while paused
     // or stepping the tick does not look.
-    const auto opened =
-        DeviceRecord::Open(*m_playback, *m_render, this, channel, startSeconds, endSeconds, m_videoArea->winId(), {},
-                           m_exactEnd ? DeviceRecord::kExactEnd : kEndMargin);
+    const auto opened = DeviceRecord::Open(*m_playback, *m_render, this, channel, startSeconds, endSeconds,
+                                           m_videoArea->winId(), {}, m_exactEnd ? DeviceRecord::kExactEnd : kEndMargin);
     if (const auto* refusal = std::get_if<DeviceRecord::Refusal>(&opened)) {
         if (*refusal == DeviceRecord::Refusal::NotFound) {
             static const QString notFound = tr("Record is not found.");

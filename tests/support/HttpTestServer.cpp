@@ -114,48 +114,57 @@ HttpReply HttpTestServer::ReplyFor(const HttpExchange& exchange) const
     return m_replies.value(path, missing);
 }
 
+bool HttpRequestReader::ReadMore()
+{
+    while (!m_peer.Stopping()) {
+        pollfd waiting{m_socket, POLLIN, 0};
+        const int ready = ::poll(&waiting, 1, kPollMs);
+        if (ready == 0)
+            continue;
+        char buffer[16384];
+        const ssize_t n = ready > 0 ? ::recv(m_socket, buffer, sizeof buffer, 0) : -1;
+        if (n <= 0)
+            return false;
+        m_pending.append(buffer, int(n));
+        return true;
+    }
+    return false;
+}
+
+std::optional<HttpExchange> HttpRequestReader::Next(const std::function<bool(const HttpExchange&)>& beforeBody)
+{
+    int headEnd = -1;
+    while ((headEnd = m_pending.indexOf("\r\n\r\n")) < 0)
+        if (!ReadMore())
+            return std::nullopt;
+    HttpExchange exchange;
+    QList<QByteArray> lines = m_pending.left(headEnd).split('\n');
+    m_pending.remove(0, headEnd + 4);
+    const QList<QByteArray> requestLine = lines.takeFirst().trimmed().split(' ');
+    exchange.method = requestLine.value(0);
+    exchange.target = requestLine.value(1);
+    for (const QByteArray& line : lines)
+        exchange.headerLines.append(line.trimmed());
+    if (beforeBody && !beforeBody(exchange))
+        return std::nullopt;
+    const qint64 bodyLength = exchange.Header("Content-Length").toLongLong();
+    while (m_pending.size() < bodyLength)
+        if (!ReadMore())
+            return std::nullopt;
+    exchange.body = m_pending.left(int(bodyLength));
+    m_pending.remove(0, int(bodyLength));
+    return exchange;
+}
+
 void HttpTestServer::Talk(int socket)
 {
-    QByteArray pending;
-    const auto readMore = [&] {
-        while (!m_peer.Stopping()) {
-            pollfd waiting{socket, POLLIN, 0};
-            const int ready = ::poll(&waiting, 1, kPollMs);
-            if (ready == 0)
-                continue;
-            char buffer[16384];
-            const ssize_t n = ready > 0 ? ::recv(socket, buffer, sizeof buffer, 0) : -1;
-            if (n <= 0)
-                return false;
-            pending.append(buffer, int(n));
-            return true;
-        }
-        return false;
+    HttpRequestReader requests(socket, m_peer);
+    const auto answerContinue = [socket](const HttpExchange& head) {
+        return head.Header("Expect").toLower() != "100-continue" ||
+               LoopbackListener::SendAll(socket, "HTTP/1.1 100 Continue\r\n\r\n");
     };
-
-    for (;;) {
-        int headEnd = -1;
-        while ((headEnd = pending.indexOf("\r\n\r\n")) < 0)
-            if (!readMore())
-                return;
-        HttpExchange exchange;
-        QList<QByteArray> lines = pending.left(headEnd).split('\n');
-        pending.remove(0, headEnd + 4);
-        const QList<QByteArray> requestLine = lines.takeFirst().trimmed().split(' ');
-        exchange.method = requestLine.value(0);
-        exchange.target = requestLine.value(1);
-        for (const QByteArray& line : lines)
-            exchange.headerLines.append(line.trimmed());
-
-        if (exchange.Header("Expect").toLower() == "100-continue" &&
-            !LoopbackListener::SendAll(socket, "HTTP/1.1 100 Continue\r\n\r\n"))
-            return;
-        const qint64 bodyLength = exchange.Header("Content-Length").toLongLong();
-        while (pending.size() < bodyLength)
-            if (!readMore())
-                return;
-        exchange.body = pending.left(int(bodyLength));
-        pending.remove(0, int(bodyLength));
+    while (const std::optional<HttpExchange> next = requests.Next(answerContinue)) {
+        const HttpExchange& exchange = *next;
         {
             const std::lock_guard lock(m_mutex);
             m_requests.append(exchange);

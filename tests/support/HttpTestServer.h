@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <mutex>
+#include <optional>
 
 /// One request as the test server received it.
 struct HttpExchange
@@ -21,6 +22,27 @@ struct HttpExchange
 
     /// The value of the first header of that name, compared without case; empty if there is none.
     QByteArray Header(const QByteArray& name) const;
+};
+
+/// Reads the requests of one connection in turn, for the tests' HTTP servers.
+class HttpRequestReader
+{
+public:
+    HttpRequestReader(int socket, const LoopbackListener& peer)
+        : m_socket(socket)
+        , m_peer(peer)
+    {}
+
+    /// The next request with its body; nothing once the client has gone or the listener stops. `beforeBody` sees the
+    /// head first, as an answer to "Expect: 100-continue" must; false from it ends the connection.
+    std::optional<HttpExchange> Next(const std::function<bool(const HttpExchange&)>& beforeBody = {});
+
+private:
+    bool ReadMore();
+
+    const int m_socket;
+    const LoopbackListener& m_peer;
+    QByteArray m_pending;
 };
 
 /// What the test server answers on one path.

@@ -7,14 +7,12 @@
 
 #include <optional>
 
-#include <poll.h>
 #include <sys/socket.h>
 
 namespace {
 
 using Style = OrdinaryHttpServer::Style;
 
-constexpr int kPollMs = 20;
 constexpr int kChunk = 1000;
 
 QByteArray Gzipped(const QByteArray& file)
@@ -371,41 +369,9 @@ QByteArray OrdinaryHttpServer::Answer(const HttpExchange& exchange, bool& close)
 
 void OrdinaryHttpServer::Talk(int socket)
 {
-    QByteArray pending;
-    const auto readMore = [&] {
-        while (!m_peer.Stopping()) {
-            pollfd waiting{socket, POLLIN, 0};
-            const int ready = ::poll(&waiting, 1, kPollMs);
-            if (ready == 0)
-                continue;
-            char buffer[16384];
-            const ssize_t n = ready > 0 ? ::recv(socket, buffer, sizeof buffer, 0) : -1;
-            if (n <= 0)
-                return false;
-            pending.append(buffer, int(n));
-            return true;
-        }
-        return false;
-    };
-    for (;;) {
-        int headEnd = -1;
-        while ((headEnd = pending.indexOf("\r\n\r\n")) < 0)
-            if (!readMore())
-                return;
-        HttpExchange exchange;
-        QList<QByteArray> lines = pending.left(headEnd).split('\n');
-        pending.remove(0, headEnd + 4);
-        const QList<QByteArray> requestLine = lines.takeFirst().trimmed().split(' ');
-        exchange.method = requestLine.value(0);
-        exchange.target = requestLine.value(1);
-        for (const QByteArray& line : lines)
-            exchange.headerLines.append(line.trimmed());
-        const qint64 bodyLength = exchange.Header("Content-Length").toLongLong();
-        while (pending.size() < bodyLength)
-            if (!readMore())
-                return;
-        exchange.body = pending.left(int(bodyLength));
-        pending.remove(0, int(bodyLength));
+    HttpRequestReader requests(socket, m_peer);
+    while (const std::optional<HttpExchange> next = requests.Next()) {
+        const HttpExchange& exchange = *next;
         bool close = false;
         const QByteArray reply = Answer(exchange, close);
         if (!LoopbackListener::SendAll(socket, reply))
