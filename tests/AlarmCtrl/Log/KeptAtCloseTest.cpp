@@ -5,8 +5,11 @@
 #include "support/LogCapture.h"
 #include "support/Wait.h"
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -188,6 +191,51 @@ TEST_F(KeptAtClose, AHandlingOfAKeptAlarmIsKeptAsItNowStandsBeforeItIsWritten)
     }
     Open();
     ExpectBothHandled("later");
+}
+
+TEST_F(KeptAtClose, AStormThatGoesOnThroughALockedCloseIsStoredOnceEachInOrderWithItsHandlingsAtTheNextStart)
+{
+    host::AlarmLogStore& store = m_host.AlarmLog();
+    Open();
+    constexpr int kFirstId = 1000;
+    constexpr int kConfirmed = 10;
+    std::atomic<bool> stop = false;
+    std::atomic<int> queued = 0;
+    std::thread sdk;
+    {
+        const ForeignWriteLock lock(24 * 3600 * 1000);
+        ASSERT_TRUE(lock.Held());
+        sdk = std::thread([&] {
+            for (int id = kFirstId; !stop; ++id) {
+                if (!store.Enqueue(Row(id)))
+                    return;
+                ++queued;
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        });
+        ASSERT_TRUE(WaitUntil([&] { return queued >= kConfirmed; }));
+        for (int id = kFirstId; id < kFirstId + kConfirmed; ++id)
+            ASSERT_EQ(Log().ConfirmAlarmEvent(Handling(id, Row(id).alarmTime, "storm")), 0);
+        Close();
+    }
+    // The storm goes on while the log is closed, and after it opens again.
+    const int queuedWhileClosed = queued;
+    Open();
+    ASSERT_TRUE(WaitUntil([&] { return queued > queuedWhileClosed; }));
+    stop = true;
+    sdk.join();
+    const auto stored = [&] {
+        return Count("SELECT COUNT(*) FROM adm_log_alarm") == queued &&
+               Count("SELECT COUNT(*) FROM adm_log_alarm WHERE HANDLE_USER = 'storm' AND HANDLE_STAT = 2") ==
+                   kConfirmed &&
+               !Common::FileExists(KeptRows()) && !Common::FileExists(KeptHandlings());
+    };
+    EXPECT_TRUE(WaitUntil(stored));
+    EXPECT_EQ(Count("SELECT COUNT(DISTINCT UNIQUE_ID) FROM adm_log_alarm"), queued.load());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE HANDLE_USER = 'storm' AND HANDLE_STAT = 2"), kConfirmed);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM (SELECT UNIQUE_ID, LAG(UNIQUE_ID) OVER (ORDER BY ID) AS before FROM "
+                    "adm_log_alarm) WHERE before > UNIQUE_ID"),
+              0);
 }
 
 TEST_F(KeptAtClose, AKeptFileThatCannotBeReadIsSetAsideAndTheLogStarts)
