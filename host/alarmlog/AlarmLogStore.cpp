@@ -343,15 +343,9 @@ bool AlarmLogStore::WriteQueued()
             if (m_forgets != forgets) {
                 const std::lock_guard lock(m_queueMutex);
                 forgets = m_forgets;
-                const auto end = std::remove_if(step.begin() + std::ptrdiff_t(given), step.end(), [&](const Queued& q) {
-                    if (!Forgotten(q))
-                        return false;
-                    Release(q);
-                    return true;
-                });
-                left -= step.end() - end;
-                taken -= step.end() - end;
-                step.erase(end, step.end());
+                const std::ptrdiff_t dropped = DropForgotten(step, given);
+                left -= dropped;
+                taken -= dropped;
             }
             if (given == step.size() && !take())
                 return nullptr;
@@ -370,15 +364,9 @@ bool AlarmLogStore::WriteQueued()
             m_writeFailed = written == 0;
             // What the step did not write goes back to the front: with m_mutex held nobody else has taken rows since,
             // so the order stays. Rows of a device deleted meanwhile stay out.
-            const auto unwritten = step.begin() + std::ptrdiff_t(written);
-            const auto end = std::remove_if(unwritten, step.end(), [&](const Queued& q) {
-                if (!Forgotten(q))
-                    return false;
-                Release(q);
-                return true;
-            });
-            left -= step.end() - end;
-            m_queue.insert(m_queue.begin(), std::make_move_iterator(unwritten), std::make_move_iterator(end));
+            left -= DropForgotten(step, written);
+            m_queue.insert(m_queue.begin(), std::make_move_iterator(step.begin() + std::ptrdiff_t(written)),
+                           std::make_move_iterator(step.end()));
             if (written == 0) {
                 m_room.notify_all();
                 return false;
@@ -392,10 +380,18 @@ bool AlarmLogStore::WriteQueued()
     }
 }
 
-bool AlarmLogStore::Forgotten(const Queued& queued) const
+std::ptrdiff_t AlarmLogStore::DropForgotten(std::vector<Queued>& rows, std::size_t from)
 {
-    const auto before = m_forgottenBefore.find(queued.row.deviceId);
-    return before != m_forgottenBefore.end() && queued.sequence < *before;
+    const auto end = std::remove_if(rows.begin() + std::ptrdiff_t(from), rows.end(), [&](const Queued& queued) {
+        const auto before = m_forgottenBefore.find(queued.row.deviceId);
+        if (before == m_forgottenBefore.end() || queued.sequence >= *before)
+            return false;
+        Release(queued);
+        return true;
+    });
+    const std::ptrdiff_t dropped = rows.end() - end;
+    rows.erase(end, rows.end());
+    return dropped;
 }
 
 void AlarmLogStore::Release(const Queued& queued)

@@ -129,8 +129,9 @@ private:
     void LoadKept();
     /// With m_mutex held: the kept file goes once every row read from it is written.
     void RemoveKeptFileIfDone();
-    /// With m_queueMutex held: whether the row was queued before its device's alarms were deleted.
-    bool Forgotten(const Queued& queued) const;
+    /// With m_queueMutex held: the rows from `from` on that were queued before their device's alarms were deleted
+    /// leave `rows` unwritten. How many.
+    std::ptrdiff_t DropForgotten(std::vector<Queued>& rows, std::size_t from);
     /// With m_queueMutex held: a row that leaves the queue unwritten or written.
     void Release(const Queued& queued);
 

@@ -84,12 +84,12 @@ bool AlarmEventDBThread::HoldsRow(int uniqueId) const
     return m_heldIds.contains(uniqueId);
 }
 
-void AlarmEventDBThread::ForgetDevice(qint64 deviceId)
+void AlarmEventDBThread::DropRows(std::deque<QList<AlarmEvent>>& lists, const QSet<qint64>& devices)
 {
-    const QMutexLocker locker(&m_mtxQueue);
-    for (auto list = m_rows.begin(); list != m_rows.end();) {
+    // No list is left empty: a step is made of the rows of the first lists.
+    for (auto list = lists.begin(); list != lists.end();) {
         const auto end = std::remove_if(list->begin(), list->end(), [&](const AlarmEvent& alarm) {
-            if (Ambrel::AlarmLog::ConnectionRowWriter::DeviceOf(alarm) != deviceId)
+            if (!devices.contains(Ambrel::AlarmLog::ConnectionRowWriter::DeviceOf(alarm)))
                 return false;
             const auto held = m_heldIds.find(alarm.nUniqueID);
             if (held != m_heldIds.end() && --*held <= 0)
@@ -98,8 +98,14 @@ void AlarmEventDBThread::ForgetDevice(qint64 deviceId)
             return true;
         });
         list->erase(end, list->end());
-        list = list->isEmpty() ? m_rows.erase(list) : list + 1;
+        list = list->isEmpty() ? lists.erase(list) : list + 1;
     }
+}
+
+void AlarmEventDBThread::ForgetDevice(qint64 deviceId)
+{
+    const QMutexLocker locker(&m_mtxQueue);
+    DropRows(m_rows, {deviceId});
     m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
                                    [&](const AlarmEvent& alarm) {
                                        const auto id = Ambrel::ChannelId::ReadFourFields(alarm.strSdkChannelID);
@@ -207,18 +213,7 @@ bool AlarmEventDBThread::WriteRows(bool stopping)
             taken.front().erase(taken.front().begin(), taken.front().begin() + done);
             const QMutexLocker locker(&m_mtxQueue);
             // Those of a device deleted meanwhile stay out.
-            for (QList<AlarmEvent>& list : taken) {
-                const auto end = std::remove_if(list.begin(), list.end(), [&](const AlarmEvent& alarm) {
-                    if (!m_forgottenInHand.contains(Ambrel::AlarmLog::ConnectionRowWriter::DeviceOf(alarm)))
-                        return false;
-                    const auto held = m_heldIds.find(alarm.nUniqueID);
-                    if (held != m_heldIds.end() && --*held <= 0)
-                        m_heldIds.erase(held);
-                    --m_rowsWaiting;
-                    return true;
-                });
-                list.erase(end, list.end());
-            }
+            DropRows(taken, m_forgottenInHand);
             m_rows.insert(m_rows.begin(), std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end()));
             return interrupted;
         }

@@ -70,6 +70,8 @@ private:
     /// The first of the rows in one transaction, as many as kStepMs allows: how many, or 0 on failure.
     int WriteRowStep(const std::vector<const AlarmEvent*>& alarms);
     bool StoreTimeIsUp() const;
+    /// With the queue lock held: the rows of these devices leave the lists unwritten.
+    void DropRows(std::deque<QList<AlarmEvent>>& lists, const QSet<qint64>& devices);
 
     sqlite3* m_pDB;
     mutable QMutex m_mtxQueue;
