@@ -96,14 +96,14 @@ protected:
 
     LogCapture m_log;
 
-    /// Both rows, once each, with their handlings; the kept files gone.
-    static void ExpectBothHandled(const QString& firstUser = "guard")
+    /// Both rows, once each, with their handlings, among `rows` in all; the kept files gone.
+    static void ExpectBothHandled(int rows = 2, const QString& firstUser = "guard")
     {
         const auto done = [&] {
             const std::optional<Handled> first = Stored(1);
             const std::optional<Handled> second = Stored(2);
-            return first && first->user == firstUser && second && second->user == "batch" &&
-                   !Common::FileExists(KeptRows()) && !Common::FileExists(KeptHandlings());
+            return Count("SELECT COUNT(*) FROM adm_log_alarm") == rows && first && first->user == firstUser && second &&
+                   second->user == "batch" && !Common::FileExists(KeptRows()) && !Common::FileExists(KeptHandlings());
         };
         EXPECT_TRUE(WaitUntil(done));
         const std::optional<Handled> first = Stored(1);
@@ -114,7 +114,7 @@ protected:
         EXPECT_EQ(first->remark, "original 1");
         EXPECT_EQ(second->stat, HandleState::Handled);
         EXPECT_EQ(second->remark, "plate AB 123");
-        EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), 2);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), rows);
         EXPECT_FALSE(Common::FileExists(KeptRows()));
         EXPECT_FALSE(Common::FileExists(KeptHandlings()));
     }
@@ -129,6 +129,8 @@ TEST_F(KeptAtClose, RowsAndHandlingsLeftAtACloseAreStoredHandledAtTheNextStartAf
         Open();
         CloseWhileLocked(*store);
         if (exit) {
+            // One more alarm comes in while the log is closed, just before the host ends.
+            ASSERT_TRUE(store->Enqueue(Row(3)));
             store = std::make_unique<host::AlarmLogStore>();
             UseStore(store.get());
             EXPECT_EQ(m_log.Count("could not be stored"), 0);
@@ -138,7 +140,10 @@ TEST_F(KeptAtClose, RowsAndHandlingsLeftAtACloseAreStoredHandledAtTheNextStartAf
         EXPECT_TRUE(Common::FileExists(KeptHandlings()));
 
         Open();
-        ExpectBothHandled();
+        ExpectBothHandled(exit ? 3 : 2);
+        if (exit) {
+            EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE UNIQUE_ID = 3 AND REMARK = 'original 3'"), 1);
+        }
         Close();
         ASSERT_TRUE(Common::SqliteExecute(Inspect().get(), "DELETE FROM adm_log_alarm"));
     }
@@ -168,7 +173,7 @@ TEST_F(KeptAtClose, AnEndBetweenStoringAndRemovingTheKeptFilesNeitherRepeatsNorU
     Close();
     ASSERT_TRUE(Common::SaveAtomically(KeptRows(), *rows));
     Open();
-    ExpectBothHandled("later");
+    ExpectBothHandled(2, "later");
 }
 
 TEST_F(KeptAtClose, AHandlingOfAKeptAlarmIsKeptAsItNowStandsBeforeItIsWritten)
@@ -190,7 +195,7 @@ TEST_F(KeptAtClose, AHandlingOfAKeptAlarmIsKeptAsItNowStandsBeforeItIsWritten)
         ExpectClosingLogs(1, "later");
     }
     Open();
-    ExpectBothHandled("later");
+    ExpectBothHandled(2, "later");
 }
 
 TEST_F(KeptAtClose, AStormThatGoesOnThroughALockedCloseIsStoredOnceEachInOrderWithItsHandlingsAtTheNextStart)
