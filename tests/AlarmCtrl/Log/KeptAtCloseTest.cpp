@@ -215,7 +215,9 @@ TEST_F(KeptAtClose, AStormThatGoesOnThroughALockedCloseIsStoredOnceEachInOrderWi
                 if (!store.Enqueue(Row(id)))
                     return;
                 ++queued;
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                // A few hundred a second: the kept file of the close holds thousands, which the sanitizers' slow
+                // allocations still read back and store within the test's wait.
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
         });
         ASSERT_TRUE(WaitUntil([&] { return queued >= kConfirmed; }));
