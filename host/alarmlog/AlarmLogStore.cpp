@@ -305,6 +305,8 @@ bool AlarmLogStore::WriteQueued()
         std::vector<Queued> step;
         step.reserve(static_cast<std::size_t>(std::min<std::ptrdiff_t>(kRowsPerStep, left)));
         std::ptrdiff_t taken = 0; ///< Of `left`, by this step.
+        // Read before the first rows are taken, outside the transaction: a delete after it is seen at the next row.
+        int forgets = m_forgets;
         // Rows are taken from the queue a few thousand at a time as the step goes on, so that a storm held back
         // for room goes on as evenly as the rows are written, not in a burst after each take of a whole step.
         const auto take = [&] {
@@ -336,7 +338,6 @@ bool AlarmLogStore::WriteQueued()
         }
         int logPages = 0;
         std::size_t given = 0;
-        int forgets = m_forgets;
         const auto next = [&](bool& kept) -> const AlarmLogRow* {
             // A delete of a device's alarms came in meanwhile, while the connection was not held here: its rows
             // in hand are not written. Looked at with the connection held, so no delete commits in between.

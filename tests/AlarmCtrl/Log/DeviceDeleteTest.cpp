@@ -105,6 +105,20 @@ TEST_F(DeviceDelete, RowsThatTheWritersStillHoldAtTheDeleteNeverAppearAndLaterOn
     EXPECT_EQ(Rows(8), 2);
 }
 
+TEST_F(DeviceDelete, ADeleteWhileTheHostsStoreWritesABacklogOfTheDeviceLeavesOnlyTheRowsRaisedAfterIt)
+{
+    Queue(7, 20000);
+    Queue(8, 10);
+    // The store's steps are under way: some rows are in the file, others in the step in hand or still queued.
+    ASSERT_TRUE(WaitUntil([] { return Rows(7) > 0; }));
+    ASSERT_EQ(Log().DeleteAlarmInfo(7), 0);
+    Queue(7, 5);
+    ASSERT_TRUE(WaitUntil([&] { return Store().QueuedCount() == 0 && Rows(8) == 10; }));
+    Close();
+    EXPECT_EQ(Rows(7), 5);
+    EXPECT_EQ(Rows(8), 10);
+}
+
 TEST_F(DeviceDelete, RandomRowsLocksAndDeletesLeaveExactlyTheRowsRaisedAfterEachDevicesLastDelete)
 {
     const quint32 seed = QRandomGenerator::global()->generate();
