@@ -1,11 +1,17 @@
 #include "host/alarmlog/AlarmLogStore.h"
 
+#include "Common/FileUtil.h"
 #include "Common/LocalTime.h"
 #include "Common/Sqlite.h"
 #include "kalp/Log.h"
 
 #include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMutexLocker>
+#include <QStringList>
 
 #include <algorithm>
 #include <chrono>
@@ -34,6 +40,86 @@ QByteArray UpToZero(const QByteArray& text)
 QString NotNull(const QString& text)
 {
     return text.isNull() ? QStringLiteral("") : text;
+}
+
+/// The kept file: a JSON array of rows, times in milliseconds since 1970, the remark's bytes in base 64.
+QJsonObject RowToJson(const AlarmLogRow& row)
+{
+    return {{"deviceId", QString::number(row.deviceId)},
+            {"unitType", row.unitType},
+            {"unitIndex", row.unitIndex},
+            {"channel", row.channel},
+            {"channelName", row.channelName},
+            {"alarmStat", row.alarmStat},
+            {"alarmType", row.alarmType},
+            {"alarmTime", QString::number(row.alarmTime.toMSecsSinceEpoch())},
+            {"grade", row.grade},
+            {"alarmCode", row.alarmCode},
+            {"devType", row.devType},
+            {"picPath", row.picPath},
+            {"rulePath", row.rulePath},
+            {"remark", QString::fromLatin1(row.remark.toBase64())},
+            {"uniqueId", row.uniqueId}};
+}
+
+std::optional<AlarmLogRow> RowFromJson(const QJsonValue& value)
+{
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject object = value.toObject();
+    bool deviceOk = false;
+    bool timeOk = false;
+    AlarmLogRow row;
+    row.deviceId = object.value("deviceId").toString().toLongLong(&deviceOk);
+    row.alarmTime = QDateTime::fromMSecsSinceEpoch(object.value("alarmTime").toString().toLongLong(&timeOk));
+    if (!deviceOk || !timeOk || !object.value("uniqueId").isDouble() || !object.value("alarmType").isDouble())
+        return std::nullopt;
+    row.unitType = object.value("unitType").toInt(row.unitType);
+    row.unitIndex = object.value("unitIndex").toInt(row.unitIndex);
+    row.channel = object.value("channel").toInt();
+    row.channelName = object.value("channelName").toString();
+    row.alarmStat = object.value("alarmStat").toInt(row.alarmStat);
+    row.alarmType = object.value("alarmType").toInt();
+    row.grade = object.value("grade").toInt(row.grade);
+    row.alarmCode = object.value("alarmCode").toString();
+    row.devType = object.value("devType").toInt();
+    row.picPath = object.value("picPath").toString();
+    row.rulePath = object.value("rulePath").toString();
+    row.remark = QByteArray::fromBase64(object.value("remark").toString().toLatin1());
+    row.uniqueId = object.value("uniqueId").toInt();
+    return row;
+}
+
+/// The rows of a kept file; nothing if it is missing or cannot be read, the latter set aside as damaged.
+std::optional<std::vector<AlarmLogRow>> ReadKept(const QString& path)
+{
+    const std::optional<QByteArray> content = Common::ReadWholeFile(path);
+    if (!content)
+        return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(*content);
+    std::vector<AlarmLogRow> rows;
+    bool damaged = !document.isArray();
+    for (const QJsonValue& value : document.array()) {
+        std::optional<AlarmLogRow> row = RowFromJson(value);
+        damaged = damaged || !row;
+        if (row)
+            rows.push_back(std::move(*row));
+    }
+    if (damaged) {
+        KALP_LOG(Error, "The kept alarms of %s cannot be read; the file is set aside", qUtf8Printable(path));
+        if (!Common::SetDamagedFileAside(path))
+            return std::nullopt;
+        return std::nullopt;
+    }
+    return rows;
+}
+
+QString UniqueIds(const std::vector<AlarmLogRow>& rows)
+{
+    QStringList ids;
+    for (const AlarmLogRow& row : rows)
+        ids << QString::number(row.uniqueId);
+    return ids.join(", ");
 }
 
 /// While it lives, a commit on the connection leaves the copy of the write-ahead log into the file to the caller, who
@@ -70,11 +156,15 @@ private:
     int m_logPages = 0;
 };
 
+constexpr char kInsertColumns[] = "(DEVICE_CODE, UNIT_TYPE, UNIT_SEQ, CHANNEL_SEQ, CHANNEL_NAME, ALARM_STAT, "
+                                  "ALARM_TYPE, ALARM_DATE, ALARM_GRADE, HANDLE_MESSAGE, HANDLE_STAT, ALARM_CODE, "
+                                  "DEV_TYPE, PIC_PATH, RULE_PATH, REMARK, UNIQUE_ID)";
+
 /// Writes the rows that `next` gives in one transaction, as long as kStepMs allows and until another thread wants
 /// the connection once kLeastStepMs have passed, at least one: how many, or none if any of them fails. `next` gives
-/// null once there are no more. With `logPages`, the commit leaves the copy of the write-ahead log into the file to the
-/// caller, and tells how many pages the log then holds; SQLite's own copy is put back after it, at
-/// `autoCheckpointPages`.
+/// null once there are no more, and tells whether the row is a kept one, written only if its alarm has no row. With
+/// `logPages`, the commit leaves the copy of the write-ahead log into the file to the caller, and tells how many pages
+/// the log then holds; SQLite's own copy is put back after it, at `autoCheckpointPages`.
 template <typename Next>
 std::size_t WriteRows(sqlite3* database, Next next, int* logPages = nullptr, int autoCheckpointPages = 0)
 {
@@ -86,11 +176,17 @@ std::size_t WriteRows(sqlite3* database, Next next, int* logPages = nullptr, int
     if (logPages)
         later.emplace(database, autoCheckpointPages);
     // Empty texts, never NULL: a keyword search joins these columns, and one NULL would hide the row.
-    Common::SqliteStatement insert(database,
-                                   "REPLACE INTO adm_log_alarm (DEVICE_CODE, UNIT_TYPE, UNIT_SEQ, CHANNEL_SEQ, "
-                                   "CHANNEL_NAME, ALARM_STAT, ALARM_TYPE, ALARM_DATE, ALARM_GRADE, HANDLE_MESSAGE, "
-                                   "HANDLE_STAT, ALARM_CODE, DEV_TYPE, PIC_PATH, RULE_PATH, REMARK, UNIQUE_ID) "
-                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?)");
+    Common::SqliteStatement insert(database, QByteArray("REPLACE INTO adm_log_alarm ") + kInsertColumns +
+                                                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?)");
+    // The alarm's own key: a row of it stored already may carry a handling since.
+    std::optional<Common::SqliteStatement> insertKept;
+    const auto bindValues = [](Common::SqliteStatement& statement, const AlarmLogRow& row) -> Common::SqliteStatement& {
+        return statement.Bind(QString::number(row.deviceId), row.unitType, row.unitIndex, row.channel,
+                              NotNull(row.channelName), row.alarmStat, row.alarmType,
+                              row.alarmTime.toLocalTime().toString(Common::kLocalTimeFormat), row.grade, kNotHandled,
+                              NotNull(row.alarmCode), row.devType, row.picPath, row.rulePath,
+                              QString::fromUtf8(UpToZero(row.remark)), row.uniqueId);
+    };
     const QDeadlineTimer stepEnd(AlarmLogStore::kStepMs);
     const QDeadlineTimer leastEnd(AlarmLogStore::kLeastStepMs);
     std::size_t written = 0;
@@ -99,14 +195,21 @@ std::size_t WriteRows(sqlite3* database, Next next, int* logPages = nullptr, int
     const auto goesOn = [&] {
         return !stepEnd.hasExpired() && (!leastEnd.hasExpired() || !Common::SqliteIsWanted(database));
     };
-    for (const AlarmLogRow* row = nullptr; (written == 0 || goesOn()) && (row = next()) != nullptr;) {
-        const QString time = row->alarmTime.toLocalTime().toString(Common::kLocalTimeFormat);
-        if (!insert
-                 .Bind(QString::number(row->deviceId), row->unitType, row->unitIndex, row->channel,
-                       NotNull(row->channelName), row->alarmStat, row->alarmType, time, row->grade, kNotHandled,
-                       NotNull(row->alarmCode), row->devType, row->picPath, row->rulePath,
-                       QString::fromUtf8(UpToZero(row->remark)), row->uniqueId)
-                 .Execute())
+    bool kept = false;
+    for (const AlarmLogRow* row = nullptr; (written == 0 || goesOn()) && (row = next(kept)) != nullptr;) {
+        bool done = false;
+        if (!kept) {
+            done = bindValues(insert, *row).Execute();
+        } else {
+            if (!insertKept)
+                insertKept.emplace(database,
+                                   QByteArray("REPLACE INTO adm_log_alarm ") + kInsertColumns +
+                                       " SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS "
+                                       "(SELECT 1 FROM adm_log_alarm WHERE UNIQUE_ID = ?16 AND DEVICE_CODE = ?1 AND "
+                                       "CHANNEL_SEQ = ?4 AND ALARM_STAT = ?6 AND ALARM_TYPE = ?7 AND ALARM_DATE = ?8)");
+            done = bindValues(*insertKept, *row).Execute();
+        }
+        if (!done)
             return 0;
         ++written;
     }
@@ -132,15 +235,30 @@ AlarmLogStore::~AlarmLogStore()
     m_wake.notify_all();
     m_room.notify_all();
     m_writer.join();
-    if (!Flush())
-        KALP_LOG(Error, "%d alarms could not be stored", QueuedCount());
+    const QMutexLocker locker(&m_mutex);
+    // At an exit what is left would be lost with the process.
+    if (!WriteQueued() && !KeepQueued()) {
+        std::vector<AlarmLogRow> rows;
+        for (const Queued& queued : m_queue)
+            rows.push_back(queued.row);
+        KALP_LOG(Error, "%d alarms could not be stored: %s", QueuedCount(), qUtf8Printable(UniqueIds(rows)));
+    }
+}
+
+QString AlarmLogStore::KeptRowsPath(const QString& logPath)
+{
+    const QFileInfo log(logPath);
+    return log.path() + '/' + log.completeBaseName() + ".kept-rows.json";
 }
 
 bool AlarmLogStore::Store(const AlarmLogRow& row)
 {
     const QMutexLocker locker(&m_mutex);
     const AlarmLogRow* only = &row;
-    return m_database && WriteRows(m_database, [&] { return std::exchange(only, nullptr); }) == 1;
+    return m_database && WriteRows(m_database, [&](bool& kept) {
+                             kept = false;
+                             return std::exchange(only, nullptr);
+                         }) == 1;
 }
 
 bool AlarmLogStore::Enqueue(AlarmLogRow row)
@@ -159,7 +277,7 @@ bool AlarmLogStore::Enqueue(AlarmLogRow row)
         return false;
     }
     ++m_heldIds[row.uniqueId];
-    m_queue.push_back(std::move(row));
+    m_queue.push_back({std::move(row), m_nextSequence++, false});
     return true;
 }
 
@@ -184,27 +302,33 @@ bool AlarmLogStore::WriteQueued()
         left = static_cast<std::ptrdiff_t>(m_queue.size());
     }
     for (bool first = true;; first = false) {
-        std::vector<AlarmLogRow> step;
+        std::vector<Queued> step;
         step.reserve(static_cast<std::size_t>(std::min<std::ptrdiff_t>(kRowsPerStep, left)));
+        std::ptrdiff_t taken = 0; ///< Of `left`, by this step.
+        // Read before the first rows are taken, outside the transaction: a delete after it is seen at the next row.
+        int forgets = m_forgets;
         // Rows are taken from the queue a few thousand at a time as the step goes on, so that a storm held back
         // for room goes on as evenly as the rows are written, not in a burst after each take of a whole step.
         const auto take = [&] {
             {
                 const std::lock_guard lock(m_queueMutex);
                 const std::ptrdiff_t count =
-                    std::min<std::ptrdiff_t>({kRowsPerTake, kRowsPerStep - std::ptrdiff_t(step.size()),
-                                              left - std::ptrdiff_t(step.size()), std::ptrdiff_t(m_queue.size())});
+                    std::min<std::ptrdiff_t>({kRowsPerTake, kRowsPerStep - std::ptrdiff_t(step.size()), left - taken,
+                                              std::ptrdiff_t(m_queue.size())});
                 if (count <= 0)
                     return false;
                 const auto end = m_queue.begin() + count;
                 step.insert(step.end(), std::make_move_iterator(m_queue.begin()), std::make_move_iterator(end));
                 m_queue.erase(m_queue.begin(), end);
+                taken += count;
             }
             m_room.notify_all();
             return true;
         };
-        if (!take())
+        if (!take()) {
+            RemoveKeptFileIfDone();
             return true;
+        }
         // The connection's lock is not fair: without a pause this thread would take it again for the next step
         // before a thread that waits for it gets it.
         if (!first) {
@@ -214,10 +338,20 @@ bool AlarmLogStore::WriteQueued()
         }
         int logPages = 0;
         std::size_t given = 0;
-        const auto next = [&]() -> const AlarmLogRow* {
+        const auto next = [&](bool& kept) -> const AlarmLogRow* {
+            // A delete of a device's alarms came in meanwhile, while the connection was not held here: its rows
+            // in hand are not written. Looked at with the connection held, so no delete commits in between.
+            if (m_forgets != forgets) {
+                const std::lock_guard lock(m_queueMutex);
+                forgets = m_forgets;
+                const std::ptrdiff_t dropped = DropForgotten(step, given);
+                left -= dropped;
+                taken -= dropped;
+            }
             if (given == step.size() && !take())
                 return nullptr;
-            return &step[given++];
+            kept = step[given].kept;
+            return &step[given++].row;
         };
         const std::size_t written =
             m_database ? WriteRows(m_database, next, m_checkpointer ? &logPages : nullptr, m_autoCheckpointPages) : 0;
@@ -226,24 +360,62 @@ bool AlarmLogStore::WriteQueued()
         if (m_checkpointer && m_autoCheckpointPages > 0 && logPages >= m_autoCheckpointPages)
             sqlite3_wal_checkpoint_v2(m_checkpointer.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         left -= static_cast<std::ptrdiff_t>(written);
-        const std::lock_guard lock(m_queueMutex);
-        m_writeFailed = written == 0;
-        // What the step did not write goes back to the front: with m_mutex held nobody else has taken rows since, so
-        // the order stays.
-        m_queue.insert(m_queue.begin(), std::make_move_iterator(step.begin() + std::ptrdiff_t(written)),
-                       std::make_move_iterator(step.end()));
-        if (written == 0) {
-            m_room.notify_all();
-            return false;
-        }
-        // Only once committed: a handling that asks meanwhile finds the row in the file or here.
-        for (std::size_t i = 0; i < written; ++i) {
-            const auto held = m_heldIds.find(step[i].uniqueId);
-            if (held != m_heldIds.end() && --*held <= 0)
-                m_heldIds.erase(held);
+        {
+            const std::lock_guard lock(m_queueMutex);
+            m_writeFailed = written == 0;
+            // What the step did not write goes back to the front: with m_mutex held nobody else has taken rows since,
+            // so the order stays. Rows of a device deleted meanwhile stay out.
+            left -= DropForgotten(step, written);
+            m_queue.insert(m_queue.begin(), std::make_move_iterator(step.begin() + std::ptrdiff_t(written)),
+                           std::make_move_iterator(step.end()));
+            if (written == 0) {
+                m_room.notify_all();
+                return false;
+            }
+            // Only once committed: a handling that asks meanwhile finds the row in the file or here.
+            for (std::size_t i = 0; i < written; ++i)
+                Release(step[i]);
         }
         m_rowsWritten += static_cast<qint64>(written);
+        RemoveKeptFileIfDone();
     }
+}
+
+std::ptrdiff_t AlarmLogStore::DropForgotten(std::vector<Queued>& rows, std::size_t from)
+{
+    const auto end = std::remove_if(rows.begin() + std::ptrdiff_t(from), rows.end(), [&](const Queued& queued) {
+        const auto before = m_forgottenBefore.find(queued.row.deviceId);
+        if (before == m_forgottenBefore.end() || queued.sequence >= *before)
+            return false;
+        Release(queued);
+        return true;
+    });
+    const std::ptrdiff_t dropped = rows.end() - end;
+    rows.erase(end, rows.end());
+    return dropped;
+}
+
+void AlarmLogStore::Release(const Queued& queued)
+{
+    const auto held = m_heldIds.find(queued.row.uniqueId);
+    if (held != m_heldIds.end() && --*held <= 0)
+        m_heldIds.erase(held);
+    if (queued.kept)
+        --m_keptLeft;
+}
+
+void AlarmLogStore::RemoveKeptFileIfDone()
+{
+    if (!m_keptLoaded)
+        return;
+    {
+        const std::lock_guard lock(m_queueMutex);
+        if (m_keptLeft > 0)
+            return;
+    }
+    // Only now: should the process end before, the rows are read again and those stored already passed over.
+    if (Common::RemoveFile(m_keptPath))
+        m_keptLoaded = false;
 }
 
 bool AlarmLogStore::WriteQueuedBeforeRelease()
@@ -319,7 +491,25 @@ std::vector<AlarmLogRow> AlarmLogStore::RecentIvs(const std::vector<std::pair<qi
 bool AlarmLogStore::HoldsAlarmRow(int uniqueId) const
 {
     const std::lock_guard lock(m_queueMutex);
-    return m_heldIds.contains(uniqueId);
+    return m_heldIds.contains(uniqueId) || m_keptIds.contains(uniqueId);
+}
+
+void AlarmLogStore::ForgetDeviceRows(int64_t deviceId)
+{
+    {
+        const std::lock_guard lock(m_queueMutex);
+        const auto end = std::remove_if(m_queue.begin(), m_queue.end(), [&](const Queued& queued) {
+            if (queued.row.deviceId != deviceId)
+                return false;
+            Release(queued);
+            return true;
+        });
+        m_queue.erase(end, m_queue.end());
+        // Those in hand are older than any queued from now on.
+        m_forgottenBefore[deviceId] = m_nextSequence;
+        ++m_forgets;
+    }
+    m_room.notify_all();
 }
 
 bool AlarmLogStore::HasDatabase() const
@@ -338,12 +528,17 @@ void AlarmLogStore::SetAlarmLogDatabase(sqlite3* connection)
 {
     {
         const QMutexLocker locker(&m_mutex);
-        // What was queued for the log that goes is written before it goes.
-        if (m_database && m_database != connection && !WriteQueuedBeforeRelease())
+        // What was queued for the log that goes is written before it goes, or kept beside it for its next start.
+        if (m_database && m_database != connection && !WriteQueuedBeforeRelease() && !KeepQueued())
             KALP_LOG(Error, "%d alarms wait for the next alarm log", QueuedCount());
         m_database = connection;
         m_writable = connection != nullptr;
         OpenCheckpointer();
+        if (m_database) {
+            const char* file = sqlite3_db_filename(m_database, "main");
+            m_keptPath = file && *file ? KeptRowsPath(QString::fromUtf8(file)) : QString();
+            LoadKept();
+        }
     }
     if (!connection)
         return;
@@ -353,6 +548,66 @@ void AlarmLogStore::SetAlarmLogDatabase(sqlite3* connection)
         m_writeFailed = false;
     }
     m_wake.notify_all();
+}
+
+bool AlarmLogStore::KeepQueued()
+{
+    if (m_keptPath.isEmpty())
+        return false;
+    std::vector<AlarmLogRow> rows;
+    if (!m_keptIds.isEmpty()) {
+        std::optional<std::vector<AlarmLogRow>> earlier = ReadKept(m_keptPath);
+        if (earlier)
+            rows = std::move(*earlier);
+    }
+    const std::lock_guard lock(m_queueMutex);
+    if (m_queue.empty())
+        return true;
+    const std::size_t earlier = rows.size();
+    for (const Queued& queued : m_queue)
+        rows.push_back(queued.row);
+    QJsonArray array;
+    for (const AlarmLogRow& row : rows)
+        array.append(RowToJson(row));
+    if (!Common::SaveAtomically(m_keptPath, QJsonDocument(array).toJson(QJsonDocument::Compact),
+                                Common::FileAccess::OwnerOnly)) {
+        KALP_LOG(Error, "The alarms waiting for the alarm log cannot be kept in %s", qUtf8Printable(m_keptPath));
+        return false;
+    }
+    // Still coming, for a handling that waits for one of them.
+    for (auto row = rows.begin() + std::ptrdiff_t(earlier); row != rows.end(); ++row)
+        ++m_keptIds[row->uniqueId];
+    for (const Queued& queued : m_queue)
+        Release(queued);
+    m_queue.clear();
+    m_keptLeft = 0;
+    m_keptLoaded = false;
+    m_room.notify_all();
+    KALP_LOG(Warning, "%lld alarms are kept for the next start of the alarm log in %s: %s",
+             qint64(rows.size() - earlier), qUtf8Printable(m_keptPath),
+             qUtf8Printable(UniqueIds(std::vector<AlarmLogRow>(rows.begin() + std::ptrdiff_t(earlier), rows.end()))));
+    return true;
+}
+
+void AlarmLogStore::LoadKept()
+{
+    if (m_keptPath.isEmpty() || m_keptLoaded)
+        return;
+    std::optional<std::vector<AlarmLogRow>> rows = ReadKept(m_keptPath);
+    const std::lock_guard lock(m_queueMutex);
+    m_keptIds.clear();
+    if (!rows)
+        return;
+    // Older than anything queued meanwhile.
+    std::deque<Queued> kept;
+    for (AlarmLogRow& row : *rows) {
+        ++m_heldIds[row.uniqueId];
+        kept.push_back({std::move(row), m_nextSequence++, true});
+    }
+    m_keptLeft = static_cast<int>(kept.size());
+    m_keptLoaded = true;
+    m_queue.insert(m_queue.begin(), std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()));
+    KALP_LOG(Info, "%d alarms kept at the last close of the alarm log are stored now", m_keptLeft);
 }
 
 void AlarmLogStore::OpenCheckpointer()

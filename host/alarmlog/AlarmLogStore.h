@@ -44,6 +44,11 @@ struct AlarmLogRow
 /// lock, the same lock that the library's transactions hold, and so keeps the GUI thread's statements waiting: the
 /// queued rows are written a step at a time, a step ends once another thread wants the connection, and a step that
 /// finds the file locked by another program is tried again only after a pause.
+///
+/// Rows that cannot be written before the log is taken back, or before the store ends, are kept in a file beside the
+/// log (KeptRowsPath) and written first when that log is handed over again; the file goes once all of them are. A
+/// kept row is written only if its alarm has no row yet, so that one stored already, and perhaps handled since, stays
+/// as it is should the file outlive its rows' commit.
 class AlarmLogStore : public ULVOLogic::IAlarmDataModule
 {
 public:
@@ -88,6 +93,8 @@ public:
                                        int onlyType) const;
     /// Whether an alarm log is handed over.
     bool HasDatabase() const;
+    /// Where the rows not written to the alarm log at `logPath` are kept.
+    static QString KeptRowsPath(const QString& logPath);
 
     int NetAbility() const { return m_netAbility; }
 
@@ -96,8 +103,17 @@ public:
     void SetExpireTime(int64_t oldestKept) override;
     int DeleteExpiredRecords() override;
     bool HoldsAlarmRow(int uniqueId) const override;
+    void ForgetDeviceRows(int64_t deviceId) override;
 
 private:
+    /// A row as it waits: `sequence` tells which were queued before a device's alarms were deleted.
+    struct Queued
+    {
+        AlarmLogRow row;
+        qint64 sequence = 0;
+        bool kept = false; ///< Read from the kept file: written only if its alarm has no row.
+    };
+
     /// With m_mutex held: writes the queued rows a step at a time, until none is left (true) or a step fails (false);
     /// what a step does not write goes back to the front.
     bool WriteQueued();
@@ -106,6 +122,18 @@ private:
     void RunWriter();
     /// With m_mutex held: a connection of the store's own to m_database's file, for copying its write-ahead log.
     void OpenCheckpointer();
+    /// With m_mutex held: the queued rows, after those still in the kept file, go into the kept file and leave the
+    /// queue. False, and nothing changed, if they could not be saved.
+    bool KeepQueued();
+    /// With m_mutex held: the rows of m_keptPath's file go to the front of the queue.
+    void LoadKept();
+    /// With m_mutex held: the kept file goes once every row read from it is written.
+    void RemoveKeptFileIfDone();
+    /// With m_queueMutex held: the rows from `from` on that were queued before their device's alarms were deleted
+    /// leave `rows` unwritten. How many.
+    std::ptrdiff_t DropForgotten(std::vector<Queued>& rows, std::size_t from);
+    /// With m_queueMutex held: a row that leaves the queue unwritten or written.
+    void Release(const Queued& queued);
 
     /// Held during every use of m_database, so that taking it back waits for that use to end. Taken before
     /// m_queueMutex.
@@ -116,12 +144,25 @@ private:
     int m_autoCheckpointPages = 0; ///< m_database's own, for the copies that the store makes instead.
     qint64 m_rowsWritten = 0;      ///< Under m_mutex.
 
+    /// The kept file of the log handed over last, and whether its rows are in the queue. Under m_mutex.
+    QString m_keptPath;
+    bool m_keptLoaded = false;
+
     mutable std::mutex m_queueMutex;
     std::condition_variable m_wake;
     std::condition_variable m_room;
-    std::deque<AlarmLogRow> m_queue;
+    std::deque<Queued> m_queue;
     /// How many rows of each unique id are queued or in a step not yet committed.
     QHash<int, int> m_heldIds;
+    /// The rows of each unique id in the kept file while it is not loaded.
+    QHash<int, int> m_keptIds;
+    /// Rows read from the kept file and not yet written; the file goes when none is left.
+    int m_keptLeft = 0;
+    qint64 m_nextSequence = 0;
+    /// For each device whose alarms were deleted, the first sequence queued after the delete.
+    QHash<qint64, qint64> m_forgottenBefore;
+    /// Raised at each delete, so that a step in progress looks at m_forgottenBefore only then.
+    std::atomic<int> m_forgets{0};
     bool m_stop = false;
     bool m_writeFailed = false;
 

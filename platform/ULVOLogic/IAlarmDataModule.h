@@ -28,6 +28,10 @@ public:
         (void)uniqueId;
         return false;
     }
+    /// The device's alarms are deleted from the log: the rows of the device queued until now are not stored, nor those
+    /// of a write in progress that has not stored them yet. Called by the one who deletes, holding the connection
+    /// until its delete is committed; must not wait for a write in progress.
+    virtual void ForgetDeviceRows(int64_t deviceId) { (void)deviceId; }
 };
 
 } // namespace ULVOLogic

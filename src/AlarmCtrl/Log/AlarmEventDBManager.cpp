@@ -27,6 +27,7 @@
 namespace {
 
 constexpr char kFileName[] = "adm_log_alarm.db";
+constexpr char kKeptHandlingsName[] = "adm_log_alarm.kept-handlings.json";
 constexpr int kConfirmIntervalMs = 1000;
 /// How long a step of the confirmations on the GUI thread writes; what it leaves follows soon after, once the window
 /// has had its turn.
@@ -106,11 +107,22 @@ void AlarmEventDBManager::WriteLastConfirmations()
         QThread::msleep(kCloseRetryMs);
         written = m_pHandling->Write(m_pDB, unannounced);
     }
-    if (!written)
-        KALP_LOG(Error, "%d confirmations are not stored: the alarm log closed before they could be written",
-                 m_pHandling->Count());
-    else if (m_pHandling->Count() > 0)
-        KALP_LOG(Warning, "%d confirmations of alarms without a row are dropped", m_pHandling->Count());
+    // Those left wait for the file's lock, or for rows that the host keeps for the next start: they are written then.
+    const int left = m_pHandling->Count();
+    if (left == 0)
+        return;
+    const QString alarms = m_pHandling->Describe();
+    if (m_pHandling->KeepAll())
+        KALP_LOG(Warning, "%d handlings are kept for the next start of the alarm log: %s", left,
+                 qUtf8Printable(alarms));
+    else
+        KALP_LOG(Error, "%d handlings are not stored: the alarm log closed before they could be written: %s", left,
+                 qUtf8Printable(alarms));
+}
+
+QString AlarmEventDBManager::KeptHandlingsPath()
+{
+    return QGetAbsolutePath(kKeptHandlingsName, QGetDatabaseDirPath());
 }
 
 int AlarmEventDBManager::Init()
@@ -128,6 +140,9 @@ int AlarmEventDBManager::Init()
         Ambrel::AlarmLog::CreateAlarmNameTable(m_pDB);
         OpenReader(path);
         sqlite3_busy_timeout(m_pDB, kBusyStepMs);
+        // Before the host gets the log: the handlings wait for the rows that it kept too.
+        m_pHandling->KeepIn(KeptHandlingsPath());
+        m_pHandling->Restore();
     }
 
     m_pConfirmTimer = new QTimer(this);
@@ -365,6 +380,10 @@ int AlarmEventDBManager::DeleteAlarmInfo(qint64 deviceId)
     {
         // Only for the statement: the listeners run without the connection.
         Common::SqliteTransaction transaction(m_pDB);
+        // The rows of the device that the writers still hold go too. The transaction holds the connection, so no
+        // writer stores one of them between this and the commit.
+        if (transaction.IsOpen())
+            ForgetDeviceRows(deviceId);
         Common::SqliteStatement remove(m_pDB, "DELETE FROM adm_log_alarm WHERE DEVICE_CODE = ?");
         deleted = transaction.IsOpen() && remove.Bind(QString::number(deviceId)).Execute() && transaction.Commit();
         if (!deleted)
@@ -372,6 +391,14 @@ int AlarmEventDBManager::DeleteAlarmInfo(qint64 deviceId)
     }
     emit SignalRemoveAlarmFinish(deleted ? SQLITE_OK : (code == SQLITE_OK ? SQLITE_ERROR : code), deviceId);
     return deleted ? 0 : -2;
+}
+
+void AlarmEventDBManager::ForgetDeviceRows(qint64 deviceId)
+{
+    if (m_pWriterThread)
+        m_pWriterThread->ForgetDevice(deviceId);
+    if (Retention())
+        Retention()->ForgetDeviceRows(deviceId);
 }
 
 int AlarmEventDBManager::GetPicAndRulePath(const AlarmEvent& event, QString& picPath, QString& rulePath)

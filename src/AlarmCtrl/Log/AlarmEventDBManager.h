@@ -56,8 +56,12 @@ public:
     /// Writes the rows of the alarms last delivered, takes the connection back from those it was handed to (the host
     /// stores what it queued first), lets the writer thread store the rows that wait, writes the confirmations still
     /// pending and closes the file. While another program holds the file's lock, each of them is tried again until
-    /// its writes have failed for a few seconds.
+    /// its writes have failed for a few seconds. Handlings still waiting then, for the lock or for rows that the host
+    /// keeps, are kept in KeptHandlingsPath and written at the next start; the log names any that could not be kept.
     ~AlarmEventDBManager() override;
+
+    /// Where the handlings not written at a close wait for the next start.
+    static QString KeptHandlingsPath();
 
     /// Listens to the alarms of `events`. -1 if either is null.
     int InitComponent(QSharedPointer<IAlarmEventManager> events, QSharedPointer<AlarmSchemeManager> schemes);
@@ -95,7 +99,8 @@ public:
     void BatchHandleAlarmInfoFinished(const QList<AlarmEventHandleInfo>& records);
     /// Announces a handling without writing it.
     int OnHandleFinish(const AlarmEventHandleInfo& record);
-    /// Deletes every alarm of the device. -1 for an id below 1, -2 if the delete failed.
+    /// Deletes every alarm of the device, those whose rows the host's store or the writer thread still hold
+    /// included: none raised before shows up later. -1 for an id below 1, -2 if the delete failed.
     int DeleteAlarmInfo(qint64 deviceId);
     /// The files of an occurring alarm's row. 0 only if both are known.
     int GetPicAndRulePath(const AlarmEvent& event, QString& picPath, QString& rulePath);
@@ -162,6 +167,8 @@ private:
     /// Hands the row to the writer thread.
     int WriteDeviceConnectAlarmLog(const AlarmEvent& event);
     void HandToWriter(QList<AlarmEvent> events);
+    /// With the connection held for the delete: the writers drop the rows of the device that they still hold.
+    void ForgetDeviceRows(qint64 deviceId);
     void ReleaseConnection();
     void WriteLastConfirmations();
     /// Whether a writer still holds the row of the alarm with this unique id.

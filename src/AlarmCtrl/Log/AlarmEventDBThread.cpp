@@ -84,6 +84,38 @@ bool AlarmEventDBThread::HoldsRow(int uniqueId) const
     return m_heldIds.contains(uniqueId);
 }
 
+void AlarmEventDBThread::DropRows(std::deque<QList<AlarmEvent>>& lists, const QSet<qint64>& devices)
+{
+    // No list is left empty: a step is made of the rows of the first lists.
+    for (auto list = lists.begin(); list != lists.end();) {
+        const auto end = std::remove_if(list->begin(), list->end(), [&](const AlarmEvent& alarm) {
+            if (!devices.contains(Ambrel::AlarmLog::ConnectionRowWriter::DeviceOf(alarm)))
+                return false;
+            const auto held = m_heldIds.find(alarm.nUniqueID);
+            if (held != m_heldIds.end() && --*held <= 0)
+                m_heldIds.erase(held);
+            --m_rowsWaiting;
+            return true;
+        });
+        list->erase(end, list->end());
+        list = list->isEmpty() ? lists.erase(list) : list + 1;
+    }
+}
+
+void AlarmEventDBThread::ForgetDevice(qint64 deviceId)
+{
+    const QMutexLocker locker(&m_mtxQueue);
+    DropRows(m_rows, {deviceId});
+    m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
+                                   [&](const AlarmEvent& alarm) {
+                                       const auto id = Ambrel::ChannelId::ReadFourFields(alarm.strSdkChannelID);
+                                       return id && id->deviceId == deviceId;
+                                   }),
+                    m_pending.end());
+    m_forgottenInHand.insert(deviceId);
+    ++m_forgets;
+}
+
 int AlarmEventDBThread::PendingCount() const
 {
     const QMutexLocker locker(&m_mtxQueue);
@@ -113,9 +145,17 @@ void AlarmEventDBThread::run()
         if (!WriteRows(true))
             QThread::msleep(kStopRetryMs);
     }
-    if (m_rowsWaiting > 0)
-        KALP_LOG(Error, "%lld alarms are not stored: the alarm log closed before their rows could be written",
-                 m_rowsWaiting.load());
+    if (m_rowsWaiting > 0) {
+        QStringList ids;
+        {
+            const QMutexLocker locker(&m_mtxQueue);
+            for (const QList<AlarmEvent>& rows : m_rows)
+                for (const AlarmEvent& alarm : rows)
+                    ids << QString::number(alarm.nUniqueID);
+        }
+        KALP_LOG(Error, "%lld alarms are not stored: the alarm log closed before their rows could be written: %s",
+                 m_rowsWaiting.load(), qUtf8Printable(ids.join(", ")));
+    }
 }
 
 bool AlarmEventDBThread::StoreTimeIsUp() const
@@ -153,6 +193,8 @@ bool AlarmEventDBThread::WriteRows(bool stopping)
     {
         const QMutexLocker locker(&m_mtxQueue);
         taken.swap(m_rows);
+        // Rows of a device deleted before are out of the queue already.
+        m_forgottenInHand.clear();
     }
     // A step may span several hand-overs: a delivered alarm comes alone.
     int done = 0; ///< Of the first list.
@@ -170,6 +212,8 @@ bool AlarmEventDBThread::WriteRows(bool stopping)
         if (written == 0) {
             taken.front().erase(taken.front().begin(), taken.front().begin() + done);
             const QMutexLocker locker(&m_mtxQueue);
+            // Those of a device deleted meanwhile stay out.
+            DropRows(taken, m_forgottenInHand);
             m_rows.insert(m_rows.begin(), std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end()));
             return interrupted;
         }
@@ -212,9 +256,19 @@ int AlarmEventDBThread::WriteRowStep(const std::vector<const AlarmEvent*>& alarm
     if (!failed) {
         const QDeadlineTimer stepEnd(kStepMs);
         Ambrel::AlarmLog::ConnectionRowWriter rows(m_pDB);
+        // Looked at with the connection held: a delete of a device's alarms ends before this step or after it.
+        QSet<qint64> forgotten;
+        int forgets = -1;
         for (auto alarm = alarms.begin(); !failed && alarm != alarms.end() && (written == 0 || !stepEnd.hasExpired());
              ++alarm) {
-            failed = !rows.Insert(**alarm);
+            if (forgets != m_forgets) {
+                const QMutexLocker queue(&m_mtxQueue);
+                forgets = m_forgets;
+                forgotten = m_forgottenInHand;
+            }
+            // Counted as done: the row of a deleted device leaves the queue unwritten.
+            if (forgotten.isEmpty() || !forgotten.contains(Ambrel::AlarmLog::ConnectionRowWriter::DeviceOf(**alarm)))
+                failed = !rows.Insert(**alarm);
             ++written;
         }
     }

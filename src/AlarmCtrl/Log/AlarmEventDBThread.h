@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QMutex>
+#include <QSet>
 #include <QThread>
 #include <QWaitCondition>
 
@@ -47,6 +48,10 @@ public:
     /// Whether the row of the alarm with this unique id was handed over and is not yet stored. Never waits for a
     /// write.
     bool HoldsRow(int uniqueId) const;
+    /// The device's alarms are deleted: the rows of it handed over until now are not stored, nor are their paths.
+    /// Called with the connection held, so that a step in progress sees it before its next row; never waits for a
+    /// write.
+    void ForgetDevice(qint64 deviceId);
 
     /// Writes one alarm's paths now. 0, or -1 on failure.
     int WritePicPathToDB(const AlarmEvent& alarm);
@@ -65,13 +70,18 @@ private:
     /// The first of the rows in one transaction, as many as kStepMs allows: how many, or 0 on failure.
     int WriteRowStep(const std::vector<const AlarmEvent*>& alarms);
     bool StoreTimeIsUp() const;
+    /// With the queue lock held: the rows of these devices leave the lists unwritten.
+    void DropRows(std::deque<QList<AlarmEvent>>& lists, const QSet<qint64>& devices);
 
     sqlite3* m_pDB;
     mutable QMutex m_mtxQueue;
     QWaitCondition m_wake;
     std::vector<AlarmEvent> m_pending;
-    std::deque<QList<AlarmEvent>> m_rows;  ///< Under the queue lock.
-    QHash<int, int> m_heldIds;             ///< Under the queue lock: rows of each unique id not yet stored.
+    std::deque<QList<AlarmEvent>> m_rows; ///< Under the queue lock.
+    QHash<int, int> m_heldIds;            ///< Under the queue lock: rows of each unique id not yet stored.
+    /// Under the queue lock: devices deleted since the rows in hand were taken, whose rows in hand are not stored.
+    QSet<qint64> m_forgottenInHand;
+    std::atomic<int> m_forgets = 0; ///< Raised at each delete, so that a step looks at m_forgottenInHand only then.
     std::atomic<qint64> m_rowsWaiting = 0; ///< Those waiting and those in hand.
     QDeadlineTimer m_storeUntil;           ///< Under the queue lock; set by the stop request and each step after it.
     QMutex m_mtxWrite;

@@ -331,7 +331,7 @@ TEST_F(ForeignLock, ClosingWhileAnotherProgramHoldsTheLockStoresEverythingOnceIt
     EXPECT_EQ(log.Count("are dropped"), 0);
 }
 
-TEST_F(ForeignLock, ClosingWhileTheLockIsHeldForeverEndsAndCountsWhatIsNotStored)
+TEST_F(ForeignLock, ClosingWhileTheLockIsHeldForeverEndsAndKeepsOrNamesWhatIsNotStored)
 {
     Open();
     ASSERT_TRUE(Store(7, 1, 3, Noon(), 1));
@@ -355,11 +355,20 @@ TEST_F(ForeignLock, ClosingWhileTheLockIsHeldForeverEndsAndCountsWhatIsNotStored
         EXPECT_FALSE(lock.IsOver());
     }
     EXPECT_LT(closing.elapsed(), 4 * AlarmEventDBThread::kGiveUpAfterStopMs);
-    EXPECT_EQ(log.Count("10 alarms are not stored"), 1);
-    EXPECT_EQ(log.Count("1 confirmations are not stored"), 1);
+    // The log's own rows are named; the host's rows and the confirmation wait beside the log for its next start.
+    EXPECT_EQ(log.Count("10 alarms are not stored: the alarm log closed before their rows could be written: 100, 101, "
+                        "105, 106, 110, 111, 115, 116, 120, 121"),
+              1);
+    EXPECT_EQ(log.Count("10 alarms are kept for the next start of the alarm log"), 1);
+    EXPECT_EQ(log.Count("1 handlings are kept for the next start of the alarm log: 1 (admin)"), 1);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), 1);
-    // The host's rows wait for a log to be handed over again.
-    EXPECT_EQ(m_host.AlarmLog().QueuedCount(), 10);
+    EXPECT_EQ(m_host.AlarmLog().QueuedCount(), 0);
+    EXPECT_TRUE(m_host.AlarmLog().HoldsAlarmRow(10));
+    Open();
+    EXPECT_TRUE(WaitUntil([] {
+        return Count("SELECT COUNT(*) FROM adm_log_alarm WHERE DEVICE_CODE = '8'") == 10 &&
+               Count("SELECT COUNT(*) FROM adm_log_alarm WHERE UNIQUE_ID = 1 AND HANDLE_STAT = 2") == 1;
+    }));
 }
 
 } // namespace

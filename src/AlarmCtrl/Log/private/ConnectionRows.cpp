@@ -19,11 +19,15 @@ ConnectionRowWriter::ConnectionRowWriter(sqlite3* connection)
                            "PIC_PATH, UNIQUE_ID) VALUES (?, ?, ?, 0, ?, ?, '', ' ', ?, ?, 0, '', '', ?)")
 {}
 
+qint64 ConnectionRowWriter::DeviceOf(const AlarmEvent& event)
+{
+    return ChannelId::DeviceOf(event.typeInfo.strEventSource).value_or(0);
+}
+
 bool ConnectionRowWriter::Insert(const AlarmEvent& event)
 {
-    const qint64 deviceId = ChannelId::DeviceOf(event.typeInfo.strEventSource).value_or(0);
     return m_insert
-        .Bind(event.typeInfo.AlarmType, event.nAlarmStat, QString::number(deviceId),
+        .Bind(event.typeInfo.AlarmType, event.nAlarmStat, QString::number(DeviceOf(event)),
               event.dtAlarmTime.toString(AlarmEvent::kTimeFormat), kGrade, kNotHandled, kCode, event.nUniqueID)
         .Execute();
 }

@@ -13,6 +13,8 @@ public:
     explicit ConnectionRowWriter(sqlite3* connection);
 
     bool Insert(const AlarmEvent& event);
+    /// The device whose row it is, 0 if the source names none.
+    static qint64 DeviceOf(const AlarmEvent& event);
 
 private:
     Common::SqliteStatement m_insert;

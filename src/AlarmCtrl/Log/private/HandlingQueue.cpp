@@ -1,11 +1,13 @@
 #include "AlarmCtrl/Log/private/HandlingQueue.h"
 
+#include "AlarmCtrl/Log/private/KeptHandlings.h"
 #include "Common/ChannelId.h"
+#include "Common/FileUtil.h"
 #include "Common/Sqlite.h"
 #include "Common/TextUtil.h"
 #include "kalp/Log.h"
 
-#include <QSet>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstring>
@@ -97,6 +99,7 @@ void HandlingQueue::Queue(const AlarmEventHandleInfo& record, bool fromBatch)
     // As a replay would leave the row: this handling's fields, and the remark of the last batch before it unless this
     // is a batch itself.
     Pending& pending = *found;
+    m_keptStale = m_keptStale || m_kept.contains(record.nUniqueID);
     // One alarm has one time; should two handlings give two, none waits less than it would alone.
     if (record.dtAlarmTime.isValid() && !(pending.alarmTime.isValid() && pending.alarmTime >= record.dtAlarmTime))
         pending.alarmTime = record.dtAlarmTime;
@@ -131,6 +134,9 @@ bool HandlingQueue::Write(sqlite3* db, QList<AlarmEventHandleInfo>& batchWritten
     m_cutShort = !m_incoming.empty();
     if (m_order.empty() || !db)
         return true;
+    // Before the change is written: the file must never hold an older handling than the row.
+    if (m_keptStale)
+        SaveKept();
     Common::SqliteTransaction transaction(db);
     if (!transaction.IsOpen())
         return false;
@@ -186,13 +192,19 @@ bool HandlingQueue::Write(sqlite3* db, QList<AlarmEventHandleInfo>& batchWritten
         return false;
 
     QList<AlarmEventHandleInfo> announced;
-    for (const int id : written)
+    bool keptDone = false;
+    for (const int id : written) {
         announced += m_pending.take(id).unannounced;
+        keptDone = m_kept.remove(id) || keptDone;
+    }
     for (const int id : givenUp) {
         const Pending pending = m_pending.take(id);
+        keptDone = m_kept.remove(id) || keptDone;
         KALP_LOG(Error, "The handling of alarm %d by %s is not stored: its alarm has no row, and none is coming", id,
                  qUtf8Printable(pending.record.strHandleUser));
     }
+    if (keptDone)
+        SaveKept();
     m_turnGoesOn = next < m_order.size();
     // Those that wait move up behind the ones of this turn before them; the others of the step are done.
     std::size_t to = m_waiting;
@@ -258,6 +270,72 @@ QList<AlarmEventHandleInfo> HandlingQueue::WriteBatch(sqlite3* db, const QList<A
     }
     queueFrom(next, deferred);
     return changed;
+}
+
+void HandlingQueue::Restore()
+{
+    if (m_keptPath.isEmpty() || !Common::FileExists(m_keptPath))
+        return;
+    const std::optional<QByteArray> content = Common::ReadWholeFile(m_keptPath);
+    if (!content)
+        return;
+    const std::optional<QList<KeptHandling>> kept = DecodeKeptHandlings(*content);
+    if (!kept) {
+        KALP_LOG(Error, "The handlings kept in %s cannot be read; the file is set aside", qUtf8Printable(m_keptPath));
+        (void)Common::SetDamagedFileAside(m_keptPath);
+        return;
+    }
+    for (const KeptHandling& handling : *kept) {
+        // One entry an alarm, as the close left it; a second would only repeat it.
+        if (m_pending.contains(handling.record.nUniqueID))
+            continue;
+        Pending& pending = m_pending[handling.record.nUniqueID];
+        pending.record = handling.record;
+        pending.writesRemark = handling.writesRemark;
+        pending.alarmTime = handling.alarmTime;
+        m_order.push_back(handling.record.nUniqueID);
+        m_kept.insert(handling.record.nUniqueID);
+    }
+    KALP_LOG(Info, "%d handlings kept at the last close are written now: %s", int(m_kept.size()),
+             qUtf8Printable(Describe()));
+}
+
+bool HandlingQueue::KeepAll()
+{
+    Sort(QDeadlineTimer(QDeadlineTimer::Forever));
+    for (const int id : m_order)
+        m_kept.insert(id);
+    m_keptStale = true;
+    return SaveKept();
+}
+
+bool HandlingQueue::SaveKept()
+{
+    if (m_keptPath.isEmpty())
+        return false;
+    QList<KeptHandling> kept;
+    for (const int id : m_order) {
+        if (!m_kept.contains(id))
+            continue;
+        const Pending& pending = m_pending[id];
+        kept << KeptHandling{pending.record, pending.writesRemark, pending.alarmTime};
+    }
+    const bool saved =
+        kept.isEmpty() ? Common::RemoveFile(m_keptPath)
+                       : Common::SaveAtomically(m_keptPath, EncodeKeptHandlings(kept), Common::FileAccess::OwnerOnly);
+    m_keptStale = !saved;
+    return saved;
+}
+
+QString HandlingQueue::Describe() const
+{
+    QStringList alarms;
+    for (const int id : m_order)
+        alarms << QString("%1 (%2)").arg(id).arg(m_pending[id].record.strHandleUser);
+    for (const Incoming& incoming : m_incoming)
+        for (int i = incoming.next; i < incoming.records.size(); ++i)
+            alarms << QString("%1 (%2)").arg(incoming.records[i].nUniqueID).arg(incoming.records[i].strHandleUser);
+    return alarms.join(", ");
 }
 
 void HandlingQueue::Defer(const QList<AlarmEventHandleInfo>& records, int first)

@@ -6,6 +6,8 @@
 #include <QDeadlineTimer>
 #include <QHash>
 #include <QList>
+#include <QSet>
+#include <QString>
 
 #include <deque>
 #include <functional>
@@ -18,6 +20,11 @@ namespace Ambrel::AlarmLog {
 /// after a step ran out of time. Each alarm has one entry, which ends as replaying its handlings in the order made
 /// would leave the row: the later handling wins, and the remark of the last batch stays unless a later batch changes
 /// it. GUI thread only.
+///
+/// What is left at a close goes into a kept file, read back at the next start. While entries read from it wait, the
+/// file holds each as it now stands: an entry that a newer handling changes is saved again before the change is
+/// written, and one written or given up leaves the file right after its commit. A process that ends in between finds
+/// in the file only what the log already holds, or what it was about to write.
 class HandlingQueue
 {
 public:
@@ -58,6 +65,15 @@ public:
     /// WriteBatch would and announced once written. Taken in a step at a time, however long.
     void Defer(const QList<AlarmEventHandleInfo>& records, int first = 0);
 
+    /// Where the handlings are kept between a close and the next start.
+    void KeepIn(const QString& path) { m_keptPath = path; }
+    /// Queues what the kept file holds, before anything else. A file that cannot be read is set aside as damaged.
+    void Restore();
+    /// Every waiting handling into the kept file, for the next start. False if the file could not be saved.
+    bool KeepAll();
+    /// The waiting alarms and their users, for the log: "id (user), ...".
+    QString Describe() const;
+
 private:
     struct Pending
     {
@@ -76,6 +92,8 @@ private:
     };
 
     void Queue(const AlarmEventHandleInfo& record, bool fromBatch);
+    /// The kept file as the entries of m_kept now stand; removed once none is left. False if it could not be saved.
+    bool SaveKept();
     /// Merges the incoming records, in order, until `stepEnd` has passed and kLeastPerStep were taken.
     void Sort(QDeadlineTimer stepEnd);
     bool RowStillComing(const Pending& pending, const QDateTime& now) const;
@@ -92,6 +110,9 @@ private:
     bool m_cutShort = false;
     std::deque<Incoming> m_incoming; ///< Older than every handling made after them.
     int m_unsorted = 0;              ///< Records left in m_incoming.
+    QString m_keptPath;
+    QSet<int> m_kept;         ///< The alarms whose entries the kept file holds.
+    bool m_keptStale = false; ///< One of them changed since the file was saved.
 };
 
 } // namespace Ambrel::AlarmLog
