@@ -36,40 +36,6 @@ QString NotNull(const QString& text)
     return text.isNull() ? QStringLiteral("") : text;
 }
 
-/// While it lives, a commit on the connection leaves the copy of the write-ahead log into the file to the caller, who
-/// may do it without the connection's lock; how many pages the log then holds.
-class CheckpointLater
-{
-public:
-    CheckpointLater(sqlite3* connection, int pagesBefore)
-        : m_connection(connection)
-        , m_pagesBefore(pagesBefore)
-    {
-        if (m_connection)
-            sqlite3_wal_hook(m_connection, &CheckpointLater::Committed, this);
-    }
-    ~CheckpointLater()
-    {
-        // Puts SQLite's own hook back, the one that copies the log at the end of a commit.
-        if (m_connection)
-            sqlite3_wal_autocheckpoint(m_connection, m_pagesBefore);
-    }
-    Q_DISABLE_COPY(CheckpointLater)
-
-    int LogPages() const { return m_logPages; }
-
-private:
-    static int Committed(void* self, sqlite3*, const char*, int pages)
-    {
-        static_cast<CheckpointLater*>(self)->m_logPages = pages;
-        return SQLITE_OK;
-    }
-
-    sqlite3* m_connection;
-    int m_pagesBefore;
-    int m_logPages = 0;
-};
-
 /// Writes the rows that `next` gives in one transaction, as long as kStepMs allows and until another thread wants
 /// the connection once kLeastStepMs have passed, at least one: how many, or none if any of them fails. `next` gives
 /// null once there are no more. With `logPages`, the commit leaves the copy of the write-ahead log into the file to the
@@ -82,7 +48,7 @@ std::size_t WriteRows(sqlite3* database, Next next, int* logPages = nullptr, int
     if (!transaction.IsOpen())
         return 0;
     // Only once the lock is held, and gone before it is released: the other commits on the connection copy as ever.
-    std::optional<CheckpointLater> later;
+    std::optional<Common::SqliteCheckpointLater> later;
     if (logPages)
         later.emplace(database, autoCheckpointPages);
     // Empty texts, never NULL: a keyword search joins these columns, and one NULL would hide the row.
@@ -139,8 +105,38 @@ AlarmLogStore::~AlarmLogStore()
 bool AlarmLogStore::Store(const AlarmLogRow& row)
 {
     const QMutexLocker locker(&m_mutex);
+    if (!m_database)
+        return false;
+    ReopenCheckpointer();
     const AlarmLogRow* only = &row;
-    return m_database && WriteRows(m_database, [&] { return std::exchange(only, nullptr); }) == 1;
+    int logPages = 0;
+    if (WriteRows(
+            m_database, [&] { return std::exchange(only, nullptr); }, m_checkpointer ? &logPages : nullptr,
+            m_autoCheckpointPages) != 1)
+        return false;
+    AfterCommit(logPages);
+    return true;
+}
+
+void AlarmLogStore::AfterCommit(int logPages)
+{
+    if (!m_checkpointer)
+        return;
+    // The library's connection commits without syncing its write-ahead log, so that nobody waits on it for the disk:
+    // the rows are put on the disk here, as a commit would have, before the store says they are no longer held.
+    Common::SqliteSyncLog(m_checkpointer.get());
+    // The log is copied into the file without the connection, which the copy would otherwise keep as long again as
+    // the commit. Passive: it waits for nobody, and what it cannot copy now goes at a later commit.
+    if (m_autoCheckpointPages > 0 && logPages >= m_autoCheckpointPages)
+        sqlite3_wal_checkpoint_v2(m_checkpointer.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+void AlarmLogStore::ReopenCheckpointer()
+{
+    // A log that another program kept from its write-ahead log at the start may be turned to it since.
+    if (m_checkpointer || !m_database || !m_checkpointerTried.hasExpired())
+        return;
+    OpenCheckpointer();
 }
 
 bool AlarmLogStore::Enqueue(AlarmLogRow row)
@@ -219,12 +215,11 @@ bool AlarmLogStore::WriteQueued()
                 return nullptr;
             return &step[given++];
         };
+        ReopenCheckpointer();
         const std::size_t written =
             m_database ? WriteRows(m_database, next, m_checkpointer ? &logPages : nullptr, m_autoCheckpointPages) : 0;
-        // The log is copied into the file without the connection, which the copy would otherwise keep as long again
-        // as the commit. Passive: it waits for nobody, and what it cannot copy now goes at a later commit.
-        if (m_checkpointer && m_autoCheckpointPages > 0 && logPages >= m_autoCheckpointPages)
-            sqlite3_wal_checkpoint_v2(m_checkpointer.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        if (written > 0)
+            AfterCommit(logPages);
         left -= static_cast<std::ptrdiff_t>(written);
         const std::lock_guard lock(m_queueMutex);
         m_writeFailed = written == 0;
@@ -359,6 +354,7 @@ void AlarmLogStore::OpenCheckpointer()
 {
     m_checkpointer.reset();
     m_autoCheckpointPages = 0;
+    m_checkpointerTried = QDeadlineTimer(kRetryMs);
     if (!m_database)
         return;
     QString file;
