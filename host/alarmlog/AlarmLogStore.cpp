@@ -128,7 +128,7 @@ void AlarmLogStore::AfterCommit(int logPages)
     // The log is copied into the file without the connection, which the copy would otherwise keep as long again as
     // the commit. Passive: it waits for nobody, and what it cannot copy now goes at a later commit.
     if (m_autoCheckpointPages > 0 && logPages >= m_autoCheckpointPages)
-        sqlite3_wal_checkpoint_v2(m_checkpointer.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        Common::SqliteCopyLog(m_checkpointer.get());
 }
 
 void AlarmLogStore::ReopenCheckpointer()
@@ -376,6 +376,8 @@ void AlarmLogStore::OpenCheckpointer()
         return;
     // Whatever waits for the file here is not worth the wait: without this connection SQLite copies as ever.
     sqlite3_busy_timeout(own.get(), 0);
+    // Its only write begins the log again, and what it means is made to last by the sync after each step.
+    Common::SqliteExecute(own.get(), "PRAGMA synchronous = NORMAL");
     {
         // The mode as read by this connection, whose first read also opens the write-ahead log: without it a
         // checkpoint here copies nothing. The shared connection may still give the mode it read before the reader

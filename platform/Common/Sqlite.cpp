@@ -302,6 +302,28 @@ bool SqliteSyncLog(sqlite3* own)
     return result == SQLITE_OK;
 }
 
+void SqliteCopyLog(sqlite3* own)
+{
+    const SqliteLock lock(own);
+    int logFrames = 0;
+    int copiedFrames = 0;
+    if (!own ||
+        sqlite3_wal_checkpoint_v2(own, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames) != SQLITE_OK ||
+        logFrames <= 0 || copiedFrames < logFrames)
+        return;
+    // The user version is written as it is: a page of the log, and no change.
+    if (sqlite3_exec(own, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return;
+    SqliteStatement version(own, "PRAGMA user_version");
+    const bool read = version.Next();
+    const QByteArray again = "PRAGMA user_version = " + QByteArray::number(read ? version.Int64(0) : 0);
+    version.Finish();
+    const bool written = read && sqlite3_exec(own, again.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_exec(own, written ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!sqlite3_get_autocommit(own))
+        sqlite3_exec(own, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 SqliteTransaction::SqliteTransaction(sqlite3* connection)
     : m_lock(std::in_place, connection)
     , m_connection(connection)

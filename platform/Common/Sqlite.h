@@ -184,6 +184,12 @@ int SqliteAutoCheckpointPages(sqlite3* connection);
 /// has no such log or the sync failed.
 bool SqliteSyncLog(sqlite3* own);
 
+/// Copies the file's write-ahead log into it through `own`, as `SqliteSyncLog` has it, without waiting for anyone.
+/// When the log was copied whole, `own` also begins it again, with a write that changes nothing: the first commit
+/// into a log begun again syncs the disk before it writes, and the one to do so is then `own`'s caller rather than
+/// the next writer on a connection that others share. What cannot be copied now goes at a later call.
+void SqliteCopyLog(sqlite3* own);
+
 /// A write transaction that is rolled back unless committed. It holds the SqliteLock, so that no other thread's
 /// statement becomes part of it.
 class SqliteTransaction

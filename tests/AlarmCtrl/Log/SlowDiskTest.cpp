@@ -149,9 +149,12 @@ TEST_P(EverySyncSlow, NoStatementOfTheGuiThreadWaitsForASyncAndWhatItReportsStor
             Timed("search_ms", [&] {
                 int count = -1;
                 ASSERT_EQ(Log().QueryAlarmLogCount(Day(Noon()), count), 0);
+                AlarmQueryCondition firstPage = Day(now);
+                firstPage.nPage = 1;
+                firstPage.nPageSize = 20;
                 std::vector<JorvSdk::ADSAlarmInfo> page;
-                ASSERT_EQ(Log().QueryAlarmLog(Day(now), page), 0);
-                EXPECT_GE(int(page.size()), 4 * kRounds);
+                ASSERT_EQ(Log().QueryAlarmLog(firstPage, page), 0);
+                EXPECT_EQ(int(page.size()), 4 * kRounds);
             });
             // The confirmations and batches that found the connection held are written by the timer, a step at a
             // time, each step timed here.
@@ -229,6 +232,38 @@ TEST_F(SlowDisk, ALogInRollbackModeLockedAtTheStartIsReadBesideItsWritersOnceThe
         row.uniqueId = 3 + search;
         ASSERT_TRUE(m_host.AlarmLog().Enqueue(row));
     }
+    ExpectEachWithinBound();
+    m_disk.SlowSyncs(0);
+}
+
+TEST_F(SlowDisk, TheFirstCommitIntoTheLogOnceCopiedWholeIsNotTheGuiThreads)
+{
+    // A backlog of the host's that makes its write-ahead log long enough to be copied into the file in one step: the
+    // first commit into a log begun again syncs the disk before it writes.
+    Open();
+    const QDateTime now = QDateTime::currentDateTime();
+    ASSERT_TRUE(Store(7, 1, 3, now, 1));
+    ASSERT_TRUE(Store(7, 1, 3, now, 2));
+    const int copyAt = Common::SqliteAutoCheckpointPages(Shared());
+    ASSERT_GT(copyAt, 0);
+    const int rows = copyAt * 5;
+    for (int id = 10; id < 10 + rows; ++id) {
+        host::AlarmLogRow row;
+        row.deviceId = 8;
+        row.alarmType = 3;
+        row.alarmTime = now;
+        row.uniqueId = id;
+        row.picPath = QString(1000, QLatin1Char('p'));
+        ASSERT_TRUE(m_host.AlarmLog().Enqueue(row));
+    }
+    ASSERT_TRUE(m_host.AlarmLog().Flush());
+    ASSERT_TRUE(WaitUntil([&] { return !m_disk.Syncing(); }));
+    m_disk.SlowSyncs(400);
+    Timed("rename_ms", [&] { ASSERT_EQ(Log().ModifyAlarmName(3, QStringLiteral("Motion")), 0); });
+    Timed("batch_ms", [&] { Log().BatchHandleAlarmInfoFinished({Handling(1, now, "batch")}); });
+    ASSERT_EQ(Log().ConfirmAlarmEvent(Handling(2, now)), 0);
+    Timed("confirmation_step_ms", [&] { Log().OnConfirAlarmEventTimer(); });
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE HANDLE_STAT = 2"), 2);
     ExpectEachWithinBound();
     m_disk.SlowSyncs(0);
 }

@@ -15,8 +15,11 @@ LogKeeper::LogKeeper(const QString& path, sqlite3* shared, std::function<void()>
 {
     // Never kept waiting by another program: the mode is tried again soon, and a copy that cannot be made now is
     // made at a later commit.
-    if (m_own)
+    if (m_own) {
         sqlite3_busy_timeout(m_own.get(), 0);
+        // Its only write begins the log again, and what it means is made to last by the sync after it.
+        Common::SqliteExecute(m_own.get(), "PRAGMA synchronous = NORMAL");
+    }
     m_writeAheadLog = TryWriteAheadLog();
     if (m_writeAheadLog)
         Common::SqliteExecute(m_shared, "PRAGMA synchronous = NORMAL");
@@ -108,7 +111,7 @@ void LogKeeper::Run(const QString& path)
         // Requests made meanwhile are served by the next sync; this one covers whatever was committed before it.
         const bool synced = Common::SqliteSyncLog(m_own.get());
         if (copy)
-            sqlite3_wal_checkpoint_v2(m_own.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            Common::SqliteCopyLog(m_own.get());
         // Another program may have turned the file back to a rollback journal: until it is a write-ahead log again,
         // each commit syncs the disk itself, as that mode needs.
         const bool stillWal = synced || TryWriteAheadLog();
