@@ -121,6 +121,7 @@ bool Run(Log& host, int syncMs)
     int handlings = 0;
     int statement = 0;
     int ownRows = 2000000;
+    int renameFailed = 0;
     AlarmQueryCondition day;
     day.strDeviceList = "(7,8)";
     day.strTypeList = "(3,28,1001)";
@@ -147,7 +148,8 @@ bool Run(Log& host, int syncMs)
             break;
         }
         case 2:
-            timed("rename", [&] { manager->ModifyAlarmName(3, QString("Motion %1").arg(statement)); });
+            timed("rename",
+                  [&] { renameFailed += manager->ModifyAlarmName(3, QString("Motion %1").arg(statement)) != 0; });
             // Block-list alarms and device returns shed from delivery, whose rows the log's writer writes.
             {
                 QList<AlarmEvent> shed;
@@ -201,9 +203,10 @@ bool Run(Log& host, int syncMs)
     const std::string prefix = "sync_" + std::to_string(syncMs) + "_";
     for (const auto& [what, ms] : longest)
         std::printf("%s%s_max_ms=%lld\n", prefix.c_str(), what.c_str(), static_cast<long long>(ms));
-    std::printf("%sgui_stall_max_ms=%lld\n%shandlings=%d\n%snot_stored=%lld\n%srefused=%d\n", prefix.c_str(),
-                static_cast<long long>(stall), prefix.c_str(), handlings, prefix.c_str(),
-                static_cast<long long>(handlings - stored), prefix.c_str(), refused.load());
+    std::printf("%sgui_stall_max_ms=%lld\n%shandlings=%d\n%snot_stored=%lld\n%srefused=%d\n%srename_failed=%d\n",
+                prefix.c_str(), static_cast<long long>(stall), prefix.c_str(), handlings, prefix.c_str(),
+                static_cast<long long>(handlings - stored), prefix.c_str(), refused.load(), prefix.c_str(),
+                renameFailed);
     return passed && stored == handlings && refused == 0;
 }
 

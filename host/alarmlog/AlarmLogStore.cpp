@@ -405,6 +405,11 @@ int AlarmLogStore::DeleteExpiredRecords()
     // The dates are local-time texts, whose order is that of time.
     const QString limit = QDateTime::fromSecsSinceEpoch(oldestKept).toString(Common::kLocalTimeFormat);
     Common::SqliteTransaction transaction(m_database);
+    // The caller may be the GUI thread, which must not copy the log into the file: the next step copies it. Nor is the
+    // deletion synced: rows that a power cut brings back are expired again at the next start.
+    std::optional<Common::SqliteCheckpointLater> later;
+    if (m_checkpointer)
+        later.emplace(m_database, m_autoCheckpointPages);
     Common::SqliteStatement remove(m_database, "DELETE FROM adm_log_alarm WHERE ALARM_DATE < ?");
     if (!transaction.IsOpen() || !remove.Bind(limit).Execute())
         return -1;
