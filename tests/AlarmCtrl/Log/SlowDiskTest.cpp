@@ -72,43 +72,6 @@ protected:
         }
     }
 
-    /// Rows of the SDK queued as alarms come in, every few milliseconds, from a thread of their own.
-    class SdkRows
-    {
-    public:
-        SdkRows(host::AlarmLogStore& log, int firstId)
-            : m_thread([this, &log, firstId] {
-                for (int id = firstId; !m_stop; ++id) {
-                    host::AlarmLogRow row;
-                    row.deviceId = 8;
-                    row.channel = 1;
-                    row.alarmType = 3;
-                    row.alarmTime = Noon().addSecs(id % 3600);
-                    row.uniqueId = id;
-                    row.alarmCode = "8003";
-                    m_refused += log.Enqueue(row) ? 0 : 1;
-                    ++m_queued;
-                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                }
-            })
-        {}
-        ~SdkRows() { Stop(); }
-        int Stop()
-        {
-            m_stop = true;
-            if (m_thread.joinable())
-                m_thread.join();
-            return m_queued;
-        }
-        int Refused() const { return m_refused; }
-
-    private:
-        std::atomic<bool> m_stop = false;
-        std::atomic<int> m_queued = 0;
-        std::atomic<int> m_refused = 0;
-        std::thread m_thread;
-    };
-
     DiskShim m_disk;
     std::map<std::string, qint64> m_longestMs;
 };
@@ -132,7 +95,7 @@ TEST_P(EverySyncSlow, NoStatementOfTheGuiThreadWaitsForASyncAndWhatItReportsStor
     {
         // The host's store commits the alarms that come in, and the log's writer the rows it writes itself, each
         // commit with the disk's syncs; the GUI thread's statements come while one of them syncs.
-        SdkRows sdk(m_host.AlarmLog(), 100000);
+        SdkRows sdk(m_host.AlarmLog(), 100000, std::chrono::milliseconds(5));
         for (int round = 0; round < kRounds; ++round) {
             EXPECT_EQ(Log().StoreUndelivered(Undelivered(2, 200000 + 10 * round)), 0);
             const int id = 1 + 4 * round;
