@@ -1,6 +1,6 @@
-// How long the GUI thread's statements on the alarm log take while every sync of the disk is slow, the GUI thread's
-// own included: a confirmation and its step, a batch, a rename and a search, while the host's store takes in alarms
-// and the log's own writer writes rows of its own.
+// How long the GUI thread's statements on the alarm log take, and how long the window stands still, while every sync
+// of the disk is slow, the GUI thread's own included: confirmations with their steps, batches, renames and searches,
+// one kind after the other, while the host's store takes in alarms and the log's own writer writes rows of its own.
 //
 // usage: bench_alarmlogstalls [SYNC_MS...], 400 and 1500 by default
 
@@ -30,7 +30,8 @@
 
 namespace {
 
-constexpr int kSeconds = 20;
+/// How long each kind of statement is made, one after the other.
+constexpr int kPhaseSeconds = 6;
 /// The SDK's alarms a second, each row with a picture path of a kilobyte, so that the write-ahead log passes the
 /// length at which it is copied into the file every few seconds.
 constexpr int kAlarmsPerSecond = 500;
@@ -110,16 +111,9 @@ bool Run(Log& host, int syncMs)
         }
     });
 
-    std::map<std::string, qint64> longest;
-    const auto timed = [&](const std::string& what, const std::function<void()>& call) {
-        QElapsedTimer timer;
-        timer.start();
-        call();
-        longest[what] = std::max(longest[what], timer.elapsed());
-    };
     int next = 1;
     int handlings = 0;
-    int statement = 0;
+    int tick = 0;
     int ownRows = 2000000;
     int renameFailed = 0;
     AlarmQueryCondition day;
@@ -129,29 +123,44 @@ bool Run(Log& host, int syncMs)
     day.nEndTime = now.addSecs(3600).toSecsSinceEpoch();
     day.nPage = 1;
     day.nPageSize = 20;
-    QTimer statements;
-    QObject::connect(&statements, &QTimer::timeout, [&] {
-        // As the confirmation timer would, more often: the step that writes what waits.
-        timed("confirmation_step", [&] { manager->OnConfirAlarmEventTimer(); });
-        switch (statement++ % 4) {
-        case 0:
-            timed("confirmation", [&] { manager->ConfirmAlarmEvent(Handling(next, now)); });
-            ++next;
-            ++handlings;
-            break;
-        case 1: {
-            QList<AlarmEventHandleInfo> batch;
-            for (int i = 0; i < kBatch; ++i)
-                batch << Handling(next++, now);
-            handlings += kBatch;
-            timed("batch", [&] { manager->BatchHandleAlarmInfoFinished(batch); });
-            break;
-        }
-        case 2:
-            timed("rename",
-                  [&] { renameFailed += manager->ModifyAlarmName(3, QString("Motion %1").arg(statement)) != 0; });
-            // Block-list alarms and device returns shed from delivery, whose rows the log's writer writes.
-            {
+    // One kind of statement at a time, each with the confirmation timer's steps that write what it left, so that the
+    // window's stalls of a phase are those of its kind.
+    const std::pair<const char*, std::function<void()>> kinds[] = {
+        {"confirmation",
+         [&] {
+             manager->ConfirmAlarmEvent(Handling(next++, now));
+             ++handlings;
+             manager->OnConfirAlarmEventTimer();
+         }},
+        {"batch",
+         [&] {
+             QList<AlarmEventHandleInfo> batch;
+             for (int i = 0; i < kBatch; ++i)
+                 batch << Handling(next++, now);
+             handlings += kBatch;
+             manager->BatchHandleAlarmInfoFinished(batch);
+         }},
+        {"rename", [&] { renameFailed += manager->ModifyAlarmName(3, QString("Motion %1").arg(tick)) != 0; }},
+        {"search",
+         [&] {
+             std::vector<JorvSdk::ADSAlarmInfo> page;
+             int count = 0;
+             manager->QueryAlarmLog(day, page);
+             manager->QueryAlarmLogCount(day, count);
+         }},
+    };
+    std::map<std::string, std::pair<qint64, qint64>> longest; ///< Of each kind: its calls, the window's stalls.
+    qint64 stored = 0;
+    for (const auto& [kind, call] : kinds) {
+        qint64 callMs = 0;
+        QTimer statements;
+        QObject::connect(&statements, &QTimer::timeout, [&] {
+            QElapsedTimer timer;
+            timer.start();
+            call();
+            callMs = std::max(callMs, timer.elapsed());
+            // Block-list alarms shed from delivery, whose rows the log's own writer writes.
+            if (tick++ % 4 == 0) {
                 QList<AlarmEvent> shed;
                 for (int i = 0; i < 20; ++i) {
                     AlarmEvent event;
@@ -163,50 +172,47 @@ bool Run(Log& host, int syncMs)
                 }
                 manager->StoreUndelivered(shed);
             }
-            break;
-        default:
-            timed("search", [&] {
-                std::vector<JorvSdk::ADSAlarmInfo> page;
-                int count = 0;
-                manager->QueryAlarmLog(day, page);
-                manager->QueryAlarmLogCount(day, count);
-            });
+        });
+        QElapsedTimer sinceTick;
+        qint64 stall = 0;
+        QTimer ticks;
+        QObject::connect(&ticks, &QTimer::timeout, [&] { stall = std::max(stall, sinceTick.restart()); });
+        QEventLoop loop;
+        QTimer::singleShot(kPhaseSeconds * 1000, &loop, &QEventLoop::quit);
+        sinceTick.start();
+        ticks.start(5);
+        statements.start(kStatementEveryMs);
+        loop.exec();
+        statements.stop();
+        // Until the phase's handlings are in the file, or half a minute has passed; the counting is not a stall.
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 30000) {
+            const qint64 elapsed = sinceTick.elapsed();
+            stored = Handled(path);
+            sinceTick.restart();
+            stall = std::max(stall, elapsed);
+            if (stored >= handlings)
+                break;
+            QEventLoop pass;
+            QTimer::singleShot(50, &pass, &QEventLoop::quit);
+            pass.exec();
         }
-    });
-    QElapsedTimer sinceTick;
-    qint64 stall = 0;
-    QTimer ticks;
-    QObject::connect(&ticks, &QTimer::timeout, [&] { stall = std::max(stall, sinceTick.restart()); });
-    QEventLoop loop;
-    QTimer::singleShot(kSeconds * 1000, &loop, &QEventLoop::quit);
-    sinceTick.start();
-    ticks.start(5);
-    statements.start(kStatementEveryMs);
-    loop.exec();
-    statements.stop();
-    ticks.stop();
+        ticks.stop();
+        longest[kind] = {callMs, stall};
+    }
     stop = true;
     sdk.join();
-
-    // Until every handling is in the file, or a minute has passed.
-    QElapsedTimer waited;
-    waited.start();
-    qint64 stored = 0;
-    while ((stored = Handled(path)) < handlings && waited.elapsed() < 60000) {
-        QEventLoop pass;
-        QTimer::singleShot(50, &pass, &QEventLoop::quit);
-        pass.exec();
-    }
     manager.reset();
     disk.SlowSyncs(0);
 
     const std::string prefix = "sync_" + std::to_string(syncMs) + "_";
     for (const auto& [what, ms] : longest)
-        std::printf("%s%s_max_ms=%lld\n", prefix.c_str(), what.c_str(), static_cast<long long>(ms));
-    std::printf("%sgui_stall_max_ms=%lld\n%shandlings=%d\n%snot_stored=%lld\n%srefused=%d\n%srename_failed=%d\n",
-                prefix.c_str(), static_cast<long long>(stall), prefix.c_str(), handlings, prefix.c_str(),
-                static_cast<long long>(handlings - stored), prefix.c_str(), refused.load(), prefix.c_str(),
-                renameFailed);
+        std::printf("%s%s_call_max_ms=%lld\n%s%s_gui_stall_max_ms=%lld\n", prefix.c_str(), what.c_str(),
+                    static_cast<long long>(ms.first), prefix.c_str(), what.c_str(), static_cast<long long>(ms.second));
+    std::printf("%shandlings=%d\n%snot_stored=%lld\n%srefused=%d\n%srename_failed=%d\n", prefix.c_str(), handlings,
+                prefix.c_str(), static_cast<long long>(handlings - stored), prefix.c_str(), refused.load(),
+                prefix.c_str(), renameFailed);
     return passed && stored == handlings && refused == 0;
 }
 
