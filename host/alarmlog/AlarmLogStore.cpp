@@ -122,40 +122,6 @@ QString UniqueIds(const std::vector<AlarmLogRow>& rows)
     return ids.join(", ");
 }
 
-/// While it lives, a commit on the connection leaves the copy of the write-ahead log into the file to the caller, who
-/// may do it without the connection's lock; how many pages the log then holds.
-class CheckpointLater
-{
-public:
-    CheckpointLater(sqlite3* connection, int pagesBefore)
-        : m_connection(connection)
-        , m_pagesBefore(pagesBefore)
-    {
-        if (m_connection)
-            sqlite3_wal_hook(m_connection, &CheckpointLater::Committed, this);
-    }
-    ~CheckpointLater()
-    {
-        // Puts SQLite's own hook back, the one that copies the log at the end of a commit.
-        if (m_connection)
-            sqlite3_wal_autocheckpoint(m_connection, m_pagesBefore);
-    }
-    Q_DISABLE_COPY(CheckpointLater)
-
-    int LogPages() const { return m_logPages; }
-
-private:
-    static int Committed(void* self, sqlite3*, const char*, int pages)
-    {
-        static_cast<CheckpointLater*>(self)->m_logPages = pages;
-        return SQLITE_OK;
-    }
-
-    sqlite3* m_connection;
-    int m_pagesBefore;
-    int m_logPages = 0;
-};
-
 constexpr char kInsertColumns[] = "(DEVICE_CODE, UNIT_TYPE, UNIT_SEQ, CHANNEL_SEQ, CHANNEL_NAME, ALARM_STAT, "
                                   "ALARM_TYPE, ALARM_DATE, ALARM_GRADE, HANDLE_MESSAGE, HANDLE_STAT, ALARM_CODE, "
                                   "DEV_TYPE, PIC_PATH, RULE_PATH, REMARK, UNIQUE_ID)";
@@ -172,7 +138,7 @@ std::size_t WriteRows(sqlite3* database, Next next, int* logPages = nullptr, int
     if (!transaction.IsOpen())
         return 0;
     // Only once the lock is held, and gone before it is released: the other commits on the connection copy as ever.
-    std::optional<CheckpointLater> later;
+    std::optional<Common::SqliteCheckpointLater> later;
     if (logPages)
         later.emplace(database, autoCheckpointPages);
     // Empty texts, never NULL: a keyword search joins these columns, and one NULL would hide the row.
@@ -254,11 +220,38 @@ QString AlarmLogStore::KeptRowsPath(const QString& logPath)
 bool AlarmLogStore::Store(const AlarmLogRow& row)
 {
     const QMutexLocker locker(&m_mutex);
+    if (!m_database)
+        return false;
+    ReopenCheckpointer();
     const AlarmLogRow* only = &row;
-    return m_database && WriteRows(m_database, [&](bool& kept) {
-                             kept = false;
-                             return std::exchange(only, nullptr);
-                         }) == 1;
+    int logPages = 0;
+    if (WriteRows(
+            m_database, [&](bool& kept) { kept = false; return std::exchange(only, nullptr); }, m_checkpointer ? &logPages : nullptr,
+            m_autoCheckpointPages) != 1)
+        return false;
+    AfterCommit(logPages);
+    return true;
+}
+
+void AlarmLogStore::AfterCommit(int logPages)
+{
+    if (!m_checkpointer)
+        return;
+    // The library's connection commits without syncing its write-ahead log, so that nobody waits on it for the disk:
+    // the rows are put on the disk here, as a commit would have, before the store says they are no longer held.
+    Common::SqliteSyncLog(m_checkpointer.get());
+    // The log is copied into the file without the connection, which the copy would otherwise keep as long again as
+    // the commit. Passive: it waits for nobody, and what it cannot copy now goes at a later commit.
+    if (m_autoCheckpointPages > 0 && logPages >= m_autoCheckpointPages)
+        Common::SqliteCopyLog(m_checkpointer.get());
+}
+
+void AlarmLogStore::ReopenCheckpointer()
+{
+    // A log that another program kept from its write-ahead log at the start may be turned to it since.
+    if (m_checkpointer || !m_database || !m_checkpointerTried.hasExpired())
+        return;
+    OpenCheckpointer();
 }
 
 bool AlarmLogStore::Enqueue(AlarmLogRow row)
@@ -353,12 +346,11 @@ bool AlarmLogStore::WriteQueued()
             kept = step[given].kept;
             return &step[given++].row;
         };
+        ReopenCheckpointer();
         const std::size_t written =
             m_database ? WriteRows(m_database, next, m_checkpointer ? &logPages : nullptr, m_autoCheckpointPages) : 0;
-        // The log is copied into the file without the connection, which the copy would otherwise keep as long again
-        // as the commit. Passive: it waits for nobody, and what it cannot copy now goes at a later commit.
-        if (m_checkpointer && m_autoCheckpointPages > 0 && logPages >= m_autoCheckpointPages)
-            sqlite3_wal_checkpoint_v2(m_checkpointer.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        if (written > 0)
+            AfterCommit(logPages);
         left -= static_cast<std::ptrdiff_t>(written);
         {
             const std::lock_guard lock(m_queueMutex);
@@ -614,6 +606,7 @@ void AlarmLogStore::OpenCheckpointer()
 {
     m_checkpointer.reset();
     m_autoCheckpointPages = 0;
+    m_checkpointerTried = QDeadlineTimer(kRetryMs);
     if (!m_database)
         return;
     QString file;
@@ -635,6 +628,8 @@ void AlarmLogStore::OpenCheckpointer()
         return;
     // Whatever waits for the file here is not worth the wait: without this connection SQLite copies as ever.
     sqlite3_busy_timeout(own.get(), 0);
+    // Its only write begins the log again, and what it means is made to last by the sync after each step.
+    Common::SqliteExecute(own.get(), "PRAGMA synchronous = NORMAL");
     {
         // The mode as read by this connection, whose first read also opens the write-ahead log: without it a
         // checkpoint here copies nothing. The shared connection may still give the mode it read before the reader
@@ -662,6 +657,11 @@ int AlarmLogStore::DeleteExpiredRecords()
     // The dates are local-time texts, whose order is that of time.
     const QString limit = QDateTime::fromSecsSinceEpoch(oldestKept).toString(Common::kLocalTimeFormat);
     Common::SqliteTransaction transaction(m_database);
+    // The caller may be the GUI thread, which must not copy the log into the file: the next step copies it. Nor is the
+    // deletion synced: rows that a power cut brings back are expired again at the next start.
+    std::optional<Common::SqliteCheckpointLater> later;
+    if (m_checkpointer)
+        later.emplace(m_database, m_autoCheckpointPages);
     Common::SqliteStatement remove(m_database, "DELETE FROM adm_log_alarm WHERE ALARM_DATE < ?");
     if (!transaction.IsOpen() || !remove.Bind(limit).Execute())
         return -1;

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QMutex>
 #include <QString>
@@ -43,7 +44,9 @@ struct AlarmLogRow
 /// and deletes expired ones. Callable from any thread. Each write is a transaction that holds the connection's own
 /// lock, the same lock that the library's transactions hold, and so keeps the GUI thread's statements waiting: the
 /// queued rows are written a step at a time, a step ends once another thread wants the connection, and a step that
-/// finds the file locked by another program is tried again only after a pause.
+/// finds the file locked by another program is tried again only after a pause. Once the log is in write-ahead-log
+/// mode, the store syncs and copies that log through a connection of its own, after the commit, without the shared
+/// one.
 ///
 /// Rows that cannot be written before the log is taken back, or before the store ends, are kept in a file beside the
 /// log (KeptRowsPath) and written first when that log is handed over again; the file goes once all of them are. A
@@ -120,7 +123,8 @@ private:
     /// With m_mutex held: WriteQueued until it succeeds or has failed for kGiveUpOnReleaseMs.
     bool WriteQueuedBeforeRelease();
     void RunWriter();
-    /// With m_mutex held: a connection of the store's own to m_database's file, for copying its write-ahead log.
+    /// With m_mutex held: a connection of the store's own to m_database's file, for syncing and copying its
+    /// write-ahead log.
     void OpenCheckpointer();
     /// With m_mutex held: the queued rows, after those still in the kept file, go into the kept file and leave the
     /// queue. False, and nothing changed, if they could not be saved.
@@ -134,6 +138,11 @@ private:
     std::ptrdiff_t DropForgotten(std::vector<Queued>& rows, std::size_t from);
     /// With m_queueMutex held: a row that leaves the queue unwritten or written.
     void Release(const Queued& queued);
+    /// With m_mutex held: OpenCheckpointer again if there is none, at most every kRetryMs.
+    void ReopenCheckpointer();
+    /// With m_mutex held, after a commit of rows: puts them on the disk, and copies the write-ahead log into the file
+    /// once it holds `logPages` of at least m_autoCheckpointPages.
+    void AfterCommit(int logPages);
 
     /// Held during every use of m_database, so that taking it back waits for that use to end. Taken before
     /// m_queueMutex.
@@ -141,8 +150,9 @@ private:
     sqlite3* m_database = nullptr;
     /// Null unless m_database is a file with a write-ahead log. Under m_mutex.
     Common::SqliteConnection m_checkpointer;
-    int m_autoCheckpointPages = 0; ///< m_database's own, for the copies that the store makes instead.
-    qint64 m_rowsWritten = 0;      ///< Under m_mutex.
+    QDeadlineTimer m_checkpointerTried; ///< Under m_mutex: until when OpenCheckpointer is not tried again.
+    int m_autoCheckpointPages = 0;      ///< m_database's own, for the copies that the store makes instead.
+    qint64 m_rowsWritten = 0;           ///< Under m_mutex.
 
     /// The kept file of the log handed over last, and whether its rows are in the queue. Under m_mutex.
     QString m_keptPath;

@@ -256,6 +256,74 @@ SqliteBusyWait::~SqliteBusyWait()
         sqlite3_busy_timeout(m_connection, m_afterMs);
 }
 
+SqliteCheckpointLater::SqliteCheckpointLater(sqlite3* connection, int autoCheckpointPages)
+    : m_connection(connection)
+    , m_autoCheckpointPages(autoCheckpointPages)
+{
+    if (m_connection)
+        sqlite3_wal_hook(m_connection, &SqliteCheckpointLater::OnCommit, this);
+}
+
+SqliteCheckpointLater::~SqliteCheckpointLater()
+{
+    // Puts SQLite's own hook back, the one that copies the log at the end of a commit.
+    if (m_connection)
+        sqlite3_wal_autocheckpoint(m_connection, m_autoCheckpointPages);
+}
+
+int SqliteCheckpointLater::OnCommit(void* self, sqlite3*, const char*, int pages)
+{
+    auto* later = static_cast<SqliteCheckpointLater*>(self);
+    later->m_committed = true;
+    later->m_logPages = pages;
+    return SQLITE_OK;
+}
+
+int SqliteAutoCheckpointPages(sqlite3* connection)
+{
+    SqliteStatement pages(connection, "PRAGMA wal_autocheckpoint");
+    return pages.Next() ? pages.Int(0) : 0;
+}
+
+bool SqliteSyncLog(sqlite3* own)
+{
+    const SqliteLock lock(own);
+    // A read opens the connection's write-ahead log, which it keeps open from then on.
+    if (!own || sqlite3_exec(own, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(own, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || !log || !log->pMethods)
+        return false;
+    // A sync puts the file's data on the disk whichever descriptor wrote it, as a commit's own sync would.
+    const int result = log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
+    if (result != SQLITE_OK)
+        KALP_LOG(Error, "The write-ahead log of %s cannot be synced: %s", sqlite3_db_filename(own, "main"),
+                 sqlite3_errstr(result));
+    return result == SQLITE_OK;
+}
+
+void SqliteCopyLog(sqlite3* own)
+{
+    const SqliteLock lock(own);
+    int logFrames = 0;
+    int copiedFrames = 0;
+    if (!own ||
+        sqlite3_wal_checkpoint_v2(own, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames) != SQLITE_OK ||
+        logFrames <= 0 || copiedFrames < logFrames)
+        return;
+    // The user version is written as it is: a page of the log, and no change.
+    if (sqlite3_exec(own, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return;
+    SqliteStatement version(own, "PRAGMA user_version");
+    const bool read = version.Next();
+    const QByteArray again = "PRAGMA user_version = " + QByteArray::number(read ? version.Int64(0) : 0);
+    version.Finish();
+    const bool written = read && sqlite3_exec(own, again.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_exec(own, written ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!sqlite3_get_autocommit(own))
+        sqlite3_exec(own, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 SqliteTransaction::SqliteTransaction(sqlite3* connection)
     : m_lock(std::in_place, connection)
     , m_connection(connection)

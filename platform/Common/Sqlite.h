@@ -119,7 +119,7 @@ private:
     sqlite3_mutex* m_mutex;
 };
 
-/// Takes the SqliteLock only if no other thread holds it, as a writer does through its commit's disk syncs; for the GUI
+/// Takes the SqliteLock only if no other thread holds it, as a writer does for a whole transaction; for the GUI
 /// thread, which comes back later rather than wait. A try that fails makes the connection wanted for a moment.
 class SqliteTryLock
 {
@@ -149,6 +149,46 @@ private:
     sqlite3* m_connection;
     int m_afterMs;
 };
+
+/// While it lives, a commit on the connection does not copy the write-ahead log into the file, however long the log:
+/// the caller copies it later, without the connection's lock, on a connection of its own. SQLite's own copy, once the
+/// log holds `autoCheckpointPages`, is put back after it. Made and gone with the connection's lock held, so that only
+/// the holder's commits are concerned.
+class SqliteCheckpointLater
+{
+public:
+    SqliteCheckpointLater(sqlite3* connection, int autoCheckpointPages);
+    ~SqliteCheckpointLater();
+    Q_DISABLE_COPY(SqliteCheckpointLater)
+
+    /// Whether a commit wrote to the write-ahead log meanwhile.
+    bool Committed() const { return m_committed; }
+    /// The pages that the log holds after the last such commit.
+    int LogPages() const { return m_logPages; }
+
+private:
+    static int OnCommit(void* self, sqlite3*, const char*, int pages);
+
+    sqlite3* m_connection;
+    int m_autoCheckpointPages;
+    bool m_committed = false;
+    int m_logPages = 0;
+};
+
+/// The pages at which the connection copies its write-ahead log into the file at a commit (`PRAGMA
+/// wal_autocheckpoint`); 0 if it never does, or cannot tell.
+int SqliteAutoCheckpointPages(sqlite3* connection);
+
+/// Puts the file's write-ahead log on the disk through `own`, a connection in write-ahead-log mode that nobody else
+/// uses meanwhile: what any connection has committed to the file so far is then on the disk. False if the connection
+/// has no such log or the sync failed.
+bool SqliteSyncLog(sqlite3* own);
+
+/// Copies the file's write-ahead log into it through `own`, as `SqliteSyncLog` has it, without waiting for anyone.
+/// When the log was copied whole, `own` also begins it again, with a write that changes nothing: the first commit
+/// into a log begun again syncs the disk before it writes, and the one to do so is then `own`'s caller rather than
+/// the next writer on a connection that others share. What cannot be copied now goes at a later call.
+void SqliteCopyLog(sqlite3* own);
 
 /// A write transaction that is rolled back unless committed. It holds the SqliteLock, so that no other thread's
 /// statement becomes part of it.

@@ -3,6 +3,7 @@
 #include "AlarmCtrl/Log/AlarmEventDBThread.h"
 #include "AlarmCtrl/Log/AlarmQueryCondition.h"
 #include "AlarmCtrl/Log/private/HandlingQueue.h"
+#include "AlarmCtrl/Log/private/LogKeeper.h"
 #include "AlarmCtrl/Log/private/LogQueries.h"
 #include "AlarmCtrl/Log/private/LogSchema.h"
 #include "AlarmCtrl/Schemes/AlarmSchemeManager.h"
@@ -86,6 +87,7 @@ void AlarmEventDBManager::ReleaseConnection()
         m_pWriterThread.reset();
     }
     WriteLastConfirmations();
+    m_pKeeper.reset();
     if (m_pReadDB) {
         sqlite3_close_v2(m_pReadDB);
         m_pReadDB = nullptr;
@@ -138,7 +140,14 @@ int AlarmEventDBManager::Init()
         // the next start. From then on every statement waits only a step.
         Ambrel::AlarmLog::CreateTable(m_pDB);
         Ambrel::AlarmLog::CreateAlarmNameTable(m_pDB);
-        OpenReader(path);
+        // Should another program keep the file from its write-ahead log now, the reader comes once the keeper has
+        // turned the file to it.
+        m_pKeeper = std::make_unique<Ambrel::AlarmLog::LogKeeper>(path, m_pDB, [this, path] {
+            QMetaObject::invokeMethod(
+                this, [this, path] { OpenReader(path); }, Qt::QueuedConnection);
+        });
+        if (m_pKeeper->IsWriteAheadLog())
+            OpenReader(path);
         sqlite3_busy_timeout(m_pDB, kBusyStepMs);
         // Before the host gets the log: the handlings wait for the rows that it kept too.
         m_pHandling->KeepIn(KeptHandlingsPath());
@@ -160,6 +169,7 @@ int AlarmEventDBManager::Init()
     }
 
     m_pWriterThread = std::make_unique<AlarmEventDBThread>(m_pDB);
+    m_pWriterThread->KeepCommitsWith(m_pKeeper.get());
     OnDeleteAlarmEventTimer();
 
     connect(m_pConfirmTimer, &QTimer::timeout, this, &AlarmEventDBManager::OnConfirAlarmEventTimer);
@@ -170,8 +180,10 @@ int AlarmEventDBManager::Init()
 
 void AlarmEventDBManager::OpenReader(const QString& path)
 {
-    // In write-ahead-log mode a reader sees the last commit while a writer works, syncs included. The mode is the
-    // file's: the shared connection and every other program that opens it write so too.
+    if (m_pReadDB)
+        return;
+    // In write-ahead-log mode a reader sees the last commit while a writer works. The mode is the file's: the shared
+    // connection and every other program that opens it write so too.
     if (sqlite3_openwithencrypt(path.toUtf8().constData(), &m_pReadDB) == SQLITE_OK) {
         Common::SqliteStatement mode(m_pReadDB, "PRAGMA journal_mode = WAL");
         if (mode.Next() && mode.Text(0).compare("wal", Qt::CaseInsensitive) == 0) {
@@ -293,6 +305,7 @@ int AlarmEventDBManager::ModifyAlarmName(int type, QString name)
     {
         // Only for the statement: the listeners run without the connection.
         const Common::SqliteLock lock(m_pDB);
+        const Ambrel::AlarmLog::LogKeeper::Commits commits(m_pKeeper.get());
         Common::SqliteStatement replace(m_pDB, "replace into alarm_name_table (ALARM_TYPE, ALARM_NAME) values (?, ?)");
         if (!replace.Bind(type, name).Execute())
             return -1;
@@ -329,13 +342,14 @@ void AlarmEventDBManager::OnConfirAlarmEventTimer()
         return;
     }
     {
-        // A writer that holds the connection through its commit's disk syncs is not waited for: the next step is soon.
+        // A writer that holds the connection for its step is not waited for: the next step is soon.
         const Common::SqliteTryLock free(m_pDB);
         if (m_pDB && !free.IsHeld()) {
             m_pConfirmTimer->start(kNextConfirmStepMs);
             return;
         }
         const Common::SqliteBusyWait wait(m_pDB, kGuiBusyMs);
+        const Ambrel::AlarmLog::LogKeeper::Commits commits(m_pKeeper.get());
         m_pHandling->Write(m_pDB, written, QDeadlineTimer(kConfirmStepMs));
     }
     m_pConfirmTimer->start(m_pHandling->StepCutShort() ? kNextConfirmStepMs : kConfirmIntervalMs);
@@ -354,6 +368,7 @@ void AlarmEventDBManager::BatchHandleAlarmInfoFinished(const QList<AlarmEventHan
             return;
         }
         const Common::SqliteBusyWait wait(m_pDB, kGuiBusyMs);
+        const Ambrel::AlarmLog::LogKeeper::Commits commits(m_pKeeper.get());
         written = m_pHandling->WriteBatch(m_pDB, records, QDeadlineTimer(kConfirmStepMs));
     }
     // What the batch left is written by the timer, a step at a time, soon.

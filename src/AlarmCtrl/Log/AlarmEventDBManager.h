@@ -29,13 +29,16 @@ struct ADSAlarmInfo;
 
 namespace Ambrel::AlarmLog {
 class HandlingQueue;
-}
+class LogKeeper;
+} // namespace Ambrel::AlarmLog
 
 /// The alarm log "adm_log_alarm.db" of the database folder: handling of alarms, device-connection rows, searches and
 /// counts. Rows of ordinary alarms are written by the host's SDK over the same connection, which is handed to it and to
 /// the search databases; every transaction here holds the connection's own lock, so none takes in another's rows. The
 /// file is kept in write-ahead-log mode, and the searches read it over a connection of their own, so that no writer's
-/// commit, nor another program's lock, keeps them waiting.
+/// commit, nor another program's lock, keeps them waiting. In that mode the shared connection commits without syncing
+/// the disk, so that nobody waits on it for the disk; this log's commits are synced at once on a thread of its own,
+/// and the host syncs its own.
 ///
 /// Lives on the GUI thread and is used there. An `int` result is 0 for success and -1 for failure unless said
 /// otherwise; without a database every operation fails or does nothing.
@@ -181,11 +184,13 @@ private:
     sqlite3* m_pDB = nullptr;
     std::unique_ptr<Ambrel::AlarmLog::HandlingQueue> m_pHandling;
     QMutex m_mtxWriter;
+    /// Null without a database. Before the writer thread, which borrows it.
+    std::unique_ptr<Ambrel::AlarmLog::LogKeeper> m_pKeeper;
     std::unique_ptr<AlarmEventDBThread> m_pWriterThread;
     QMap<int, QString> m_mapAlarmName;
     QTimer* m_pConfirmTimer = nullptr;
     /// The searches' own connection to the file, which they read in write-ahead-log mode: on the shared connection
-    /// they would wait for any writer's transaction, disk syncs included. Null if the file cannot be read so; the
-    /// searches use the shared connection then.
+    /// they would wait for any writer's transaction. Null until the file is in that mode; the searches use the shared
+    /// connection then.
     sqlite3* m_pReadDB = nullptr;
 };

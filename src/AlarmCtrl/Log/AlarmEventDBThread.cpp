@@ -1,6 +1,7 @@
 #include "AlarmCtrl/Log/AlarmEventDBThread.h"
 
 #include "AlarmCtrl/Log/private/ConnectionRows.h"
+#include "AlarmCtrl/Log/private/LogKeeper.h"
 #include "Common/ChannelId.h"
 #include "Common/Sqlite.h"
 #include "Common/TextUtil.h"
@@ -251,6 +252,7 @@ int AlarmEventDBThread::WriteRowStep(const std::vector<const AlarmEvent*>& alarm
 {
     const QMutexLocker locker(&m_mtxWrite);
     Common::SqliteTransaction transaction(m_pDB, kStepBusyTimeoutMs);
+    const Ambrel::AlarmLog::LogKeeper::Commits commits(transaction.IsOpen() ? m_pKeeper : nullptr);
     bool failed = !transaction.IsOpen();
     int written = 0;
     if (!failed) {
@@ -296,6 +298,7 @@ int AlarmEventDBThread::WritePicPathToDB(const AlarmEvent& alarm)
     Common::SqliteTransaction transaction(m_pDB, kStepBusyTimeoutMs);
     if (!transaction.IsOpen())
         return -1;
+    const Ambrel::AlarmLog::LogKeeper::Commits commits(m_pKeeper);
     Common::SqliteStatement find(m_pDB, "SELECT 1 FROM adm_log_alarm WHERE DEVICE_CODE = ? AND CHANNEL_SEQ = ? AND "
                                         "ALARM_TYPE = ? AND ALARM_STAT = 1 AND ALARM_DATE = ?");
     const bool found = find.Bind(device, channel, alarm.typeInfo.AlarmType, time).Next();

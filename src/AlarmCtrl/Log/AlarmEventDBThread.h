@@ -16,6 +16,10 @@
 
 struct sqlite3;
 
+namespace Ambrel::AlarmLog {
+class LogKeeper;
+}
+
 /// Stores the picture and rule paths of IVS alarms in their rows, completing or creating them, and the rows that the
 /// log writes itself, of block-list alarms and devices that came back, delivered or not. Alarms are handed over from
 /// any thread; a failed write is tried again every three seconds. The connection is borrowed.
@@ -36,6 +40,9 @@ public:
     /// Stops and waits.
     ~AlarmEventDBThread() override;
 
+    /// The commits of the thread leave their disk sync to `keeper`, borrowed, from the first write on. Before the
+    /// thread starts.
+    void KeepCommitsWith(Ambrel::AlarmLog::LogKeeper* keeper) { m_pKeeper = keeper; }
     /// Written within three seconds.
     void Add(const AlarmEvent& alarm);
     /// Stores the device-connection rows of these alarms, in their order, in steps of kRowsPerStep; begins at once.
@@ -74,6 +81,7 @@ private:
     void DropRows(std::deque<QList<AlarmEvent>>& lists, const QSet<qint64>& devices);
 
     sqlite3* m_pDB;
+    Ambrel::AlarmLog::LogKeeper* m_pKeeper = nullptr;
     mutable QMutex m_mtxQueue;
     QWaitCondition m_wake;
     std::vector<AlarmEvent> m_pending;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -107,3 +108,45 @@ inline void ExpectWithinStall(const char* what, qint64 ms, qint64 mostMs = kMost
         EXPECT_LT(ms, mostMs);
     }
 }
+
+/// Rows of the SDK (device 8, channel 1) queued as alarms come in, one every `pause`, from a thread of their own, as
+/// the host's SDK queues them.
+class SdkRows
+{
+public:
+    SdkRows(host::AlarmLogStore& log, int firstId, std::chrono::microseconds pause = std::chrono::microseconds(200))
+        : m_thread([this, &log, firstId, pause] {
+            for (int id = firstId; !m_stop; ++id) {
+                host::AlarmLogRow row;
+                row.deviceId = 8;
+                row.channel = 1;
+                row.alarmType = 3;
+                row.alarmTime = LogFixture::Noon().addSecs(id % 3600);
+                row.uniqueId = id;
+                row.alarmCode = "8450";
+                if (!log.Enqueue(row))
+                    ++m_refused;
+                ++m_queued;
+                std::this_thread::sleep_for(pause);
+            }
+        })
+    {}
+    ~SdkRows() { Stop(); }
+    Q_DISABLE_COPY(SdkRows)
+
+    /// How many were queued.
+    int Stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_queued;
+    }
+    int Refused() const { return m_refused; }
+
+private:
+    std::atomic<bool> m_stop = false;
+    std::atomic<int> m_queued = 0;
+    std::atomic<int> m_refused = 0;
+    std::thread m_thread;
+};

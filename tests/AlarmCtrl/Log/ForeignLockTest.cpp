@@ -20,44 +20,6 @@ namespace {
 class ForeignLock : public LogFixture
 {
 protected:
-    /// Rows of the SDK queued as alarms come in, from a thread of their own, as the host's SDK queues them.
-    class SdkRows
-    {
-    public:
-        SdkRows(host::AlarmLogStore& log, int firstId)
-            : m_thread([this, &log, firstId] {
-                for (int id = firstId; !m_stop; ++id) {
-                    host::AlarmLogRow row;
-                    row.deviceId = 8;
-                    row.channel = 1;
-                    row.alarmType = 3;
-                    row.alarmTime = Noon().addSecs(id % 3600);
-                    row.uniqueId = id;
-                    row.alarmCode = "8450";
-                    if (!log.Enqueue(row))
-                        ++m_refused;
-                    ++m_queued;
-                    std::this_thread::sleep_for(std::chrono::microseconds(200));
-                }
-            })
-        {}
-        ~SdkRows() { Stop(); }
-        int Stop()
-        {
-            m_stop = true;
-            if (m_thread.joinable())
-                m_thread.join();
-            return m_queued;
-        }
-        int Refused() const { return m_refused; }
-
-    private:
-        std::atomic<bool> m_stop = false;
-        std::atomic<int> m_queued = 0;
-        std::atomic<int> m_refused = 0;
-        std::thread m_thread;
-    };
-
     /// Every 10 ms on the GUI thread: block-list alarms and device returns shed from delivery, whose rows the log
     /// writes itself, `rounds` times five alarms; one block-list alarm delivered, which every `confirmEvery`th time
     /// a guard confirms while its row still waits for the writer; and a search.

@@ -1,7 +1,7 @@
 #include "AlarmCtrl/Log/AlarmEventDBThread.h"
-#include "DiskShim.h"
 #include "ForeignLock.h"
 #include "LogFixture.h"
+#include "support/DiskShim.h"
 #include "support/LogCapture.h"
 #include "support/Wait.h"
 
@@ -598,8 +598,8 @@ TEST_F(LogDatabase, SearchesOnTheSharedConnectionEndTheHostsStepSoon)
         const Common::SqliteConnection reading = Inspect();
         ASSERT_TRUE(Common::SqliteExecute(reading.get(), "BEGIN; SELECT COUNT(*) FROM adm_log_alarm"));
         Open();
-    }
-    {
+        // Once the other program is done, the log turns to a write-ahead log; its reader waits for an event-loop
+        // pass, which the searches below never give.
         const Common::SqliteConnection db = Inspect();
         Common::SqliteStatement mode(db.get(), "PRAGMA journal_mode");
         ASSERT_TRUE(mode.Next());

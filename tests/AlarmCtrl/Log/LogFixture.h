@@ -21,6 +21,7 @@ public:
     LogFixture() { Settings().m_iLogHoldTime = 3650; }
 
     static QString Path() { return QGetDatabaseDirPath() + "adm_log_alarm.db"; }
+    static QDateTime Noon() { return QDateTime(QDate(2024, 5, 1), QTime(12, 0)); }
 
 protected:
     /// Exposes the path writer, which nothing in the library calls.
@@ -90,8 +91,6 @@ protected:
         condition.nEndTime = day.addSecs(12 * 3600).toSecsSinceEpoch();
         return condition;
     }
-
-    static QDateTime Noon() { return QDateTime(QDate(2024, 5, 1), QTime(12, 0)); }
 
     /// `rounds` times each of five alarms of device 7 at noon, with unique ids from `firstId` on; the first two of
     /// each five are those the log writes itself.

@@ -1,7 +1,7 @@
-#include "DiskShim.h"
 #include "ForeignLock.h"
 #include "LogFixture.h"
 #include "ULVOModel/DataSearchDBManager.h"
+#include "support/DiskShim.h"
 #include "support/LogCapture.h"
 #include "support/RandomDays.h"
 #include "support/Wait.h"

@@ -4,11 +4,13 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 /// A disk as slow or as broken as a test needs: while it lives, SQLite files opened without a VFS of their own go
@@ -32,11 +34,23 @@ public:
     }
     Q_DISABLE_COPY(DiskShim)
 
-    /// Each sync of a thread other than `spared` takes this long.
-    void SlowSyncs(int ms, std::thread::id spared)
+    /// Each sync of a thread other than `spared` takes this long; by default no thread is spared.
+    void SlowSyncs(int ms, std::thread::id spared = {})
     {
         m_spared = spared;
         m_syncMs = ms;
+    }
+    /// Writes made to the file so far, through any connection.
+    qint64 Writes(const std::string& path)
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_files[path].writes;
+    }
+    /// Of those, the ones that a completed sync of the file has put on the disk, as a power cut would find them.
+    qint64 SyncedWrites(const std::string& path)
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_files[path].synced;
     }
     /// Whether a slowed sync is under way.
     bool Syncing() const { return m_syncing > 0; }
@@ -70,11 +84,22 @@ private:
                 methods = std::make_unique<Methods>(Methods{file->pMethods, *file->pMethods});
                 methods->shimmed.xSync = &Sync;
                 methods->shimmed.xWrite = &Write;
+                methods->shimmed.xClose = &Close;
             }
             file->pMethods = &methods->shimmed;
+            if (name)
+                self->m_names[file] = name;
         }
         return result;
     }
+
+    /// The writes to a file and how many of them a sync has made lasting: a sync, through whichever connection, covers
+    /// every write to the file made before it began.
+    struct Counts
+    {
+        qint64 writes = 0;
+        qint64 synced = 0;
+    };
 
     const sqlite3_io_methods* System(const sqlite3_file* file)
     {
@@ -85,15 +110,33 @@ private:
         return nullptr;
     }
 
+    Counts* CountsOf(const sqlite3_file* file)
+    {
+        const auto name = m_names.find(file);
+        return name == m_names.end() ? nullptr : &m_files[name->second];
+    }
+
     static int Sync(sqlite3_file* file, int flags)
     {
         DiskShim* self = Instance();
+        qint64 covered = 0;
+        {
+            const std::lock_guard lock(self->m_mutex);
+            if (const Counts* counts = self->CountsOf(file))
+                covered = counts->writes;
+        }
         if (self->m_syncMs > 0 && std::this_thread::get_id() != self->m_spared) {
             ++self->m_syncing;
             std::this_thread::sleep_for(std::chrono::milliseconds(self->m_syncMs.load()));
             --self->m_syncing;
         }
-        return self->System(file)->xSync(file, flags);
+        const int result = self->System(file)->xSync(file, flags);
+        if (result == SQLITE_OK) {
+            const std::lock_guard lock(self->m_mutex);
+            if (Counts* counts = self->CountsOf(file))
+                counts->synced = std::max(counts->synced, covered);
+        }
+        return result;
     }
 
     static int Write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset)
@@ -101,13 +144,30 @@ private:
         DiskShim* self = Instance();
         if (self->m_failWrites)
             return SQLITE_IOERR_WRITE;
-        return self->System(file)->xWrite(file, data, amount, offset);
+        const int result = self->System(file)->xWrite(file, data, amount, offset);
+        const std::lock_guard lock(self->m_mutex);
+        if (Counts* counts = self->CountsOf(file))
+            ++counts->writes;
+        return result;
+    }
+
+    static int Close(sqlite3_file* file)
+    {
+        DiskShim* self = Instance();
+        const sqlite3_io_methods* system = self->System(file);
+        {
+            const std::lock_guard lock(self->m_mutex);
+            self->m_names.erase(file);
+        }
+        return system->xClose(file);
     }
 
     sqlite3_vfs* m_system;
     sqlite3_vfs m_vfs;
     std::mutex m_mutex;
     std::map<const sqlite3_io_methods*, std::unique_ptr<Methods>> m_methods;
+    std::map<const sqlite3_file*, std::string> m_names; ///< Of the files open now.
+    std::map<std::string, Counts> m_files;              ///< By path, for as long as the shim lives.
     std::atomic<int> m_syncMs = 0;
     std::atomic<std::thread::id> m_spared;
     std::atomic<int> m_syncing = 0;

@@ -1,0 +1,235 @@
+// How long the GUI thread's statements on the alarm log take, and how long the window stands still, while every sync
+// of the disk is slow, the GUI thread's own included: confirmations with their steps, batches, renames and searches,
+// one kind after the other, while the host's store takes in alarms and the log's own writer writes rows of its own.
+//
+// usage: bench_alarmlogstalls [SYNC_MS...], 400 and 1500 by default
+
+#include "AlarmCtrl/Log/AlarmEventDBManager.h"
+#include "AlarmCtrl/Log/AlarmQueryCondition.h"
+#include "Common/Paths.h"
+#include "Common/Sqlite.h"
+#include "JorvSdk/ADSAlarmInfo.h"
+#include "support/DiskShim.h"
+#include "support/HostFixture.h"
+#include "support/Sandbox.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+/// How long each kind of statement is made, one after the other.
+constexpr int kPhaseSeconds = 6;
+/// The SDK's alarms a second, each row with a picture path of a kilobyte, so that the write-ahead log passes the
+/// length at which it is copied into the file every few seconds.
+constexpr int kAlarmsPerSecond = 500;
+constexpr int kPathBytes = 1000;
+/// Between two statements of the GUI thread, one kind after the other.
+constexpr int kStatementEveryMs = 100;
+constexpr int kBatch = 5;
+constexpr int kStoredAlarms = 2000;
+
+class Log : public HostFixture
+{
+public:
+    void TestBody() override {}
+    host::AlarmLogStore& Store() { return m_host.AlarmLog(); }
+};
+
+host::AlarmLogRow Row(qint64 device, int uniqueId, const QDateTime& time)
+{
+    host::AlarmLogRow row;
+    row.deviceId = device;
+    row.channel = 1;
+    row.alarmType = 3;
+    row.alarmTime = time;
+    row.uniqueId = uniqueId;
+    row.alarmCode = "8003";
+    return row;
+}
+
+AlarmEventHandleInfo Handling(int uniqueId, const QDateTime& alarmTime)
+{
+    AlarmEventHandleInfo record;
+    record.strSdkChannelID = "7$1$0$1";
+    record.nUniqueID = uniqueId;
+    record.dtAlarmTime = alarmTime;
+    record.strHandleUser = "guard";
+    record.dtHandleDate = QDateTime::currentDateTime();
+    record.strHandleMessage = "checked";
+    record.nHandleStat = 2;
+    return record;
+}
+
+qint64 Handled(const QString& path)
+{
+    const Common::SqliteConnection db = Common::OpenSqlite(path);
+    Common::SqliteStatement query(db.get(), "SELECT COUNT(*) FROM adm_log_alarm WHERE HANDLE_STAT = 2");
+    return query.Next() ? query.Int64(0) : -1;
+}
+
+/// One run with syncs of `syncMs`: the longest time of each kind of statement, the window's longest stall, and the
+/// handlings made and not stored within a minute of the end.
+bool Run(Log& host, int syncMs)
+{
+    const QString path = QGetDatabaseDirPath() + "adm_log_alarm.db";
+    for (const char* suffix : {"", "-wal", "-shm"})
+        QFile::remove(path + suffix);
+    DiskShim disk;
+    auto manager = std::make_unique<AlarmEventDBManager>();
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int id = 1; id <= kStoredAlarms; ++id)
+        host.Store().Enqueue(Row(7, id, now));
+    bool passed = host.Store().Flush();
+    disk.SlowSyncs(syncMs);
+
+    std::atomic<bool> stop = false;
+    std::atomic<int> refused = 0;
+    std::thread sdk([&] {
+        const QString picture(kPathBytes, QLatin1Char('p'));
+        QElapsedTimer since;
+        since.start();
+        for (int sent = 0; !stop; ++sent) {
+            host::AlarmLogRow row = Row(8, 1000000 + sent, QDateTime::currentDateTime());
+            row.picPath = picture;
+            refused += host.Store().Enqueue(std::move(row)) ? 0 : 1;
+            const qint64 due = qint64(sent + 1) * 1000 / kAlarmsPerSecond;
+            if (due > since.elapsed())
+                std::this_thread::sleep_for(std::chrono::milliseconds(due - since.elapsed()));
+        }
+    });
+
+    int next = 1;
+    int handlings = 0;
+    int tick = 0;
+    int ownRows = 2000000;
+    int renameFailed = 0;
+    AlarmQueryCondition day;
+    day.strDeviceList = "(7,8)";
+    day.strTypeList = "(3,28,1001)";
+    day.nStartTime = now.addSecs(-3600).toSecsSinceEpoch();
+    day.nEndTime = now.addSecs(3600).toSecsSinceEpoch();
+    day.nPage = 1;
+    day.nPageSize = 20;
+    // One kind of statement at a time, each with the confirmation timer's steps that write what it left, so that the
+    // window's stalls of a phase are those of its kind.
+    const std::pair<const char*, std::function<void()>> kinds[] = {
+        {"confirmation",
+         [&] {
+             manager->ConfirmAlarmEvent(Handling(next++, now));
+             ++handlings;
+             manager->OnConfirAlarmEventTimer();
+         }},
+        {"batch",
+         [&] {
+             QList<AlarmEventHandleInfo> batch;
+             for (int i = 0; i < kBatch; ++i)
+                 batch << Handling(next++, now);
+             handlings += kBatch;
+             manager->BatchHandleAlarmInfoFinished(batch);
+         }},
+        {"rename", [&] { renameFailed += manager->ModifyAlarmName(3, QString("Motion %1").arg(tick)) != 0; }},
+        {"search",
+         [&] {
+             std::vector<JorvSdk::ADSAlarmInfo> page;
+             int count = 0;
+             manager->QueryAlarmLog(day, page);
+             manager->QueryAlarmLogCount(day, count);
+         }},
+    };
+    std::map<std::string, std::pair<qint64, qint64>> longest; ///< Of each kind: its calls, the window's stalls.
+    qint64 stored = 0;
+    for (const auto& [kind, call] : kinds) {
+        qint64 callMs = 0;
+        QTimer statements;
+        QObject::connect(&statements, &QTimer::timeout, [&] {
+            QElapsedTimer timer;
+            timer.start();
+            call();
+            callMs = std::max(callMs, timer.elapsed());
+            // Block-list alarms shed from delivery, whose rows the log's own writer writes.
+            if (tick++ % 4 == 0) {
+                QList<AlarmEvent> shed;
+                for (int i = 0; i < 20; ++i) {
+                    AlarmEvent event;
+                    event.typeInfo = AlarmTypeInfo("7$1$0$0", 1001);
+                    event.nAlarmStat = 1;
+                    event.dtAlarmTime = QDateTime::currentDateTime();
+                    event.nUniqueID = ownRows++;
+                    shed << event;
+                }
+                manager->StoreUndelivered(shed);
+            }
+        });
+        QElapsedTimer sinceTick;
+        qint64 stall = 0;
+        QTimer ticks;
+        QObject::connect(&ticks, &QTimer::timeout, [&] { stall = std::max(stall, sinceTick.restart()); });
+        QEventLoop loop;
+        QTimer::singleShot(kPhaseSeconds * 1000, &loop, &QEventLoop::quit);
+        sinceTick.start();
+        ticks.start(5);
+        statements.start(kStatementEveryMs);
+        loop.exec();
+        statements.stop();
+        // Until the phase's handlings are in the file, or half a minute has passed; the counting is not a stall.
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 30000) {
+            const qint64 elapsed = sinceTick.elapsed();
+            stored = Handled(path);
+            sinceTick.restart();
+            stall = std::max(stall, elapsed);
+            if (stored >= handlings)
+                break;
+            QEventLoop pass;
+            QTimer::singleShot(50, &pass, &QEventLoop::quit);
+            pass.exec();
+        }
+        ticks.stop();
+        longest[kind] = {callMs, stall};
+    }
+    stop = true;
+    sdk.join();
+    manager.reset();
+    disk.SlowSyncs(0);
+
+    const std::string prefix = "sync_" + std::to_string(syncMs) + "_";
+    for (const auto& [what, ms] : longest)
+        std::printf("%s%s_call_max_ms=%lld\n%s%s_gui_stall_max_ms=%lld\n", prefix.c_str(), what.c_str(),
+                    static_cast<long long>(ms.first), prefix.c_str(), what.c_str(), static_cast<long long>(ms.second));
+    std::printf("%shandlings=%d\n%snot_stored=%lld\n%srefused=%d\n%srename_failed=%d\n", prefix.c_str(), handlings,
+                prefix.c_str(), static_cast<long long>(handlings - stored), prefix.c_str(), refused.load(),
+                prefix.c_str(), renameFailed);
+    return passed && stored == handlings && refused == 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const Sandbox sandbox;
+    const QApplication application(argc, argv);
+    std::vector<int> syncs;
+    for (int i = 1; i < argc; ++i)
+        syncs.push_back(std::atoi(argv[i]));
+    if (syncs.empty())
+        syncs = {400, 1500};
+    Log host;
+    bool passed = true;
+    for (const int syncMs : syncs)
+        passed &= Run(host, syncMs);
+    return passed ? 0 : 1;
+}
