@@ -108,7 +108,7 @@ std::optional<std::vector<AlarmLogRow>> ReadKept(const QString& path)
     if (damaged) {
         KALP_LOG(Error, "The kept alarms of %s cannot be read; the file is set aside", qUtf8Printable(path));
         if (!Common::SetDamagedFileAside(path))
-            return std::nullopt;
+            KALP_LOG(Error, "%s cannot be set aside", qUtf8Printable(path));
         return std::nullopt;
     }
     return rows;
@@ -226,8 +226,12 @@ bool AlarmLogStore::Store(const AlarmLogRow& row)
     const AlarmLogRow* only = &row;
     int logPages = 0;
     if (WriteRows(
-            m_database, [&](bool& kept) { kept = false; return std::exchange(only, nullptr); }, m_checkpointer ? &logPages : nullptr,
-            m_autoCheckpointPages) != 1)
+            m_database,
+            [&](bool& kept) {
+                kept = false;
+                return std::exchange(only, nullptr);
+            },
+            m_checkpointer ? &logPages : nullptr, m_autoCheckpointPages) != 1)
         return false;
     AfterCommit(logPages);
     return true;

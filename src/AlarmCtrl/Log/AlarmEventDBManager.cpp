@@ -395,6 +395,7 @@ int AlarmEventDBManager::DeleteAlarmInfo(qint64 deviceId)
     {
         // Only for the statement: the listeners run without the connection.
         Common::SqliteTransaction transaction(m_pDB);
+        const Ambrel::AlarmLog::LogKeeper::Commits commits(transaction.IsOpen() ? m_pKeeper.get() : nullptr);
         // The rows of the device that the writers still hold go too. The transaction holds the connection, so no
         // writer stores one of them between this and the commit.
         if (transaction.IsOpen())

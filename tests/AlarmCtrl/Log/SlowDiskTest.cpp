@@ -109,6 +109,8 @@ TEST_P(EverySyncSlow, NoStatementOfTheGuiThreadWaitsForASyncAndWhatItReportsStor
             ASSERT_TRUE(WaitUntil([&] { return m_disk.Syncing(); }));
             Timed("rename_ms", [&] { ASSERT_EQ(Log().ModifyAlarmName(3, QString("Motion %1").arg(round)), 0); });
             ASSERT_TRUE(WaitUntil([&] { return m_disk.Syncing(); }));
+            Timed("delete_ms", [&] { ASSERT_EQ(Log().DeleteAlarmInfo(9), 0); });
+            ASSERT_TRUE(WaitUntil([&] { return m_disk.Syncing(); }));
             Timed("search_ms", [&] {
                 int count = -1;
                 ASSERT_EQ(Log().QueryAlarmLogCount(Day(Noon()), count), 0);
