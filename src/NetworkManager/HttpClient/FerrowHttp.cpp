@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 using HeaderFields::FramesBody;
@@ -792,7 +793,8 @@ double CFerrowHttp::GetAverageSpeed()
     if (total <= start || ticks == 0)
         return 0.0;
     const double speed = double(total - start) / kKilobyte / ticks * kSamplesPerSecond;
-    return int(speed * kPercent) / kPercent;
+    // Cut in a double: the hundredths of a large download's average do not fit an int.
+    return std::trunc(speed * kPercent) / kPercent;
 }
 
 void CFerrowHttp::CancelDownload()
