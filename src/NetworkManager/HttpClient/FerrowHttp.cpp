@@ -2,6 +2,7 @@
 
 #include "Common/Curl.h"
 #include "NetworkManager/HttpClient/private/ContentDecoder.h"
+#include "NetworkManager/HttpClient/private/CurlOption.h"
 #include "NetworkManager/HttpClient/private/Download.h"
 #include "NetworkManager/HttpClient/private/HeaderFields.h"
 #include "kalp/Log.h"
@@ -36,15 +37,6 @@ constexpr size_t kMaxReplyInMemory = size_t(32) * 1024 * 1024;
 // libcurl follows redirects without end and to FTP too; the curl tool stops at 50.
 constexpr long kMaxRedirects = 50;
 constexpr const char* kRedirectProtocols = "http,https";
-
-/// What the debugger output is on the other platform: a developer's trace, not the user's log.
-void DebugOutput(const char* line)
-{
-    std::string text(line);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        text.pop_back();
-    KALP_LOG(Trace, "%s", text.c_str());
-}
 
 /// The three digits after the protocol of a status line; -1 when there are none.
 long WrittenStatus(std::string_view line)
@@ -133,14 +125,12 @@ CFerrowHttp::~CFerrowHttp()
 
 void CFerrowHttp::SetOption(CURLoption option, const char* name, long value)
 {
-    if (curl_easy_setopt(m_pCurl, option, value) != CURLE_OK)
-        DebugOutput(("curl_easy_setopt CURLOPT_" + std::string(name) + " Failed...\r\n").c_str());
+    SetCurlOption(m_pCurl, option, name, value);
 }
 
 void CFerrowHttp::SetOption(CURLoption option, const char* name, const void* value)
 {
-    if (curl_easy_setopt(m_pCurl, option, value) != CURLE_OK)
-        DebugOutput(("curl_easy_setopt CURLOPT_" + std::string(name) + " Failed...\r\n").c_str());
+    SetCurlOption(m_pCurl, option, name, value);
 }
 
 // Cookies
