@@ -209,7 +209,7 @@ void CFerrowHttp::fw_cleanHeader()
 {
     curl_slist_free_all(m_pHeaders);
     if (m_pCurl)
-        curl_easy_setopt(m_pCurl, CURLOPT_HTTPHEADER, nullptr);
+        SetOption(CURLOPT_HTTPHEADER, "HTTPHEADER", static_cast<const void*>(nullptr));
     m_pHeaders = nullptr;
 }
 
@@ -327,10 +327,10 @@ CURLcode CFerrowHttp::Run(const Request& request)
     }
 
     // Nothing of this request may reach the next one, and the handle must not point at a form about to be freed.
-    curl_easy_setopt(m_pCurl, CURLOPT_MIMEPOST, nullptr);
-    curl_easy_setopt(m_pCurl, CURLOPT_POSTFIELDS, nullptr);
-    curl_easy_setopt(m_pCurl, CURLOPT_RANGE, nullptr);
-    curl_easy_setopt(m_pCurl, CURLOPT_WRITEDATA, nullptr);
+    SetOption(CURLOPT_MIMEPOST, "HTTPPOST", static_cast<const void*>(nullptr));
+    SetOption(CURLOPT_POSTFIELDS, "POSTFIELDS", static_cast<const void*>(nullptr));
+    SetOption(CURLOPT_RANGE, "RANGE", static_cast<const void*>(nullptr));
+    SetOption(CURLOPT_WRITEDATA, "WRITEDATA", static_cast<const void*>(nullptr));
     return code;
 }
 
