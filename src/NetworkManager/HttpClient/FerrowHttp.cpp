@@ -2,6 +2,7 @@
 
 #include "Common/Curl.h"
 #include "NetworkManager/HttpClient/private/ContentDecoder.h"
+#include "NetworkManager/HttpClient/private/CurlOption.h"
 #include "NetworkManager/HttpClient/private/Download.h"
 #include "NetworkManager/HttpClient/private/HeaderFields.h"
 #include "kalp/Log.h"
@@ -10,6 +11,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 using HeaderFields::FramesBody;
@@ -35,15 +37,6 @@ constexpr size_t kMaxReplyInMemory = size_t(32) * 1024 * 1024;
 // libcurl follows redirects without end and to FTP too; the curl tool stops at 50.
 constexpr long kMaxRedirects = 50;
 constexpr const char* kRedirectProtocols = "http,https";
-
-/// What the debugger output is on the other platform: a developer's trace, not the user's log.
-void DebugOutput(const char* line)
-{
-    std::string text(line);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        text.pop_back();
-    KALP_LOG(Trace, "%s", text.c_str());
-}
 
 /// The three digits after the protocol of a status line; -1 when there are none.
 long WrittenStatus(std::string_view line)
@@ -132,14 +125,12 @@ CFerrowHttp::~CFerrowHttp()
 
 void CFerrowHttp::SetOption(CURLoption option, const char* name, long value)
 {
-    if (curl_easy_setopt(m_pCurl, option, value) != CURLE_OK)
-        DebugOutput(("curl_easy_setopt CURLOPT_" + std::string(name) + " Failed...\r\n").c_str());
+    SetCurlOption(m_pCurl, option, name, value);
 }
 
 void CFerrowHttp::SetOption(CURLoption option, const char* name, const void* value)
 {
-    if (curl_easy_setopt(m_pCurl, option, value) != CURLE_OK)
-        DebugOutput(("curl_easy_setopt CURLOPT_" + std::string(name) + " Failed...\r\n").c_str());
+    SetCurlOption(m_pCurl, option, name, value);
 }
 
 // Cookies
@@ -218,7 +209,7 @@ void CFerrowHttp::fw_cleanHeader()
 {
     curl_slist_free_all(m_pHeaders);
     if (m_pCurl)
-        curl_easy_setopt(m_pCurl, CURLOPT_HTTPHEADER, nullptr);
+        SetOption(CURLOPT_HTTPHEADER, "HTTPHEADER", static_cast<const void*>(nullptr));
     m_pHeaders = nullptr;
 }
 
@@ -336,10 +327,10 @@ CURLcode CFerrowHttp::Run(const Request& request)
     }
 
     // Nothing of this request may reach the next one, and the handle must not point at a form about to be freed.
-    curl_easy_setopt(m_pCurl, CURLOPT_MIMEPOST, nullptr);
-    curl_easy_setopt(m_pCurl, CURLOPT_POSTFIELDS, nullptr);
-    curl_easy_setopt(m_pCurl, CURLOPT_RANGE, nullptr);
-    curl_easy_setopt(m_pCurl, CURLOPT_WRITEDATA, nullptr);
+    SetOption(CURLOPT_MIMEPOST, "HTTPPOST", static_cast<const void*>(nullptr));
+    SetOption(CURLOPT_POSTFIELDS, "POSTFIELDS", static_cast<const void*>(nullptr));
+    SetOption(CURLOPT_RANGE, "RANGE", static_cast<const void*>(nullptr));
+    SetOption(CURLOPT_WRITEDATA, "WRITEDATA", static_cast<const void*>(nullptr));
     return code;
 }
 
@@ -792,7 +783,8 @@ double CFerrowHttp::GetAverageSpeed()
     if (total <= start || ticks == 0)
         return 0.0;
     const double speed = double(total - start) / kKilobyte / ticks * kSamplesPerSecond;
-    return int(speed * kPercent) / kPercent;
+    // Cut in a double: the hundredths of a large download's average do not fit an int.
+    return std::trunc(speed * kPercent) / kPercent;
 }
 
 void CFerrowHttp::CancelDownload()

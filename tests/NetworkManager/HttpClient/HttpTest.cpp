@@ -891,6 +891,35 @@ TEST(HttpClient, TheFiguresFollowTheBytesOfADownloadAndOfAnUpload)
     EXPECT_EQ(transfer.GetUploadProgress(), 100);
 }
 
+TEST(HttpClient, TheAverageSpeedOfALargeDownloadIsCutToHundredthsWithoutOverflow)
+{
+    // The average counts the remote size that the probe gave, so a download that ends early still has one.
+    std::mt19937_64 random(53);
+    QList<int64_t> lengths = {3000, int64_t(11) * 1024 * kMiB, int64_t(100) * 1000 * 1000 * 1000, int64_t(1) << 62,
+                              std::numeric_limits<int64_t>::max()};
+    for (int i = 0; i < 20; ++i)
+        lengths.append(int64_t(random() >> (1 + random() % 60)));
+    HttpTestServer server;
+    for (const int64_t length : lengths) {
+        // The head alone, then the peer closes: the probe measures it, the transfer ends short.
+        server.Serve("/large", Raw("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(qlonglong(length)) +
+                                   "\r\nConnection: close\r\n\r\n"));
+        QFile::remove(TempPath("large.bin"));
+        const std::wstring path = WidePath(TempPath("large.bin"));
+        CFerrowHttp transfer;
+        ASSERT_EQ(transfer.fw_get(server.Url("/large").toUtf8().constData(), path.c_str(), false), CURLE_PARTIAL_FILE)
+            << length;
+        for (int ticks = 1; ticks <= 9; ++ticks) {
+            transfer.Task_OnTimer();
+            // Kilobytes per second in whole hundredths, exactly: length / 1024 / (ticks / 2), times 100, rounded down.
+            const __int128 hundredths = __int128(length) * 2 * 100 / (__int128(1024) * ticks);
+            const double exact = double(hundredths) / 100.0;
+            EXPECT_NEAR(transfer.GetAverageSpeed(), exact, std::max(0.01, exact * 1e-12))
+                << length << " bytes over " << ticks << " samples";
+        }
+    }
+}
+
 TEST(HttpClient, EveryMemberOfAGzipBodyIsDecodedInEveryForm)
 {
     HttpTestServer server;

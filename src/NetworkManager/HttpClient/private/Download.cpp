@@ -1,6 +1,7 @@
 #include "NetworkManager/HttpClient/private/Download.h"
 
 #include "NetworkManager/HttpClient/private/ContentDecoder.h"
+#include "NetworkManager/HttpClient/private/CurlOption.h"
 #include "NetworkManager/HttpClient/private/HeaderFields.h"
 #include "kalp/Log.h"
 
@@ -54,15 +55,15 @@ int64_t Download::Probe(CURL* handle, curl_xferinfo_callback stop, void* stopDat
     CURL* probe = curl_easy_duphandle(handle);
     if (!probe)
         return -1;
-    curl_easy_setopt(probe, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(probe, CURLOPT_RANGE, nullptr);
-    curl_easy_setopt(probe, CURLOPT_WRITEFUNCTION, Discard);
-    curl_easy_setopt(probe, CURLOPT_WRITEDATA, nullptr);
-    curl_easy_setopt(probe, CURLOPT_HEADERFUNCTION, Discard);
-    curl_easy_setopt(probe, CURLOPT_HEADERDATA, nullptr);
-    curl_easy_setopt(probe, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(probe, CURLOPT_XFERINFOFUNCTION, stop);
-    curl_easy_setopt(probe, CURLOPT_XFERINFODATA, stopData);
+    SetCurlOption(probe, CURLOPT_NOBODY, "NOBODY", 1L);
+    SetCurlOption(probe, CURLOPT_RANGE, "RANGE", static_cast<const void*>(nullptr));
+    SetCurlOption(probe, CURLOPT_WRITEFUNCTION, "WRITEFUNCTION", reinterpret_cast<const void*>(Discard));
+    SetCurlOption(probe, CURLOPT_WRITEDATA, "WRITEDATA", static_cast<const void*>(nullptr));
+    SetCurlOption(probe, CURLOPT_HEADERFUNCTION, "HEADERFUNCTION", reinterpret_cast<const void*>(Discard));
+    SetCurlOption(probe, CURLOPT_HEADERDATA, "HEADERDATA", static_cast<const void*>(nullptr));
+    SetCurlOption(probe, CURLOPT_NOPROGRESS, "NOPROGRESS", 0L);
+    SetCurlOption(probe, CURLOPT_XFERINFOFUNCTION, "PROGRESSFUNCTION", reinterpret_cast<const void*>(stop));
+    SetCurlOption(probe, CURLOPT_XFERINFODATA, "PROGRESSDATA", stopData);
     // The copy knows the cookies of the cookie file but not those that replies gave the handle since; and it must not
     // write the file when it goes.
     curl_easy_setopt(probe, CURLOPT_COOKIEJAR, nullptr);
