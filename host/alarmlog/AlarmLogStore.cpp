@@ -551,7 +551,9 @@ bool AlarmLogStore::KeepQueued()
     if (m_keptPath.isEmpty())
         return false;
     std::vector<AlarmLogRow> rows;
-    if (!m_keptIds.isEmpty()) {
+    // Unless its rows are queued here, what the file holds stays: kept here earlier, or by another client's store
+    // on the same log.
+    if (!m_keptLoaded) {
         std::optional<std::vector<AlarmLogRow>> earlier = ReadKept(m_keptPath);
         if (earlier)
             rows = std::move(*earlier);

@@ -49,9 +49,9 @@ struct AlarmLogRow
 /// one.
 ///
 /// Rows that cannot be written before the log is taken back, or before the store ends, are kept in a file beside the
-/// log (KeptRowsPath) and written first when that log is handed over again; the file goes once all of them are. A
-/// kept row is written only if its alarm has no row yet, so that one stored already, and perhaps handled since, stays
-/// as it is should the file outlive its rows' commit.
+/// log (KeptRowsPath), beside any that another client's store kept there, and written first when that log is handed
+/// over again; the file goes once all of them are. A kept row is written only if its alarm has no row yet, so that one
+/// stored already, and perhaps handled since, stays as it is should the file outlive its rows' commit.
 class AlarmLogStore : public ULVOLogic::IAlarmDataModule
 {
 public:

@@ -245,6 +245,39 @@ TEST_F(KeptAtClose, AStormThatGoesOnThroughALockedCloseIsStoredOnceEachInOrderWi
               0);
 }
 
+TEST_F(KeptAtClose, TwoClientsOnOneLogThatCloseWhileItIsLockedKeepEachTheirOwnBesideTheOthers)
+{
+    // Two clients share the database folder, each with its host's store: one alarm and its handling of each.
+    auto firstStore = std::make_unique<host::AlarmLogStore>();
+    auto secondStore = std::make_unique<host::AlarmLogStore>();
+    UseStore(firstStore.get());
+    Open();
+    UseStore(secondStore.get());
+    auto second = std::make_unique<Manager>();
+    {
+        const ForeignWriteLock lock(24 * 3600 * 1000);
+        ASSERT_TRUE(lock.Held());
+        ASSERT_TRUE(firstStore->Enqueue(Row(1)));
+        ASSERT_TRUE(secondStore->Enqueue(Row(2)));
+        ASSERT_EQ(Log().ConfirmAlarmEvent(Handling(1, Row(1).alarmTime, "guard")), 0);
+        AlarmEventHandleInfo batch = Handling(2, Row(2).alarmTime, "batch");
+        qstrncpy(batch.szRemark, "plate AB 123", sizeof batch.szRemark);
+        second->BatchHandleAlarmInfoFinished({batch});
+        // The first closes and its host ends, then the second, the file still locked.
+        UseStore(firstStore.get());
+        Close();
+        firstStore.reset();
+        UseStore(secondStore.get());
+        second.reset();
+        secondStore.reset();
+    }
+    EXPECT_EQ(m_log.Count("could not be stored"), 0);
+    EXPECT_EQ(m_log.Count("not stored"), 0);
+    UseStore(&m_host.AlarmLog());
+    Open();
+    ExpectBothHandled();
+}
+
 TEST_F(KeptAtClose, AKeptFileThatCannotBeReadIsSetAsideAndTheLogStarts)
 {
     ASSERT_TRUE(Common::SaveAtomically(KeptRows(), "[{\"uniqueId\": \"x\"}"));

@@ -286,6 +286,7 @@ void HandlingQueue::Restore()
         return;
     }
     for (const KeptHandling& handling : *kept) {
+        m_keptEver.insert(handling.record.nUniqueID);
         // One entry an alarm, as the close left it; a second would only repeat it.
         if (m_pending.contains(handling.record.nUniqueID))
             continue;
@@ -303,8 +304,10 @@ void HandlingQueue::Restore()
 bool HandlingQueue::KeepAll()
 {
     Sort(QDeadlineTimer(QDeadlineTimer::Forever));
-    for (const int id : m_order)
+    for (const int id : m_order) {
         m_kept.insert(id);
+        m_keptEver.insert(id);
+    }
     m_keptStale = true;
     return SaveKept();
 }
@@ -314,6 +317,22 @@ bool HandlingQueue::SaveKept()
     if (m_keptPath.isEmpty())
         return false;
     QList<KeptHandling> kept;
+    // Another client's log on the same file may have kept its own handlings there: they stay as they are.
+    if (Common::FileExists(m_keptPath)) {
+        const std::optional<QByteArray> content = Common::ReadWholeFile(m_keptPath);
+        const std::optional<QList<KeptHandling>> before =
+            content ? DecodeKeptHandlings(*content) : std::optional<QList<KeptHandling>>();
+        if (before) {
+            for (const KeptHandling& handling : *before) {
+                if (!m_keptEver.contains(handling.record.nUniqueID))
+                    kept << handling;
+            }
+        } else if (content) {
+            KALP_LOG(Error, "The handlings kept in %s cannot be read; the file is set aside",
+                     qUtf8Printable(m_keptPath));
+            (void)Common::SetDamagedFileAside(m_keptPath);
+        }
+    }
     for (const int id : m_order) {
         if (!m_kept.contains(id))
             continue;

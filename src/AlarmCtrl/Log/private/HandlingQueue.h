@@ -111,7 +111,10 @@ private:
     std::deque<Incoming> m_incoming; ///< Older than every handling made after them.
     int m_unsorted = 0;              ///< Records left in m_incoming.
     QString m_keptPath;
-    QSet<int> m_kept;         ///< The alarms whose entries the kept file holds.
+    QSet<int> m_kept; ///< The alarms whose entries the kept file holds.
+    /// The alarms whose entries this queue has read from the kept file or put there: the file's other entries are
+    /// another client's, on the same log.
+    QSet<int> m_keptEver;
     bool m_keptStale = false; ///< One of them changed since the file was saved.
 };
 
