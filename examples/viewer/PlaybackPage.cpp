@@ -119,6 +119,8 @@ PlaybackPage::PlaybackPage(JorvSdk::IJORVSDKEntity* sdk, QWidget* parent)
             [this] { Ended(tr("The recording cannot be played.")); });
     // Told before the player's no record, which then finds nothing playing.
     connect(m_player, &Ambrel::QRecordPlayer::SignalSeekRefused, this, [this](const QDateTime& at) {
+        if (m_played != std::make_pair(m_camera, m_day))
+            return; // The bar's time is of another camera or day than the page shows.
         m_playing = -1;
         m_hint->setText(tr("Nothing is recorded from %1 on.").arg(at.time().toString(QStringLiteral("HH:mm:ss"))));
         ShowPlayState();

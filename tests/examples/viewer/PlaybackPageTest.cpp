@@ -1063,7 +1063,7 @@ TEST_F(PlaybackPageDays, ThePlayersBarShowsAndSeeksWithinTheRecordingThatShowsAn
         const QString hint = m_page.Hint();
         QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() / 2));
         EXPECT_EQ(m_page.Playing(), -1);
-        EXPECT_EQ(m_page.Hint(), hint);
+        EXPECT_EQ(m_page.Hint().toStdString(), hint.toStdString());
         EXPECT_FALSE(button->isChecked());
         EXPECT_EQ(player->StepFrame(), -1) << "it plays on";
         m_page.ShowDay(m_gate, m_night.date());
@@ -1088,6 +1088,15 @@ TEST_F(PlaybackPageDays, ThePlayersBarShowsAndSeeksWithinTheRecordingThatShowsAn
     EXPECT_FALSE(player->GetPlayTime().isValid());
     QCoreApplication::processEvents();
     EXPECT_TRUE(saysSo()) << "nothing says it plays after all: " << qPrintable(m_page.Hint());
+
+    // Nor does it speak of the day before on another day's page.
+    QSignalSpy listed(&m_page, &viewer::PlaybackPage::sgnRecordingsShown);
+    m_page.ShowDay(m_gate, m_night.date().addDays(-1));
+    ASSERT_TRUE(WaitUntil([&] { return listed.size() == 1; }));
+    const QString hint = m_page.Hint();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() / 2));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_page.Hint().toStdString(), hint.toStdString());
 }
 
 TEST_F(PlaybackPageDays, ADaysPlaybackShowsNothingOfTheNextDayPlayingPausedOrStepping)
