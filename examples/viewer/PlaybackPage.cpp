@@ -119,6 +119,8 @@ PlaybackPage::PlaybackPage(JorvSdk::IJORVSDKEntity* sdk, QWidget* parent)
             [this] { Ended(tr("The recording cannot be played.")); });
     // Told before the player's no record, which then finds nothing playing.
     connect(m_player, &Ambrel::QRecordPlayer::SignalSeekRefused, this, [this](const QDateTime& at) {
+        if (m_played != std::make_pair(m_camera, m_day))
+            return; // The bar's time is of another camera or day than the page shows.
         m_playing = -1;
         m_hint->setText(tr("Nothing is recorded from %1 on.").arg(at.time().toString(QStringLiteral("HH:mm:ss"))));
         ShowPlayState();
@@ -259,10 +261,12 @@ int PlaybackPage::Playing() const
     // What plays goes on through the later recordings: the one that holds the picture shown, the earliest begun where
     // several do, or else the last begun before it.
     const QDateTime shown = m_player->GetPlayTime();
-    if (!shown.isValid())
-        return m_playing;
-    const qint64 at = shown.toSecsSinceEpoch();
-    int before = m_playing;
+    return shown.isValid() ? RecordingAt(shown.toSecsSinceEpoch(), m_playing) : m_playing;
+}
+
+int PlaybackPage::RecordingAt(qint64 at, int otherwise) const
+{
+    int before = otherwise;
     for (int index = 0; index < m_recordings.size(); ++index) {
         const RecordSegment& recording = m_recordings[index];
         if (at >= recording.start && at < recording.end)
@@ -313,13 +317,21 @@ void PlaybackPage::OnPaused(bool paused)
     // The page's own stops before a new playback are no pause of the user's.
     if (m_stopping)
         return;
+    if (m_playing < 0 && !paused && m_played != std::make_pair(m_camera, m_day)) {
+        // The bar still spans what played of another camera or day, which this page no longer shows.
+        m_stopping = true;
+        m_player->StopPlayback();
+        m_stopping = false;
+        return;
+    }
     m_paused = paused;
     if (!paused)
         m_onePicture = false;
     if (m_playing < 0 && !paused) {
-        // The player's bar has played again what had stopped or ended: the page goes on with it as with its own.
+        // The player's bar has played again what had stopped or ended: the page goes on with it as with its own. The
+        // bar spans the recording that showed last, and its new picture may not show yet.
         ++m_playbacks;
-        m_playing = std::max(0, Playing());
+        m_playing = std::max(0, RecordingAt(m_position.toSecsSinceEpoch(), 0));
     }
     ShowPlayState();
     if (m_playing < 0)
@@ -366,6 +378,8 @@ bool PlaybackPage::PlayFrom(const QDateTime& time)
             m_stopping = false;
             ++m_playbacks;
             m_playing = playing ? index : -1;
+            if (playing)
+                m_played = {m_camera, m_day};
             m_paused = false;
             m_onePicture = false;
             m_hint->setText(playing ? tr("Playing from %1.").arg(time.time().toString(QStringLiteral("HH:mm:ss")))

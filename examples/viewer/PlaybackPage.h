@@ -81,6 +81,9 @@ private:
     void Ended(const QString& why);
     /// The first recording with a second to play after `after`, in seconds since 1970; the list's end if none has.
     RecordSegmentList::const_iterator FirstToPlay(quint32 after) const;
+    /// The recording that holds the time, the earliest begun where several do, or else the last begun before it;
+    /// `otherwise` before the first.
+    int RecordingAt(qint64 at, int otherwise) const;
     /// Has the play button show pause while something plays, and play otherwise.
     void ShowPlayState();
     /// The day's first second, and the next day's, in seconds since 1970.
@@ -110,6 +113,7 @@ private:
     QString m_queried;                         ///< The channel of the query whose answer is awaited.
     std::pair<quint32, quint32> m_queriedSpan; ///< And its span, in seconds since 1970.
     QDate m_day;
+    std::pair<QString, QDate> m_played; ///< The camera and day that the page last played, which the bar spans.
     RecordSegmentList m_recordings;
 };
 

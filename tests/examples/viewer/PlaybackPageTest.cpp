@@ -1047,19 +1047,39 @@ TEST_F(PlaybackPageDays, ThePlayersBarShowsAndSeeksWithinTheRecordingThatShowsAn
     m_page.Stop();
     const int stopped = NewestPort();
     QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() / 2));
+    // Before its first picture can show, what plays is the recording that the bar spanned.
+    EXPECT_EQ(m_page.Playing(), 1);
     ASSERT_TRUE(WaitUntil([&] { return NewestPort() > stopped && m_shown.Last(NewestPort()) > 0; }));
     EXPECT_EQ(m_shown.Times(NewestPort()).front(), PicturesInFiles(Folder(), Night(610) * kSecond).front());
     EXPECT_EQ(m_page.Hint(), "Playing.");
     EXPECT_TRUE(button->isChecked());
     EXPECT_EQ(m_page.Playing(), 1);
 
+    // Another day shown, one without recordings, the bar plays nothing of the day before.
+    {
+        QSignalSpy listed(&m_page, &viewer::PlaybackPage::sgnRecordingsShown);
+        m_page.ShowDay(m_gate, m_night.date().addDays(-1));
+        ASSERT_TRUE(WaitUntil([&] { return listed.size() == 1; }));
+        const QString hint = m_page.Hint();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() / 2));
+        EXPECT_EQ(m_page.Playing(), -1);
+        EXPECT_EQ(m_page.Hint().toStdString(), hint.toStdString());
+        EXPECT_FALSE(button->isChecked());
+        EXPECT_EQ(player->StepFrame(), -1) << "it plays on";
+        m_page.ShowDay(m_gate, m_night.date());
+        ASSERT_TRUE(WaitUntil([&] { return listed.size() == 2; }));
+    }
+
     // Both files gone since the list came: the click finds nothing, and the page says so.
     for (const QFileInfo& file : QDir(Folder()).entryInfoList(QDir::Files))
         ASSERT_TRUE(QFile::remove(file.filePath()));
-    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() / 2));
+    // The page may have grown to fit the day's hint, and the bar with it.
+    const int middle = bar->width() / 2;
+    const QString from = m_night.addSecs(600 + int(float(20) * bar->PosToValue(middle))).toString("HH:mm:ss");
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(middle, bar->height() / 2));
     // A search that the host answers late is told as a failure of the playback.
     const auto saysSo = [&] {
-        return m_page.Hint() == "Nothing is recorded from 08:10:10 on." ||
+        return m_page.Hint() == QString("Nothing is recorded from %1 on.").arg(from) ||
                m_page.Hint() == "The recording cannot be played.";
     };
     EXPECT_TRUE(WaitUntil(saysSo)) << qPrintable(m_page.Hint());
@@ -1068,6 +1088,15 @@ TEST_F(PlaybackPageDays, ThePlayersBarShowsAndSeeksWithinTheRecordingThatShowsAn
     EXPECT_FALSE(player->GetPlayTime().isValid());
     QCoreApplication::processEvents();
     EXPECT_TRUE(saysSo()) << "nothing says it plays after all: " << qPrintable(m_page.Hint());
+
+    // Nor does it speak of the day before on another day's page.
+    QSignalSpy listed(&m_page, &viewer::PlaybackPage::sgnRecordingsShown);
+    m_page.ShowDay(m_gate, m_night.date().addDays(-1));
+    ASSERT_TRUE(WaitUntil([&] { return listed.size() == 1; }));
+    const QString hint = m_page.Hint();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() / 2));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_page.Hint().toStdString(), hint.toStdString());
 }
 
 TEST_F(PlaybackPageDays, ADaysPlaybackShowsNothingOfTheNextDayPlayingPausedOrStepping)
