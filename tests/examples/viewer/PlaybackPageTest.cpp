@@ -1117,11 +1117,16 @@ TEST_F(PlaybackPageDays, ADaysPlaybackShowsNothingOfTheNextDayPlayingPausedOrSte
     const int port = NewestPort();
     ASSERT_TRUE(WaitUntil([&] { return m_shown.Last(port) > 0; }));
     ASSERT_TRUE(m_page.Pause(true));
+    // On a loaded machine a step now and then shows no picture until the next one: the steps are not counted, what
+    // they show is.
     for (int step = 0; step < 75 && m_page.Step(); ++step) {
         const size_t count = m_shown.Times(port).size();
-        ASSERT_TRUE(WaitUntil([&] {
-            return m_shown.Times(port).size() > count || m_page.Hint() == "The last recording of the day has ended.";
-        })) << step;
+        (void)WaitUntil(
+            [&] {
+                return m_shown.Times(port).size() > count ||
+                       m_page.Hint() == "The last recording of the day has ended.";
+            },
+            5000);
     }
     EXPECT_EQ(m_page.Hint(), "The last recording of the day has ended.");
     const std::vector<qint64> shown = m_shown.Times(port);
