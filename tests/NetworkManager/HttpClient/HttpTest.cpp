@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -2649,4 +2650,66 @@ TEST(HttpClient, AChangedFileInAFolderThatMayNotBeWrittenIsWrittenInPlace)
     }
     ::chmod(QFile::encodeName(locked).constData(), 0755);
     QDir(QFile::decodeName(root)).removeRecursively();
+}
+
+namespace {
+
+/// A handler on Python's own http.server, as such servers are written: it serves a folder with HTTP/1.1 connections
+/// kept alive, and answers "/moved/<status>/<name>" with a redirect to "/<name>" whose short page follows the head,
+/// framed by nothing (none to HEAD, as the module's own error pages). It prints the port it listens on.
+constexpr const char* kPythonServer = R"(
+import http.server, os, sys
+class Handler(http.server.SimpleHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    def moved(self, head):
+        parts = self.path.split("/", 3)
+        self.send_response(int(parts[2]))
+        self.send_header("Location", "/" + parts[3])
+        self.send_header("Content-Type", "text/html")
+        self.end_headers()
+        if not head:
+            self.wfile.write(b"<html><body>Moved</body></html>\n")
+    def do_GET(self):
+        return self.moved(False) if self.path.startswith("/moved/") else super().do_GET()
+    def do_HEAD(self):
+        return self.moved(True) if self.path.startswith("/moved/") else super().do_HEAD()
+    def log_message(self, *arguments):
+        pass
+os.chdir(sys.argv[1])
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+print(server.server_address[1], flush=True)
+server.serve_forever()
+)";
+
+} // namespace
+
+// Python's http.server writes a redirect's page after its head on a connection it keeps: a size probe that left the
+// page unread took it for the next reply's status line and sized the object as nothing.
+TEST(HttpClient, AnObjectBehindARedirectOfPythonsHttpServerIsSizedAndComesWhole)
+{
+    const QString folder = TempPath("python-site");
+    QDir().mkpath(folder);
+    const QByteArray object = Pattern(70000);
+    WriteFile(folder + "/object.bin", object);
+    QProcess python;
+    python.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3", {"-c", kPythonServer, folder});
+    ASSERT_TRUE(python.waitForReadyRead(10000)) << python.readAllStandardError().toStdString();
+    const int port = python.readLine().trimmed().toInt();
+    ASSERT_GT(port, 0);
+    for (const int status : {301, 302, 307, 308}) {
+        const QByteArray url =
+            "http://127.0.0.1:" + QByteArray::number(port) + "/moved/" + QByteArray::number(status) + "/object.bin";
+        CFerrowHttp transfer;
+        EXPECT_EQ(transfer.GetDownloadFileSize(url.constData()), object.size()) << status;
+        for (const int held : {0, 35000}) {
+            const QString path = TempPath("moved.bin");
+            WriteFile(path, object.left(held));
+            const std::wstring file = WidePath(path);
+            EXPECT_EQ(transfer.fw_get(url.constData(), file.c_str(), false), CURLE_OK) << status << ", " << held;
+            EXPECT_TRUE(ReadFile(path) == object) << status << ", " << held << ": " << ReadFile(path).size();
+            EXPECT_EQ(transfer.GetCurrentProcess(), 100) << status << ", " << held;
+        }
+    }
+    python.kill();
+    python.waitForFinished();
 }

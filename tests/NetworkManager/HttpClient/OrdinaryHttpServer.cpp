@@ -267,20 +267,23 @@ void OrdinaryHttpServer::Add(const QByteArray& path, Resource resource)
     m_resources[path] = std::move(resource);
 }
 
-QByteArray OrdinaryHttpServer::MadeAt(int request, const QByteArray& base)
+QByteArray OrdinaryHttpServer::MadeAt(int request, const QByteArray& base, bool shrinking)
 {
-    return "made at request " + QByteArray::number(request) + "\n" + base + QByteArray(request, '+');
+    constexpr int kShrinkingFrom = 1000;
+    return "made at request " + QByteArray::number(request) + "\n" + base +
+           QByteArray(shrinking ? kShrinkingFrom - request : request, '+');
 }
 
 void OrdinaryHttpServer::PublishMadePerRequest(const QByteArray& path, Style style, const QByteArray& base,
-                                               const Login& login)
+                                               const Login& login, Head head, bool shrinking)
 {
     Resource resource;
     resource.style = style;
     resource.login = login;
-    resource.choose = [base, memory = resource.memory](const HttpExchange&) {
+    resource.head = head;
+    resource.choose = [base, shrinking, memory = resource.memory](const HttpExchange&) {
         const std::lock_guard lock(memory->mutex);
-        return Variant{MadeAt(++memory->requests, base), {"Cache-Control: no-store"}, false};
+        return Variant{MadeAt(++memory->requests, base, shrinking), {"Cache-Control: no-store"}, false};
     };
     Add(path, std::move(resource));
 }
@@ -484,6 +487,7 @@ QByteArray OrdinaryHttpServer::Answer(const HttpExchange& exchange, bool& close,
         const qint64 length = resource.head == Head::ZeroLength      ? 0
                               : resource.head == Head::LongerLength  ? body.size() + 1000
                               : resource.head == Head::ShorterLength ? body.size() / 2
+                              : resource.head == Head::Measured      ? body.size()
                                                                      : -1;
         if (length >= 0)
             headers.append("Content-Length: " + QByteArray::number(length));

@@ -65,6 +65,8 @@ public:
         /// A length other than the GET's, longer or shorter: a stale copy's, or another representation's.
         LongerLength,
         ShorterLength,
+        /// The length of the object made for it, where a GET's body is framed by the close.
+        Measured,
     };
 
     /// What a request must carry to be given anything of a path; without it a server refuses: 401 with a challenge
@@ -101,10 +103,12 @@ public:
     /// copy; every other request gets the cache's copy.
     void PublishBehindCache(const QByteArray& path, Style style, const QByteArray& current, const QByteArray& older);
     /// Made anew for each request, HEAD included, as a camera's snapshot or a generated export is: "made at request
-    /// N", then `base`, then N bytes more, so that each is one byte longer than the one before. Never ranged.
-    void PublishMadePerRequest(const QByteArray& path, Style style, const QByteArray& base, const Login& login = {});
+    /// N", then `base`, then N bytes more, so that each is one byte longer than the one before, or, `shrinking`, 1,000
+    /// less N, one byte shorter. Never ranged.
+    void PublishMadePerRequest(const QByteArray& path, Style style, const QByteArray& base, const Login& login = {},
+                               Head head = Head::AsGet, bool shrinking = false);
     /// The page that a request numbered `request` gets.
-    static QByteArray MadeAt(int request, const QByteArray& base);
+    static QByteArray MadeAt(int request, const QByteArray& base, bool shrinking = false);
     /// A link that serves its object once: a GET of the path and its query, once answered with the object or a part
     /// of it, gets "410 Gone" from then on. HEAD, and a refusal, are no use of it.
     void PublishOnce(const QByteArray& path, Style style, const QByteArray& file, const Login& login = {});

@@ -462,21 +462,68 @@ TEST(OrdinaryServers, TheCurrentFileComesPastACacheHoldingAnOlderCopy)
 // close, behind either login too. A close-framed page at least as long as the probe measured is the page.
 TEST(OrdinaryServers, APageMadeForEachRequestComesAsItsRequestMadeIt)
 {
+    using Head = OrdinaryHttpServer::Head;
     const struct
     {
         const char* name;
         Style style;
+        Head head;
     } framings[] = {
-        {"made per request, framed by its length", Style::StaticWithoutRanges},
-        {"made per request, chunked", Style::Chunked},
-        {"made per request, ended by the close", Style::Http10Closing},
+        {"made per request, framed by its length", Style::StaticWithoutRanges, Head::AsGet},
+        {"made per request, chunked", Style::Chunked, Head::AsGet},
+        {"made per request, ended by the close", Style::Http10Closing, Head::AsGet},
+        {"made per request, ended by the close, measured by HEAD", Style::Http10Closing, Head::Measured},
     };
     for (const auto& framing : framings) {
         Server served = Named(framing.name, true);
         served.madePerRequest = true;
-        DownloadBehindEachLogin(
-            served, [&](OrdinaryHttpServer& server, const QByteArray& path, const QByteArray& object,
-                        const Login& login) { server.PublishMadePerRequest(path, framing.style, object, login); });
+        DownloadBehindEachLogin(served, [&](OrdinaryHttpServer& server, const QByteArray& path,
+                                            const QByteArray& object, const Login& login) {
+            server.PublishMadePerRequest(path, framing.style, object, login, framing.head);
+        });
+    }
+}
+
+// The connection's close cannot show that a page ended early: one shorter than its HEAD measured fails with 18 as a
+// cut one does, whatever made it short, and what came of it stays for the next try; a file changed since what was
+// held was fetched stays as held.
+TEST(OrdinaryServers, AClosedFramedPageMadeShorterThanItsHeadMeasuredFailsAndKeepsWhatCame)
+{
+    OrdinaryHttpServer server;
+    const QByteArray base = Objects().value(2).bytes;
+    int paths = 0;
+    for (const Gate& gate : Gates()) {
+        for (const Held held : {Held::Nothing, Held::Half, Held::All}) {
+            const QByteArray heldBytes = HeldBytes(OrdinaryHttpServer::MadeAt(0, base, true), held);
+            const std::string label = std::string(gate.name) + " / " + Name(held);
+
+            const QByteArray path = "/made/" + QByteArray::number(++paths);
+            server.PublishMadePerRequest(path, Style::Http10Closing, base, gate.login,
+                                         OrdinaryHttpServer::Head::Measured, true);
+            const QString file = TempPath("shrinking.bin");
+            WriteFile(file, heldBytes);
+            const std::wstring wide = file.toStdWString();
+            CFerrowHttp transfer;
+            Prepare(transfer, gate.use);
+            EXPECT_EQ(transfer.fw_get(server.Url(path).toUtf8().constData(), wide.c_str(), false), CURLE_PARTIAL_FILE)
+                << label;
+            // The HEAD was the first request, the GET the second.
+            const QByteArray sent = server.LastSent(path);
+            EXPECT_TRUE(sent == OrdinaryHttpServer::MadeAt(2, base, true)) << label << ": " << sent.size();
+            EXPECT_TRUE(ReadFile(file) == (heldBytes.isEmpty() ? sent : heldBytes))
+                << label << ": " << ReadFile(file).size();
+
+            Collected collected;
+            CFerrowHttp receiver;
+            Prepare(receiver, gate.use);
+            receiver.fw_setGetCallback(Collect, &collected);
+            receiver.fw_setContinueDownloadPosition(heldBytes.size());
+            EXPECT_EQ(
+                receiver.fw_get(server.Url(path).toUtf8().constData(), static_cast<const wchar_t*>(nullptr), false),
+                CURLE_PARTIAL_FILE)
+                << label;
+            EXPECT_TRUE(collected.bytes == server.LastSent(path).mid(heldBytes.size())) << label;
+        }
     }
 }
 
