@@ -274,39 +274,42 @@ QByteArray OrdinaryHttpServer::MadeAt(int request, const QByteArray& base, bool 
            QByteArray(shrinking ? kShrinkingFrom - request : request, '+');
 }
 
-void OrdinaryHttpServer::PublishMadePerRequest(const QByteArray& path, Style style, const QByteArray& base,
-                                               const Login& login, Head head, bool shrinking)
+OrdinaryHttpServer::Resource OrdinaryHttpServer::Gated(Style style, const Login& login, Head head,
+                                                       std::function<Variant(const HttpExchange&)> choose)
 {
     Resource resource;
     resource.style = style;
     resource.login = login;
     resource.head = head;
-    resource.choose = [base, shrinking, memory = resource.memory](const HttpExchange&) {
+    resource.choose = std::move(choose);
+    return resource;
+}
+
+void OrdinaryHttpServer::PublishMadePerRequest(const QByteArray& path, Style style, const QByteArray& base,
+                                               const Login& login, Head head, bool shrinking)
+{
+    const auto memory = std::make_shared<Memory>();
+    Resource resource = Gated(style, login, head, [base, shrinking, memory](const HttpExchange&) {
         const std::lock_guard lock(memory->mutex);
         return Variant{MadeAt(++memory->requests, base, shrinking), {"Cache-Control: no-store"}, false};
-    };
+    });
+    resource.memory = memory;
     Add(path, std::move(resource));
 }
 
 void OrdinaryHttpServer::PublishOnce(const QByteArray& path, Style style, const QByteArray& file, const Login& login)
 {
-    Resource resource;
-    resource.style = style;
-    resource.login = login;
+    Resource resource = Gated(style, login, Head::AsGet, [file](const HttpExchange&) {
+        return Variant{file, {"Cache-Control: no-store"}, false};
+    });
     resource.once = true;
-    resource.choose = [file](const HttpExchange&) { return Variant{file, {"Cache-Control: no-store"}, false}; };
     Add(path, std::move(resource));
 }
 
 void OrdinaryHttpServer::PublishWithHead(const QByteArray& path, Style style, const QByteArray& file, Head head,
                                          const Login& login)
 {
-    Resource resource;
-    resource.style = style;
-    resource.login = login;
-    resource.head = head;
-    resource.choose = [file](const HttpExchange&) { return Variant{file, {}, false}; };
-    Add(path, std::move(resource));
+    Add(path, Gated(style, login, head, [file](const HttpExchange&) { return Variant{file, {}, false}; }));
 }
 
 void OrdinaryHttpServer::PublishMoved(const QByteArray& path, int status, const QByteArray& to, const Login& login)

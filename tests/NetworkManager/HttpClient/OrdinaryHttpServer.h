@@ -161,6 +161,9 @@ private:
     QByteArray Answer(const HttpExchange& exchange, bool& close, QByteArray& after) const;
     /// The refusal of a request that lacks the path's login; empty when it has it.
     static QByteArray Refusal(const HttpExchange& exchange, const Login& login);
+    /// A resource behind this login whose HEAD is answered so.
+    static Resource Gated(Style style, const Login& login, Head head,
+                          std::function<Variant(const HttpExchange&)> choose);
     void Add(const QByteArray& path, Resource resource);
 
     mutable std::mutex m_mutex;
