@@ -368,9 +368,6 @@ void Download::Judge()
             m_wrapper.fault = held > 0 ? CURLE_BAD_CONTENT_ENCODING : CURLE_RANGE_ERROR;
             return;
         }
-        // libcurl does not check the part against the range asked for: one from elsewhere would be joined at the
-        // wrong place, and one that stops before the end would pass for the whole. A part of unknown complete length
-        // must end where the request asked it to.
         // A part that ends where a probe of another length bounded the range is passed over, and the rest asked for.
         if (partGiven && head.rangeFirst == held && m_rangeEnd >= 0 && head.rangeLast == m_rangeEnd &&
             head.rangeComplete > head.rangeLast + 1) {
@@ -378,6 +375,10 @@ void Download::Judge()
             m_restAfterPart = true;
             return;
         }
+        // libcurl does not check the part against the range asked for: one from elsewhere would be joined at the
+        // wrong place, one that stops before the end would pass for the whole, and one that runs past the range asked
+        // for is of another reading of the object. A part of unknown complete length must end where the request asked
+        // it to.
         const int64_t end = head.rangeComplete >= 0 ? head.rangeComplete : probedBody;
         const bool misplaced = !partGiven || head.rangeFirst != held || (end > 0 && head.rangeLast != end - 1) ||
                                (m_rangeEnd >= 0 && head.rangeLast > m_rangeEnd);
