@@ -1895,19 +1895,18 @@ DrawnReply DrawReply(std::mt19937& random)
         if (lines.last().isEmpty())
             lines.removeLast();
         const QByteArray ok = "HTTP/1.1 200 OK";
-        // With nothing measured, a longer file is all that anyone can tell of the object.
+        // With nothing measured, a longer file is all that anyone can tell of the object; a whole file that ends short
+        // of its length is none of it.
         drawn.then = {pick(std::array<QByteArray, 6>{
             Head(ok, {Length(72)}) + object, Head(ok, {Length(coded.size()), "Content-Encoding: gzip"}) + coded,
-            measured ? Head(ok, {Length(80)}) + object + "12345678" : Head(ok, {Length(72)}) + object,
+            measured ? Head(ok, {Length(80)}) + object : Head(ok, {Length(72)}) + object,
             Head(ok, {"Connection: close"}) + object, Head(ok, {Length(72)}) + object.left(40),
             Head("HTTP/1.1 404 Not Found", {Length(5)}) + "gone!"})};
-        // A whole file of another length is the object as it is now.
-        if (drawn.then.first().endsWith("12345678"))
-            drawn.object = object + "12345678";
         // Of the object, cut short: what came of it after bytes held of it may stay. So it may where the connection's
         // end frames it, short of a length that the refusal named.
         drawn.cut = (drawn.then.first().endsWith(object.left(40)) && !drawn.then.first().endsWith(object)) ||
-                    drawn.then.first().contains("Connection: close");
+                    drawn.then.first().contains("Connection: close") ||
+                    drawn.then.first().startsWith(Head(ok, {Length(80)}));
     } else if (status == 404) {
         body = "<html>not here</html>";
     } else {
