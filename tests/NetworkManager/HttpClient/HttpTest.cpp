@@ -2521,6 +2521,41 @@ TEST(HttpClient, AFileHeldLongerThanARefusalNamesIsMendedByTheObjectFromItsStart
     }
 }
 
+// The size probe asks with HEAD, which a server neither makes the object for nor counts as its use: a download is one
+// HEAD and one GET, a size alone one HEAD.
+TEST(HttpClient, TheSizeProbeAsksWithHeadAndTheDownloadWithGet)
+{
+    const QByteArray& object = TheObject();
+    HttpTestServer server;
+    server.Serve("/file", Served(object, true));
+    const QByteArray url = server.Url("/file").toUtf8();
+    const auto methods = [&server] {
+        QList<QByteArray> sent;
+        for (const HttpExchange& request : server.Requests())
+            sent << request.method;
+        return sent;
+    };
+    for (const int held : {0, 36}) {
+        server.ClearRequests();
+        WriteFile(TempPath("probed.bin"), object.left(held));
+        const std::wstring file = WidePath(TempPath("probed.bin"));
+        CFerrowHttp transfer;
+        EXPECT_EQ(transfer.fw_get(url.constData(), file.c_str(), false), CURLE_OK) << held;
+        EXPECT_EQ(methods(), (QList<QByteArray>{"HEAD", "GET"})) << held;
+        EXPECT_TRUE(ReadFile(TempPath("probed.bin")) == object) << held;
+
+        server.ClearRequests();
+        Collected collected;
+        CHttp http;
+        EXPECT_EQ(http.DownloadFile(server.Url("/file"), DonwloadFileParam{Collect, &collected, held}), HTTP_SUCCESS);
+        EXPECT_EQ(methods(), (QList<QByteArray>{"HEAD", "GET"})) << held;
+    }
+    server.ClearRequests();
+    CFerrowHttp transfer;
+    EXPECT_EQ(transfer.GetDownloadFileSize(url.constData()), object.size());
+    EXPECT_EQ(methods(), QList<QByteArray>{"HEAD"});
+}
+
 // A cancel ends a download while it passes over an error page's body and while its size probe waits: within a
 // bounded time, whatever the server goes on sending or holding back.
 TEST(HttpClient, ACancelEndsADownloadWhileItPassesOverAnErrorPageOrItsProbeWaits)
