@@ -495,10 +495,8 @@ CURLcode CFerrowHttp::fw_get(const char* url, const wchar_t* filePath, bool head
     request.range = m_download->Range();
     // A cancel during the probe sends nothing more.
     CURLcode result = Cancelled() ? CURLE_WRITE_ERROR : RunDownload(request);
-    if (result == CURLE_OK && m_download->AskAgainWhole(SucceededStatus(result))) {
-        request.range.clear();
+    if (result == CURLE_OK && m_download->AskAgain(SucceededStatus(result), request.range))
         result = RunDownload(request);
-    }
     result = m_download->Conclude(result, m_transferCode, m_bodyBytes, SucceededStatus(result));
 
     m_download.reset();

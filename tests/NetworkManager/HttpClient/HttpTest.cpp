@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -1018,18 +1019,19 @@ TEST(HttpClient, ADownloadHoldsTheWholeBodySentOrFails)
              return reply;
          },
          0, true},
-        // The file changed between the probe and the transfer: the bytes are not of the object measured.
+        // The file changed between the probe and the transfer, as a page made for each request does: a reply framed by
+        // its length or its chunks is the file as it is for that request.
         {"the probe told 100 bytes, the transfer brings the file",
          [&] {
              return InTurn({ClosingHead("200 OK", {"Content-Length: 100"}), probedWhole + text});
          },
-         0, false},
+         0, true},
         {"the probe told 100 bytes, the transfer brings the file chunked",
          [&] {
              return InTurn({ClosingHead("200 OK", {"Content-Length: 100"}),
                             ClosingHead("200 OK", {"Transfer-Encoding: chunked"}) + Chunked(text, 65536)});
          },
-         0, false},
+         0, true},
         // The transfer coding frames the body, and the length beside it must agree.
         {"the probe told 100 bytes, the transfer brings the file chunked with a length of 100",
          [&] {
@@ -1309,6 +1311,10 @@ TEST(HttpClient, AReplyHeadIsJudgedAsLibcurlReadItAgainstTheObjectItself)
     const QByteArray badCheck = WithBadCheck(coded);
     const QByteArray empty;
     const QByteArray emptyProbe = ClosingHead("200 OK", {Length(0)});
+    // What a reply that frames its body brings where the probe measured the object otherwise: the object as it is now.
+    const QByteArray longer = object + "xyz";
+    const QByteArray shorter = object.left(40);
+    const QByteArray bytesOfAnEmptyObject = "xyz";
     constexpr bool kSucceeds = true;
     constexpr bool kFails = false;
     constexpr bool kCut = true;
@@ -1517,13 +1523,19 @@ TEST(HttpClient, AReplyHeadIsJudgedAsLibcurlReadItAgainstTheObjectItself)
         {"a chunked body longer than the probed size",
          0,
          probed,
-         {Head(ok, {"Transfer-Encoding: chunked"}) + Chunked(object + "xyz", 30)},
-         kFails},
+         {Head(ok, {"Transfer-Encoding: chunked"}) + Chunked(longer, 30)},
+         kSucceeds,
+         kWhole,
+         -1,
+         &longer},
         {"a chunked body shorter than the probed size",
          0,
          probed,
-         {Head(ok, {"Transfer-Encoding: chunked"}) + Chunked(object.left(40), 30)},
-         kFails},
+         {Head(ok, {"Transfer-Encoding: chunked"}) + Chunked(shorter, 30)},
+         kSucceeds,
+         kWhole,
+         -1,
+         &shorter},
         {"a body framed by the close that stops short of the probed size",
          0,
          probed,
@@ -1536,12 +1548,37 @@ TEST(HttpClient, AReplyHeadIsJudgedAsLibcurlReadItAgainstTheObjectItself)
          {Head(ok, {}) + object.left(40)},
          kFails,
          kCut},
+        // The close cannot show that a body ended early, only that it reached the length the probe measured.
         {"a body framed by the close that runs past the probed size",
          0,
          probed,
-         {Head(ok, {}) + object + "xyz"},
+         {Head(ok, {}) + longer},
+         kSucceeds,
+         kWhole,
+         -1,
+         &longer},
+        {"a whole file longer than the probed size",
+         0,
+         probed,
+         {Head(ok, {Length(75)}) + longer},
+         kSucceeds,
+         kWhole,
+         -1,
+         &longer},
+        {"a whole file shorter than the probed size, framed by its length",
+         0,
+         probed,
+         {Head(ok, {Length(40)}) + shorter},
+         kSucceeds,
+         kWhole,
+         -1,
+         &shorter},
+        {"a resume answered with a whole file no longer than what is held",
+         40,
+         probed,
+         {Head(ok, {Length(40)}) + shorter},
          kFails},
-        {"a whole file longer than the probed size", 0, probed, {Head(ok, {Length(75)}) + object + "xyz"}, kFails},
+        // A part that runs past the range asked for.
         {"a part of another complete length than the probed size",
          10,
          probed,
@@ -1659,11 +1696,13 @@ TEST(HttpClient, AReplyHeadIsJudgedAsLibcurlReadItAgainstTheObjectItself)
          kWhole,
          -1,
          &empty},
+        // Only the server's own refusal can say that nothing is the object: a probe may be told 0 by a server that says
+        // nothing of HEAD. The object asked for whole is refused again.
         {"an empty object refusing the range without its length",
          0,
          emptyProbe,
          {Head(refused, {Length(0)})},
-         kSucceeds,
+         kFails,
          kWhole,
          -1,
          &empty},
@@ -1692,14 +1731,14 @@ TEST(HttpClient, AReplyHeadIsJudgedAsLibcurlReadItAgainstTheObjectItself)
          kWhole,
          -1,
          &empty},
-        {"an empty object whose reply brings bytes",
+        {"an object measured empty whose reply brings bytes",
          0,
          emptyProbe,
-         {Head(ok, {Length(3)}) + "xyz"},
-         kFails,
+         {Head(ok, {Length(3)}) + bytesOfAnEmptyObject},
+         kSucceeds,
          kWhole,
          -1,
-         &empty},
+         &bytesOfAnEmptyObject},
     };
     HttpTestServer server;
     for (const auto& test : cases) {
@@ -1784,10 +1823,13 @@ DrawnReply DrawEmptyReply(std::mt19937& random)
         Head(ok, {"Connection: close"}),
         Head("HTTP/1.1 404 Not Found", {Length(5)}) + "gone!",
     };
-    // Bytes where the probe measured none; with no size measured they would be an object of their own.
+    // Bytes where the probe measured none: a reply that frames them, or runs past what the probe measured, is the
+    // object as it is now.
     if (measured)
         replies << Head(ok, {Length(3)}) + "xyz" << Head(ok, {"Connection: close"}) + "xyz";
     drawn.reply = replies[int(random() % replies.size())];
+    if (drawn.reply.endsWith("xyz"))
+        drawn.object = "xyz";
     return drawn;
 }
 
@@ -1853,16 +1895,18 @@ DrawnReply DrawReply(std::mt19937& random)
         if (lines.last().isEmpty())
             lines.removeLast();
         const QByteArray ok = "HTTP/1.1 200 OK";
-        // With nothing measured, a longer file is all that anyone can tell of the object.
+        // With nothing measured, a longer file is all that anyone can tell of the object; a whole file that ends short
+        // of its length is none of it.
         drawn.then = {pick(std::array<QByteArray, 6>{
             Head(ok, {Length(72)}) + object, Head(ok, {Length(coded.size()), "Content-Encoding: gzip"}) + coded,
-            measured ? Head(ok, {Length(80)}) + object + "12345678" : Head(ok, {Length(72)}) + object,
+            measured ? Head(ok, {Length(80)}) + object : Head(ok, {Length(72)}) + object,
             Head(ok, {"Connection: close"}) + object, Head(ok, {Length(72)}) + object.left(40),
             Head("HTTP/1.1 404 Not Found", {Length(5)}) + "gone!"})};
         // Of the object, cut short: what came of it after bytes held of it may stay. So it may where the connection's
         // end frames it, short of a length that the refusal named.
         drawn.cut = (drawn.then.first().endsWith(object.left(40)) && !drawn.then.first().endsWith(object)) ||
-                    drawn.then.first().contains("Connection: close");
+                    drawn.then.first().contains("Connection: close") ||
+                    drawn.then.first().startsWith(Head(ok, {Length(80)}));
     } else if (status == 404) {
         body = "<html>not here</html>";
     } else {
@@ -1923,10 +1967,14 @@ DrawnReply DrawReply(std::mt19937& random)
         chunked = true;
         break;
     case 10:
-        // Shorter than the body, which ends at it: only another length declared tells.
-        if (declaredElsewhere && body.size() > 5)
+        // Shorter than the body, which ends at it: only another length declared tells. Where the probe's alone is
+        // another, the body as its length frames it is the object as it is now.
+        if (declaredElsewhere && body.size() > 5) {
             lines << Length(body.size() - 5);
-        else
+            if ((status == 200 || status == 203) && !lines.contains("Content-Encoding: gzip") &&
+                !lines.contains("Content-Range: bytes 0-71/72"))
+                drawn.object = body.left(body.size() - 5);
+        } else
             lines << Length(body.size());
         break;
     default:
@@ -1939,8 +1987,11 @@ DrawnReply DrawReply(std::mt19937& random)
         // Framed by a length that runs past the range, or by the connection's end.
         body += "xyz";
     } else if (!framed && declaredElsewhere && status != 206 && chance(4)) {
-        // Runs past the probed size.
+        // Runs past the probed size: the object as it is now, where nothing else declares a length.
         body += "xyz";
+        if (status != 416 && status != 404 && !lines.contains("Content-Encoding: gzip") &&
+            !lines.contains("Content-Range: bytes 0-71/72"))
+            drawn.object = object + "xyz";
     } else if ((framed || declaredElsewhere) && body.size() > 5 && chance(5)) {
         // Ends early; framed by the connection's end, only another length declared tells.
         body.chop(5);
@@ -2101,7 +2152,7 @@ TEST(HttpClient, ARefusedReplyCutShortLeavesNoHeadInTheFile)
     for (const QByteArray& reply :
          {Head("HTTP/1.1 404 Not Found", {Length(72)}) + object.left(10), Head("HTTP/1.1 404 Not Found", {Length(72)}),
           Head("HTTP/1.1 200 OK", {"Content-Range: bytes 0-71/72", Length(40)}) + object.left(40),
-          Head("HTTP/1.1 200 OK", {Length(80)}) + object + "12345678", Head("HTTP/1.1 200 OK", {Length(72)}),
+          Head("HTTP/1.1 200 OK", {Length(3)}) + "abc", Head("HTTP/1.1 200 OK", {Length(72)}),
           ClosingHead("200 OK", {})}) {
         WriteFile(path, "held");
         server.Serve("/file", InTurn({probed, reply}));
@@ -2223,22 +2274,26 @@ TEST(HttpClient, AChangedFileReplacesTheOneHeldOnlyOnceItHasComeWhole)
     const QByteArray probed = ClosingHead("200 OK", {Length(text.size())});
     const QByteArray ok = "HTTP/1.1 200 OK";
     const QByteArray gzip = "Content-Encoding: gzip";
+    const QByteArray longer = text + "12345";
     const struct
     {
         const char* name;
         QByteArray reply;
         bool succeeds;
+        const QByteArray* object = nullptr;
     } cases[] = {
         {"gzip-coded", Head(ok, {Length(coded.size()), gzip}) + coded, true},
         {"gzip-coded, failing its check at the end", Head(ok, {Length(badCheck.size()), gzip}) + badCheck, false},
         {"gzip-coded, cut short", Head(ok, {Length(coded.size()), gzip}) + coded.left(coded.size() / 2), false},
         {"plain", Head(ok, {Length(text.size())}) + text, true},
         {"plain, cut short", Head(ok, {Length(text.size())}) + text.left(60000), false},
-        {"plain, longer than the probed size", Head(ok, {Length(text.size() + 5)}) + text + "12345", false},
+        // The file changed again since the probe measured it.
+        {"plain, longer than the probed size", Head(ok, {Length(longer.size())}) + longer, true, &longer},
     };
     HttpTestServer server;
     for (const auto& test : cases)
-        ExpectTheObjectOrWhatWasHeld(probed, {test.reply}, held, true, test.succeeds, test.name, text, &server);
+        ExpectTheObjectOrWhatWasHeld(probed, {test.reply}, held, true, test.succeeds, test.name,
+                                     test.object ? *test.object : text, &server);
 }
 
 // The size probe measures the representation that the transfer asks for, a coded one too: the percent follows the
@@ -2424,7 +2479,8 @@ TEST(HttpClient, AFileHeldLongerThanARefusalNamesIsMendedByTheObjectFromItsStart
         int requests;
     } cases[] = {
         {"a part of the object, measured at its length", probed, object.left(50), {refused, whole}, true, 3},
-        {"the object and more, measured longer", longer, over, {refused, whole}, false, 2},
+        // The refusal's length is the server's latest reading, the probe's an earlier one.
+        {"the object and more, measured longer", longer, over, {refused, whole}, true, 3},
         {"the object and more, unmeasured", chunkedProbe, over, {refused, whole}, true, 3},
         {"another file, unmeasured", chunkedProbe, other, {refused, whole}, true, 3},
         {"refused again", probed, object.left(50), {refused}, false, 3},
@@ -2463,6 +2519,41 @@ TEST(HttpClient, AFileHeldLongerThanARefusalNamesIsMendedByTheObjectFromItsStart
             << test.name;
         EXPECT_TRUE(collected.bytes == (taken ? object.mid(test.held.size()) : QByteArray())) << test.name;
     }
+}
+
+// The size probe asks with HEAD, which a server neither makes the object for nor counts as its use: a download is one
+// HEAD and one GET, a size alone one HEAD.
+TEST(HttpClient, TheSizeProbeAsksWithHeadAndTheDownloadWithGet)
+{
+    const QByteArray& object = TheObject();
+    HttpTestServer server;
+    server.Serve("/file", Served(object, true));
+    const QByteArray url = server.Url("/file").toUtf8();
+    const auto methods = [&server] {
+        QList<QByteArray> sent;
+        for (const HttpExchange& request : server.Requests())
+            sent << request.method;
+        return sent;
+    };
+    for (const int held : {0, 36}) {
+        server.ClearRequests();
+        WriteFile(TempPath("probed.bin"), object.left(held));
+        const std::wstring file = WidePath(TempPath("probed.bin"));
+        CFerrowHttp transfer;
+        EXPECT_EQ(transfer.fw_get(url.constData(), file.c_str(), false), CURLE_OK) << held;
+        EXPECT_EQ(methods(), (QList<QByteArray>{"HEAD", "GET"})) << held;
+        EXPECT_TRUE(ReadFile(TempPath("probed.bin")) == object) << held;
+
+        server.ClearRequests();
+        Collected collected;
+        CHttp http;
+        EXPECT_EQ(http.DownloadFile(server.Url("/file"), DonwloadFileParam{Collect, &collected, held}), HTTP_SUCCESS);
+        EXPECT_EQ(methods(), (QList<QByteArray>{"HEAD", "GET"})) << held;
+    }
+    server.ClearRequests();
+    CFerrowHttp transfer;
+    EXPECT_EQ(transfer.GetDownloadFileSize(url.constData()), object.size());
+    EXPECT_EQ(methods(), QList<QByteArray>{"HEAD"});
 }
 
 // A cancel ends a download while it passes over an error page's body and while its size probe waits: within a
@@ -2593,4 +2684,66 @@ TEST(HttpClient, AChangedFileInAFolderThatMayNotBeWrittenIsWrittenInPlace)
     }
     ::chmod(QFile::encodeName(locked).constData(), 0755);
     QDir(QFile::decodeName(root)).removeRecursively();
+}
+
+namespace {
+
+/// A handler on Python's own http.server, as such servers are written: it serves a folder with HTTP/1.1 connections
+/// kept alive, and answers "/moved/<status>/<name>" with a redirect to "/<name>" whose short page follows the head,
+/// framed by nothing (none to HEAD, as the module's own error pages). It prints the port it listens on.
+constexpr const char* kPythonServer = R"(
+import http.server, os, sys
+class Handler(http.server.SimpleHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    def moved(self, head):
+        parts = self.path.split("/", 3)
+        self.send_response(int(parts[2]))
+        self.send_header("Location", "/" + parts[3])
+        self.send_header("Content-Type", "text/html")
+        self.end_headers()
+        if not head:
+            self.wfile.write(b"<html><body>Moved</body></html>\n")
+    def do_GET(self):
+        return self.moved(False) if self.path.startswith("/moved/") else super().do_GET()
+    def do_HEAD(self):
+        return self.moved(True) if self.path.startswith("/moved/") else super().do_HEAD()
+    def log_message(self, *arguments):
+        pass
+os.chdir(sys.argv[1])
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+print(server.server_address[1], flush=True)
+server.serve_forever()
+)";
+
+} // namespace
+
+// Python's http.server writes a redirect's page after its head on a connection it keeps: a size probe that left the
+// page unread took it for the next reply's status line and sized the object as nothing.
+TEST(HttpClient, AnObjectBehindARedirectOfPythonsHttpServerIsSizedAndComesWhole)
+{
+    const QString folder = TempPath("python-site");
+    QDir().mkpath(folder);
+    const QByteArray object = Pattern(70000);
+    WriteFile(folder + "/object.bin", object);
+    QProcess python;
+    python.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3", {"-c", kPythonServer, folder});
+    ASSERT_TRUE(python.waitForReadyRead(10000)) << python.readAllStandardError().toStdString();
+    const int port = python.readLine().trimmed().toInt();
+    ASSERT_GT(port, 0);
+    for (const int status : {301, 302, 307, 308}) {
+        const QByteArray url =
+            "http://127.0.0.1:" + QByteArray::number(port) + "/moved/" + QByteArray::number(status) + "/object.bin";
+        CFerrowHttp transfer;
+        EXPECT_EQ(transfer.GetDownloadFileSize(url.constData()), object.size()) << status;
+        for (const int held : {0, 35000}) {
+            const QString path = TempPath("moved.bin");
+            WriteFile(path, object.left(held));
+            const std::wstring file = WidePath(path);
+            EXPECT_EQ(transfer.fw_get(url.constData(), file.c_str(), false), CURLE_OK) << status << ", " << held;
+            EXPECT_TRUE(ReadFile(path) == object) << status << ", " << held << ": " << ReadFile(path).size();
+            EXPECT_EQ(transfer.GetCurrentProcess(), 100) << status << ", " << held;
+        }
+    }
+    python.kill();
+    python.waitForFinished();
 }

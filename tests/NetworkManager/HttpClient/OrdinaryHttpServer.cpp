@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include <sys/socket.h>
 
@@ -141,8 +144,18 @@ std::optional<Range> RequestedRange(const HttpExchange& exchange, qint64 length,
 
 QByteArray StatusLine(const QByteArray& protocol, int status)
 {
-    const QMap<int, QByteArray> texts = {
-        {200, "OK"}, {206, "Partial Content"}, {404, "Not Found"}, {416, "Range Not Satisfiable"}};
+    const QMap<int, QByteArray> texts = {{200, "OK"},
+                                         {206, "Partial Content"},
+                                         {301, "Moved Permanently"},
+                                         {302, "Found"},
+                                         {307, "Temporary Redirect"},
+                                         {308, "Permanent Redirect"},
+                                         {401, "Unauthorized"},
+                                         {403, "Forbidden"},
+                                         {404, "Not Found"},
+                                         {405, "Method Not Allowed"},
+                                         {410, "Gone"},
+                                         {416, "Range Not Satisfiable"}};
     return protocol + ' ' + QByteArray::number(status) + ' ' + texts.value(status, "Status") + "\r\n";
 }
 
@@ -154,6 +167,17 @@ QByteArray LoginPage()
            "<label>User <input name=\"user\" autocomplete=\"username\"></label>\n"
            "<label>Password <input name=\"password\" type=\"password\"></label>\n"
            "<button type=\"submit\">Sign in</button>\n</form>\n</body>\n</html>\n";
+}
+
+/// A reply of this status with a short page, none to HEAD; these lines in its head.
+QByteArray Page(const HttpExchange& exchange, int status, const QList<QByteArray>& lines = {})
+{
+    const QByteArray page = "<html><body>" + StatusLine({}, status).trimmed() + "</body></html>\n";
+    QByteArray reply = StatusLine("HTTP/1.1", status) + "Content-Type: text/html\r\n";
+    for (const QByteArray& line : lines)
+        reply += line + "\r\n";
+    reply += "Content-Length: " + QByteArray::number(page.size()) + "\r\n\r\n";
+    return exchange.method == "HEAD" ? reply : reply + page;
 }
 
 } // namespace
@@ -237,7 +261,91 @@ void OrdinaryHttpServer::PublishBehindCache(const QByteArray& path, Style style,
         }};
 }
 
-QByteArray OrdinaryHttpServer::Answer(const HttpExchange& exchange, bool& close) const
+void OrdinaryHttpServer::Add(const QByteArray& path, Resource resource)
+{
+    const std::lock_guard lock(m_mutex);
+    m_resources[path] = std::move(resource);
+}
+
+QByteArray OrdinaryHttpServer::MadeAt(int request, const QByteArray& base, bool shrinking)
+{
+    constexpr int kShrinkingFrom = 1000;
+    return "made at request " + QByteArray::number(request) + "\n" + base +
+           QByteArray(shrinking ? kShrinkingFrom - request : request, '+');
+}
+
+OrdinaryHttpServer::Resource OrdinaryHttpServer::Gated(Style style, const Login& login, Head head,
+                                                       std::function<Variant(const HttpExchange&)> choose)
+{
+    Resource resource;
+    resource.style = style;
+    resource.login = login;
+    resource.head = head;
+    resource.choose = std::move(choose);
+    return resource;
+}
+
+void OrdinaryHttpServer::PublishMadePerRequest(const QByteArray& path, Style style, const QByteArray& base,
+                                               const Login& login, Head head, bool shrinking)
+{
+    const auto memory = std::make_shared<Memory>();
+    Resource resource = Gated(style, login, head, [base, shrinking, memory](const HttpExchange&) {
+        const std::lock_guard lock(memory->mutex);
+        return Variant{MadeAt(++memory->requests, base, shrinking), {"Cache-Control: no-store"}, false};
+    });
+    resource.memory = memory;
+    Add(path, std::move(resource));
+}
+
+void OrdinaryHttpServer::PublishOnce(const QByteArray& path, Style style, const QByteArray& file, const Login& login)
+{
+    Resource resource = Gated(style, login, Head::AsGet, [file](const HttpExchange&) {
+        return Variant{file, {"Cache-Control: no-store"}, false};
+    });
+    resource.once = true;
+    Add(path, std::move(resource));
+}
+
+void OrdinaryHttpServer::PublishWithHead(const QByteArray& path, Style style, const QByteArray& file, Head head,
+                                         const Login& login)
+{
+    Add(path, Gated(style, login, head, [file](const HttpExchange&) { return Variant{file, {}, false}; }));
+}
+
+void OrdinaryHttpServer::PublishMoved(const QByteArray& path, int status, const QByteArray& to, const Login& login)
+{
+    Resource resource;
+    resource.login = login;
+    resource.moved = status;
+    resource.movedTo = to;
+    Add(path, std::move(resource));
+}
+
+QByteArray OrdinaryHttpServer::LastSent(const QByteArray& path) const
+{
+    std::shared_ptr<Memory> memory;
+    {
+        const std::lock_guard lock(m_mutex);
+        memory = m_resources.value(path).memory;
+    }
+    const std::lock_guard lock(memory->mutex);
+    return memory->lastSent;
+}
+
+QByteArray OrdinaryHttpServer::Refusal(const HttpExchange& exchange, const Login& login)
+{
+    if (!login.authorization.isEmpty() && exchange.Header("Authorization").trimmed() != login.authorization)
+        return Page(exchange, 401, {"WWW-Authenticate: Basic realm=\"cameras\""});
+    if (login.cookie.isEmpty() || Items(exchange, "Cookie", ';').contains(login.cookie))
+        return {};
+    const QByteArray page = LoginPage();
+    const QByteArray head = StatusLine("HTTP/1.1", 200) +
+                            "Content-Type: text/html; charset=utf-8\r\nCache-Control: no-store\r\nContent-Length: " +
+                            QByteArray::number(page.size()) + "\r\n\r\n";
+    return exchange.method == "HEAD" ? head : head + page;
+}
+
+QByteArray OrdinaryHttpServer::Answer(const HttpExchange& exchange, bool& close, QByteArray& after) const
 {
     Resource resource;
     {
@@ -250,6 +358,28 @@ QByteArray OrdinaryHttpServer::Answer(const HttpExchange& exchange, bool& close)
                    (exchange.method == "HEAD" ? QByteArray() : page);
         }
         resource = found.value();
+    }
+    const QByteArray refusal = Refusal(exchange, resource.login);
+    if (!refusal.isEmpty())
+        return refusal;
+    if (resource.moved != 0) {
+        // As a handler on Python's http.server writes it: the page after the head, framed by nothing, and the
+        // connection kept for the next request. A client that follows it reads none of it.
+        // It writes the head and the page apart, so the page comes after a client has read the head.
+        if (exchange.method != "HEAD")
+            after = "<html><body>" + StatusLine({}, resource.moved).trimmed() + "</body></html>\n";
+        return StatusLine("HTTP/1.1", resource.moved) + "Location: " + resource.movedTo +
+               "\r\nContent-Type: text/html\r\n\r\n";
+    }
+    const bool use = exchange.method != "HEAD";
+    if (resource.once && use) {
+        const std::lock_guard lock(resource.memory->mutex);
+        if (resource.memory->used.contains(exchange.target))
+            return Page(exchange, 410);
+    }
+    if (!use && resource.head >= Head::Refused405 && resource.head <= Head::Refused404) {
+        const int status = resource.head == Head::Refused405 ? 405 : resource.head == Head::Refused403 ? 403 : 404;
+        return Page(exchange, status, status == 405 ? QList<QByteArray>{"Allow: GET"} : QList<QByteArray>{});
     }
     const Variant variant = resource.choose(exchange);
     const bool gzip = AcceptsGzip(exchange);
@@ -353,6 +483,24 @@ QByteArray OrdinaryHttpServer::Answer(const HttpExchange& exchange, bool& close)
         headers.append("Transfer-Encoding: chunked");
     else if (lengthKnown)
         headers.append("Content-Length: " + QByteArray::number(body.size()));
+    if (!use && resource.head != Head::AsGet) {
+        headers.erase(std::remove_if(headers.begin(), headers.end(),
+                                     [](const QByteArray& line) { return line.startsWith("Content-Length:"); }),
+                      headers.end());
+        const qint64 length = resource.head == Head::ZeroLength      ? 0
+                              : resource.head == Head::LongerLength  ? body.size() + 1000
+                              : resource.head == Head::ShorterLength ? body.size() / 2
+                              : resource.head == Head::Measured      ? body.size()
+                                                                     : -1;
+        if (length >= 0)
+            headers.append("Content-Length: " + QByteArray::number(length));
+    }
+    if (use && status >= 200 && status < 300) {
+        const std::lock_guard lock(resource.memory->mutex);
+        resource.memory->lastSent = variant.file;
+        if (resource.once)
+            resource.memory->used.append(exchange.target);
+    }
     if (exchange.Header("Connection").toLower() == "close" || protocol == "HTTP/1.0") {
         close = true;
         headers.append("Connection: close");
@@ -373,9 +521,16 @@ void OrdinaryHttpServer::Talk(int socket)
     while (const std::optional<HttpExchange> next = requests.Next()) {
         const HttpExchange& exchange = *next;
         bool close = false;
-        const QByteArray reply = Answer(exchange, close);
+        QByteArray after;
+        const QByteArray reply = Answer(exchange, close, after);
         if (!LoopbackListener::SendAll(socket, reply))
             return;
+        if (!after.isEmpty()) {
+            constexpr auto kApart = std::chrono::milliseconds(20);
+            std::this_thread::sleep_for(kApart);
+            if (!LoopbackListener::SendAll(socket, after))
+                return;
+        }
         if (close) {
             ::shutdown(socket, SHUT_RDWR);
             return;

@@ -51,10 +51,13 @@ int64_t Download::Probe(CURL* handle, curl_xferinfo_callback stop, void* stopDat
 {
     representation.clear();
     // The transfer's own request, every header, cookie, credential, proxy, time-out and redirect rule of it, only
-    // without its body: a probe that went without what selects the object would measure another reply.
+    // without its body: a probe that went without what selects the object would measure another reply. It asks with
+    // HEAD: a GET, even one whose body is left unread, has the server make the object, spends a link that serves once,
+    // and leaves a redirect's body on the connection for the next reply.
     CURL* probe = curl_easy_duphandle(handle);
     if (!probe)
         return -1;
+    SetCurlOption(probe, CURLOPT_CUSTOMREQUEST, "CUSTOMREQUEST", static_cast<const void*>(nullptr));
     SetCurlOption(probe, CURLOPT_NOBODY, "NOBODY", 1L);
     SetCurlOption(probe, CURLOPT_RANGE, "RANGE", static_cast<const void*>(nullptr));
     SetCurlOption(probe, CURLOPT_WRITEFUNCTION, "WRITEFUNCTION", reinterpret_cast<const void*>(Discard));
@@ -120,8 +123,12 @@ std::string Download::Range()
     const bool overlong = m_into == Into::File && !coded && total >= 0 && m_held > total;
     const bool codedResume = m_held > 0 && coded;
     std::string range;
-    if (!overlong && !codedResume)
-        range = std::to_string(m_held) + '-' + (total > 0 && !coded ? std::to_string(total - 1) : std::string());
+    m_rangeEnd = -1;
+    if (!overlong && !codedResume) {
+        if (total > 0 && !coded)
+            m_rangeEnd = total - 1;
+        range = std::to_string(m_held) + '-' + (m_rangeEnd >= 0 ? std::to_string(m_rangeEnd) : std::string());
+    }
     m_rangeAsked = !range.empty();
     return range;
 }
@@ -176,27 +183,40 @@ bool Download::WriteHead(const char* data, size_t size)
     return true;
 }
 
-bool Download::AskAgainWhole(long status)
+bool Download::AskAgain(long status, std::string& range)
 {
     if (m_into == Into::Nothing)
         return false;
     if (!m_judged)
         Judge();
-    // A 416 names the object's length, not its bytes: a file that it does not show complete, one held longer than
-    // the object among them, is mended only by the object's own bytes, asked for from its start. A refusal that names
-    // another length than the probe measured shows neither to be the object's.
     const ReplyHead& head = m_wrapper.head;
-    const int64_t probed = PlainProbedSize();
+    // A part that ends where a probe of another length bounded the range: the rest of the object, as long as the part
+    // names it, is asked for with an open range.
+    if (m_restAfterPart) {
+        m_wrapper.total = head.rangeComplete;
+        BeginJudgement();
+        range = std::to_string(m_held) + '-';
+        m_rangeAsked = true;
+        m_rangeEnd = -1;
+        return true;
+    }
+    // A 416 names the object's length, not its bytes: a file that it does not show complete, one held longer than
+    // the object among them, and one held as long as a length that only the probe measured, is mended only by the
+    // object's own bytes, asked for from its start. The length that a refusal names is the server's latest reading.
     const bool named = head.rangeGiven && head.rangeReadable && head.rangeUnsatisfied;
-    if (status != kRangeNotSatisfiable || !m_dropBody || m_answeredComplete || m_held == 0 || !m_rangeAsked ||
-        (named && probed >= 0 && head.rangeComplete != probed))
+    if (status != kRangeNotSatisfiable || !m_dropBody || m_answeredComplete || !m_rangeAsked)
         return false;
     if (m_file)
         RestoreFile();
+    const int64_t probed = PlainProbedSize();
     m_rangeAsked = false;
+    m_rangeEnd = -1;
     BeginJudgement();
-    if (probed < 0)
-        m_wrapper.total = named ? head.rangeComplete : -1;
+    if (named && m_probeRepresentation.empty())
+        m_wrapper.total = head.rangeComplete;
+    else if (probed < 0)
+        m_wrapper.total = -1;
+    range.clear();
     return true;
 }
 
@@ -241,6 +261,10 @@ void Download::BeginJudgement()
     m_bodyLength = 0;
     m_objectLength = -1;
     m_objectBytes = 0;
+    m_closeFloor = -1;
+    m_wholeChecked = false;
+    m_wholeAtLeast = 0;
+    m_restAfterPart = false;
 }
 
 bool Download::ExpectBody(uint64_t length, const char* declared)
@@ -276,16 +300,24 @@ void Download::Judge()
             const int64_t probed = PlainProbedSize();
             const int64_t length = complete >= 0 ? complete : probed;
             // Only a range asked for can be refused: a refusal of the whole object says nothing of the file.
+            // An empty file is complete only where the server itself names no bytes: the probe may have been told
+            // 0 by a server that says nothing of a HEAD.
             m_answeredComplete = m_rangeAsked && (!head.rangeGiven || named) && length >= 0 && length == held &&
-                                 (complete < 0 || probed < 0 || complete == probed);
+                                 (complete < 0 || probed < 0 || complete == probed) && (held > 0 || complete == 0);
         } else {
             m_answeredComplete = m_rangeAsked && held == PlainProbedSize() && held > 0;
         }
         return;
     }
     const bool plain = m_wrapper.decoder.IsPlain();
+    // Where the probe found what is held short of the object, a whole file no longer than it cannot make it
+    // complete; where it found it complete, a shorter one cannot make it shorter.
+    const int64_t probedPlain = PlainProbedSize();
+    m_wholeAtLeast = held > 0 && probedPlain >= held ? uint64_t(held) + (probedPlain > held ? 1 : 0) : 0;
     // The probe's size counts the bytes of the representation that it measured: those of this body when it is of the
-    // same one, its decoded bytes when the probe measured the plain one.
+    // same one, its decoded bytes when the probe measured the plain one. It is an earlier reading of an object that
+    // may be made anew for each request: it bounds the range asked for and tells whether what is held is complete,
+    // and a reply that frames itself is the object as it is for that reply.
     const bool measured = total >= 0;
     const bool sameRepresentation = m_wrapper.decoder.Representation() == m_probeRepresentation;
     const int64_t probedBody = measured && sameRepresentation ? total : -1;
@@ -305,6 +337,13 @@ void Download::Judge()
                           : status == kPartialStatus ? -1
                                                      : int64_t(framed);
     }
+    // A reply that names the whole length of what the probe measured names it as it is now; the figures follow it.
+    if (measured && sameRepresentation) {
+        if (partGiven && head.rangeComplete >= 0)
+            m_wrapper.total = head.rangeComplete;
+        else if (!head.rangeGiven && status != kPartialStatus && head.declaredLength >= 0)
+            m_wrapper.total = head.declaredLength;
+    }
     // libcurl frames the body by a transfer coding and not by the length beside it, which must agree all the same.
     if (head.declaredLength >= 0 && !ExpectBody(uint64_t(head.declaredLength), "length"))
         return;
@@ -313,9 +352,8 @@ void Download::Judge()
     // A file already complete asks for nothing: a part of an object as long as the file held is of that file, and
     // keeps it as long as its bytes are those held; the whole object as a part is a whole file.
     const int64_t partObject = head.rangeComplete >= 0 ? head.rangeComplete : probedBody;
-    const bool ofFileHeld = status == kPartialStatus && plain && partGiven && held > 0 && partObject == held &&
-                            head.rangeLast < held &&
-                            (head.rangeComplete < 0 || probedBody < 0 || head.rangeComplete == probedBody);
+    const bool ofFileHeld =
+        status == kPartialStatus && plain && partGiven && held > 0 && partObject == held && head.rangeLast < held;
     if (ofFileHeld && !wholeRange) {
         m_partOfHeld = true;
         m_skipBytes = uint64_t(held - head.rangeFirst);
@@ -330,12 +368,20 @@ void Download::Judge()
             m_wrapper.fault = held > 0 ? CURLE_BAD_CONTENT_ENCODING : CURLE_RANGE_ERROR;
             return;
         }
+        // A part that ends where a probe of another length bounded the range is passed over, and the rest asked for.
+        if (partGiven && head.rangeFirst == held && m_rangeEnd >= 0 && head.rangeLast == m_rangeEnd &&
+            head.rangeComplete > head.rangeLast + 1) {
+            m_dropBody = true;
+            m_restAfterPart = true;
+            return;
+        }
         // libcurl does not check the part against the range asked for: one from elsewhere would be joined at the
-        // wrong place, and one that stops before the end would pass for the whole. A part of unknown complete length
-        // must end where the request asked it to.
+        // wrong place, one that stops before the end would pass for the whole, and one that runs past the range asked
+        // for is of another reading of the object. A part of unknown complete length must end where the request asked
+        // it to.
         const int64_t end = head.rangeComplete >= 0 ? head.rangeComplete : probedBody;
         const bool misplaced = !partGiven || head.rangeFirst != held || (end > 0 && head.rangeLast != end - 1) ||
-                               (head.rangeComplete >= 0 && probedBody >= 0 && head.rangeComplete != probedBody);
+                               (m_rangeEnd >= 0 && head.rangeLast > m_rangeEnd);
         if (misplaced) {
             KALP_LOG(Warning, "A download's part is not the rest of the file from byte %lld",
                      static_cast<long long>(held));
@@ -355,11 +401,14 @@ void Download::Judge()
     }
     if (partGiven && !ExpectBody(uint64_t(head.rangeLast) + 1, "range"))
         return;
-    if (probedBody >= 0 && !ExpectBody(uint64_t(probedBody), "probe"))
-        return;
+    // A body that the connection's close alone frames cannot show that it ended early: one shorter than the probe
+    // measured fails, and what came stays for the next try.
+    if (probedBody >= 0 && !m_bodyKnown && CloseFramed())
+        m_closeFloor = probedBody;
     // The server sends the whole file: the bytes held are passed over, those of a file compared on the way, so that
     // it keeps them unless the file sent shows them to be of another.
     m_skipBytes = uint64_t(held);
+    m_wholeChecked = true;
 }
 
 bool Download::CloseFramed() const
@@ -374,11 +423,13 @@ CURLcode Download::EndDownload(uint64_t bodyBytes, bool& cut)
         Judge();
     if (m_wrapper.fault != CURLE_OK)
         return m_wrapper.fault;
+    // A part passed over for the rest of the object is none of it.
     if (m_dropBody)
-        return CURLE_OK;
+        return m_restAfterPart ? CURLE_RANGE_ERROR : CURLE_OK;
     // libcurl frames a body by its Content-Length, its chunks or the connection's end, and holds it to no other
     // length declared; one that ends before them came to an end early when the connection's end framed it.
-    const bool shortBody = m_bodyKnown && bodyBytes < m_bodyLength;
+    const bool shortBody =
+        (m_bodyKnown && bodyBytes < m_bodyLength) || (m_closeFloor >= 0 && bodyBytes < uint64_t(m_closeFloor));
     const bool shortObject = m_objectLength >= 0 && m_objectBytes < uint64_t(m_objectLength);
     if (shortBody || shortObject) {
         KALP_LOG(Warning, "A download's reply ended at %llu bytes of its body, %llu decoded, short of what it declared",
@@ -387,6 +438,12 @@ CURLcode Download::EndDownload(uint64_t bodyBytes, bool& cut)
         // keep, only a head that `header` may have written.
         cut = bodyBytes > 0 && CloseFramed() && (m_wrapper.decoder.IsPlain() || !m_wrapper.decoder.Ended());
         return CURLE_PARTIAL_FILE;
+    }
+    if (m_wholeChecked && m_objectBytes < m_wholeAtLeast) {
+        KALP_LOG(Warning, "A download's whole file of %llu bytes would leave the %lld held short of the %lld probed",
+                 static_cast<unsigned long long>(m_objectBytes), static_cast<long long>(m_held),
+                 static_cast<long long>(PlainProbedSize()));
+        return CURLE_RANGE_ERROR;
     }
     // The whole file sent is shorter than what a receiver holds, so what it holds is not the start of this file; a
     // file becomes the whole file sent, once it has proved to be its start.

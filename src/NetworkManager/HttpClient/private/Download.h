@@ -83,9 +83,9 @@ public:
     size_t ToReceiver(const char* data, size_t size);
     /// A head that the request asks for, as sent.
     bool WriteHead(const char* data, size_t size);
-    /// After a refusal that leaves what is held incomplete: true when the object is to be asked for again, whole,
-    /// from its start; the download is then ready for it.
-    bool AskAgainWhole(long status);
+    /// After a reply that leaves what is held incomplete: true when the object is to be asked for again, with
+    /// `range` (empty: whole, from its start); the download is then ready for it.
+    bool AskAgain(long status, std::string& range);
     /// The download's result from the transfer's: the reply judged once it has ended and the file made the object
     /// or left as held. `transferCode`: what libcurl made of the transfer; `bodyBytes`: the bytes of the body as they
     /// came; `status`: the status of a transfer that succeeded.
@@ -120,8 +120,17 @@ private:
 
     /// The content codings of the representation that the size probe measured.
     std::string m_probeRepresentation;
-    /// The download's request asks for a range.
+    /// The download's request asks for a range, and where it ends; -1 for an open one.
     bool m_rangeAsked = false;
+    int64_t m_rangeEnd = -1;
+    /// The reply is a part that ends where the range did, of a longer object than the probe measured.
+    bool m_restAfterPart = false;
+    /// The body that the close frames is to be at least this long, as the probe measured it; -1 for no floor.
+    int64_t m_closeFloor = -1;
+    /// The reply is the whole object, of at least this many decoded bytes: the bytes held, and one more where the
+    /// probe found them short of the object.
+    bool m_wholeChecked = false;
+    uint64_t m_wholeAtLeast = 0;
     bool m_judged = false;
     /// The reply is an error page.
     bool m_dropBody = false;
