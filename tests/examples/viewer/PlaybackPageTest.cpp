@@ -590,9 +590,10 @@ protected:
                << " out of order; seconds shown " << seconds(shown) << ", in the files " << seconds(expected);
     }
 
-    /// Pauses what the port plays and steps it on: each step shows the next of the pictures expected, none again and
-    /// none passed over, and the last stays. Tells the first step that went otherwise.
-    testing::AssertionResult StepsThrough(int port, const std::vector<qint64>& expected)
+    /// Pauses what the port plays and steps it on, `atOnce` steps asked together: each step shows the next of the
+    /// pictures expected, none again and none passed over, and the last stays. Tells the first step that went
+    /// otherwise.
+    testing::AssertionResult StepsThrough(int port, const std::vector<qint64>& expected, size_t atOnce = 1)
     {
         if (!m_page.Pause(true))
             return testing::AssertionFailure() << "no pause";
@@ -606,16 +607,20 @@ protected:
         };
         if (count == 0 || !shownSoFar())
             return testing::AssertionFailure() << count << " pictures before the pause, not the first expected";
-        for (; count < expected.size(); ++count) {
+        while (count < expected.size()) {
             if (m_shown.Times(port).size() != count)
                 return testing::AssertionFailure() << "a picture came unasked before step " << count;
-            if (!m_page.Step())
-                return testing::AssertionFailure() << "step " << count << " refused";
-            if (!WaitUntil([&] { return m_shown.Times(port).size() > count; }))
-                return testing::AssertionFailure()
-                       << "step " << count << " of " << expected.size() << " showed nothing";
+            const size_t steps = std::min(atOnce, expected.size() - count);
+            for (size_t step = 0; step < steps; ++step) {
+                if (!m_page.Step())
+                    return testing::AssertionFailure() << "step " << count + step << " refused";
+            }
+            count += steps;
+            if (!WaitUntil([&] { return m_shown.Times(port).size() >= count; }))
+                return testing::AssertionFailure() << "of steps to " << count << " of " << expected.size() << ", "
+                                                   << count - m_shown.Times(port).size() << " showed nothing";
             if (!shownSoFar())
-                return testing::AssertionFailure() << "step " << count << " showed another picture";
+                return testing::AssertionFailure() << "steps to " << count << " showed another picture";
             if (!m_page.Hint().startsWith("Paused on a single picture"))
                 return testing::AssertionFailure() << "step " << count << ": " << qPrintable(m_page.Hint());
         }
@@ -794,13 +799,17 @@ TEST_F(PlaybackPageDays, EveryStepThroughADayShowsItsNextPictureNoneAgainAndNone
     ASSERT_TRUE(ShowDay({{0, 9 * kFps}, {9, kFps}, {10, 30}, {11, 20}, {14, 20}, {16, 40}, {17, 5}}));
     const std::vector<qint64> expected = PicturesInFiles(Folder(), Night(0) * kSecond);
     ASSERT_EQ(expected.size(), 355u);
-    ASSERT_TRUE(m_page.PlayFrom(m_night));
-    const int port = NewestPort();
-    ASSERT_TRUE(WaitUntil([&] { return m_shown.Last(port) > 0; }));
-    ASSERT_TRUE(StepsThrough(port, expected)) << Listed();
-    // The step after the last picture ends the day.
-    EXPECT_TRUE(m_page.Step());
-    EXPECT_TRUE(EndsWith(port, expected));
+    // Stepped one at a time, and as a guard may press before the picture comes, several steps at once.
+    for (const size_t atOnce : {1, 4}) {
+        SCOPED_TRACE(atOnce);
+        ASSERT_TRUE(m_page.PlayFrom(m_night));
+        const int port = NewestPort();
+        ASSERT_TRUE(WaitUntil([&] { return m_shown.Last(port) > 0; }));
+        ASSERT_TRUE(StepsThrough(port, expected, atOnce)) << Listed();
+        // The step after the last picture ends the day.
+        EXPECT_TRUE(m_page.Step());
+        EXPECT_TRUE(EndsWith(port, expected));
+    }
 }
 
 TEST_F(PlaybackPageDays, TheDaysEndIsWhereItsFilesEndWhenThePlaybackGetsThere)
