@@ -29,6 +29,7 @@
 #include <QAbstractButton>
 #include <QDateEdit>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -597,9 +598,17 @@ protected:
     {
         if (!m_page.Pause(true))
             return testing::AssertionFailure() << "no pause";
-        // Whatever showed before the pause took hold is passed; from there on each step shows the next picture.
+        // Whatever showed before the pause took hold is passed; from there on each step shows the next picture. A
+        // picture already on its way when the pause came may still show; a loaded machine delays it.
         size_t count = 0;
-        if (!WaitUntil([&] { return std::exchange(count, m_shown.Times(port).size()) == m_shown.Times(port).size(); }))
+        QElapsedTimer still;
+        still.start();
+        if (!WaitUntil([&] {
+                const size_t now = m_shown.Times(port).size();
+                if (std::exchange(count, now) != now)
+                    still.restart();
+                return still.elapsed() > 300;
+            }))
             return testing::AssertionFailure() << "the pause did not hold";
         const auto shownSoFar = [&] {
             const std::vector<qint64> shown = m_shown.Times(port);
