@@ -29,6 +29,7 @@
 #include <QAbstractButton>
 #include <QDateEdit>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -590,6 +591,64 @@ protected:
                << " out of order; seconds shown " << seconds(shown) << ", in the files " << seconds(expected);
     }
 
+    /// Pauses what the port plays and steps it on, `atOnce` steps asked together: each step shows the next of the
+    /// pictures expected, none again and none passed over, and the last stays. Tells the first step that went
+    /// otherwise.
+    testing::AssertionResult StepsThrough(int port, const std::vector<qint64>& expected, size_t atOnce = 1)
+    {
+        if (!m_page.Pause(true))
+            return testing::AssertionFailure() << "no pause";
+        // Whatever showed before the pause took hold is passed; from there on each step shows the next picture. A
+        // picture already on its way when the pause came may still show; a loaded machine delays it.
+        size_t count = 0;
+        QElapsedTimer still;
+        still.start();
+        if (!WaitUntil([&] {
+                const size_t now = m_shown.Times(port).size();
+                if (std::exchange(count, now) != now)
+                    still.restart();
+                return still.elapsed() > 300;
+            }))
+            return testing::AssertionFailure() << "the pause did not hold";
+        const auto shownSoFar = [&] {
+            const std::vector<qint64> shown = m_shown.Times(port);
+            return shown.size() <= expected.size() && std::equal(shown.begin(), shown.end(), expected.begin());
+        };
+        if (count == 0 || !shownSoFar())
+            return testing::AssertionFailure() << count << " pictures before the pause, not the first expected";
+        while (count < expected.size()) {
+            if (m_shown.Times(port).size() != count)
+                return testing::AssertionFailure() << "a picture came unasked before step " << count;
+            const size_t steps = std::min(atOnce, expected.size() - count);
+            for (size_t step = 0; step < steps; ++step) {
+                if (!m_page.Step())
+                    return testing::AssertionFailure() << "step " << count + step << " refused";
+            }
+            count += steps;
+            if (!WaitUntil([&] { return m_shown.Times(port).size() >= count; }))
+                return testing::AssertionFailure() << "of steps to " << count << " of " << expected.size() << ", "
+                                                   << count - m_shown.Times(port).size() << " showed nothing";
+            if (!shownSoFar())
+                return testing::AssertionFailure() << "steps to " << count << " showed another picture";
+            if (!m_page.Hint().startsWith("Paused on a single picture"))
+                return testing::AssertionFailure() << "step " << count << ": " << qPrintable(m_page.Hint());
+        }
+        QTest::qWait(300);
+        if (m_shown.Times(port) != expected || m_page.Playing() < 0)
+            return testing::AssertionFailure() << "not held on the last picture";
+        return testing::AssertionSuccess();
+    }
+
+    /// Whether the day has ended with these pictures of the port shown, nothing after them.
+    testing::AssertionResult EndsWith(int port, const std::vector<qint64>& expected)
+    {
+        if (!WaitUntil([&] { return m_page.Hint() == "The last recording of the day has ended."; }))
+            return testing::AssertionFailure() << qPrintable(m_page.Hint());
+        if (m_shown.Times(port) != expected)
+            return testing::AssertionFailure() << "a picture shown after the last";
+        return testing::AssertionSuccess();
+    }
+
     /// The list's recordings, by their seconds after the night's start.
     std::string Listed() const
     {
@@ -734,25 +793,32 @@ TEST_F(PlaybackPageDays, SteppingAcrossJoinsAndAGapShowsEachPictureOnceAndStaysP
     ASSERT_TRUE(ShowDay({{0, 30}, {1, 5}, {20, 25}}));
     const std::vector<qint64> expected = PicturesInFiles(Folder(), Night(0) * kSecond);
     ASSERT_EQ(expected.size(), 55u);
-    ShownPictures& shown = m_shown;
     ASSERT_TRUE(m_page.PlayFrom(m_night));
-    ASSERT_TRUE(WaitUntil([&] { return shown.Count() > 0; }));
-    ASSERT_TRUE(m_page.Pause(true));
-    // Whatever showed before the pause took hold is passed; from there on each step shows the next picture.
-    size_t count = 0;
-    ASSERT_TRUE(WaitUntil([&] { return std::exchange(count, shown.Count()) == shown.Count() && count > 0; }));
-    for (size_t step = count; step < expected.size(); ++step) {
-        SCOPED_TRACE(step);
-        ASSERT_TRUE(m_page.Step());
-        ASSERT_TRUE(WaitUntil([&] { return shown.Count() > step; }));
-        EXPECT_TRUE(m_page.Hint().startsWith("Paused on a single picture")) << qPrintable(m_page.Hint());
+    const int port = NewestPort();
+    ASSERT_TRUE(WaitUntil([&] { return m_shown.Last(port) > 0; }));
+    ASSERT_TRUE(StepsThrough(port, expected)) << Listed();
+    EXPECT_TRUE(m_page.Pause(false));
+    EXPECT_TRUE(EndsWith(port, expected));
+}
+
+TEST_F(PlaybackPageDays, EveryStepThroughADayShowsItsNextPictureNoneAgainAndNonePassedOver)
+{
+    // One plain recording, long enough for the player's queue to fill and hold its source while paused, then joins
+    // back to back, overlapping and after a gap, then out of a nested one.
+    ASSERT_TRUE(ShowDay({{0, 9 * kFps}, {9, kFps}, {10, 30}, {11, 20}, {14, 20}, {16, 40}, {17, 5}}));
+    const std::vector<qint64> expected = PicturesInFiles(Folder(), Night(0) * kSecond);
+    ASSERT_EQ(expected.size(), 355u);
+    // Stepped one at a time, and as a guard may press before the picture comes, several steps at once.
+    for (const size_t atOnce : {1, 4}) {
+        SCOPED_TRACE(atOnce);
+        ASSERT_TRUE(m_page.PlayFrom(m_night));
+        const int port = NewestPort();
+        ASSERT_TRUE(WaitUntil([&] { return m_shown.Last(port) > 0; }));
+        ASSERT_TRUE(StepsThrough(port, expected, atOnce)) << Listed();
+        // The step after the last picture ends the day.
+        EXPECT_TRUE(m_page.Step());
+        EXPECT_TRUE(EndsWith(port, expected));
     }
-    QTest::qWait(300);
-    EXPECT_EQ(shown.Times(), expected) << "every picture once, in order, and nothing more while paused";
-    EXPECT_GE(m_page.Playing(), 0) << "still there, paused";
-    m_page.Pause(false);
-    EXPECT_TRUE(WaitUntil([&] { return m_page.Hint() == "The last recording of the day has ended."; }))
-        << qPrintable(m_page.Hint());
 }
 
 TEST_F(PlaybackPageDays, TheDaysEndIsWhereItsFilesEndWhenThePlaybackGetsThere)
@@ -1116,23 +1182,10 @@ TEST_F(PlaybackPageDays, ADaysPlaybackShowsNothingOfTheNextDayPlayingPausedOrSte
     ASSERT_TRUE(m_page.PlayFrom(QDateTime::fromSecsSinceEpoch(Midnight(-1))));
     const int port = NewestPort();
     ASSERT_TRUE(WaitUntil([&] { return m_shown.Last(port) > 0; }));
-    ASSERT_TRUE(m_page.Pause(true));
-    // On a loaded machine a step now and then shows no picture until the next one: the steps are not counted, what
-    // they show is.
-    for (int step = 0; step < 75 && m_page.Step(); ++step) {
-        const size_t count = m_shown.Times(port).size();
-        (void)WaitUntil(
-            [&] {
-                return m_shown.Times(port).size() > count ||
-                       m_page.Hint() == "The last recording of the day has ended.";
-            },
-            5000);
-    }
-    EXPECT_EQ(m_page.Hint(), "The last recording of the day has ended.");
-    const std::vector<qint64> shown = m_shown.Times(port);
-    ASSERT_FALSE(shown.empty());
-    EXPECT_LT(shown.back(), Midnight() * kSecond) << "a picture of the next day";
-    EXPECT_EQ(shown, PicturesBetween(shown.front(), Midnight() * kSecond));
+    const std::vector<qint64> expected = PicturesBetween(m_shown.Times(port).front(), Midnight() * kSecond);
+    ASSERT_TRUE(StepsThrough(port, expected));
+    EXPECT_TRUE(m_page.Step());
+    EXPECT_TRUE(EndsWith(port, expected)) << "a picture of the next day, or no end";
 }
 
 TEST_F(PlaybackPageDays, ARecordingBegunInTheDaysLastSecondIsListedOnItsDayAndTheNextOnlyIfItRunsOn)
