@@ -2848,3 +2848,59 @@ TEST(HttpClient, AHostileAnswerToTheSizeProbeLeavesTheDownloadTheObjectOfTheGet)
         }
     }
 }
+
+// A server that refuses HEAD, as one whose links are signed for GET alone does, leaves the size to the GET: its own
+// length, or the complete length of its part, is what the percent counts against while the body comes.
+TEST(HttpClient, ThePercentOfADownloadWhoseHeadIsRefusedFollowsTheLengthOfItsGet)
+{
+    const QByteArray object = Prose(70000);
+    constexpr int kHeld = 14000;
+    const struct
+    {
+        const char* name;
+        int held;
+        QByteArray head;
+        int percentAtHalf;
+    } cases[] = {
+        {"a whole reply by its length", 0, Head("HTTP/1.1 200 OK", {Length(object.size())}), 50},
+        {"a part with its complete length", kHeld,
+         Head("HTTP/1.1 206 Partial Content",
+              {"Content-Range: bytes 14000-69999/70000", Length(object.size() - kHeld)}),
+         (kHeld + (object.size() - kHeld) / 2) * 100 / object.size()},
+    };
+    for (const auto& test : cases) {
+        for (const int refusal : {403, 405}) {
+            const QByteArray body = object.mid(test.held);
+            const auto release = std::make_shared<std::atomic<bool>>(false);
+            HttpReply held;
+            held.script = [=](const auto& send) {
+                if (!send(test.head + body.left(body.size() / 2)))
+                    return;
+                // The rest once the percent has been read with half the body come.
+                for (int waited = 0; !*release && waited < 10000; waited += 10)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                send(body.mid(body.size() / 2));
+            };
+            HttpTestServer server;
+            server.ServeChosen("/file", [&](const HttpExchange& request) {
+                return request.method == "HEAD" ? Reply(refusal, "<html>no</html>") : held;
+            });
+            const QString path = TempPath("refused-head.bin");
+            WriteFile(path, object.left(test.held));
+            const std::wstring file = WidePath(path);
+            CFerrowHttp transfer;
+            std::atomic<int> code{-1};
+            std::thread downloader(
+                [&] { code = transfer.fw_get(server.Url("/file").toUtf8().constData(), file.c_str(), false); });
+            // The rest is held back, so the percent can go no further than half the body.
+            const bool atHalf = WaitUntil([&] { return transfer.GetCurrentProcess() == test.percentAtHalf; }, 5000);
+            const int percentAtHalf = transfer.GetCurrentProcess();
+            *release = true;
+            downloader.join();
+            EXPECT_TRUE(atHalf) << test.name << ", " << refusal << ": " << percentAtHalf << " percent";
+            EXPECT_EQ(code, CURLE_OK) << test.name << ", " << refusal;
+            EXPECT_TRUE(ReadFile(path) == object) << test.name << ", " << refusal;
+            EXPECT_EQ(transfer.GetCurrentProcess(), 100) << test.name << ", " << refusal;
+        }
+    }
+}

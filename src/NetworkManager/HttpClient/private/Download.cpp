@@ -337,7 +337,8 @@ void Download::Judge()
                                                      : int64_t(framed);
     }
     // A reply that names the whole length of what the probe measured names it as it is now; the figures follow it.
-    if (measured && sameRepresentation) {
+    // So does a plain one where the probe measured nothing, as a HEAD refused by a server that serves only GET.
+    if ((measured && sameRepresentation) || (!measured && plain)) {
         if (partGiven && head.rangeComplete >= 0)
             m_wrapper.total = head.rangeComplete;
         else if (!head.rangeGiven && status != kPartialStatus && head.declaredLength >= 0)
