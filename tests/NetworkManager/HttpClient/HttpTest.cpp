@@ -2795,9 +2795,11 @@ TEST(HttpClient, AHostileAnswerToTheSizeProbeLeavesTheDownloadTheObjectOfTheGet)
     const auto stalled = [] {
         HttpReply reply = Reply(200);
         reply.script = [](const auto& send) {
-            // The status line, then nothing, for longer than the transfer waits for a stalled peer.
+            // The status line, then nothing, for longer than the transfer waits for a stalled peer, or until the
+            // server stops.
             send("HTTP/1.1 200 OK\r\n");
-            std::this_thread::sleep_for(std::chrono::seconds(5));
+            for (int waited = 0; waited < 3000 && send({}); waited += 20)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
         };
         return reply;
     };
@@ -2809,6 +2811,12 @@ TEST(HttpClient, AHostileAnswerToTheSizeProbeLeavesTheDownloadTheObjectOfTheGet)
     } cases[] = {
         {"a HEAD answered with a body of another object",
          [&] { return raw(Head("HTTP/1.1 200 OK", {Length(300)}) + Prose(300)); }, plainGet},
+        {"a HEAD answered with a body that never ends",
+         [] {
+             return Flood(Head("HTTP/1.1 200 OK", {"Transfer-Encoding: chunked"}), -1,
+                          std::make_shared<std::atomic<qint64>>(0), true);
+         },
+         plainGet},
         {"a HEAD whose head never ends", stalled, plainGet},
         {"a HEAD redirected to itself without end",
          [&] {
