@@ -2747,3 +2747,168 @@ TEST(HttpClient, AnObjectBehindARedirectOfPythonsHttpServerIsSizedAndComesWhole)
     python.kill();
     python.waitForFinished();
 }
+
+namespace {
+
+/// What a download into a file and one into a callback made of `/file`, whose reply the server chooses by the request,
+/// as a server that answers HEAD otherwise than GET does; the transfers give up on a peer silent for `stalledSeconds`.
+Downloaded DownloadBothWaysChosen(HttpTestServer& server, const std::function<HttpReply(const HttpExchange&)>& choose,
+                                  const QByteArray& held, int stalledSeconds = 30)
+{
+    constexpr int kConnectMs = 10000;
+    constexpr int kLowSpeed = 512;
+    Downloaded out;
+    server.ServeChosen("/file", choose);
+    const QString path = TempPath("chosen.bin");
+    WriteFile(path, held);
+    const std::wstring file = WidePath(path);
+    CFerrowHttp transfer;
+    transfer.fw_setTimeOut(kConnectMs, kLowSpeed, stalledSeconds);
+    out.code = transfer.fw_get(server.Url("/file").toUtf8().constData(), file.c_str(), false);
+    out.file = ReadFile(path);
+    out.percent = transfer.GetCurrentProcess();
+
+    CHttp http;
+    http.setTimeOut(kConnectMs, kLowSpeed, stalledSeconds);
+    Collected collected;
+    out.result = http.DownloadFile(server.Url("/file"), DonwloadFileParam{Collect, &collected, held.size()});
+    out.delivered = collected.bytes;
+    return out;
+}
+
+} // namespace
+
+// A HEAD only measures: whatever a peer makes of it, a body after its head, a head that never comes, a redirect that
+// never ends, another coding or length than the GET's, the GET that follows brings the object as that GET has it.
+TEST(HttpClient, AHostileAnswerToTheSizeProbeLeavesTheDownloadTheObjectOfTheGet)
+{
+    const QByteArray object = Prose(70000);
+    const QByteArray coded = Gzip(object);
+    // The GET's reply: the object whole, by its length, or gzip-coded by its length.
+    const auto plainGet = [&](const QByteArray& body) { return Served(body, true); };
+    const auto gzipGet = [&](const QByteArray& body) {
+        HttpReply reply = Reply(200, Gzip(body));
+        reply.headers = {"Content-Encoding: gzip"};
+        return reply;
+    };
+    const auto raw = [](const QByteArray& bytes) { return Raw(bytes); };
+    const auto stalled = [] {
+        HttpReply reply = Reply(200);
+        reply.script = [](const auto& send) {
+            // The status line, then nothing, for longer than the transfer waits for a stalled peer, or until the
+            // server stops.
+            send("HTTP/1.1 200 OK\r\n");
+            for (int waited = 0; waited < 3000 && send({}); waited += 20)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        };
+        return reply;
+    };
+    const struct
+    {
+        const char* name;
+        std::function<HttpReply()> head;
+        std::function<HttpReply(const QByteArray&)> get;
+    } cases[] = {
+        {"a HEAD answered with a body of another object",
+         [&] { return raw(Head("HTTP/1.1 200 OK", {Length(300)}) + Prose(300)); }, plainGet},
+        {"a HEAD answered with a body that never ends",
+         [] {
+             return Flood(Head("HTTP/1.1 200 OK", {"Transfer-Encoding: chunked"}), -1,
+                          std::make_shared<std::atomic<qint64>>(0), true);
+         },
+         plainGet},
+        {"a HEAD whose head never ends", stalled, plainGet},
+        {"a HEAD redirected to itself without end",
+         [&] {
+             return raw(Head("HTTP/1.1 302 Found", {"Location: /file", Length(5)}) + "moved");
+         },
+         plainGet},
+        {"a HEAD of a gzip-coded body before a plain GET",
+         [&] {
+             return raw(Head("HTTP/1.1 200 OK", {"Content-Encoding: gzip", Length(coded.size())}));
+         },
+         plainGet},
+        {"a plain HEAD before a gzip-coded GET", [&] { return raw(Head("HTTP/1.1 200 OK", {Length(object.size())})); },
+         gzipGet},
+    };
+    for (const auto& test : cases) {
+        // The GET's object as it is at that request: as the HEAD measured it, and made anew longer and shorter.
+        for (const QByteArray& made : {object, object + "!", object.left(object.size() - 1)}) {
+            for (const int held : {0, 35000}) {
+                const QString label = QString("%1, %2 bytes made, %3 held").arg(test.name).arg(made.size()).arg(held);
+                HttpTestServer server;
+                const auto choose = [&](const HttpExchange& request) {
+                    return request.method == "HEAD" ? test.head() : test.get(made);
+                };
+                const auto began = std::chrono::steady_clock::now();
+                const Downloaded got = DownloadBothWaysChosen(server, choose, made.left(held), 1);
+                const auto tookMs =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began)
+                        .count();
+                EXPECT_EQ(got.code, CURLE_OK) << label.toStdString();
+                EXPECT_TRUE(got.file == made) << label.toStdString() << ": " << got.file.size() << " bytes";
+                EXPECT_EQ(got.percent, 100) << label.toStdString();
+                EXPECT_EQ(got.result, HTTP_SUCCESS) << label.toStdString();
+                EXPECT_TRUE(got.delivered == made.mid(held)) << label.toStdString() << ": " << got.delivered.size();
+                // Two probes that wait a second each for the silent peer, and the transfers.
+                EXPECT_LT(tookMs, 8000) << label.toStdString();
+            }
+        }
+    }
+}
+
+// A server that refuses HEAD, as one whose links are signed for GET alone does, leaves the size to the GET: its own
+// length, or the complete length of its part, is what the percent counts against while the body comes.
+TEST(HttpClient, ThePercentOfADownloadWhoseHeadIsRefusedFollowsTheLengthOfItsGet)
+{
+    const QByteArray object = Prose(70000);
+    constexpr int kHeld = 14000;
+    const struct
+    {
+        const char* name;
+        int held;
+        QByteArray head;
+        int percentAtHalf;
+    } cases[] = {
+        {"a whole reply by its length", 0, Head("HTTP/1.1 200 OK", {Length(object.size())}), 50},
+        {"a part with its complete length", kHeld,
+         Head("HTTP/1.1 206 Partial Content",
+              {"Content-Range: bytes 14000-69999/70000", Length(object.size() - kHeld)}),
+         (kHeld + (object.size() - kHeld) / 2) * 100 / object.size()},
+    };
+    for (const auto& test : cases) {
+        for (const int refusal : {403, 405}) {
+            const QByteArray body = object.mid(test.held);
+            const auto release = std::make_shared<std::atomic<bool>>(false);
+            HttpReply held;
+            held.script = [=](const auto& send) {
+                if (!send(test.head + body.left(body.size() / 2)))
+                    return;
+                // The rest once the percent has been read with half the body come.
+                for (int waited = 0; !*release && waited < 10000; waited += 10)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                send(body.mid(body.size() / 2));
+            };
+            HttpTestServer server;
+            server.ServeChosen("/file", [&](const HttpExchange& request) {
+                return request.method == "HEAD" ? Reply(refusal, "<html>no</html>") : held;
+            });
+            const QString path = TempPath("refused-head.bin");
+            WriteFile(path, object.left(test.held));
+            const std::wstring file = WidePath(path);
+            CFerrowHttp transfer;
+            std::atomic<int> code{-1};
+            std::thread downloader(
+                [&] { code = transfer.fw_get(server.Url("/file").toUtf8().constData(), file.c_str(), false); });
+            // The rest is held back, so the percent can go no further than half the body.
+            const bool atHalf = WaitUntil([&] { return transfer.GetCurrentProcess() == test.percentAtHalf; }, 5000);
+            const int percentAtHalf = transfer.GetCurrentProcess();
+            *release = true;
+            downloader.join();
+            EXPECT_TRUE(atHalf) << test.name << ", " << refusal << ": " << percentAtHalf << " percent";
+            EXPECT_EQ(code, CURLE_OK) << test.name << ", " << refusal;
+            EXPECT_TRUE(ReadFile(path) == object) << test.name << ", " << refusal;
+            EXPECT_EQ(transfer.GetCurrentProcess(), 100) << test.name << ", " << refusal;
+        }
+    }
+}

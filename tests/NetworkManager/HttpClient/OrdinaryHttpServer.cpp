@@ -382,7 +382,7 @@ QByteArray OrdinaryHttpServer::Answer(const HttpExchange& exchange, bool& close,
         return Page(exchange, status, status == 405 ? QList<QByteArray>{"Allow: GET"} : QList<QByteArray>{});
     }
     const Variant variant = resource.choose(exchange);
-    const bool gzip = AcceptsGzip(exchange);
+    const bool gzip = AcceptsGzip(exchange) && (use || resource.head != Head::Uncompressed);
     const Style style = variant.generated ? Style::StaticWithoutRanges : resource.style;
 
     QByteArray protocol = "HTTP/1.1";
@@ -483,7 +483,7 @@ QByteArray OrdinaryHttpServer::Answer(const HttpExchange& exchange, bool& close,
         headers.append("Transfer-Encoding: chunked");
     else if (lengthKnown)
         headers.append("Content-Length: " + QByteArray::number(body.size()));
-    if (!use && resource.head != Head::AsGet) {
+    if (!use && resource.head != Head::AsGet && resource.head != Head::Uncompressed) {
         headers.erase(std::remove_if(headers.begin(), headers.end(),
                                      [](const QByteArray& line) { return line.startsWith("Content-Length:"); }),
                       headers.end());

@@ -67,6 +67,8 @@ public:
         ShorterLength,
         /// The length of the object made for it, where a GET's body is framed by the close.
         Measured,
+        /// The plain object's head, as a server whose compression on the fly leaves HEAD alone.
+        Uncompressed,
     };
 
     /// What a request must carry to be given anything of a path; without it a server refuses: 401 with a challenge

@@ -473,6 +473,7 @@ TEST(OrdinaryServers, APageMadeForEachRequestComesAsItsRequestMadeIt)
         {"made per request, chunked", Style::Chunked, Head::AsGet},
         {"made per request, ended by the close", Style::Http10Closing, Head::AsGet},
         {"made per request, ended by the close, measured by HEAD", Style::Http10Closing, Head::Measured},
+        {"made per request, compressed on the fly, its HEAD plain", Style::GzipOnTheFly, Head::Uncompressed},
     };
     for (const auto& framing : framings) {
         Server served = Named(framing.name, true);

@@ -259,7 +259,6 @@ void Download::BeginJudgement()
     m_inPlaceFrom = -1;
     m_bodyKnown = false;
     m_bodyLength = 0;
-    m_objectLength = -1;
     m_objectBytes = 0;
     m_closeFloor = -1;
     m_wholeChecked = false;
@@ -325,11 +324,11 @@ void Download::Judge()
     // comes whole from its start, and the decoded bytes held count for none of them.
     m_progressInBody = m_into == Into::File && !plain && probedBody >= 0;
     CountFrom(m_progressInBody ? 0 : m_held);
-    m_objectLength = measured && !sameRepresentation && m_probeRepresentation.empty() ? total : -1;
     const bool partGiven = head.rangeGiven && head.rangeReadable && !head.rangeUnsatisfied;
     // A probe of a coded representation measured none of what a reply of another brings: the figures take the
-    // object's length from the reply, as libcurl framed it, or from a range's complete length.
-    if (measured && !sameRepresentation && m_objectLength < 0) {
+    // object's length from the reply, as libcurl framed it, or from a range's complete length. One of the plain
+    // object bounds nothing of a coded body, whose coding frames the object as it is for this reply.
+    if (measured && !sameRepresentation && !m_probeRepresentation.empty()) {
         curl_off_t framed = -1;
         curl_easy_getinfo(m_wrapper.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &framed);
         m_wrapper.total = !plain                     ? -1
@@ -338,7 +337,8 @@ void Download::Judge()
                                                      : int64_t(framed);
     }
     // A reply that names the whole length of what the probe measured names it as it is now; the figures follow it.
-    if (measured && sameRepresentation) {
+    // So does a plain one where the probe measured nothing, as a HEAD refused by a server that serves only GET.
+    if ((measured && sameRepresentation) || (!measured && plain)) {
         if (partGiven && head.rangeComplete >= 0)
             m_wrapper.total = head.rangeComplete;
         else if (!head.rangeGiven && status != kPartialStatus && head.declaredLength >= 0)
@@ -430,8 +430,10 @@ CURLcode Download::EndDownload(uint64_t bodyBytes, bool& cut)
     // length declared; one that ends before them came to an end early when the connection's end framed it.
     const bool shortBody =
         (m_bodyKnown && bodyBytes < m_bodyLength) || (m_closeFloor >= 0 && bodyBytes < uint64_t(m_closeFloor));
-    const bool shortObject = m_objectLength >= 0 && m_objectBytes < uint64_t(m_objectLength);
-    if (shortBody || shortObject) {
+    // A coded body of no bytes is no coding of anything: it stands for an empty object, not for one that the probe
+    // measured plain and longer.
+    const bool emptyCoding = !m_wrapper.decoder.IsPlain() && bodyBytes == 0 && PlainProbedSize() > 0;
+    if (shortBody || emptyCoding) {
         KALP_LOG(Warning, "A download's reply ended at %llu bytes of its body, %llu decoded, short of what it declared",
                  static_cast<unsigned long long>(bodyBytes), static_cast<unsigned long long>(m_objectBytes));
         // A coding that came to its end says the body did too; with no body byte there is nothing of the object to
@@ -455,18 +457,6 @@ CURLcode Download::EndDownload(uint64_t bodyBytes, bool& cut)
     return CURLE_OK;
 }
 
-size_t Download::WithinObject(size_t size)
-{
-    const uint64_t before = m_objectBytes;
-    m_objectBytes += size;
-    if (m_objectLength < 0 || m_objectBytes <= uint64_t(m_objectLength))
-        return size;
-    KALP_LOG(Warning, "A download's body decodes to more than the %lld bytes probed",
-             static_cast<long long>(m_objectLength));
-    m_wrapper.fault = CURLE_RANGE_ERROR;
-    return size_t(before < uint64_t(m_objectLength) ? uint64_t(m_objectLength) - before : 0);
-}
-
 bool Download::AcceptBlock(size_t size, uint64_t& skip)
 {
     skip = 0;
@@ -485,17 +475,17 @@ size_t Download::ToFile(const char* data, size_t size)
         return 0;
     if (!m_file)
         return std::numeric_limits<size_t>::max();
-    const size_t within = WithinObject(size);
+    m_objectBytes += size;
     size_t skip = 0;
-    if (m_skipBytes > 0 && !KeepHeld(data, within, skip))
+    if (m_skipBytes > 0 && !KeepHeld(data, size, skip))
         return 0;
-    const size_t wanted = within - skip;
+    const size_t wanted = size - skip;
     // A short write (a full disk) ends the transfer with an error rather than a hole in the file.
     if (wanted > 0 && !WriteToFile(data + skip, wanted))
         return 0;
     if (!m_progressInBody)
         m_wrapper.current += int64_t(wanted);
-    return within == size ? size : 0;
+    return size;
 }
 
 bool Download::WriteToFile(const char* data, size_t size)
@@ -613,11 +603,11 @@ void Download::RestoreFile()
 
 size_t Download::ToReceiver(const char* data, size_t size)
 {
-    const size_t within = WithinObject(size);
+    m_objectBytes += size;
     uint64_t skip = 0;
-    if (!AcceptBlock(within, skip))
-        return within == size ? size : 0;
-    const uint64_t wanted = within - skip;
+    if (!AcceptBlock(size, skip))
+        return size;
+    const uint64_t wanted = size - skip;
     const uint64_t taken = m_receiver(const_cast<char*>(data) + skip, 1, wanted, m_receiverData);
-    return taken == wanted && within == size ? size : 0;
+    return taken == wanted ? size : 0;
 }

@@ -100,7 +100,6 @@ private:
     bool ExpectBody(uint64_t length, const char* declared);
     CURLcode EndDownload(uint64_t bodyBytes, bool& cut);
     bool CloseFramed() const;
-    size_t WithinObject(size_t size);
     bool AcceptBlock(size_t size, uint64_t& skip);
     bool KeepHeld(const char* data, size_t size, size_t& same);
     bool StartSideFile(int64_t same);
@@ -149,8 +148,6 @@ private:
     /// The length of the body before decoding that the head and the probe agree on, when they declare one.
     bool m_bodyKnown = false;
     uint64_t m_bodyLength = 0;
-    /// The decoded length of the object, when the probe measured it plain and the body comes coded; -1 otherwise.
-    int64_t m_objectLength = -1;
     /// Decoded bytes of the body so far, those of the whole file passed over too.
     uint64_t m_objectBytes = 0;
 };
