@@ -468,7 +468,7 @@ void AlarmLogStore::RemoveKeptFileIfDone()
     }
     // Another client's store kept its rows there since the file was read: they are read too, and those stored
     // already passed over.
-    if (StampOf(m_keptPath) != m_keptStamp && Common::FileExists(m_keptPath)) {
+    if (!m_keptStamp.empty() && StampOf(m_keptPath) != m_keptStamp && Common::FileExists(m_keptPath)) {
         m_keptLoaded = false;
         {
             const std::lock_guard lock(m_queueMutex);
@@ -485,14 +485,14 @@ void AlarmLogStore::RemoveKeptFileIfDone()
 
 bool AlarmLogStore::WriteQueuedBeforeRelease()
 {
-    {
-        // Nothing can be written before the kept rows, which are still to be read: the rows are kept after them.
-        const std::lock_guard lock(m_queueMutex);
-        if (m_keptUnread)
-            return m_queue.empty();
-    }
     // Another program may hold the file's lock for a while: the rows are tried as long as the writes go on.
     for (QDeadlineTimer until(kGiveUpOnReleaseMs);;) {
+        {
+            // Nothing can be written before the kept rows, which are still to be read: the rows are kept after them.
+            const std::lock_guard lock(m_queueMutex);
+            if (m_keptUnread)
+                return m_queue.empty();
+        }
         const qint64 before = m_rowsWritten;
         if (WriteQueued())
             return true;
