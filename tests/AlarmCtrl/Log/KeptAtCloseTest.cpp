@@ -24,6 +24,14 @@
 
 namespace {
 
+#ifdef AMBREL_SANITIZED
+/// There every allocation takes a full stack, and each row of a kept file takes dozens.
+constexpr int kBigKept = 2000;
+#else
+/// A file that takes a while to read, and its rows a second or two to write.
+constexpr int kBigKept = 50000;
+#endif
+
 /// A kept file that is a pipe: its reader waits, in the open, until the pipe is given the file's content, which the
 /// test does once it has looked at what happens meanwhile. Should the test not take it over within 10 s, as while the
 /// open itself waits for the content, the pipe gives it then. The path goes as the content is given, as if the file
@@ -445,7 +453,7 @@ TEST_F(KeptAtClose, ADeleteOfADevicesAlarmsWhileTheKeptFileIsReadCoversItsKeptRo
 
 TEST_F(KeptAtClose, ClosesAndOpensWhileABigKeptFileIsReadLoseNothingAndStoreNothingTwice)
 {
-    constexpr int kKept = 50000;
+    constexpr int kKept = kBigKept;
     ASSERT_FALSE(KeepRows(1, kKept).isEmpty());
     host::AlarmLogStore& store = m_host.AlarmLog();
     int next = kKept + 1;
@@ -519,14 +527,14 @@ TEST_F(KeptChild, OpensTheLogUntilKilled)
 
 TEST_F(KeptAtClose, KillsWhileTheKeptRowsAreReadOrWrittenLoseNothingAndStoreNothingTwice)
 {
-    constexpr int kKept = 50000;
+    constexpr int kKept = kBigKept;
     ASSERT_FALSE(KeepRows(1, kKept).isEmpty());
     QDir root(QGetDatabaseDirPath());
     ASSERT_TRUE(root.cdUp());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(kChildRootVariable, root.absolutePath());
     // Killed as it reads the file, and then at three moments of its writes.
-    for (const int storedBefore : {0, 5000, 20000, 40000}) {
+    for (const int storedBefore : {0, kKept / 10, kKept * 2 / 5, kKept * 4 / 5}) {
         SCOPED_TRACE(storedBefore);
         const qint64 before = Count("SELECT COUNT(*) FROM adm_log_alarm");
         QProcess child;
