@@ -470,6 +470,7 @@ void AlarmLogStore::RemoveKeptFileIfDone()
     // already passed over.
     if (!m_keptStamp.empty() && StampOf(m_keptPath) != m_keptStamp && Common::FileExists(m_keptPath)) {
         m_keptLoaded = false;
+        ++m_keptReadings;
         {
             const std::lock_guard lock(m_queueMutex);
             m_keptUnread = true;
@@ -609,7 +610,7 @@ void AlarmLogStore::SetAlarmLogDatabase(sqlite3* connection)
             KALP_LOG(Error, "%d alarms wait for the next alarm log", QueuedCount());
         m_database = connection;
         m_writable = connection != nullptr;
-        ++m_handovers;
+        ++m_keptReadings;
         OpenCheckpointer();
         if (m_database) {
             const char* file = sqlite3_db_filename(m_database, "main");
@@ -679,20 +680,21 @@ bool AlarmLogStore::KeepQueued()
 void AlarmLogStore::ReadKeptFile()
 {
     QString path;
-    qint64 handover = 0;
+    qint64 reading = 0;
     {
         const QMutexLocker locker(&m_mutex);
         const std::lock_guard lock(m_queueMutex);
         if (!m_keptUnread)
             return;
         path = m_keptPath;
-        handover = m_handovers;
+        reading = m_keptReadings;
     }
     // Without the store's lock, which the GUI thread's calls take.
     std::optional<KeptFile> kept = ParseKept(path);
     const QMutexLocker locker(&m_mutex);
-    // The log was taken back meanwhile; the file is read again at the next handover, should it still be there.
-    if (m_handovers != handover)
+    // The log was taken back meanwhile, and the file is read again at the next handover, should it still be there;
+    // or it is to be read again; or a Flush on another thread read it too, and was first.
+    if (m_keptReadings != reading || !m_keptUnread)
         return;
     if (kept && kept->damaged) {
         SetAside(path, *kept);

@@ -165,8 +165,9 @@ private:
     bool m_keptLoaded = false;
     /// The version of the kept file whose rows are in the queue: inode, size and time of its last change.
     std::vector<qint64> m_keptStamp;
-    /// Counts the handovers, so that a kept file read meanwhile is known to be of an earlier one. Under m_mutex.
-    qint64 m_handovers = 0;
+    /// Counts the handovers and the times the kept file is to be read again, so that a file read meanwhile is known
+    /// to be of an earlier one. Under m_mutex.
+    qint64 m_keptReadings = 0;
 
     mutable std::mutex m_queueMutex;
     std::condition_variable m_wake;
