@@ -1,8 +1,8 @@
 #include "Common/FileUtil.h"
-#include "Common/GlobalDataCenter.h"
 #include "Common/ModuleManager.h"
 #include "ForeignLock.h"
 #include "LogFixture.h"
+#include "support/ChildRoot.h"
 #include "support/LogCapture.h"
 #include "support/Wait.h"
 
@@ -502,18 +502,12 @@ TEST_F(KeptAtClose, RowsThatAnotherClientKeepsAfterTheKeptFileWasReadAreStoredTo
 
 constexpr char kChildRootVariable[] = "AMBREL_KEPT_ROOT";
 
-/// Puts the child's files where the parent's are, before the host starts.
-struct ChildRoot
-{
-    ChildRoot()
-    {
-        if (qEnvironmentVariableIsSet(kChildRootVariable))
-            Common::DataCenter().SetRootPath(qEnvironmentVariable(kChildRootVariable).toStdString());
-    }
-};
-
 class KeptChild : public ChildRoot, public KeptAtClose
 {
+public:
+    KeptChild()
+        : ChildRoot(kChildRootVariable)
+    {}
 };
 
 // The body of the child process that the test below starts and kills; CTest does not run it on its own.
