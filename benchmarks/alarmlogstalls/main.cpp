@@ -1,11 +1,15 @@
 // How long the GUI thread's statements on the alarm log take, and how long the window stands still, while every sync
 // of the disk is slow, the GUI thread's own included: confirmations with their steps, batches, renames and searches,
 // one kind after the other, while the host's store takes in alarms and the log's own writer writes rows of its own.
+// Then how long the window stands still when the log opens with rows that the host's store kept at its last end, and
+// with a hostile kept file of 100 MB.
 //
-// usage: bench_alarmlogstalls [SYNC_MS...], 400 and 1500 by default
+// usage: bench_alarmlogstalls [SYNC_MS...] [kept ROWS...]: syncs of 400 and 1500 ms by default, none when only kept
+// rows are given; 20,000, 50,000 and 150,000 kept rows by default
 
 #include "AlarmCtrl/Log/AlarmEventDBManager.h"
 #include "AlarmCtrl/Log/AlarmQueryCondition.h"
+#include "Common/FileUtil.h"
 #include "Common/Paths.h"
 #include "Common/Sqlite.h"
 #include "JorvSdk/ADSAlarmInfo.h"
@@ -24,6 +28,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -73,20 +78,32 @@ AlarmEventHandleInfo Handling(int uniqueId, const QDateTime& alarmTime)
     return record;
 }
 
-qint64 Handled(const QString& path)
+qint64 CountOf(const QString& path, const char* sql)
 {
     const Common::SqliteConnection db = Common::OpenSqlite(path);
-    Common::SqliteStatement query(db.get(), "SELECT COUNT(*) FROM adm_log_alarm WHERE HANDLE_STAT = 2");
+    Common::SqliteStatement query(db.get(), sql);
     return query.Next() ? query.Int64(0) : -1;
+}
+
+qint64 Handled(const QString& path)
+{
+    return CountOf(path, "SELECT COUNT(*) FROM adm_log_alarm WHERE HANDLE_STAT = 2");
+}
+
+QString FreshLog()
+{
+    const QString path = QGetDatabaseDirPath() + "adm_log_alarm.db";
+    for (const char* suffix : {"", "-wal", "-shm"})
+        QFile::remove(path + suffix);
+    QFile::remove(host::AlarmLogStore::KeptRowsPath(path));
+    return path;
 }
 
 /// One run with syncs of `syncMs`: the longest time of each kind of statement, the window's longest stall, and the
 /// handlings made and not stored within a minute of the end.
 bool Run(Log& host, int syncMs)
 {
-    const QString path = QGetDatabaseDirPath() + "adm_log_alarm.db";
-    for (const char* suffix : {"", "-wal", "-shm"})
-        QFile::remove(path + suffix);
+    const QString path = FreshLog();
     DiskShim disk;
     auto manager = std::make_unique<AlarmEventDBManager>();
     const QDateTime now = QDateTime::currentDateTime();
@@ -216,6 +233,105 @@ bool Run(Log& host, int syncMs)
     return passed && stored == handlings && refused == 0;
 }
 
+/// Of an open of the log: how long the open took, the window's longest stall from the open until `done`, and when
+/// that was (-1 if not within a minute).
+struct OpenFigures
+{
+    qint64 openMs = 0;
+    qint64 stallMs = 0;
+    qint64 doneMs = -1;
+};
+
+OpenFigures Open(const std::function<bool()>& done)
+{
+    OpenFigures figures;
+    std::unique_ptr<AlarmEventDBManager> manager;
+    QElapsedTimer sinceOpen;
+    QElapsedTimer sinceTick;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout,
+                     [&] { figures.stallMs = std::max(figures.stallMs, sinceTick.restart()); });
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, [&] {
+        sinceOpen.start();
+        manager = std::make_unique<AlarmEventDBManager>();
+        figures.openMs = sinceOpen.elapsed();
+    });
+    // The looking is not a stall.
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (!manager)
+            return;
+        const qint64 elapsed = sinceTick.elapsed();
+        const bool over = done();
+        sinceTick.restart();
+        figures.stallMs = std::max(figures.stallMs, elapsed);
+        if (over || sinceOpen.elapsed() > 60000) {
+            figures.doneMs = over ? sinceOpen.elapsed() : -1;
+            loop.quit();
+        }
+    });
+    sinceTick.start();
+    ticks.start(5);
+    look.start(50);
+    loop.exec();
+    manager.reset();
+    return figures;
+}
+
+/// The log opens with `rows` that a host's store kept when it ended while the log was closed: the open's figures until
+/// every kept row is stored.
+bool OpenWithKept(int rows)
+{
+    const QString path = FreshLog();
+    const QDateTime now = QDateTime::currentDateTime();
+    {
+        const Common::SqliteConnection db = Common::OpenSqlite(path);
+        host::AlarmLogStore store;
+        store.SetAlarmLogDatabase(db.get());
+        store.SetAlarmLogDatabase(nullptr);
+        for (int id = 1; id <= rows; ++id)
+            store.Enqueue(Row(9, id, now.addSecs(-id)));
+    }
+    const bool keptAll = Common::FileExists(host::AlarmLogStore::KeptRowsPath(path));
+    const char* const storedRows = "SELECT COUNT(*) FROM adm_log_alarm WHERE DEVICE_CODE = '9'";
+    const OpenFigures figures = Open([&] { return CountOf(path, storedRows) >= rows; });
+
+    const qint64 stored = CountOf(path, storedRows);
+    const qint64 distinct =
+        CountOf(path, "SELECT COUNT(DISTINCT UNIQUE_ID) FROM adm_log_alarm WHERE DEVICE_CODE = '9'");
+    const qint64 outOfOrder = CountOf(path, "SELECT COUNT(*) FROM (SELECT UNIQUE_ID, LAG(UNIQUE_ID) OVER (ORDER BY ID) "
+                                            "AS before FROM adm_log_alarm) WHERE before > UNIQUE_ID");
+    const std::string prefix = "kept_" + std::to_string(rows) + "_";
+    std::printf("%sopen_ms=%lld\n%sgui_stall_max_ms=%lld\n%sstored_ms=%lld\n%snot_stored=%lld\n%sstored_twice=%lld\n"
+                "%sout_of_order=%lld\n",
+                prefix.c_str(), static_cast<long long>(figures.openMs), prefix.c_str(),
+                static_cast<long long>(figures.stallMs), prefix.c_str(), static_cast<long long>(figures.doneMs),
+                prefix.c_str(), static_cast<long long>(rows - distinct), prefix.c_str(),
+                static_cast<long long>(stored - distinct), prefix.c_str(), static_cast<long long>(outOfOrder));
+    return keptAll && stored == rows && distinct == rows && outOfOrder == 0;
+}
+
+/// The log opens with a hostile kept file of 100 MB, an array of one row whose channel name is the rest and whose
+/// unique id is not a number: the open's figures until the file is set aside.
+bool OpenWithHostileKept()
+{
+    const QString path = FreshLog();
+    const QString kept = host::AlarmLogStore::KeptRowsPath(path);
+    QFile::remove(kept + ".damaged");
+    const QByteArray content = "[{\"deviceId\": \"9\", \"alarmTime\": \"0\", \"uniqueId\": \"x\", \"alarmType\": 3, "
+                               "\"channelName\": \"" +
+                               QByteArray(100 * 1024 * 1024, 'h') + "\"}]";
+    const bool saved = Common::SaveAtomically(kept, content);
+    const OpenFigures figures = Open([&] { return !Common::FileExists(kept); });
+    std::printf("hostile_100mb_open_ms=%lld\nhostile_100mb_gui_stall_max_ms=%lld\nhostile_100mb_set_aside_ms=%lld\n",
+                static_cast<long long>(figures.openMs), static_cast<long long>(figures.stallMs),
+                static_cast<long long>(figures.doneMs));
+    const bool setAside = Common::FileExists(kept + ".damaged");
+    QFile::remove(kept + ".damaged");
+    return saved && figures.doneMs >= 0 && setAside;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -223,13 +339,24 @@ int main(int argc, char** argv)
     const Sandbox sandbox;
     const QApplication application(argc, argv);
     std::vector<int> syncs;
-    for (int i = 1; i < argc; ++i)
-        syncs.push_back(std::atoi(argv[i]));
-    if (syncs.empty())
+    std::vector<int> kept;
+    bool keptGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "kept")
+            keptGiven = true;
+        else
+            (keptGiven ? kept : syncs).push_back(std::atoi(argv[i]));
+    }
+    if (syncs.empty() && !keptGiven)
         syncs = {400, 1500};
+    if (kept.empty())
+        kept = {20000, 50000, 150000};
     Log host;
     bool passed = true;
     for (const int syncMs : syncs)
         passed &= Run(host, syncMs);
+    for (const int rows : kept)
+        passed &= OpenWithKept(rows);
+    passed &= OpenWithHostileKept();
     return passed ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include "kalp/Log.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,6 +18,8 @@
 #include <chrono>
 #include <optional>
 #include <thread>
+
+#include <sys/stat.h>
 
 namespace host {
 namespace {
@@ -90,28 +93,75 @@ std::optional<AlarmLogRow> RowFromJson(const QJsonValue& value)
     return row;
 }
 
-/// The rows of a kept file; nothing if it is missing or cannot be read, the latter set aside as damaged.
-std::optional<std::vector<AlarmLogRow>> ReadKept(const QString& path)
+/// Which version of a file: every save of a kept file replaces it whole, with a new inode.
+std::vector<qint64> Stamp(const struct stat& info)
 {
-    const std::optional<QByteArray> content = Common::ReadWholeFile(path);
-    if (!content)
-        return std::nullopt;
-    const QJsonDocument document = QJsonDocument::fromJson(*content);
+    return {qint64(info.st_dev), qint64(info.st_ino), qint64(info.st_size), qint64(info.st_mtim.tv_sec),
+            qint64(info.st_mtim.tv_nsec)};
+}
+
+/// Empty when there is no file.
+std::vector<qint64> StampOf(const QString& path)
+{
+    struct stat info = {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? Stamp(info) : std::vector<qint64>{};
+}
+
+/// A kept file as read: its rows, whether some could not be read, and which version of the file it was.
+struct KeptFile
+{
     std::vector<AlarmLogRow> rows;
-    bool damaged = !document.isArray();
+    bool damaged = false;
+    std::vector<qint64> stamp;
+};
+
+/// The kept file at `path`; nothing if it is missing or cannot be read. Changes nothing.
+std::optional<KeptFile> ParseKept(const QString& path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    KeptFile kept;
+    // Of the file opened: a save by another client after it shows as another version.
+    struct stat info = {};
+    if (::fstat(file.handle(), &info) == 0)
+        kept.stamp = Stamp(info);
+    const QByteArray content = file.readAll();
+    if (file.error() != QFile::NoError)
+        return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(content);
+    kept.damaged = !document.isArray();
     for (const QJsonValue& value : document.array()) {
         std::optional<AlarmLogRow> row = RowFromJson(value);
-        damaged = damaged || !row;
+        kept.damaged = kept.damaged || !row;
         if (row)
-            rows.push_back(std::move(*row));
+            kept.rows.push_back(std::move(*row));
     }
-    if (damaged) {
-        KALP_LOG(Error, "The kept alarms of %s cannot be read; the file is set aside", qUtf8Printable(path));
-        if (!Common::SetDamagedFileAside(path))
-            KALP_LOG(Error, "%s cannot be set aside", qUtf8Printable(path));
+    return kept;
+}
+
+/// With the store's lock held: a damaged kept file is set aside, unless it is no longer the one read.
+void SetAside(const QString& path, const KeptFile& kept)
+{
+    if (StampOf(path) != kept.stamp)
+        return;
+    KALP_LOG(Error, "The kept alarms of %s cannot be read; the file is set aside", qUtf8Printable(path));
+    if (!Common::SetDamagedFileAside(path))
+        KALP_LOG(Error, "%s cannot be set aside", qUtf8Printable(path));
+}
+
+/// With the store's lock held: the rows of a kept file; nothing if it is missing or cannot be read, the latter set
+/// aside as damaged.
+std::optional<std::vector<AlarmLogRow>> ReadKept(const QString& path)
+{
+    std::optional<KeptFile> kept = ParseKept(path);
+    if (!kept)
+        return std::nullopt;
+    if (kept->damaged) {
+        SetAside(path, *kept);
         return std::nullopt;
     }
-    return rows;
+    return std::move(kept->rows);
 }
 
 QString UniqueIds(const std::vector<AlarmLogRow>& rows)
@@ -280,6 +330,7 @@ bool AlarmLogStore::Enqueue(AlarmLogRow row)
 
 bool AlarmLogStore::Flush()
 {
+    ReadKeptFile();
     const QMutexLocker locker(&m_mutex);
     return WriteQueued();
 }
@@ -299,6 +350,12 @@ bool AlarmLogStore::WriteQueued()
         left = static_cast<std::ptrdiff_t>(m_queue.size());
     }
     for (bool first = true;; first = false) {
+        {
+            // The kept rows come first, once they are read.
+            const std::lock_guard lock(m_queueMutex);
+            if (m_keptUnread)
+                return false;
+        }
         std::vector<Queued> step;
         step.reserve(static_cast<std::size_t>(std::min<std::ptrdiff_t>(kRowsPerStep, left)));
         std::ptrdiff_t taken = 0; ///< Of `left`, by this step.
@@ -409,6 +466,19 @@ void AlarmLogStore::RemoveKeptFileIfDone()
         if (m_keptLeft > 0)
             return;
     }
+    // Another client's store kept its rows there since the file was read: they are read too, and those stored
+    // already passed over.
+    if (!m_keptStamp.empty() && StampOf(m_keptPath) != m_keptStamp && Common::FileExists(m_keptPath)) {
+        m_keptLoaded = false;
+        ++m_keptReadings;
+        {
+            const std::lock_guard lock(m_queueMutex);
+            m_keptUnread = true;
+            m_keptSequence = m_nextSequence++;
+        }
+        m_wake.notify_all();
+        return;
+    }
     // Only now: should the process end before, the rows are read again and those stored already passed over.
     if (Common::RemoveFile(m_keptPath))
         m_keptLoaded = false;
@@ -418,6 +488,12 @@ bool AlarmLogStore::WriteQueuedBeforeRelease()
 {
     // Another program may hold the file's lock for a while: the rows are tried as long as the writes go on.
     for (QDeadlineTimer until(kGiveUpOnReleaseMs);;) {
+        {
+            // Nothing can be written before the kept rows, which are still to be read: the rows are kept after them.
+            const std::lock_guard lock(m_queueMutex);
+            if (m_keptUnread)
+                return m_queue.empty();
+        }
         const qint64 before = m_rowsWritten;
         if (WriteQueued())
             return true;
@@ -436,9 +512,14 @@ void AlarmLogStore::RunWriter()
         // After a failure, rows that keep coming do not bring the next try forward: each try holds the connection.
         const bool failed = m_writeFailed;
         m_wake.wait_for(lock, std::chrono::milliseconds(failed ? kRetryMs : kBatchMs), [this, failed] {
-            return m_stop || (!failed && static_cast<int>(m_queue.size()) >= kMostBehindWriter) ||
+            return m_stop || m_keptUnread || (!failed && static_cast<int>(m_queue.size()) >= kMostBehindWriter) ||
                    (failed && !m_writeFailed);
         });
+        if (!m_stop && m_keptUnread) {
+            lock.unlock();
+            ReadKeptFile();
+            lock.lock();
+        }
         if (m_stop || m_queue.empty())
             continue;
         lock.unlock();
@@ -487,7 +568,7 @@ std::vector<AlarmLogRow> AlarmLogStore::RecentIvs(const std::vector<std::pair<qi
 bool AlarmLogStore::HoldsAlarmRow(int uniqueId) const
 {
     const std::lock_guard lock(m_queueMutex);
-    return m_heldIds.contains(uniqueId) || m_keptIds.contains(uniqueId);
+    return m_keptUnread || m_heldIds.contains(uniqueId) || m_keptIds.contains(uniqueId);
 }
 
 void AlarmLogStore::ForgetDeviceRows(int64_t deviceId)
@@ -529,12 +610,16 @@ void AlarmLogStore::SetAlarmLogDatabase(sqlite3* connection)
             KALP_LOG(Error, "%d alarms wait for the next alarm log", QueuedCount());
         m_database = connection;
         m_writable = connection != nullptr;
+        ++m_keptReadings;
         OpenCheckpointer();
         if (m_database) {
             const char* file = sqlite3_db_filename(m_database, "main");
             m_keptPath = file && *file ? KeptRowsPath(QString::fromUtf8(file)) : QString();
-            LoadKept();
         }
+        // Read by the writer thread: a file of many rows takes a second or more to read.
+        const std::lock_guard lock(m_queueMutex);
+        m_keptUnread = m_database && !m_keptPath.isEmpty() && !m_keptLoaded;
+        m_keptSequence = m_nextSequence++;
     }
     if (!connection)
         return;
@@ -550,6 +635,11 @@ bool AlarmLogStore::KeepQueued()
 {
     if (m_keptPath.isEmpty())
         return false;
+    {
+        const std::lock_guard lock(m_queueMutex);
+        if (m_queue.empty())
+            return true;
+    }
     std::vector<AlarmLogRow> rows;
     // Unless its rows are queued here, what the file holds stays: kept here earlier, or by another client's store
     // on the same log.
@@ -587,25 +677,53 @@ bool AlarmLogStore::KeepQueued()
     return true;
 }
 
-void AlarmLogStore::LoadKept()
+void AlarmLogStore::ReadKeptFile()
 {
-    if (m_keptPath.isEmpty() || m_keptLoaded)
-        return;
-    std::optional<std::vector<AlarmLogRow>> rows = ReadKept(m_keptPath);
-    const std::lock_guard lock(m_queueMutex);
-    m_keptIds.clear();
-    if (!rows)
-        return;
-    // Older than anything queued meanwhile.
-    std::deque<Queued> kept;
-    for (AlarmLogRow& row : *rows) {
-        ++m_heldIds[row.uniqueId];
-        kept.push_back({std::move(row), m_nextSequence++, true});
+    QString path;
+    qint64 reading = 0;
+    {
+        const QMutexLocker locker(&m_mutex);
+        const std::lock_guard lock(m_queueMutex);
+        if (!m_keptUnread)
+            return;
+        path = m_keptPath;
+        reading = m_keptReadings;
     }
-    m_keptLeft = static_cast<int>(kept.size());
-    m_keptLoaded = true;
-    m_queue.insert(m_queue.begin(), std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()));
-    KALP_LOG(Info, "%d alarms kept at the last close of the alarm log are stored now", m_keptLeft);
+    // Without the store's lock, which the GUI thread's calls take.
+    std::optional<KeptFile> kept = ParseKept(path);
+    const QMutexLocker locker(&m_mutex);
+    // The log was taken back meanwhile, and the file is read again at the next handover, should it still be there;
+    // or it is to be read again; or a Flush on another thread read it too, and was first.
+    if (m_keptReadings != reading || !m_keptUnread)
+        return;
+    if (kept && kept->damaged) {
+        SetAside(path, *kept);
+        kept.reset();
+    }
+    int queued = 0;
+    {
+        const std::lock_guard lock(m_queueMutex);
+        m_keptUnread = false;
+        m_keptIds.clear();
+        if (kept) {
+            // Older than anything queued since the handover.
+            std::deque<Queued> rows;
+            for (AlarmLogRow& row : kept->rows) {
+                // A delete of the device's alarms since then covers its kept ones.
+                const auto before = m_forgottenBefore.find(row.deviceId);
+                if (before != m_forgottenBefore.end() && m_keptSequence < *before)
+                    continue;
+                ++m_heldIds[row.uniqueId];
+                rows.push_back({std::move(row), m_keptSequence, true});
+            }
+            queued = m_keptLeft = static_cast<int>(rows.size());
+            m_keptLoaded = true;
+            m_keptStamp = std::move(kept->stamp);
+            m_queue.insert(m_queue.begin(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+        }
+    }
+    if (kept)
+        KALP_LOG(Info, "%d alarms kept at the last close of the alarm log are stored now", queued);
 }
 
 void AlarmLogStore::OpenCheckpointer()

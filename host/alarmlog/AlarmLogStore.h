@@ -50,8 +50,11 @@ struct AlarmLogRow
 ///
 /// Rows that cannot be written before the log is taken back, or before the store ends, are kept in a file beside the
 /// log (KeptRowsPath), beside any that another client's store kept there, and written first when that log is handed
-/// over again; the file goes once all of them are. A kept row is written only if its alarm has no row yet, so that one
-/// stored already, and perhaps handled since, stays as it is should the file outlive its rows' commit.
+/// over again; the file goes once all of them are, unless another client has kept more there since it was read. A
+/// kept row is written only if its alarm has no row yet, so that one stored already, and perhaps handled since, stays
+/// as it is should the file outlive its rows' commit. The file is read by the writer thread, not by the one that hands
+/// the log over, which may be the GUI thread: until it is read, nothing queued is written, and every alarm counts as
+/// held (HoldsAlarmRow), since any may be among the kept.
 class AlarmLogStore : public ULVOLogic::IAlarmDataModule
 {
 public:
@@ -87,7 +90,8 @@ public:
     /// Queues a row for the writer thread, which keeps the order of queuing. While too many wait, it waits for room
     /// if the rows are being written; false only if too many wait and none can be written.
     bool Enqueue(AlarmLogRow row);
-    /// Writes every queued row now. False if some are left, for want of an alarm log or because the write failed.
+    /// Writes every queued row now, after reading the kept file if it is not yet read. False if some are left, for
+    /// want of an alarm log or because the write failed.
     bool Flush();
     int QueuedCount() const;
     /// The latest `most` occurring alarms with a rule file of the channels, newest first; only type `onlyType` unless
@@ -129,9 +133,11 @@ private:
     /// With m_mutex held: the queued rows, after those still in the kept file, go into the kept file and leave the
     /// queue. False, and nothing changed, if they could not be saved.
     bool KeepQueued();
-    /// With m_mutex held: the rows of m_keptPath's file go to the front of the queue.
-    void LoadKept();
-    /// With m_mutex held: the kept file goes once every row read from it is written.
+    /// Without m_mutex held: reads the kept file of the log handed over, if it is not yet read, and puts its rows at
+    /// the front of the queue, unless the log was taken back meanwhile.
+    void ReadKeptFile();
+    /// With m_mutex held: the kept file goes once every row read from it is written; if another client kept more
+    /// there since, it is read again instead.
     void RemoveKeptFileIfDone();
     /// With m_queueMutex held: the rows from `from` on that were queued before their device's alarms were deleted
     /// leave `rows` unwritten. How many.
@@ -157,6 +163,11 @@ private:
     /// The kept file of the log handed over last, and whether its rows are in the queue. Under m_mutex.
     QString m_keptPath;
     bool m_keptLoaded = false;
+    /// The version of the kept file whose rows are in the queue: inode, size and time of its last change.
+    std::vector<qint64> m_keptStamp;
+    /// Counts the handovers and the times the kept file is to be read again, so that a file read meanwhile is known
+    /// to be of an earlier one. Under m_mutex.
+    qint64 m_keptReadings = 0;
 
     mutable std::mutex m_queueMutex;
     std::condition_variable m_wake;
@@ -168,6 +179,10 @@ private:
     QHash<int, int> m_keptIds;
     /// Rows read from the kept file and not yet written; the file goes when none is left.
     int m_keptLeft = 0;
+    /// The kept file of the log handed over is still to be read. Changed with m_mutex held too.
+    bool m_keptUnread = false;
+    /// The sequence of the rows of the kept file, taken at the handover: older than every row queued after it.
+    qint64 m_keptSequence = 0;
     qint64 m_nextSequence = 0;
     /// For each device whose alarms were deleted, the first sequence queued after the delete.
     QHash<qint64, qint64> m_forgottenBefore;

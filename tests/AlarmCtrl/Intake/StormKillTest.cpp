@@ -1,5 +1,5 @@
-#include "Common/GlobalDataCenter.h"
 #include "IntakeFixture.h"
+#include "support/ChildRoot.h"
 #include "support/Files.h"
 
 #include <QProcess>
@@ -12,18 +12,12 @@ namespace {
 constexpr char kRootVariable[] = "AMBREL_STORM_ROOT";
 constexpr int kMotion = 3;
 
-/// Puts the child's data where the parent looks, before the host starts.
-struct StormRoot
+class StormChild : public ChildRoot, public IntakeFixture
 {
-    StormRoot()
-    {
-        if (qEnvironmentVariableIsSet(kRootVariable))
-            Common::DataCenter().SetRootPath(qEnvironmentVariable(kRootVariable).toStdString());
-    }
-};
-
-class StormChild : public StormRoot, public IntakeFixture
-{
+public:
+    StormChild()
+        : ChildRoot(kRootVariable)
+    {}
 };
 
 // The body of the child process that the test below starts and kills; CTest does not run it on its own.

@@ -2,16 +2,115 @@
 #include "Common/ModuleManager.h"
 #include "ForeignLock.h"
 #include "LogFixture.h"
+#include "support/ChildRoot.h"
 #include "support/LogCapture.h"
 #include "support/Wait.h"
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 
+#include <QDir>
+#include <QProcess>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
+
+#ifdef AMBREL_SANITIZED
+/// There every allocation takes a full stack, and each row of a kept file takes dozens.
+constexpr int kBigKept = 2000;
+#else
+/// A file that takes a while to read, and its rows a second or two to write.
+constexpr int kBigKept = 50000;
+#endif
+
+/// A kept file that is a pipe: its reader waits, in the open, until the pipe is given the file's content, which the
+/// test does once it has looked at what happens meanwhile. Should the test not take it over within 10 s, as while the
+/// open itself waits for the content, the pipe gives it then. The path goes as the content is given, as if the file
+/// were removed once read.
+class KeptPipe
+{
+public:
+    KeptPipe(const QString& path, QByteArray content)
+        : m_path(QFile::encodeName(path))
+        , m_content(std::move(content))
+    {
+        m_made = ::mkfifo(m_path.constData(), 0600) == 0;
+        m_watchdog = std::thread([this] {
+            std::unique_lock lock(m_mutex);
+            if (!m_wake.wait_for(lock, std::chrono::seconds(10), [this] { return m_held; }))
+                GiveLocked();
+        });
+    }
+    ~KeptPipe()
+    {
+        Hold();
+        Give();
+        m_watchdog.join();
+    }
+    Q_DISABLE_COPY(KeptPipe)
+
+    bool Made() const { return m_made; }
+    /// The test gives the content itself; false if it went already, the reader having waited 10 s for it.
+    bool Hold()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_held = true;
+        m_wake.notify_all();
+        return !m_given;
+    }
+    /// Once a reader has the pipe open, or after 10 s; whether the content went to a reader.
+    bool Give()
+    {
+        const std::lock_guard lock(m_mutex);
+        return GiveLocked();
+    }
+
+private:
+    bool GiveLocked()
+    {
+        if (std::exchange(m_given, true))
+            return m_read;
+        int pipe = -1;
+        for (QDeadlineTimer until(10000); pipe < 0 && !until.hasExpired();) {
+            pipe = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK);
+            if (pipe < 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ::unlink(m_path.constData());
+        if (pipe < 0)
+            return false;
+        ::fcntl(pipe, F_SETFL, ::fcntl(pipe, F_GETFL) & ~O_NONBLOCK);
+        qint64 done = 0;
+        while (done < m_content.size()) {
+            const ssize_t wrote = ::write(pipe, m_content.constData() + done, size_t(m_content.size() - done));
+            if (wrote <= 0)
+                break;
+            done += wrote;
+        }
+        ::close(pipe);
+        m_read = done == m_content.size();
+        return m_read;
+    }
+
+    QByteArray m_path;
+    QByteArray m_content;
+    bool m_made = false;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_held = false;
+    bool m_given = false;
+    bool m_read = false;
+    std::thread m_watchdog; ///< Last, so that it starts once all else exists.
+};
 
 /// What the log cannot store as it closes, while another program holds the file: the host's rows and the guard's
 /// handlings of them, kept beside the log for the next start.
@@ -92,6 +191,32 @@ protected:
         if (!query.Bind(uniqueId).Next())
             return std::nullopt;
         return Handled{query.Text(0), query.Int(1), query.Blob(2)};
+    }
+
+    /// The kept file that a host's store leaves when it ends while the log is closed, with these rows; its content.
+    QByteArray KeepRows(int firstId, int lastId, qint64 device = 7)
+    {
+        auto store = std::make_unique<host::AlarmLogStore>();
+        UseStore(store.get());
+        Open();
+        Close();
+        UseStore(&m_host.AlarmLog());
+        for (int id = firstId; id <= lastId; ++id) {
+            host::AlarmLogRow row = Row(id);
+            row.deviceId = device;
+            EXPECT_TRUE(store->Enqueue(row));
+        }
+        store.reset();
+        return Common::ReadWholeFile(KeptRows()).value_or(QByteArray());
+    }
+
+    /// Rows in all, each once, in the order of their unique ids.
+    static bool StoredOnceInOrder(qint64 rows)
+    {
+        return Count("SELECT COUNT(*) FROM adm_log_alarm") == rows &&
+               Count("SELECT COUNT(DISTINCT UNIQUE_ID) FROM adm_log_alarm") == rows &&
+               Count("SELECT COUNT(*) FROM (SELECT UNIQUE_ID, LAG(UNIQUE_ID) OVER (ORDER BY ID) AS before FROM "
+                     "adm_log_alarm) WHERE before > UNIQUE_ID") == 0;
     }
 
     LogCapture m_log;
@@ -278,12 +403,165 @@ TEST_F(KeptAtClose, TwoClientsOnOneLogThatCloseWhileItIsLockedKeepEachTheirOwnBe
     ExpectBothHandled();
 }
 
+TEST_F(KeptAtClose, TheOpenDoesNotWaitForTheKeptRowsWhichAreStoredFirstAndCountAsHeldUntilRead)
+{
+    const QByteArray kept = KeepRows(1, 2);
+    ASSERT_FALSE(kept.isEmpty());
+    ASSERT_TRUE(Common::RemoveFile(KeptRows()));
+    KeptPipe pipe(KeptRows(), kept);
+    ASSERT_TRUE(pipe.Made());
+    host::AlarmLogStore& store = m_host.AlarmLog();
+    Open();
+    ASSERT_TRUE(pipe.Hold()) << "the open waited for the kept file";
+
+    // While the file is read, any alarm may be among the kept: a handling of one waits for its row.
+    EXPECT_TRUE(store.HoldsAlarmRow(1));
+    EXPECT_TRUE(store.HoldsAlarmRow(99));
+    ASSERT_EQ(Log().ConfirmAlarmEvent(Handling(1, Row(1).alarmTime, "guard")), 0);
+    // A later alarm waits for the kept ones, and a search answers with what is stored.
+    ASSERT_TRUE(store.Enqueue(Row(3)));
+    QTest::qWait(3 * host::AlarmLogStore::kBatchMs);
+    int counted = -1;
+    EXPECT_EQ(Log().QueryAlarmLogCount(Day(Noon()), counted), 0);
+    EXPECT_EQ(counted, 0);
+    EXPECT_TRUE(store.RecentIvs({{7, 1}}, 10, -1).empty());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), 0);
+
+    ASSERT_TRUE(pipe.Give());
+    EXPECT_TRUE(WaitUntil([] { return Count("SELECT COUNT(*) FROM adm_log_alarm WHERE HANDLE_USER = 'guard'") == 1; }));
+    EXPECT_TRUE(StoredOnceInOrder(3));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE UNIQUE_ID = 1 AND HANDLE_STAT = 2"), 1);
+    EXPECT_FALSE(store.HoldsAlarmRow(99));
+}
+
+TEST_F(KeptAtClose, ADeleteOfADevicesAlarmsWhileTheKeptFileIsReadCoversItsKeptRows)
+{
+    const QByteArray kept = KeepRows(1, 2);
+    ASSERT_TRUE(Common::RemoveFile(KeptRows()));
+    KeptPipe pipe(KeptRows(), kept);
+    ASSERT_TRUE(pipe.Made());
+    Open();
+    ASSERT_TRUE(pipe.Hold()) << "the open waited for the kept file";
+    ASSERT_EQ(Log().DeleteAlarmInfo(7), 0);
+    // Raised after the delete: it stays.
+    ASSERT_TRUE(m_host.AlarmLog().Enqueue(Row(3)));
+    ASSERT_TRUE(pipe.Give());
+    EXPECT_TRUE(WaitUntil([] { return Count("SELECT COUNT(*) FROM adm_log_alarm WHERE UNIQUE_ID = 3") == 1; }));
+    EXPECT_TRUE(WaitUntil([&] { return m_host.AlarmLog().QueuedCount() == 0; }));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), 1);
+}
+
+TEST_F(KeptAtClose, ClosesAndOpensWhileABigKeptFileIsReadLoseNothingAndStoreNothingTwice)
+{
+    constexpr int kKept = kBigKept;
+    ASSERT_FALSE(KeepRows(1, kKept).isEmpty());
+    host::AlarmLogStore& store = m_host.AlarmLog();
+    int next = kKept + 1;
+    // Each round closes at another moment of the read or of the writes that follow it, with alarms coming between.
+    for (const int afterMs : {0, 1, 5, 20, 60, 150, 400}) {
+        SCOPED_TRACE(afterMs);
+        Open();
+        ASSERT_TRUE(store.Enqueue(Row(next++)));
+        QTest::qWait(afterMs);
+        ASSERT_TRUE(store.Enqueue(Row(next++)));
+        Close();
+        ASSERT_TRUE(store.Enqueue(Row(next++)));
+    }
+    Open();
+    EXPECT_TRUE(WaitUntil([&] { return StoredOnceInOrder(next - 1) && !Common::FileExists(KeptRows()); }, 120000));
+    EXPECT_TRUE(StoredOnceInOrder(next - 1));
+    EXPECT_FALSE(Common::FileExists(KeptRows()));
+    EXPECT_EQ(m_log.Count("could not be stored"), 0);
+}
+
+TEST_F(KeptAtClose, RowsThatAnotherClientKeepsAfterTheKeptFileWasReadAreStoredToo)
+{
+    ASSERT_FALSE(KeepRows(1, 2).isEmpty());
+    host::AlarmLogStore& store = m_host.AlarmLog();
+    {
+        const ForeignWriteLock lock(24 * 3600 * 1000);
+        ASSERT_TRUE(lock.Held());
+        Open();
+        // Read, and waiting for the lock.
+        ASSERT_TRUE(WaitUntil([&] { return !store.HoldsAlarmRow(99) && store.QueuedCount() == 2; }));
+        // Another client's store on the same log ends while the log is closed there, with one alarm: it adds it to
+        // the file.
+        {
+            const Common::SqliteConnection connection = Inspect();
+            host::AlarmLogStore other;
+            other.SetAlarmLogDatabase(connection.get());
+            other.SetAlarmLogDatabase(nullptr);
+            ASSERT_TRUE(other.Enqueue(Row(3)));
+        }
+        ASSERT_TRUE(Common::FileExists(KeptRows()));
+    }
+    EXPECT_TRUE(WaitUntil([] { return StoredOnceInOrder(3) && !Common::FileExists(KeptRows()); }));
+    EXPECT_TRUE(StoredOnceInOrder(3));
+    EXPECT_FALSE(Common::FileExists(KeptRows()));
+}
+
+constexpr char kChildRootVariable[] = "AMBREL_KEPT_ROOT";
+
+class KeptChild : public ChildRoot, public KeptAtClose
+{
+public:
+    KeptChild()
+        : ChildRoot(kChildRootVariable)
+    {}
+};
+
+// The body of the child process that the test below starts and kills; CTest does not run it on its own.
+TEST_F(KeptChild, OpensTheLogUntilKilled)
+{
+    if (!qEnvironmentVariableIsSet(kChildRootVariable))
+        GTEST_SKIP() << "runs only as the child of the kill test, which names its folder";
+    Open();
+    QTest::qWait(120000);
+}
+
+TEST_F(KeptAtClose, KillsWhileTheKeptRowsAreReadOrWrittenLoseNothingAndStoreNothingTwice)
+{
+    constexpr int kKept = kBigKept;
+    ASSERT_FALSE(KeepRows(1, kKept).isEmpty());
+    QDir root(QGetDatabaseDirPath());
+    ASSERT_TRUE(root.cdUp());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kChildRootVariable, root.absolutePath());
+    // Killed as it reads the file, and then at three moments of its writes.
+    for (const int storedBefore : {0, kKept / 10, kKept * 2 / 5, kKept * 4 / 5}) {
+        SCOPED_TRACE(storedBefore);
+        const qint64 before = Count("SELECT COUNT(*) FROM adm_log_alarm");
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=KeptChild.OpensTheLogUntilKilled"});
+        ASSERT_TRUE(child.waitForStarted());
+        if (storedBefore == 0)
+            QTest::qWait(300);
+        else
+            ASSERT_TRUE(WaitUntil([&] { return Count("SELECT COUNT(*) FROM adm_log_alarm") >= storedBefore; }, 60000));
+        ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+        ASSERT_TRUE(child.waitForFinished());
+        const qint64 stored = Count("SELECT COUNT(*) FROM adm_log_alarm");
+        EXPECT_GE(stored, before);
+        EXPECT_TRUE(StoredOnceInOrder(stored));
+        if (stored < kKept) {
+            EXPECT_TRUE(Common::FileExists(KeptRows()));
+        }
+    }
+    Open();
+    EXPECT_TRUE(WaitUntil([] { return StoredOnceInOrder(kKept) && !Common::FileExists(KeptRows()); }, 60000));
+    EXPECT_TRUE(StoredOnceInOrder(kKept));
+    EXPECT_FALSE(Common::FileExists(KeptRows()));
+}
+
 TEST_F(KeptAtClose, AKeptFileThatCannotBeReadIsSetAsideAndTheLogStarts)
 {
     ASSERT_TRUE(Common::SaveAtomically(KeptRows(), "[{\"uniqueId\": \"x\"}"));
     ASSERT_TRUE(Common::SaveAtomically(KeptHandlings(), "not json"));
     Open();
     ASSERT_TRUE(Store(7, 1, 3, Noon(), 5));
+    // The host's store reads its kept file on its writer thread.
+    EXPECT_TRUE(WaitUntil([&] { return m_log.Count("cannot be read; the file is set aside") == 2; }));
     EXPECT_EQ(m_log.Count("cannot be read; the file is set aside"), 2);
     EXPECT_FALSE(Common::FileExists(KeptRows()));
     EXPECT_FALSE(Common::FileExists(KeptHandlings()));
