@@ -16,7 +16,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <optional>
+#include <string_view>
 #include <thread>
 
 #include <sys/stat.h>
@@ -107,10 +109,21 @@ std::vector<qint64> StampOf(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? Stamp(info) : std::vector<qint64>{};
 }
 
+/// The alarm of a kept row, as its write tells it from those stored.
+quint64 KeptKey(const AlarmLogRow& row)
+{
+    const QByteArray key = QByteArray::number(row.uniqueId) + ' ' + QByteArray::number(row.deviceId) + ' ' +
+                           QByteArray::number(row.channel) + ' ' + QByteArray::number(row.alarmStat) + ' ' +
+                           QByteArray::number(row.alarmType) + ' ' +
+                           QByteArray::number(row.alarmTime.toMSecsSinceEpoch());
+    return std::hash<std::string_view>{}(std::string_view(key.constData(), std::size_t(key.size())));
+}
+
 /// A kept file as read: its rows, whether some could not be read, and which version of the file it was.
 struct KeptFile
 {
     std::vector<AlarmLogRow> rows;
+    std::vector<quint64> keys; ///< KeptKey of each row.
     bool damaged = false;
     std::vector<qint64> stamp;
 };
@@ -134,8 +147,10 @@ std::optional<KeptFile> ParseKept(const QString& path)
     for (const QJsonValue& value : document.array()) {
         std::optional<AlarmLogRow> row = RowFromJson(value);
         kept.damaged = kept.damaged || !row;
-        if (row)
+        if (row) {
+            kept.keys.push_back(KeptKey(*row));
             kept.rows.push_back(std::move(*row));
+        }
     }
     return kept;
 }
@@ -480,8 +495,10 @@ void AlarmLogStore::RemoveKeptFileIfDone()
         return;
     }
     // Only now: should the process end before, the rows are read again and those stored already passed over.
-    if (Common::RemoveFile(m_keptPath))
+    if (Common::RemoveFile(m_keptPath)) {
         m_keptLoaded = false;
+        m_keptSeen.clear();
+    }
 }
 
 bool AlarmLogStore::WriteQueuedBeforeRelease()
@@ -611,6 +628,7 @@ void AlarmLogStore::SetAlarmLogDatabase(sqlite3* connection)
         m_database = connection;
         m_writable = connection != nullptr;
         ++m_keptReadings;
+        m_keptSeen.clear();
         OpenCheckpointer();
         if (m_database) {
             const char* file = sqlite3_db_filename(m_database, "main");
@@ -708,7 +726,12 @@ void AlarmLogStore::ReadKeptFile()
         if (kept) {
             // Older than anything queued since the handover.
             std::deque<Queued> rows;
-            for (AlarmLogRow& row : kept->rows) {
+            for (std::size_t i = 0; i < kept->rows.size(); ++i) {
+                AlarmLogRow& row = kept->rows[i];
+                // Read before, from an earlier version of the file, and written or deleted since: a delete of the
+                // device's alarms, or their expiry, is not undone.
+                if (!m_keptSeen.insert(kept->keys[i]).second)
+                    continue;
                 // A delete of the device's alarms since then covers its kept ones.
                 const auto before = m_forgottenBefore.find(row.deviceId);
                 if (before != m_forgottenBefore.end() && m_keptSequence < *before)

@@ -15,6 +15,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -168,6 +169,9 @@ private:
     /// Counts the handovers and the times the kept file is to be read again, so that a file read meanwhile is known
     /// to be of an earlier one. Under m_mutex.
     qint64 m_keptReadings = 0;
+    /// The alarms of the rows read from the kept file since the handover (KeptKey): a later version that another
+    /// client saved holds them too, and they are not written again. Under m_mutex.
+    std::unordered_set<quint64> m_keptSeen;
 
     mutable std::mutex m_queueMutex;
     std::condition_variable m_wake;

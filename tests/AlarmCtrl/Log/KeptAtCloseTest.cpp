@@ -500,6 +500,40 @@ TEST_F(KeptAtClose, RowsThatAnotherClientKeepsAfterTheKeptFileWasReadAreStoredTo
     EXPECT_FALSE(Common::FileExists(KeptRows()));
 }
 
+TEST_F(KeptAtClose, ADeleteOfADevicesAlarmsCoversItsKeptRowsWhenTheFileIsReadAgainForAnotherClientsRows)
+{
+    ASSERT_FALSE(KeepRows(1, 2).isEmpty());
+    host::AlarmLogStore& store = m_host.AlarmLog();
+    {
+        const ForeignWriteLock lock(24 * 3600 * 1000);
+        ASSERT_TRUE(lock.Held());
+        Open();
+        ASSERT_TRUE(WaitUntil([&] { return !store.HoldsAlarmRow(99) && store.QueuedCount() == 2; }));
+        // Another client's store on the same log keeps an alarm of another device beside the two read here.
+        {
+            const Common::SqliteConnection connection = Inspect();
+            host::AlarmLogStore other;
+            other.SetAlarmLogDatabase(connection.get());
+            other.SetAlarmLogDatabase(nullptr);
+            host::AlarmLogRow row = Row(3);
+            row.deviceId = 8;
+            ASSERT_TRUE(other.Enqueue(row));
+        }
+        // The device's alarms are deleted, as the library does within its delete's transaction, before the kept
+        // rows could be written.
+        store.ForgetDeviceRows(7);
+        EXPECT_EQ(store.QueuedCount(), 0);
+        host::AlarmLogRow row = Row(4);
+        row.deviceId = 8;
+        ASSERT_TRUE(store.Enqueue(row));
+    }
+    EXPECT_TRUE(WaitUntil([] { return !Common::FileExists(KeptRows()); }));
+    EXPECT_TRUE(WaitUntil([&] { return store.QueuedCount() == 0 && !store.HoldsAlarmRow(99); }));
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE DEVICE_CODE = '7'"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE DEVICE_CODE = '8' AND UNIQUE_ID IN (3, 4)"), 2);
+}
+
 constexpr char kChildRootVariable[] = "AMBREL_KEPT_ROOT";
 
 class KeptChild : public ChildRoot, public KeptAtClose
