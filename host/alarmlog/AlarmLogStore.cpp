@@ -585,7 +585,7 @@ std::vector<AlarmLogRow> AlarmLogStore::RecentIvs(const std::vector<std::pair<qi
 bool AlarmLogStore::HoldsAlarmRow(int uniqueId) const
 {
     const std::lock_guard lock(m_queueMutex);
-    return m_keptUnread || m_heldIds.contains(uniqueId) || m_keptIds.contains(uniqueId);
+    return m_keptUnread || m_keptLeftUnread || m_heldIds.contains(uniqueId) || m_keptIds.contains(uniqueId);
 }
 
 void AlarmLogStore::ForgetDeviceRows(int64_t deviceId)
@@ -622,8 +622,16 @@ void AlarmLogStore::SetAlarmLogDatabase(sqlite3* connection)
 {
     {
         const QMutexLocker locker(&m_mutex);
+        const bool releasing = m_database && m_database != connection;
+        if (releasing) {
+            // The kept file of the log that goes, not read here, stays for its next start: any alarm may be among
+            // its rows, and a handling of one is kept for it too. Unless its rows are counted as the queued ones
+            // are kept beside them.
+            const std::lock_guard lock(m_queueMutex);
+            m_keptLeftUnread = m_keptUnread;
+        }
         // What was queued for the log that goes is written before it goes, or kept beside it for its next start.
-        if (m_database && m_database != connection && !WriteQueuedBeforeRelease() && !KeepQueued())
+        if (releasing && !WriteQueuedBeforeRelease() && !KeepQueued())
             KALP_LOG(Error, "%d alarms wait for the next alarm log", QueuedCount());
         m_database = connection;
         m_writable = connection != nullptr;
@@ -636,6 +644,8 @@ void AlarmLogStore::SetAlarmLogDatabase(sqlite3* connection)
         }
         // Read by the writer thread: a file of many rows takes a second or more to read.
         const std::lock_guard lock(m_queueMutex);
+        if (connection)
+            m_keptLeftUnread = false;
         m_keptUnread = m_database && !m_keptPath.isEmpty() && !m_keptLoaded;
         m_keptSequence = m_nextSequence++;
     }
@@ -680,9 +690,11 @@ bool AlarmLogStore::KeepQueued()
         KALP_LOG(Error, "The alarms waiting for the alarm log cannot be kept in %s", qUtf8Printable(m_keptPath));
         return false;
     }
-    // Still coming, for a handling that waits for one of them.
-    for (auto row = rows.begin() + std::ptrdiff_t(earlier); row != rows.end(); ++row)
-        ++m_keptIds[row->uniqueId];
+    // Still coming, for a handling that waits for one of them: those kept earlier too, which were never queued here.
+    m_keptIds.clear();
+    for (const AlarmLogRow& row : rows)
+        ++m_keptIds[row.uniqueId];
+    m_keptLeftUnread = false;
     for (const Queued& queued : m_queue)
         Release(queued);
     m_queue.clear();

@@ -185,6 +185,9 @@ private:
     int m_keptLeft = 0;
     /// The kept file of the log handed over is still to be read. Changed with m_mutex held too.
     bool m_keptUnread = false;
+    /// The log was taken back before its kept file was read here: until the next handover, any alarm may be among
+    /// that file's rows.
+    bool m_keptLeftUnread = false;
     /// The sequence of the rows of the kept file, taken at the handover: older than every row queued after it.
     qint64 m_keptSequence = 0;
     qint64 m_nextSequence = 0;

@@ -434,6 +434,29 @@ TEST_F(KeptAtClose, TheOpenDoesNotWaitForTheKeptRowsWhichAreStoredFirstAndCountA
     EXPECT_FALSE(store.HoldsAlarmRow(99));
 }
 
+TEST_F(KeptAtClose, AHandlingOfAKeptAlarmMadeBeforeTheKeptFileIsReadOutlivesACloseBeforeTheRead)
+{
+    const QByteArray kept = KeepRows(1, 2);
+    ASSERT_TRUE(Common::RemoveFile(KeptRows()));
+    {
+        KeptPipe pipe(KeptRows(), kept);
+        ASSERT_TRUE(pipe.Made());
+        Open();
+        ASSERT_TRUE(pipe.Hold()) << "the open waited for the kept file";
+        ASSERT_EQ(Log().ConfirmAlarmEvent(Handling(1, Row(1).alarmTime, "guard")), 0);
+        // The log closes before its kept file is read, which stays for the next start: so does the handling.
+        Close();
+        ASSERT_TRUE(pipe.Give());
+    }
+    ASSERT_TRUE(Common::SaveAtomically(KeptRows(), kept));
+    EXPECT_EQ(m_log.Count("is not stored"), 0);
+    Open();
+    EXPECT_TRUE(WaitUntil(
+        [] { return Count("SELECT COUNT(*) FROM adm_log_alarm WHERE UNIQUE_ID = 1 AND HANDLE_USER = 'guard'") == 1; }));
+    EXPECT_TRUE(WaitUntil([] { return !Common::FileExists(KeptRows()) && !Common::FileExists(KeptHandlings()); }));
+    EXPECT_TRUE(StoredOnceInOrder(2));
+}
+
 TEST_F(KeptAtClose, ADeleteOfADevicesAlarmsWhileTheKeptFileIsReadCoversItsKeptRows)
 {
     const QByteArray kept = KeepRows(1, 2);
