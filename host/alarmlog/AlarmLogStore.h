@@ -55,7 +55,8 @@ struct AlarmLogRow
 /// kept row is written only if its alarm has no row yet, so that one stored already, and perhaps handled since, stays
 /// as it is should the file outlive its rows' commit. The file is read by the writer thread, not by the one that hands
 /// the log over, which may be the GUI thread: until it is read, nothing queued is written, and every alarm counts as
-/// held (HoldsAlarmRow), since any may be among the kept.
+/// held (HoldsAlarmRow), since any may be among the kept; should the log be taken back first, until it is handed over
+/// again.
 class AlarmLogStore : public ULVOLogic::IAlarmDataModule
 {
 public:
