@@ -16,9 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <optional>
-#include <string_view>
 #include <thread>
 
 #include <sys/stat.h>
@@ -109,14 +107,22 @@ std::vector<qint64> StampOf(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? Stamp(info) : std::vector<qint64>{};
 }
 
-/// The alarm of a kept row, as its write tells it from those stored.
+/// The alarm of a kept row, as its write tells it from those stored. Its fields as they stand, without the time zone's
+/// reckoning: the same row read twice gives the same key.
 quint64 KeptKey(const AlarmLogRow& row)
 {
-    const QByteArray key = QByteArray::number(row.uniqueId) + ' ' + QByteArray::number(row.deviceId) + ' ' +
-                           QByteArray::number(row.channel) + ' ' + QByteArray::number(row.alarmStat) + ' ' +
-                           QByteArray::number(row.alarmType) + ' ' +
-                           QByteArray::number(row.alarmTime.toMSecsSinceEpoch());
-    return std::hash<std::string_view>{}(std::string_view(key.constData(), std::size_t(key.size())));
+    quint64 key = 0;
+    for (const quint64 field :
+         {quint64(row.uniqueId), quint64(row.deviceId), quint64(row.channel), quint64(row.alarmStat),
+          quint64(row.alarmType), quint64(row.alarmTime.date().toJulianDay()),
+          quint64(row.alarmTime.time().msecsSinceStartOfDay())}) {
+        // splitmix64 of each field in turn.
+        key = (key ^ field) + 0x9e3779b97f4a7c15ULL;
+        key = (key ^ (key >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        key = (key ^ (key >> 27)) * 0x94d049bb133111ebULL;
+        key ^= key >> 31;
+    }
+    return key;
 }
 
 /// A kept file as read: its rows, whether some could not be read, and which version of the file it was.
