@@ -210,6 +210,17 @@ protected:
         return Common::ReadWholeFile(KeptRows()).value_or(QByteArray());
     }
 
+    /// Another client's store on the same log ends while the log is closed there, with this alarm: it adds it to the
+    /// kept file.
+    static void AnotherClientKeeps(const host::AlarmLogRow& row)
+    {
+        const Common::SqliteConnection connection = Inspect();
+        host::AlarmLogStore other;
+        other.SetAlarmLogDatabase(connection.get());
+        other.SetAlarmLogDatabase(nullptr);
+        EXPECT_TRUE(other.Enqueue(row));
+    }
+
     /// Rows in all, each once, in the order of their unique ids.
     static bool StoredOnceInOrder(qint64 rows)
     {
@@ -507,15 +518,7 @@ TEST_F(KeptAtClose, RowsThatAnotherClientKeepsAfterTheKeptFileWasReadAreStoredTo
         Open();
         // Read, and waiting for the lock.
         ASSERT_TRUE(WaitUntil([&] { return !store.HoldsAlarmRow(99) && store.QueuedCount() == 2; }));
-        // Another client's store on the same log ends while the log is closed there, with one alarm: it adds it to
-        // the file.
-        {
-            const Common::SqliteConnection connection = Inspect();
-            host::AlarmLogStore other;
-            other.SetAlarmLogDatabase(connection.get());
-            other.SetAlarmLogDatabase(nullptr);
-            ASSERT_TRUE(other.Enqueue(Row(3)));
-        }
+        AnotherClientKeeps(Row(3));
         ASSERT_TRUE(Common::FileExists(KeptRows()));
     }
     EXPECT_TRUE(WaitUntil([] { return StoredOnceInOrder(3) && !Common::FileExists(KeptRows()); }));
@@ -532,16 +535,10 @@ TEST_F(KeptAtClose, ADeleteOfADevicesAlarmsCoversItsKeptRowsWhenTheFileIsReadAga
         ASSERT_TRUE(lock.Held());
         Open();
         ASSERT_TRUE(WaitUntil([&] { return !store.HoldsAlarmRow(99) && store.QueuedCount() == 2; }));
-        // Another client's store on the same log keeps an alarm of another device beside the two read here.
-        {
-            const Common::SqliteConnection connection = Inspect();
-            host::AlarmLogStore other;
-            other.SetAlarmLogDatabase(connection.get());
-            other.SetAlarmLogDatabase(nullptr);
-            host::AlarmLogRow row = Row(3);
-            row.deviceId = 8;
-            ASSERT_TRUE(other.Enqueue(row));
-        }
+        // Of another device, beside the two read here.
+        host::AlarmLogRow theirs = Row(3);
+        theirs.deviceId = 8;
+        AnotherClientKeeps(theirs);
         // The device's alarms are deleted, as the library does within its delete's transaction, before the kept
         // rows could be written.
         store.ForgetDeviceRows(7);
