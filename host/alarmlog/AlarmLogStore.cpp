@@ -107,10 +107,29 @@ std::vector<qint64> StampOf(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? Stamp(info) : std::vector<qint64>{};
 }
 
+/// The alarm of a kept row, as its write tells it from those stored. Its fields as they stand, without the time zone's
+/// reckoning: the same row read twice gives the same key.
+quint64 KeptKey(const AlarmLogRow& row)
+{
+    quint64 key = 0;
+    for (const quint64 field :
+         {quint64(row.uniqueId), quint64(row.deviceId), quint64(row.channel), quint64(row.alarmStat),
+          quint64(row.alarmType), quint64(row.alarmTime.date().toJulianDay()),
+          quint64(row.alarmTime.time().msecsSinceStartOfDay())}) {
+        // splitmix64 of each field in turn.
+        key = (key ^ field) + 0x9e3779b97f4a7c15ULL;
+        key = (key ^ (key >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        key = (key ^ (key >> 27)) * 0x94d049bb133111ebULL;
+        key ^= key >> 31;
+    }
+    return key;
+}
+
 /// A kept file as read: its rows, whether some could not be read, and which version of the file it was.
 struct KeptFile
 {
     std::vector<AlarmLogRow> rows;
+    std::vector<quint64> keys; ///< KeptKey of each row.
     bool damaged = false;
     std::vector<qint64> stamp;
 };
@@ -134,8 +153,10 @@ std::optional<KeptFile> ParseKept(const QString& path)
     for (const QJsonValue& value : document.array()) {
         std::optional<AlarmLogRow> row = RowFromJson(value);
         kept.damaged = kept.damaged || !row;
-        if (row)
+        if (row) {
+            kept.keys.push_back(KeptKey(*row));
             kept.rows.push_back(std::move(*row));
+        }
     }
     return kept;
 }
@@ -480,8 +501,10 @@ void AlarmLogStore::RemoveKeptFileIfDone()
         return;
     }
     // Only now: should the process end before, the rows are read again and those stored already passed over.
-    if (Common::RemoveFile(m_keptPath))
+    if (Common::RemoveFile(m_keptPath)) {
         m_keptLoaded = false;
+        m_keptSeen.clear();
+    }
 }
 
 bool AlarmLogStore::WriteQueuedBeforeRelease()
@@ -568,7 +591,7 @@ std::vector<AlarmLogRow> AlarmLogStore::RecentIvs(const std::vector<std::pair<qi
 bool AlarmLogStore::HoldsAlarmRow(int uniqueId) const
 {
     const std::lock_guard lock(m_queueMutex);
-    return m_keptUnread || m_heldIds.contains(uniqueId) || m_keptIds.contains(uniqueId);
+    return m_keptUnread || m_keptLeftUnread || m_heldIds.contains(uniqueId) || m_keptIds.contains(uniqueId);
 }
 
 void AlarmLogStore::ForgetDeviceRows(int64_t deviceId)
@@ -605,12 +628,21 @@ void AlarmLogStore::SetAlarmLogDatabase(sqlite3* connection)
 {
     {
         const QMutexLocker locker(&m_mutex);
+        const bool releasing = m_database && m_database != connection;
+        if (releasing) {
+            // The kept file of the log that goes, not read here, stays for its next start: any alarm may be among
+            // its rows, and a handling of one is kept for it too. Unless its rows are counted as the queued ones
+            // are kept beside them.
+            const std::lock_guard lock(m_queueMutex);
+            m_keptLeftUnread = m_keptUnread;
+        }
         // What was queued for the log that goes is written before it goes, or kept beside it for its next start.
-        if (m_database && m_database != connection && !WriteQueuedBeforeRelease() && !KeepQueued())
+        if (releasing && !WriteQueuedBeforeRelease() && !KeepQueued())
             KALP_LOG(Error, "%d alarms wait for the next alarm log", QueuedCount());
         m_database = connection;
         m_writable = connection != nullptr;
         ++m_keptReadings;
+        m_keptSeen.clear();
         OpenCheckpointer();
         if (m_database) {
             const char* file = sqlite3_db_filename(m_database, "main");
@@ -618,6 +650,8 @@ void AlarmLogStore::SetAlarmLogDatabase(sqlite3* connection)
         }
         // Read by the writer thread: a file of many rows takes a second or more to read.
         const std::lock_guard lock(m_queueMutex);
+        if (connection)
+            m_keptLeftUnread = false;
         m_keptUnread = m_database && !m_keptPath.isEmpty() && !m_keptLoaded;
         m_keptSequence = m_nextSequence++;
     }
@@ -662,9 +696,11 @@ bool AlarmLogStore::KeepQueued()
         KALP_LOG(Error, "The alarms waiting for the alarm log cannot be kept in %s", qUtf8Printable(m_keptPath));
         return false;
     }
-    // Still coming, for a handling that waits for one of them.
-    for (auto row = rows.begin() + std::ptrdiff_t(earlier); row != rows.end(); ++row)
-        ++m_keptIds[row->uniqueId];
+    // Still coming, for a handling that waits for one of them: those kept earlier too, which were never queued here.
+    m_keptIds.clear();
+    for (const AlarmLogRow& row : rows)
+        ++m_keptIds[row.uniqueId];
+    m_keptLeftUnread = false;
     for (const Queued& queued : m_queue)
         Release(queued);
     m_queue.clear();
@@ -708,7 +744,12 @@ void AlarmLogStore::ReadKeptFile()
         if (kept) {
             // Older than anything queued since the handover.
             std::deque<Queued> rows;
-            for (AlarmLogRow& row : kept->rows) {
+            for (std::size_t i = 0; i < kept->rows.size(); ++i) {
+                AlarmLogRow& row = kept->rows[i];
+                // Read before, from an earlier version of the file, and written or deleted since: a delete of the
+                // device's alarms, or their expiry, is not undone.
+                if (!m_keptSeen.insert(kept->keys[i]).second)
+                    continue;
                 // A delete of the device's alarms since then covers its kept ones.
                 const auto before = m_forgottenBefore.find(row.deviceId);
                 if (before != m_forgottenBefore.end() && m_keptSequence < *before)

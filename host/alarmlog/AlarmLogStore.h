@@ -15,6 +15,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -54,7 +55,8 @@ struct AlarmLogRow
 /// kept row is written only if its alarm has no row yet, so that one stored already, and perhaps handled since, stays
 /// as it is should the file outlive its rows' commit. The file is read by the writer thread, not by the one that hands
 /// the log over, which may be the GUI thread: until it is read, nothing queued is written, and every alarm counts as
-/// held (HoldsAlarmRow), since any may be among the kept.
+/// held (HoldsAlarmRow), since any may be among the kept; should the log be taken back first, until it is handed over
+/// again.
 class AlarmLogStore : public ULVOLogic::IAlarmDataModule
 {
 public:
@@ -168,6 +170,9 @@ private:
     /// Counts the handovers and the times the kept file is to be read again, so that a file read meanwhile is known
     /// to be of an earlier one. Under m_mutex.
     qint64 m_keptReadings = 0;
+    /// The alarms of the rows read from the kept file since the handover (KeptKey): a later version that another
+    /// client saved holds them too, and they are not written again. Under m_mutex.
+    std::unordered_set<quint64> m_keptSeen;
 
     mutable std::mutex m_queueMutex;
     std::condition_variable m_wake;
@@ -181,6 +186,9 @@ private:
     int m_keptLeft = 0;
     /// The kept file of the log handed over is still to be read. Changed with m_mutex held too.
     bool m_keptUnread = false;
+    /// The log was taken back before its kept file was read here: until the next handover, any alarm may be among
+    /// that file's rows.
+    bool m_keptLeftUnread = false;
     /// The sequence of the rows of the kept file, taken at the handover: older than every row queued after it.
     qint64 m_keptSequence = 0;
     qint64 m_nextSequence = 0;

@@ -210,6 +210,17 @@ protected:
         return Common::ReadWholeFile(KeptRows()).value_or(QByteArray());
     }
 
+    /// Another client's store on the same log ends while the log is closed there, with this alarm: it adds it to the
+    /// kept file.
+    static void AnotherClientKeeps(const host::AlarmLogRow& row)
+    {
+        const Common::SqliteConnection connection = Inspect();
+        host::AlarmLogStore other;
+        other.SetAlarmLogDatabase(connection.get());
+        other.SetAlarmLogDatabase(nullptr);
+        EXPECT_TRUE(other.Enqueue(row));
+    }
+
     /// Rows in all, each once, in the order of their unique ids.
     static bool StoredOnceInOrder(qint64 rows)
     {
@@ -434,6 +445,29 @@ TEST_F(KeptAtClose, TheOpenDoesNotWaitForTheKeptRowsWhichAreStoredFirstAndCountA
     EXPECT_FALSE(store.HoldsAlarmRow(99));
 }
 
+TEST_F(KeptAtClose, AHandlingOfAKeptAlarmMadeBeforeTheKeptFileIsReadOutlivesACloseBeforeTheRead)
+{
+    const QByteArray kept = KeepRows(1, 2);
+    ASSERT_TRUE(Common::RemoveFile(KeptRows()));
+    {
+        KeptPipe pipe(KeptRows(), kept);
+        ASSERT_TRUE(pipe.Made());
+        Open();
+        ASSERT_TRUE(pipe.Hold()) << "the open waited for the kept file";
+        ASSERT_EQ(Log().ConfirmAlarmEvent(Handling(1, Row(1).alarmTime, "guard")), 0);
+        // The log closes before its kept file is read, which stays for the next start: so does the handling.
+        Close();
+        ASSERT_TRUE(pipe.Give());
+    }
+    ASSERT_TRUE(Common::SaveAtomically(KeptRows(), kept));
+    EXPECT_EQ(m_log.Count("is not stored"), 0);
+    Open();
+    EXPECT_TRUE(WaitUntil(
+        [] { return Count("SELECT COUNT(*) FROM adm_log_alarm WHERE UNIQUE_ID = 1 AND HANDLE_USER = 'guard'") == 1; }));
+    EXPECT_TRUE(WaitUntil([] { return !Common::FileExists(KeptRows()) && !Common::FileExists(KeptHandlings()); }));
+    EXPECT_TRUE(StoredOnceInOrder(2));
+}
+
 TEST_F(KeptAtClose, ADeleteOfADevicesAlarmsWhileTheKeptFileIsReadCoversItsKeptRows)
 {
     const QByteArray kept = KeepRows(1, 2);
@@ -484,20 +518,40 @@ TEST_F(KeptAtClose, RowsThatAnotherClientKeepsAfterTheKeptFileWasReadAreStoredTo
         Open();
         // Read, and waiting for the lock.
         ASSERT_TRUE(WaitUntil([&] { return !store.HoldsAlarmRow(99) && store.QueuedCount() == 2; }));
-        // Another client's store on the same log ends while the log is closed there, with one alarm: it adds it to
-        // the file.
-        {
-            const Common::SqliteConnection connection = Inspect();
-            host::AlarmLogStore other;
-            other.SetAlarmLogDatabase(connection.get());
-            other.SetAlarmLogDatabase(nullptr);
-            ASSERT_TRUE(other.Enqueue(Row(3)));
-        }
+        AnotherClientKeeps(Row(3));
         ASSERT_TRUE(Common::FileExists(KeptRows()));
     }
     EXPECT_TRUE(WaitUntil([] { return StoredOnceInOrder(3) && !Common::FileExists(KeptRows()); }));
     EXPECT_TRUE(StoredOnceInOrder(3));
     EXPECT_FALSE(Common::FileExists(KeptRows()));
+}
+
+TEST_F(KeptAtClose, ADeleteOfADevicesAlarmsCoversItsKeptRowsWhenTheFileIsReadAgainForAnotherClientsRows)
+{
+    ASSERT_FALSE(KeepRows(1, 2).isEmpty());
+    host::AlarmLogStore& store = m_host.AlarmLog();
+    {
+        const ForeignWriteLock lock(24 * 3600 * 1000);
+        ASSERT_TRUE(lock.Held());
+        Open();
+        ASSERT_TRUE(WaitUntil([&] { return !store.HoldsAlarmRow(99) && store.QueuedCount() == 2; }));
+        // Of another device, beside the two read here.
+        host::AlarmLogRow theirs = Row(3);
+        theirs.deviceId = 8;
+        AnotherClientKeeps(theirs);
+        // The device's alarms are deleted, as the library does within its delete's transaction, before the kept
+        // rows could be written.
+        store.ForgetDeviceRows(7);
+        EXPECT_EQ(store.QueuedCount(), 0);
+        host::AlarmLogRow row = Row(4);
+        row.deviceId = 8;
+        ASSERT_TRUE(store.Enqueue(row));
+    }
+    EXPECT_TRUE(WaitUntil([] { return !Common::FileExists(KeptRows()); }));
+    EXPECT_TRUE(WaitUntil([&] { return store.QueuedCount() == 0 && !store.HoldsAlarmRow(99); }));
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE DEVICE_CODE = '7'"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE DEVICE_CODE = '8' AND UNIQUE_ID IN (3, 4)"), 2);
 }
 
 constexpr char kChildRootVariable[] = "AMBREL_KEPT_ROOT";
