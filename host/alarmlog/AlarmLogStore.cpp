@@ -19,7 +19,11 @@
 #include <optional>
 #include <thread>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace host {
 namespace {
@@ -33,6 +37,8 @@ constexpr int kMostLetInMs = 100;
 constexpr int kLockPatienceMs = 100;
 /// Between tries while the alarm log is taken back.
 constexpr int kReleaseRetryMs = 100;
+/// A Flush reads the kept file again at most this many times for what other clients keep there meanwhile.
+constexpr int kMostReadingsInFlush = 4;
 
 QByteArray UpToZero(const QByteArray& text)
 {
@@ -134,20 +140,9 @@ struct KeptFile
     std::vector<qint64> stamp;
 };
 
-/// The kept file at `path`; nothing if it is missing or cannot be read. Changes nothing.
-std::optional<KeptFile> ParseKept(const QString& path)
+KeptFile ParseKeptContent(const QByteArray& content)
 {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return std::nullopt;
     KeptFile kept;
-    // Of the file opened: a save by another client after it shows as another version.
-    struct stat info = {};
-    if (::fstat(file.handle(), &info) == 0)
-        kept.stamp = Stamp(info);
-    const QByteArray content = file.readAll();
-    if (file.error() != QFile::NoError)
-        return std::nullopt;
     const QJsonDocument document = QJsonDocument::fromJson(content);
     kept.damaged = !document.isArray();
     for (const QJsonValue& value : document.array()) {
@@ -161,7 +156,67 @@ std::optional<KeptFile> ParseKept(const QString& path)
     return kept;
 }
 
-/// With the store's lock held: a damaged kept file is set aside, unless it is no longer the one read.
+/// The kept file at `path`; nothing if it is missing or cannot be read. Changes nothing.
+std::optional<KeptFile> ParseKept(const QString& path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // Of the file opened: a save by another client after it shows as another version.
+    struct stat info = {};
+    const bool stamped = ::fstat(file.handle(), &info) == 0;
+    const QByteArray content = file.readAll();
+    if (file.error() != QFile::NoError)
+        return std::nullopt;
+    KeptFile kept = ParseKeptContent(content);
+    if (stamped)
+        kept.stamp = Stamp(info);
+    return kept;
+}
+
+/// The whole of an open file from its start, whoever else reads it.
+std::optional<QByteArray> ReadAllAt(int file)
+{
+    QByteArray content;
+    char block[65536];
+    for (off_t at = 0;;) {
+        const ssize_t got = ::pread(file, block, sizeof block, at);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            return content;
+        content.append(block, int(got));
+        at += got;
+    }
+}
+
+/// Held while a store saves, removes or sets aside a kept file, by every client's store on that log: what it decides
+/// from the file as it finds it stays true until it is done. On the file's folder, which stays when the file goes.
+class KeptFileLock
+{
+public:
+    explicit KeptFileLock(const QString& keptPath)
+        : m_folder(::open(QFile::encodeName(QFileInfo(keptPath).absolutePath()).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        // Without it, as on a folder that cannot be opened, the store goes on as a lone client would.
+        while (m_folder >= 0 && ::flock(m_folder, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~KeptFileLock()
+    {
+        if (m_folder >= 0)
+            ::close(m_folder);
+    }
+    Q_DISABLE_COPY(KeptFileLock)
+
+private:
+    int m_folder;
+};
+
+/// With KeptFileLock held: a damaged kept file is set aside, unless it is no longer the one read.
 void SetAside(const QString& path, const KeptFile& kept)
 {
     if (StampOf(path) != kept.stamp)
@@ -169,20 +224,6 @@ void SetAside(const QString& path, const KeptFile& kept)
     KALP_LOG(Error, "The kept alarms of %s cannot be read; the file is set aside", qUtf8Printable(path));
     if (!Common::SetDamagedFileAside(path))
         KALP_LOG(Error, "%s cannot be set aside", qUtf8Printable(path));
-}
-
-/// With the store's lock held: the rows of a kept file; nothing if it is missing or cannot be read, the latter set
-/// aside as damaged.
-std::optional<std::vector<AlarmLogRow>> ReadKept(const QString& path)
-{
-    std::optional<KeptFile> kept = ParseKept(path);
-    if (!kept)
-        return std::nullopt;
-    if (kept->damaged) {
-        SetAside(path, *kept);
-        return std::nullopt;
-    }
-    return std::move(kept->rows);
 }
 
 QString UniqueIds(const std::vector<AlarmLogRow>& rows)
@@ -273,8 +314,8 @@ AlarmLogStore::~AlarmLogStore()
     m_room.notify_all();
     m_writer.join();
     const QMutexLocker locker(&m_mutex);
-    // At an exit what is left would be lost with the process.
-    if (!WriteQueued() && !KeepQueued()) {
+    // At an exit what is left would be lost with the process. What waits for a kept file's rows is kept after them.
+    if (WriteQueued() != Written::All && !KeepQueued()) {
         std::vector<AlarmLogRow> rows;
         for (const Queued& queued : m_queue)
             rows.push_back(queued.row);
@@ -351,9 +392,15 @@ bool AlarmLogStore::Enqueue(AlarmLogRow row)
 
 bool AlarmLogStore::Flush()
 {
-    ReadKeptFile();
-    const QMutexLocker locker(&m_mutex);
-    return WriteQueued();
+    // Another client may keep more in the file as its rows are written, which are read then: a few readings at most.
+    for (int reading = 0; reading < kMostReadingsInFlush; ++reading) {
+        ReadKeptFile();
+        const QMutexLocker locker(&m_mutex);
+        const Written written = WriteQueued();
+        if (written != Written::AfterKept)
+            return written == Written::All;
+    }
+    return false;
 }
 
 int AlarmLogStore::QueuedCount() const
@@ -362,7 +409,7 @@ int AlarmLogStore::QueuedCount() const
     return static_cast<int>(m_queue.size());
 }
 
-bool AlarmLogStore::WriteQueued()
+AlarmLogStore::Written AlarmLogStore::WriteQueued()
 {
     // Only the rows queued now: those that keep coming in a storm would keep the caller writing without end.
     std::ptrdiff_t left = 0;
@@ -371,12 +418,9 @@ bool AlarmLogStore::WriteQueued()
         left = static_cast<std::ptrdiff_t>(m_queue.size());
     }
     for (bool first = true;; first = false) {
-        {
-            // The kept rows come first, once they are read.
-            const std::lock_guard lock(m_queueMutex);
-            if (m_keptUnread)
-                return false;
-        }
+        // The kept rows come first, once they are read.
+        if (KeptComeFirst())
+            return Written::AfterKept;
         std::vector<Queued> step;
         step.reserve(static_cast<std::size_t>(std::min<std::ptrdiff_t>(kRowsPerStep, left)));
         std::ptrdiff_t taken = 0; ///< Of `left`, by this step.
@@ -402,7 +446,7 @@ bool AlarmLogStore::WriteQueued()
         };
         if (!take()) {
             RemoveKeptFileIfDone();
-            return true;
+            return Written::All;
         }
         // The connection's lock is not fair: without a pause this thread would take it again for the next step
         // before a thread that waits for it gets it.
@@ -444,7 +488,7 @@ bool AlarmLogStore::WriteQueued()
                            std::make_move_iterator(step.end()));
             if (written == 0) {
                 m_room.notify_all();
-                return false;
+                return Written::Failed;
             }
             // Only once committed: a handling that asks meanwhile finds the row in the file or here.
             for (std::size_t i = 0; i < written; ++i)
@@ -475,51 +519,72 @@ void AlarmLogStore::Release(const Queued& queued)
     if (held != m_heldIds.end() && --*held <= 0)
         m_heldIds.erase(held);
     if (queued.kept)
-        --m_keptLeft;
+        m_kept.Written(1);
+}
+
+bool AlarmLogStore::KeptComeFirst()
+{
+    QString path;
+    {
+        const std::lock_guard lock(m_queueMutex);
+        if (!m_kept.BlocksWrites())
+            return false;
+        path = m_keptPath;
+    }
+    // As the file is now: one that went unread, its rows stored by another client's store, holds nothing to wait for.
+    const KeptFileState::Stamp onDisk = StampOf(path);
+    const std::lock_guard lock(m_queueMutex);
+    m_kept.Checked(onDisk);
+    return m_kept.BlocksWrites();
 }
 
 void AlarmLogStore::RemoveKeptFileIfDone()
 {
-    if (!m_keptLoaded)
-        return;
+    QString path;
     {
         const std::lock_guard lock(m_queueMutex);
-        if (m_keptLeft > 0)
+        if (m_kept.State() != KeptFileState::Phase::Read || m_kept.RowsLeft() > 0)
             return;
+        path = m_keptPath;
     }
-    // Another client's store kept its rows there since the file was read: they are read too, and those stored
-    // already passed over.
-    if (!m_keptStamp.empty() && StampOf(m_keptPath) != m_keptStamp && Common::FileExists(m_keptPath)) {
-        m_keptLoaded = false;
-        ++m_keptReadings;
-        {
-            const std::lock_guard lock(m_queueMutex);
-            m_keptUnread = true;
-            m_keptSequence = m_nextSequence++;
-        }
+    // Under the lock of the other clients' saves: a version that one of them saves after the look is not removed.
+    const KeptFileLock fileLock(path);
+    const KeptFileState::Stamp onDisk = StampOf(path);
+    KeptFileState::Next next = KeptFileState::Next::Wait;
+    {
+        const std::lock_guard lock(m_queueMutex);
+        next = m_kept.AllWritten(onDisk);
+        if (next == KeptFileState::Next::Gone)
+            m_kept.Removed();
+        // Another client's store kept its rows there since the file was read: they are read too, and those read
+        // already passed over.
+        if (next == KeptFileState::Next::ReadAgain)
+            m_kept.ReadAgain(m_nextSequence++);
+    }
+    if (next == KeptFileState::Next::ReadAgain)
         m_wake.notify_all();
+    if (next != KeptFileState::Next::Remove)
         return;
-    }
-    // Only now: should the process end before, the rows are read again and those stored already passed over.
-    if (Common::RemoveFile(m_keptPath)) {
-        m_keptLoaded = false;
-        m_keptSeen.clear();
-    }
+    // Only now: should the process end before, the rows are read again and those stored already passed over. One
+    // that cannot be removed is read again at the next handover, its rows stored by then.
+    Common::RemoveFile(path);
+    const std::lock_guard lock(m_queueMutex);
+    m_kept.Removed();
 }
 
 bool AlarmLogStore::WriteQueuedBeforeRelease()
 {
     // Another program may hold the file's lock for a while: the rows are tried as long as the writes go on.
     for (QDeadlineTimer until(kGiveUpOnReleaseMs);;) {
-        {
+        const qint64 before = m_rowsWritten;
+        const Written written = WriteQueued();
+        if (written == Written::All)
+            return true;
+        if (written == Written::AfterKept) {
             // Nothing can be written before the kept rows, which are still to be read: the rows are kept after them.
             const std::lock_guard lock(m_queueMutex);
-            if (m_keptUnread)
-                return m_queue.empty();
+            return m_queue.empty();
         }
-        const qint64 before = m_rowsWritten;
-        if (WriteQueued())
-            return true;
         if (m_rowsWritten > before)
             until.setRemainingTime(kGiveUpOnReleaseMs);
         if (until.hasExpired())
@@ -532,23 +597,44 @@ void AlarmLogStore::RunWriter()
 {
     std::unique_lock lock(m_queueMutex);
     while (!m_stop) {
+        if (m_writerHeld) {
+            m_writerParked = true;
+            m_parked.notify_all();
+            m_wake.wait(lock, [this] { return m_stop || !m_writerHeld; });
+            m_writerParked = false;
+            continue;
+        }
         // After a failure, rows that keep coming do not bring the next try forward: each try holds the connection.
         const bool failed = m_writeFailed;
         m_wake.wait_for(lock, std::chrono::milliseconds(failed ? kRetryMs : kBatchMs), [this, failed] {
-            return m_stop || m_keptUnread || (!failed && static_cast<int>(m_queue.size()) >= kMostBehindWriter) ||
-                   (failed && !m_writeFailed);
+            return m_stop || m_writerHeld || m_kept.BlocksWrites() ||
+                   (!failed && static_cast<int>(m_queue.size()) >= kMostBehindWriter) || (failed && !m_writeFailed);
         });
-        if (!m_stop && m_keptUnread) {
+        if (m_stop || m_writerHeld)
+            continue;
+        if (m_kept.BlocksWrites()) {
             lock.unlock();
             ReadKeptFile();
             lock.lock();
         }
-        if (m_stop || m_queue.empty())
+        // A kept file whose rows were all dropped by a delete goes without waiting for the next row.
+        const bool keptDone = m_kept.State() == KeptFileState::Phase::Read && m_kept.RowsLeft() == 0;
+        if (m_stop || (m_queue.empty() && !keptDone))
             continue;
         lock.unlock();
         Flush();
         lock.lock();
     }
+}
+
+void AlarmLogStore::HoldWriter(bool held)
+{
+    std::unique_lock lock(m_queueMutex);
+    m_writerHeld = held;
+    m_wake.notify_all();
+    // Once held, nothing of the writer runs until it is let go: what it was doing is done.
+    if (held)
+        m_parked.wait(lock, [this] { return m_writerParked || m_stop; });
 }
 
 std::vector<AlarmLogRow> AlarmLogStore::RecentIvs(const std::vector<std::pair<qint64, int>>& channels, int most,
@@ -591,7 +677,7 @@ std::vector<AlarmLogRow> AlarmLogStore::RecentIvs(const std::vector<std::pair<qi
 bool AlarmLogStore::HoldsAlarmRow(int uniqueId) const
 {
     const std::lock_guard lock(m_queueMutex);
-    return m_keptUnread || m_keptLeftUnread || m_heldIds.contains(uniqueId) || m_keptIds.contains(uniqueId);
+    return m_kept.Holds(uniqueId) || m_heldIds.contains(uniqueId);
 }
 
 void AlarmLogStore::ForgetDeviceRows(int64_t deviceId)
@@ -608,8 +694,79 @@ void AlarmLogStore::ForgetDeviceRows(int64_t deviceId)
         // Those in hand are older than any queued from now on.
         m_forgottenBefore[deviceId] = m_nextSequence;
         ++m_forgets;
+        // However often the kept file is read from now on.
+        m_kept.Forget(deviceId);
     }
     m_room.notify_all();
+    CoverKeptOnDisk(deviceId);
+}
+
+void AlarmLogStore::CoverKeptOnDisk(qint64 deviceId)
+{
+    QString path;
+    KeptFileState::Stamp read;
+    {
+        const std::lock_guard lock(m_queueMutex);
+        path = m_keptPath;
+        if (m_kept.State() == KeptFileState::Phase::Read)
+            read = m_kept.KnownStamp();
+    }
+    // Its rows of the device were kept before the delete, which covers them whenever that version is read: it is
+    // opened now, a step as short as a stat, and read by the next reader of the kept file. Only a plain file: a
+    // reader of anything else would take what is meant for another.
+    struct stat info = {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        Stamp(info) == read)
+        return;
+    const int file = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return;
+    std::shared_ptr<const int> handle(new int(file), [](const int* open) {
+        ::close(*open);
+        delete open;
+    });
+    if (::fstat(file, &info) != 0 || Stamp(info) == read)
+        return;
+    const KeptFileState::Stamp stamp = Stamp(info);
+    const std::lock_guard lock(m_queueMutex);
+    for (PendingCover& cover : m_pendingCovers) {
+        if (cover.stamp == stamp) {
+            cover.devices.push_back(deviceId);
+            return;
+        }
+    }
+    m_pendingCovers.push_back({std::move(handle), stamp, {deviceId}});
+}
+
+void AlarmLogStore::ApplyPendingCovers()
+{
+    std::vector<PendingCover> covers;
+    {
+        const std::lock_guard lock(m_queueMutex);
+        covers = m_pendingCovers;
+    }
+    if (covers.empty())
+        return;
+    std::vector<quint64> keys;
+    for (const PendingCover& cover : covers) {
+        const std::optional<QByteArray> content = ReadAllAt(*cover.file);
+        if (!content)
+            continue;
+        const KeptFile kept = ParseKeptContent(*content);
+        for (std::size_t i = 0; i < kept.rows.size(); ++i) {
+            if (std::find(cover.devices.begin(), cover.devices.end(), kept.rows[i].deviceId) != cover.devices.end())
+                keys.push_back(kept.keys[i]);
+        }
+    }
+    const std::lock_guard lock(m_queueMutex);
+    m_kept.Cover(keys);
+    // Those read here leave the list, unless a delete added a device to one meanwhile.
+    for (const PendingCover& done : covers) {
+        const auto cover = std::find_if(m_pendingCovers.begin(), m_pendingCovers.end(),
+                                        [&](const PendingCover& pending) { return pending.file == done.file; });
+        if (cover != m_pendingCovers.end() && cover->devices.size() == done.devices.size())
+            m_pendingCovers.erase(cover);
+    }
 }
 
 bool AlarmLogStore::HasDatabase() const
@@ -629,31 +786,33 @@ void AlarmLogStore::SetAlarmLogDatabase(sqlite3* connection)
     {
         const QMutexLocker locker(&m_mutex);
         const bool releasing = m_database && m_database != connection;
-        if (releasing) {
-            // The kept file of the log that goes, not read here, stays for its next start: any alarm may be among
-            // its rows, and a handling of one is kept for it too. Unless its rows are counted as the queued ones
-            // are kept beside them.
-            const std::lock_guard lock(m_queueMutex);
-            m_keptLeftUnread = m_keptUnread;
-        }
         // What was queued for the log that goes is written before it goes, or kept beside it for its next start.
         if (releasing && !WriteQueuedBeforeRelease() && !KeepQueued())
             KALP_LOG(Error, "%d alarms wait for the next alarm log", QueuedCount());
+        if (releasing) {
+            // A kept file unread here now, found at the handover or kept in by another client since, stays for the
+            // log's next start: any alarm may be among its rows until then, and a handling of one is kept for it too.
+            const KeptFileState::Stamp onDisk = StampOf(m_keptPath);
+            const std::lock_guard lock(m_queueMutex);
+            m_kept.Released(onDisk);
+        }
         m_database = connection;
         m_writable = connection != nullptr;
-        ++m_keptReadings;
-        m_keptSeen.clear();
         OpenCheckpointer();
         if (m_database) {
             const char* file = sqlite3_db_filename(m_database, "main");
-            m_keptPath = file && *file ? KeptRowsPath(QString::fromUtf8(file)) : QString();
+            const QString path = file && *file ? KeptRowsPath(QString::fromUtf8(file)) : QString();
+            // Whether a kept file is there is known now, from a stat; its rows are read by the writer thread, since a
+            // file of many rows takes a second or more to read.
+            const KeptFileState::Stamp onDisk = StampOf(path);
+            const std::lock_guard lock(m_queueMutex);
+            if (path != m_keptPath) {
+                m_kept.Reset();
+                m_pendingCovers.clear();
+                m_keptPath = path;
+            }
+            m_kept.Found(onDisk, m_nextSequence++);
         }
-        // Read by the writer thread: a file of many rows takes a second or more to read.
-        const std::lock_guard lock(m_queueMutex);
-        if (connection)
-            m_keptLeftUnread = false;
-        m_keptUnread = m_database && !m_keptPath.isEmpty() && !m_keptLoaded;
-        m_keptSequence = m_nextSequence++;
     }
     if (!connection)
         return;
@@ -674,13 +833,30 @@ bool AlarmLogStore::KeepQueued()
         if (m_queue.empty())
             return true;
     }
+    ApplyPendingCovers();
+    // Under the lock of the other clients' saves: what one of them keeps there meanwhile is not overwritten.
+    const KeptFileLock fileLock(m_keptPath);
     std::vector<AlarmLogRow> rows;
-    // Unless its rows are queued here, what the file holds stays: kept here earlier, or by another client's store
-    // on the same log.
-    if (!m_keptLoaded) {
-        std::optional<std::vector<AlarmLogRow>> earlier = ReadKept(m_keptPath);
-        if (earlier)
-            rows = std::move(*earlier);
+    // What the file holds now stays, kept here earlier or by another client's store on the same log, but for the
+    // rows read here, which are written or queued, and those of devices whose alarms were deleted.
+    KeptFileState::Stamp read;
+    {
+        const std::lock_guard lock(m_queueMutex);
+        if (m_kept.State() == KeptFileState::Phase::Read)
+            read = m_kept.KnownStamp();
+    }
+    const KeptFileState::Stamp onDisk = StampOf(m_keptPath);
+    if (!onDisk.empty() && onDisk != read) {
+        std::optional<KeptFile> kept = ParseKept(m_keptPath);
+        if (kept && kept->damaged)
+            SetAside(m_keptPath, *kept);
+        else if (kept) {
+            const std::lock_guard lock(m_queueMutex);
+            for (std::size_t i = 0; i < kept->rows.size(); ++i) {
+                if (!m_kept.Known(kept->keys[i]))
+                    rows.push_back(std::move(kept->rows[i]));
+            }
+        }
     }
     const std::lock_guard lock(m_queueMutex);
     if (m_queue.empty())
@@ -697,15 +873,13 @@ bool AlarmLogStore::KeepQueued()
         return false;
     }
     // Still coming, for a handling that waits for one of them: those kept earlier too, which were never queued here.
-    m_keptIds.clear();
+    QHash<int, int> ids;
     for (const AlarmLogRow& row : rows)
-        ++m_keptIds[row.uniqueId];
-    m_keptLeftUnread = false;
+        ++ids[row.uniqueId];
     for (const Queued& queued : m_queue)
         Release(queued);
     m_queue.clear();
-    m_keptLeft = 0;
-    m_keptLoaded = false;
+    m_kept.KeptBeside(std::move(ids), StampOf(m_keptPath));
     m_room.notify_all();
     KALP_LOG(Warning, "%lld alarms are kept for the next start of the alarm log in %s: %s",
              qint64(rows.size() - earlier), qUtf8Printable(m_keptPath),
@@ -720,46 +894,51 @@ void AlarmLogStore::ReadKeptFile()
     {
         const QMutexLocker locker(&m_mutex);
         const std::lock_guard lock(m_queueMutex);
-        if (!m_keptUnread)
+        if (!m_kept.BlocksWrites())
             return;
         path = m_keptPath;
-        reading = m_keptReadings;
+        reading = m_kept.Reading();
     }
-    // Without the store's lock, which the GUI thread's calls take.
+    // Without the store's lock, which the GUI thread's calls take. The versions on disk at a delete first, so that
+    // their rows of its device are known before any is queued.
+    ApplyPendingCovers();
     std::optional<KeptFile> kept = ParseKept(path);
     const QMutexLocker locker(&m_mutex);
-    // The log was taken back meanwhile, and the file is read again at the next handover, should it still be there;
-    // or it is to be read again; or a Flush on another thread read it too, and was first.
-    if (m_keptReadings != reading || !m_keptUnread)
-        return;
+    {
+        // The log was taken back meanwhile, and the file is read again at the next handover, should it still be
+        // there; or it is to be read again; or a Flush on another thread read it too, and was first.
+        const std::lock_guard lock(m_queueMutex);
+        if (!m_kept.Wanted(reading))
+            return;
+    }
     if (kept && kept->damaged) {
+        const KeptFileLock fileLock(path);
         SetAside(path, *kept);
         kept.reset();
     }
     int queued = 0;
     {
         const std::lock_guard lock(m_queueMutex);
-        m_keptUnread = false;
-        m_keptIds.clear();
-        if (kept) {
-            // Older than anything queued since the handover.
+        if (!kept) {
+            m_kept.Read({}, 0);
+        } else {
+            // Older than anything queued since the reading was asked.
             std::deque<Queued> rows;
             for (std::size_t i = 0; i < kept->rows.size(); ++i) {
                 AlarmLogRow& row = kept->rows[i];
-                // Read before, from an earlier version of the file, and written or deleted since: a delete of the
-                // device's alarms, or their expiry, is not undone.
-                if (!m_keptSeen.insert(kept->keys[i]).second)
+                // Read before, from an earlier version of the file, and written or deleted since; or of a device
+                // whose alarms were deleted while it was on disk: a delete, or an expiry, is not undone.
+                if (!m_kept.Take(kept->keys[i], row.deviceId))
                     continue;
-                // A delete of the device's alarms since then covers its kept ones.
+                // A delete of the device's alarms since the reading was asked covers its kept ones.
                 const auto before = m_forgottenBefore.find(row.deviceId);
-                if (before != m_forgottenBefore.end() && m_keptSequence < *before)
+                if (before != m_forgottenBefore.end() && m_kept.Sequence() < *before)
                     continue;
                 ++m_heldIds[row.uniqueId];
-                rows.push_back({std::move(row), m_keptSequence, true});
+                rows.push_back({std::move(row), m_kept.Sequence(), true});
             }
-            queued = m_keptLeft = static_cast<int>(rows.size());
-            m_keptLoaded = true;
-            m_keptStamp = std::move(kept->stamp);
+            queued = static_cast<int>(rows.size());
+            m_kept.Read(std::move(kept->stamp), queued);
             m_queue.insert(m_queue.begin(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
         }
     }

@@ -2,6 +2,7 @@
 
 #include "Common/Sqlite.h"
 #include "ULVOLogic/IAlarmDataModule.h"
+#include "host/alarmlog/KeptFileState.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <unordered_set>
@@ -53,10 +55,12 @@ struct AlarmLogRow
 /// log (KeptRowsPath), beside any that another client's store kept there, and written first when that log is handed
 /// over again; the file goes once all of them are, unless another client has kept more there since it was read. A
 /// kept row is written only if its alarm has no row yet, so that one stored already, and perhaps handled since, stays
-/// as it is should the file outlive its rows' commit. The file is read by the writer thread, not by the one that hands
-/// the log over, which may be the GUI thread: until it is read, nothing queued is written, and every alarm counts as
-/// held (HoldsAlarmRow), since any may be among the kept; should the log be taken back first, until it is handed over
-/// again.
+/// as it is should the file outlive its rows' commit. Whether a kept file is there is known at the handover from a
+/// stat; its rows are read by the writer thread, not by the one that hands the log over, which may be the GUI thread.
+/// While a kept file is there unread, nothing queued is written, and every alarm counts as held (HoldsAlarmRow), since
+/// any may be among the kept; should the log be taken back first, until it is handed over again. Where no kept file
+/// is there, nothing waits for one. Every save or removal of the file is made under a lock that the other clients'
+/// stores take too, from what the file holds then.
 class AlarmLogStore : public ULVOLogic::IAlarmDataModule
 {
 public:
@@ -106,6 +110,8 @@ public:
     static QString KeptRowsPath(const QString& logPath);
 
     int NetAbility() const { return m_netAbility; }
+    /// While held, the writer thread does nothing, as on a loaded machine that does not run it for a while. For tests.
+    void HoldWriter(bool held);
 
     int SetNetAbility(int scope, int level) override;
     void SetAlarmLogDatabase(sqlite3* connection) override;
@@ -123,9 +129,17 @@ private:
         bool kept = false; ///< Read from the kept file: written only if its alarm has no row.
     };
 
-    /// With m_mutex held: writes the queued rows a step at a time, until none is left (true) or a step fails (false);
-    /// what a step does not write goes back to the front.
-    bool WriteQueued();
+    enum class Written
+    {
+        All,       ///< Every row queued at the call.
+        Failed,    ///< A step failed, as for want of an alarm log.
+        AfterKept, ///< Rows are left that wait for the kept file's, which are to be read first.
+    };
+    /// With m_mutex held: writes the queued rows a step at a time, until none is left or a step fails; what a step
+    /// does not write goes back to the front.
+    Written WriteQueued();
+    /// With m_mutex held: whether the kept file is to be read before anything queued is written, as the file is now.
+    bool KeptComeFirst();
     /// With m_mutex held: WriteQueued until it succeeds or has failed for kGiveUpOnReleaseMs.
     bool WriteQueuedBeforeRelease();
     void RunWriter();
@@ -138,6 +152,9 @@ private:
     /// Without m_mutex held: reads the kept file of the log handed over, if it is not yet read, and puts its rows at
     /// the front of the queue, unless the log was taken back meanwhile.
     void ReadKeptFile();
+    /// Without m_queueMutex held: the rows of the devices deleted while they were in a version of the kept file that
+    /// was not read here are read from that version and never queued.
+    void ApplyPendingCovers();
     /// With m_mutex held: the kept file goes once every row read from it is written; if another client kept more
     /// there since, it is read again instead.
     void RemoveKeptFileIfDone();
@@ -146,6 +163,9 @@ private:
     std::ptrdiff_t DropForgotten(std::vector<Queued>& rows, std::size_t from);
     /// With m_queueMutex held: a row that leaves the queue unwritten or written.
     void Release(const Queued& queued);
+    /// Without m_queueMutex held, from a delete of the device's alarms: a version of the kept file on disk that is not
+    /// the one read here is kept open for ApplyPendingCovers.
+    void CoverKeptOnDisk(qint64 deviceId);
     /// With m_mutex held: OpenCheckpointer again if there is none, at most every kRetryMs.
     void ReopenCheckpointer();
     /// With m_mutex held, after a commit of rows: puts them on the disk, and copies the write-ahead log into the file
@@ -162,35 +182,25 @@ private:
     int m_autoCheckpointPages = 0;      ///< m_database's own, for the copies that the store makes instead.
     qint64 m_rowsWritten = 0;           ///< Under m_mutex.
 
-    /// The kept file of the log handed over last, and whether its rows are in the queue. Under m_mutex.
-    QString m_keptPath;
-    bool m_keptLoaded = false;
-    /// The version of the kept file whose rows are in the queue: inode, size and time of its last change.
-    std::vector<qint64> m_keptStamp;
-    /// Counts the handovers and the times the kept file is to be read again, so that a file read meanwhile is known
-    /// to be of an earlier one. Under m_mutex.
-    qint64 m_keptReadings = 0;
-    /// The alarms of the rows read from the kept file since the handover (KeptKey): a later version that another
-    /// client saved holds them too, and they are not written again. Under m_mutex.
-    std::unordered_set<quint64> m_keptSeen;
-
     mutable std::mutex m_queueMutex;
     std::condition_variable m_wake;
     std::condition_variable m_room;
     std::deque<Queued> m_queue;
     /// How many rows of each unique id are queued or in a step not yet committed.
     QHash<int, int> m_heldIds;
-    /// The rows of each unique id in the kept file while it is not loaded.
-    QHash<int, int> m_keptIds;
-    /// Rows read from the kept file and not yet written; the file goes when none is left.
-    int m_keptLeft = 0;
-    /// The kept file of the log handed over is still to be read. Changed with m_mutex held too.
-    bool m_keptUnread = false;
-    /// The log was taken back before its kept file was read here: until the next handover, any alarm may be among
-    /// that file's rows.
-    bool m_keptLeftUnread = false;
-    /// The sequence of the rows of the kept file, taken at the handover: older than every row queued after it.
-    qint64 m_keptSequence = 0;
+    /// The kept file of the log handed over last. Changed with m_mutex held too.
+    QString m_keptPath;
+    /// Its moves, but for a delete's, are made with m_mutex held too.
+    KeptFileState m_kept;
+    /// A version of the kept file that was on disk, not read here, when the alarms of these devices were deleted:
+    /// open, so that it is read as it was then, by whoever reads the kept file next.
+    struct PendingCover
+    {
+        std::shared_ptr<const int> file; ///< Closed once nobody reads it any more.
+        KeptFileState::Stamp stamp;
+        std::vector<qint64> devices;
+    };
+    std::vector<PendingCover> m_pendingCovers;
     qint64 m_nextSequence = 0;
     /// For each device whose alarms were deleted, the first sequence queued after the delete.
     QHash<qint64, qint64> m_forgottenBefore;
@@ -198,6 +208,9 @@ private:
     std::atomic<int> m_forgets{0};
     bool m_stop = false;
     bool m_writeFailed = false;
+    bool m_writerHeld = false;
+    bool m_writerParked = false; ///< The writer waits, held.
+    std::condition_variable m_parked;
 
     std::atomic<bool> m_writable{false}; ///< Whether m_database is set, for those who may not wait for m_mutex.
     std::atomic<qint64> m_expireTime{0};
