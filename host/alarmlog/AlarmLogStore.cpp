@@ -861,9 +861,19 @@ bool AlarmLogStore::KeepQueued()
     const std::lock_guard lock(m_queueMutex);
     if (m_queue.empty())
         return true;
-    const std::size_t earlier = rows.size();
+    // In the order of the file: the rows read from it that are still queued, then what another client kept after
+    // them, then the rest of the queue.
+    const auto keptEnd =
+        std::find_if(m_queue.begin(), m_queue.end(), [](const Queued& queued) { return !queued.kept; });
+    std::vector<AlarmLogRow> queuedKept;
+    for (auto queued = m_queue.begin(); queued != keptEnd; ++queued)
+        queuedKept.push_back(queued->row);
+    rows.insert(rows.begin(), queuedKept.begin(), queuedKept.end());
+    for (auto queued = keptEnd; queued != m_queue.end(); ++queued)
+        rows.push_back(queued->row);
+    std::vector<AlarmLogRow> keptNow;
     for (const Queued& queued : m_queue)
-        rows.push_back(queued.row);
+        keptNow.push_back(queued.row);
     QJsonArray array;
     for (const AlarmLogRow& row : rows)
         array.append(RowToJson(row));
@@ -881,9 +891,8 @@ bool AlarmLogStore::KeepQueued()
     m_queue.clear();
     m_kept.KeptBeside(std::move(ids), StampOf(m_keptPath));
     m_room.notify_all();
-    KALP_LOG(Warning, "%lld alarms are kept for the next start of the alarm log in %s: %s",
-             qint64(rows.size() - earlier), qUtf8Printable(m_keptPath),
-             qUtf8Printable(UniqueIds(std::vector<AlarmLogRow>(rows.begin() + std::ptrdiff_t(earlier), rows.end()))));
+    KALP_LOG(Warning, "%lld alarms are kept for the next start of the alarm log in %s: %s", qint64(keptNow.size()),
+             qUtf8Printable(m_keptPath), qUtf8Printable(UniqueIds(keptNow)));
     return true;
 }
 

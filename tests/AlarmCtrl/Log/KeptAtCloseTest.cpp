@@ -216,6 +216,8 @@ protected:
     {
         const Common::SqliteConnection connection = Inspect();
         host::AlarmLogStore other;
+        // So that it reads nothing of the file, and keeps the row beside what is there.
+        other.HoldWriter(true);
         other.SetAlarmLogDatabase(connection.get());
         other.SetAlarmLogDatabase(nullptr);
         EXPECT_TRUE(other.Enqueue(row));
@@ -552,6 +554,256 @@ TEST_F(KeptAtClose, ADeleteOfADevicesAlarmsCoversItsKeptRowsWhenTheFileIsReadAga
     ASSERT_TRUE(store.Flush());
     EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE DEVICE_CODE = '7'"), 0);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE DEVICE_CODE = '8' AND UNIQUE_ID IN (3, 4)"), 2);
+}
+
+/// The store's writer thread held back for the scope, as a loaded machine may leave it: what the store decides
+/// meanwhile, it decides from what is on disk and what it has read.
+class HeldWriter
+{
+public:
+    explicit HeldWriter(host::AlarmLogStore& store)
+        : m_store(store)
+    {
+        m_store.HoldWriter(true);
+    }
+    ~HeldWriter() { m_store.HoldWriter(false); }
+    Q_DISABLE_COPY(HeldWriter)
+
+private:
+    host::AlarmLogStore& m_store;
+};
+
+TEST_F(KeptAtClose, WhatCountsAsHeldAndWhereQueuedRowsGoFollowTheKeptFileOnDiskInEveryOrderOfTheirMoves)
+{
+    // H: the log is handed over; R: taken back; E: an alarm comes; O: another client keeps one of its own in the
+    // file; r: the writer reads the kept file but cannot write, another program holding the log's lock; W: the
+    // writer runs until nothing is left. The writer is held between the steps.
+    struct Order
+    {
+        const char* steps;
+        bool keptBefore; ///< Rows 1 and 2 kept at an earlier close.
+        bool holdsAny;   ///< After the steps, an alarm that no file or queue holds counts as held.
+        qint64 stored;   ///< Rows in the log after the steps.
+        bool keptAfter;  ///< A kept file is there after the steps.
+    };
+    const Order orders[] = {
+        {"HER", false, false, 1, false},  {"EHR", false, false, 1, false},    {"HR", true, true, 0, true},
+        {"HER", true, false, 0, true},    {"HWR", true, false, 2, false},     {"HWER", true, false, 3, false},
+        {"HOR", false, true, 0, true},    {"HOER", false, true, 1, true},     {"HWOR", true, true, 2, true},
+        {"HOR", true, true, 0, true},     {"HOWR", true, false, 3, false},    {"HrOR", true, true, 2, true},
+        {"HrER", true, false, 3, false},  {"HrOER", true, true, 3, true},     {"HrR", true, false, 2, false},
+        {"HRHR", false, false, 0, false}, {"HOEREHR", false, false, 1, true}, {"HrOEWR", true, false, 4, false},
+    };
+    // The log's tables, made at its first start.
+    Open();
+    Close();
+    for (const Order& order : orders) {
+        SCOPED_TRACE(testing::Message() << order.steps << (order.keptBefore ? " after a close that kept rows" : ""));
+        ASSERT_TRUE(Common::SqliteExecute(Inspect().get(), "DELETE FROM adm_log_alarm"));
+        ASSERT_TRUE(Common::RemoveFile(KeptRows()));
+        qint64 rows = 0;
+        if (order.keptBefore) {
+            ASSERT_FALSE(KeepRows(1, 2).isEmpty());
+            rows = 2;
+        }
+        auto store = std::make_unique<host::AlarmLogStore>();
+        UseStore(store.get());
+        int next = 100;
+        int others = 200;
+        {
+            const HeldWriter held(*store);
+            for (const char* step = order.steps; *step; ++step) {
+                switch (*step) {
+                case 'H':
+                    Open();
+                    break;
+                case 'R':
+                    Close();
+                    break;
+                case 'E':
+                    ASSERT_TRUE(store->Enqueue(Row(next++)));
+                    ++rows;
+                    break;
+                case 'O':
+                    AnotherClientKeeps(Row(others++));
+                    ++rows;
+                    break;
+                case 'r': {
+                    const ForeignWriteLock lock(24 * 3600 * 1000);
+                    ASSERT_TRUE(lock.Held());
+                    store->HoldWriter(false);
+                    ASSERT_TRUE(WaitUntil([&] { return !store->HoldsAlarmRow(99) && store->QueuedCount() > 0; }));
+                    store->HoldWriter(true);
+                    break;
+                }
+                case 'W':
+                    store->HoldWriter(false);
+                    ASSERT_TRUE(WaitUntil([&] { return store->QueuedCount() == 0 && !store->HoldsAlarmRow(99); }));
+                    ASSERT_TRUE(store->Flush());
+                    store->HoldWriter(true);
+                    break;
+                }
+            }
+            EXPECT_EQ(store->HoldsAlarmRow(99), order.holdsAny);
+            EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), order.stored);
+            EXPECT_EQ(Common::FileExists(KeptRows()), order.keptAfter);
+        }
+        // Whatever the order, the next start stores every row once. Not in the order of their ids, which are raised
+        // by two clients.
+        Close();
+        Open();
+        const auto storedOnce = [&] {
+            return Count("SELECT COUNT(*) FROM adm_log_alarm") == rows &&
+                   Count("SELECT COUNT(DISTINCT UNIQUE_ID) FROM adm_log_alarm") == rows;
+        };
+        EXPECT_TRUE(WaitUntil([&] { return storedOnce() && !Common::FileExists(KeptRows()); }));
+        EXPECT_TRUE(storedOnce());
+        Close();
+        UseStore(&m_host.AlarmLog());
+        store.reset();
+    }
+    EXPECT_EQ(m_log.Count("could not be stored"), 0);
+}
+
+TEST_F(KeptAtClose, AStoreThatEndsWithItsLogOpenWritesWhatIsQueuedUnlessAKeptFileIsUnreadWhenItKeepsThemAfterIt)
+{
+    for (const bool keptBefore : {false, true}) {
+        SCOPED_TRACE(keptBefore ? "a kept file unread" : "no kept file");
+        if (keptBefore) {
+            ASSERT_FALSE(KeepRows(1, 2).isEmpty());
+        }
+        auto store = std::make_unique<host::AlarmLogStore>();
+        UseStore(store.get());
+        store->HoldWriter(true);
+        Open();
+        ASSERT_TRUE(store->Enqueue(Row(3)));
+        // The host ends before the library closes its log.
+        UseStore(&m_host.AlarmLog());
+        store.reset();
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), keptBefore ? 0 : 1);
+        EXPECT_EQ(Common::FileExists(KeptRows()), keptBefore);
+        Close();
+        Open();
+        EXPECT_TRUE(
+            WaitUntil([&] { return StoredOnceInOrder(keptBefore ? 3 : 1) && !Common::FileExists(KeptRows()); }));
+        Close();
+        ASSERT_TRUE(Common::SqliteExecute(Inspect().get(), "DELETE FROM adm_log_alarm"));
+    }
+    EXPECT_EQ(m_log.Count("could not be stored"), 0);
+}
+
+TEST_F(KeptAtClose, AHandlingOfAnAlarmThatAnotherClientKeptAfterTheFileWasReadHereIsKeptAtTheClose)
+{
+    ASSERT_FALSE(KeepRows(1, 2).isEmpty());
+    host::AlarmLogStore& store = m_host.AlarmLog();
+    {
+        const ForeignWriteLock lock(24 * 3600 * 1000);
+        ASSERT_TRUE(lock.Held());
+        Open();
+        ASSERT_TRUE(WaitUntil([&] { return !store.HoldsAlarmRow(99) && store.QueuedCount() == 2; }));
+        store.HoldWriter(true);
+        AnotherClientKeeps(Row(3));
+        ASSERT_EQ(Log().ConfirmAlarmEvent(Handling(3, Row(3).alarmTime, "guard")), 0);
+    }
+    // The close writes rows 1 and 2, and finds the other client's row on disk, unread.
+    Close();
+    store.HoldWriter(false);
+    EXPECT_EQ(m_log.Count("is not stored"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), 2);
+    EXPECT_TRUE(Common::FileExists(KeptHandlings()));
+    Open();
+    EXPECT_TRUE(WaitUntil(
+        [] { return Count("SELECT COUNT(*) FROM adm_log_alarm WHERE UNIQUE_ID = 3 AND HANDLE_USER = 'guard'") == 1; }));
+    EXPECT_TRUE(WaitUntil([] { return !Common::FileExists(KeptRows()) && !Common::FileExists(KeptHandlings()); }));
+    EXPECT_TRUE(StoredOnceInOrder(3));
+}
+
+TEST_F(KeptAtClose, AKeepingOfTheQueueAfterTheFileWasReadKeepsWhatAnotherClientKeptThereSince)
+{
+    ASSERT_FALSE(KeepRows(1, 2).isEmpty());
+    host::AlarmLogStore& store = m_host.AlarmLog();
+    {
+        const ForeignWriteLock lock(24 * 3600 * 1000);
+        ASSERT_TRUE(lock.Held());
+        Open();
+        ASSERT_TRUE(WaitUntil([&] { return !store.HoldsAlarmRow(99) && store.QueuedCount() == 2; }));
+        AnotherClientKeeps(Row(3));
+        ASSERT_TRUE(store.Enqueue(Row(4)));
+        Close();
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), 0);
+    // Still coming, all of them: a handling of any waits for its row.
+    for (const int id : {1, 2, 3, 4}) {
+        EXPECT_TRUE(store.HoldsAlarmRow(id)) << id;
+    }
+    EXPECT_FALSE(store.HoldsAlarmRow(99));
+    Open();
+    EXPECT_TRUE(WaitUntil([] { return StoredOnceInOrder(4) && !Common::FileExists(KeptRows()); }));
+    EXPECT_TRUE(StoredOnceInOrder(4));
+}
+
+TEST_F(KeptAtClose, ADeleteCoversTheDevicesKeptRowsOfEveryVersionOnDiskHoweverLateTheyAreRead)
+{
+    // Each the rows of device 7 on disk at a delete of its alarms, read only later: the rows of another client
+    // kept after this store read the file, and a file not read before the log is taken back and handed over again.
+    for (const bool anotherClient : {true, false}) {
+        SCOPED_TRACE(anotherClient ? "another client's newer version" : "read at the next handover");
+        ASSERT_FALSE(KeepRows(1, 2).isEmpty());
+        auto store = std::make_unique<host::AlarmLogStore>();
+        UseStore(store.get());
+        host::AlarmLogRow later = Row(5);
+        later.deviceId = 8;
+        if (anotherClient) {
+            const ForeignWriteLock lock(24 * 3600 * 1000);
+            ASSERT_TRUE(lock.Held());
+            Open();
+            ASSERT_TRUE(WaitUntil([&] { return !store->HoldsAlarmRow(99) && store->QueuedCount() == 2; }));
+            AnotherClientKeeps(Row(3));
+            // As the library does within its delete's transaction, which the other program's lock keeps from
+            // committing here.
+            store->ForgetDeviceRows(7);
+            ASSERT_TRUE(store->Enqueue(later));
+        } else {
+            {
+                const HeldWriter held(*store);
+                Open();
+                ASSERT_EQ(Log().DeleteAlarmInfo(7), 0);
+                Close();
+            }
+            Open();
+            ASSERT_TRUE(store->Enqueue(later));
+        }
+        EXPECT_TRUE(WaitUntil([&] {
+            return Count("SELECT COUNT(*) FROM adm_log_alarm WHERE UNIQUE_ID = 5") == 1 && store->QueuedCount() == 0 &&
+                   !Common::FileExists(KeptRows());
+        }));
+        ASSERT_TRUE(store->Flush());
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE DEVICE_CODE = '7'"), 0);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), 1);
+        Close();
+        UseStore(&m_host.AlarmLog());
+        store.reset();
+        ASSERT_TRUE(Common::SqliteExecute(Inspect().get(), "DELETE FROM adm_log_alarm"));
+    }
+}
+
+TEST_F(KeptAtClose, AFlushReadsWhatAnotherClientKeptWhileTheRowsReadWereWrittenAndStoresThemToo)
+{
+    ASSERT_FALSE(KeepRows(1, 2).isEmpty());
+    host::AlarmLogStore& store = m_host.AlarmLog();
+    {
+        const ForeignWriteLock lock(24 * 3600 * 1000);
+        ASSERT_TRUE(lock.Held());
+        Open();
+        ASSERT_TRUE(WaitUntil([&] { return !store.HoldsAlarmRow(99) && store.QueuedCount() == 2; }));
+        store.HoldWriter(true);
+        AnotherClientKeeps(Row(3));
+    }
+    EXPECT_TRUE(store.Flush());
+    EXPECT_TRUE(StoredOnceInOrder(3));
+    EXPECT_FALSE(Common::FileExists(KeptRows()));
+    EXPECT_FALSE(store.HoldsAlarmRow(99));
+    store.HoldWriter(false);
 }
 
 constexpr char kChildRootVariable[] = "AMBREL_KEPT_ROOT";
