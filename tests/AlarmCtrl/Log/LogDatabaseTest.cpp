@@ -572,8 +572,12 @@ TEST_F(LogDatabase, TheHostsBacklogKeepsItsStepsWhileTheLogsOwnWriterWritesABack
     constexpr int kRounds = kBoundsTime ? 50000 : 10000;
     constexpr int kHostRows = kBoundsTime ? 40000 : 8000;
     CommitsWhileTheLogWrites probe(2 * kRounds);
-    EXPECT_EQ(Log().StoreUndelivered(Undelivered(kRounds, kHostRows + 1)), 0);
+    // Both backlogs are there before either writer starts: on a loaded machine the test's making of the host's rows
+    // would otherwise outlast the whole backlog of the log's writer.
+    store.HoldWriter(true);
     Queue(store, HostRows(1, kHostRows));
+    EXPECT_EQ(Log().StoreUndelivered(Undelivered(kRounds, kHostRows + 1)), 0);
+    store.HoldWriter(false);
     ASSERT_TRUE(WaitUntil([&] { return probe.OthersRows() >= kHostRows; }, 120000));
     const CommitsWhileTheLogWrites::Tally host = probe.Others();
     const CommitsWhileTheLogWrites::Tally log = probe.LogWriter();
