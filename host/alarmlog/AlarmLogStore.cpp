@@ -216,14 +216,17 @@ private:
     int m_folder;
 };
 
-/// With KeptFileLock held: a damaged kept file is set aside, unless it is no longer the one read.
-void SetAside(const QString& path, const KeptFile& kept)
+/// With KeptFileLock held: a kept file that cannot be read, damaged or refused, is set aside, unless it is no
+/// longer version `stamp`; whether it is gone from the path.
+bool SetAside(const QString& path, const std::vector<qint64>& stamp)
 {
-    if (StampOf(path) != kept.stamp)
-        return;
+    if (StampOf(path) != stamp)
+        return false;
     KALP_LOG(Error, "The kept alarms of %s cannot be read; the file is set aside", qUtf8Printable(path));
-    if (!Common::SetDamagedFileAside(path))
-        KALP_LOG(Error, "%s cannot be set aside", qUtf8Printable(path));
+    if (Common::SetDamagedFileAside(path))
+        return true;
+    KALP_LOG(Error, "%s cannot be set aside", qUtf8Printable(path));
+    return false;
 }
 
 QString UniqueIds(const std::vector<AlarmLogRow>& rows)
@@ -239,16 +242,16 @@ constexpr char kInsertColumns[] = "(DEVICE_CODE, UNIT_TYPE, UNIT_SEQ, CHANNEL_SE
                                   "DEV_TYPE, PIC_PATH, RULE_PATH, REMARK, UNIQUE_ID)";
 
 /// Writes the rows that `next` gives in one transaction, as long as kStepMs allows and until another thread wants
-/// the connection once kLeastStepMs have passed, at least one: how many, or none if any of them fails. `next` gives
+/// the connection once kLeastStepMs have passed, at least one: how many, or nothing if any of them fails. `next` gives
 /// null once there are no more, and tells whether the row is a kept one, written only if its alarm has no row. With
 /// `logPages`, the commit leaves the copy of the write-ahead log into the file to the caller, and tells how many pages
 /// the log then holds; SQLite's own copy is put back after it, at `autoCheckpointPages`.
 template <typename Next>
-std::size_t WriteRows(sqlite3* database, Next next, int* logPages = nullptr, int autoCheckpointPages = 0)
+std::optional<std::size_t> WriteRows(sqlite3* database, Next next, int* logPages = nullptr, int autoCheckpointPages = 0)
 {
     Common::SqliteTransaction transaction(database, kLockPatienceMs);
     if (!transaction.IsOpen())
-        return 0;
+        return std::nullopt;
     // Only once the lock is held, and gone before it is released: the other commits on the connection copy as ever.
     std::optional<Common::SqliteCheckpointLater> later;
     if (logPages)
@@ -288,11 +291,11 @@ std::size_t WriteRows(sqlite3* database, Next next, int* logPages = nullptr, int
             done = bindValues(*insertKept, *row).Execute();
         }
         if (!done)
-            return 0;
+            return std::nullopt;
         ++written;
     }
     if (!transaction.Commit())
-        return 0;
+        return std::nullopt;
     if (later)
         *logPages = later->LogPages();
     return written;
@@ -321,6 +324,7 @@ AlarmLogStore::~AlarmLogStore()
             rows.push_back(queued.row);
         KALP_LOG(Error, "%d alarms could not be stored: %s", QueuedCount(), qUtf8Printable(UniqueIds(rows)));
     }
+    PruneKeptFile();
 }
 
 QString AlarmLogStore::KeptRowsPath(const QString& logPath)
@@ -343,7 +347,7 @@ bool AlarmLogStore::Store(const AlarmLogRow& row)
                 kept = false;
                 return std::exchange(only, nullptr);
             },
-            m_checkpointer ? &logPages : nullptr, m_autoCheckpointPages) != 1)
+            m_checkpointer ? &logPages : nullptr, m_autoCheckpointPages) != std::size_t(1))
         return false;
     AfterCommit(logPages);
     return true;
@@ -473,20 +477,23 @@ AlarmLogStore::Written AlarmLogStore::WriteQueued()
             return &step[given++].row;
         };
         ReopenCheckpointer();
-        const std::size_t written =
-            m_database ? WriteRows(m_database, next, m_checkpointer ? &logPages : nullptr, m_autoCheckpointPages) : 0;
+        // None written is no failure where a delete dropped every row of the step.
+        const std::optional<std::size_t> committed =
+            m_database ? WriteRows(m_database, next, m_checkpointer ? &logPages : nullptr, m_autoCheckpointPages)
+                       : std::nullopt;
+        const std::size_t written = committed.value_or(0);
         if (written > 0)
             AfterCommit(logPages);
         left -= static_cast<std::ptrdiff_t>(written);
         {
             const std::lock_guard lock(m_queueMutex);
-            m_writeFailed = written == 0;
+            m_writeFailed = !committed;
             // What the step did not write goes back to the front: with m_mutex held nobody else has taken rows since,
             // so the order stays. Rows of a device deleted meanwhile stay out.
             left -= DropForgotten(step, written);
             m_queue.insert(m_queue.begin(), std::make_move_iterator(step.begin() + std::ptrdiff_t(written)),
                            std::make_move_iterator(step.end()));
-            if (written == 0) {
+            if (!committed) {
                 m_room.notify_all();
                 return Written::Failed;
             }
@@ -565,11 +572,13 @@ void AlarmLogStore::RemoveKeptFileIfDone()
         m_wake.notify_all();
     if (next != KeptFileState::Next::Remove)
         return;
-    // Only now: should the process end before, the rows are read again and those stored already passed over. One
-    // that cannot be removed is read again at the next handover, its rows stored by then.
-    Common::RemoveFile(path);
+    // Only now: should the process end before, the rows are read again and those stored already passed over.
+    const bool removed = Common::RemoveFile(path);
     const std::lock_guard lock(m_queueMutex);
-    m_kept.Removed();
+    if (removed)
+        m_kept.Removed();
+    else
+        m_kept.RemoveFailed();
 }
 
 bool AlarmLogStore::WriteQueuedBeforeRelease()
@@ -607,18 +616,24 @@ void AlarmLogStore::RunWriter()
         // After a failure, rows that keep coming do not bring the next try forward: each try holds the connection.
         const bool failed = m_writeFailed;
         m_wake.wait_for(lock, std::chrono::milliseconds(failed ? kRetryMs : kBatchMs), [this, failed] {
-            return m_stop || m_writerHeld || m_kept.BlocksWrites() ||
+            return m_stop || m_writerHeld || m_kept.BlocksWrites() || m_pruneWanted ||
                    (!failed && static_cast<int>(m_queue.size()) >= kMostBehindWriter) || (failed && !m_writeFailed);
         });
         if (m_stop || m_writerHeld)
             continue;
+        if (m_pruneWanted) {
+            lock.unlock();
+            PruneKeptFile();
+            lock.lock();
+        }
         if (m_kept.BlocksWrites()) {
             lock.unlock();
             ReadKeptFile();
             lock.lock();
         }
         // A kept file whose rows were all dropped by a delete goes without waiting for the next row.
-        const bool keptDone = m_kept.State() == KeptFileState::Phase::Read && m_kept.RowsLeft() == 0;
+        const bool keptDone =
+            m_kept.State() == KeptFileState::Phase::Read && m_kept.RowsLeft() == 0 && !m_kept.RemovalFailed();
         if (m_stop || (m_queue.empty() && !keptDone))
             continue;
         lock.unlock();
@@ -715,17 +730,25 @@ void AlarmLogStore::CoverKeptOnDisk(qint64 deviceId)
     // opened now, a step as short as a stat, and read by the next reader of the kept file. Only a plain file: a
     // reader of anything else would take what is meant for another.
     struct stat info = {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        Stamp(info) == read)
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return;
-    const int file = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    {
+        // Its rows of the device leave the file on disk too, soon, on the writer thread.
+        const std::lock_guard lock(m_queueMutex);
+        m_pruneWanted = true;
+    }
+    m_wake.notify_all();
+    if (Stamp(info) == read)
+        return;
+    // Without waiting, should anything but a plain file have taken the path meanwhile.
+    const int file = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (file < 0)
         return;
     std::shared_ptr<const int> handle(new int(file), [](const int* open) {
         ::close(*open);
         delete open;
     });
-    if (::fstat(file, &info) != 0 || Stamp(info) == read)
+    if (::fstat(file, &info) != 0 || !S_ISREG(info.st_mode) || Stamp(info) == read)
         return;
     const KeptFileState::Stamp stamp = Stamp(info);
     const std::lock_guard lock(m_queueMutex);
@@ -790,6 +813,8 @@ void AlarmLogStore::SetAlarmLogDatabase(sqlite3* connection)
         if (releasing && !WriteQueuedBeforeRelease() && !KeepQueued())
             KALP_LOG(Error, "%d alarms wait for the next alarm log", QueuedCount());
         if (releasing) {
+            // A delete of a device's alarms holds for the log's next start, here or at another client.
+            PruneKeptFile();
             // A kept file unread here now, found at the handover or kept in by another client since, stays for the
             // log's next start: any alarm may be among its rows until then, and a handling of one is kept for it too.
             const KeptFileState::Stamp onDisk = StampOf(m_keptPath);
@@ -807,8 +832,18 @@ void AlarmLogStore::SetAlarmLogDatabase(sqlite3* connection)
             const KeptFileState::Stamp onDisk = StampOf(path);
             const std::lock_guard lock(m_queueMutex);
             if (path != m_keptPath) {
+                // Rows of another log's kept file stay in it for that log, which is not removed before they are
+                // written.
+                const auto end = std::remove_if(m_queue.begin(), m_queue.end(), [&](const Queued& queued) {
+                    if (!queued.kept)
+                        return false;
+                    Release(queued);
+                    return true;
+                });
+                m_queue.erase(end, m_queue.end());
                 m_kept.Reset();
                 m_pendingCovers.clear();
+                m_pruneWanted = false;
                 m_keptPath = path;
             }
             m_kept.Found(onDisk, m_nextSequence++);
@@ -848,9 +883,14 @@ bool AlarmLogStore::KeepQueued()
     const KeptFileState::Stamp onDisk = StampOf(m_keptPath);
     if (!onDisk.empty() && onDisk != read) {
         std::optional<KeptFile> kept = ParseKept(m_keptPath);
-        if (kept && kept->damaged)
-            SetAside(m_keptPath, *kept);
-        else if (kept) {
+        // One that cannot be read is set aside as damaged, rather than replaced by what is queued here.
+        if ((!kept || kept->damaged) && !SetAside(m_keptPath, kept ? kept->stamp : onDisk) &&
+            Common::FileExists(m_keptPath)) {
+            KALP_LOG(Error, "The alarms waiting for the alarm log cannot be kept beside %s",
+                     qUtf8Printable(m_keptPath));
+            return false;
+        }
+        if (kept && !kept->damaged) {
             const std::lock_guard lock(m_queueMutex);
             for (std::size_t i = 0; i < kept->rows.size(); ++i) {
                 if (!m_kept.Known(kept->keys[i]))
@@ -882,6 +922,8 @@ bool AlarmLogStore::KeepQueued()
         KALP_LOG(Error, "The alarms waiting for the alarm log cannot be kept in %s", qUtf8Printable(m_keptPath));
         return false;
     }
+    // What is saved holds no row of a deleted device.
+    m_pruneWanted = false;
     // Still coming, for a handling that waits for one of them: those kept earlier too, which were never queued here.
     QHash<int, int> ids;
     for (const AlarmLogRow& row : rows)
@@ -920,39 +962,96 @@ void AlarmLogStore::ReadKeptFile()
         if (!m_kept.Wanted(reading))
             return;
     }
-    if (kept && kept->damaged) {
-        const KeptFileLock fileLock(path);
-        SetAside(path, *kept);
-        kept.reset();
+    // One that cannot be read, damaged or refused, is set aside, so that the next start does not wait for it again.
+    if (!kept || kept->damaged) {
+        const KeptFileState::Stamp stamp = kept ? kept->stamp : StampOf(path);
+        if (!stamp.empty()) {
+            const KeptFileLock fileLock(path);
+            SetAside(path, stamp);
+        }
+        const std::lock_guard lock(m_queueMutex);
+        m_kept.Read({});
+        return;
     }
+    // Those older than the hold time go as the expired rows went before them.
+    const qint64 oldestKept = m_expireTime;
+    const QDateTime oldest = oldestKept > 0 ? QDateTime::fromSecsSinceEpoch(oldestKept) : QDateTime();
     int queued = 0;
+    // A few thousand at a time, before the rows queued since the reading was asked: a handling's question or a
+    // delete on the GUI thread waits for no more. The file counts as unread until the last.
+    for (std::size_t from = 0; from < kept->rows.size(); from += kRowsPerTake) {
+        const std::size_t to = std::min(kept->rows.size(), from + kRowsPerTake);
+        const std::lock_guard lock(m_queueMutex);
+        std::vector<Queued> rows;
+        for (std::size_t i = from; i < to; ++i) {
+            AlarmLogRow& row = kept->rows[i];
+            // Read before, from an earlier version of the file, and written or deleted since; or of a device whose
+            // alarms were deleted while it was on disk: a delete, or an expiry, is not undone.
+            if (!m_kept.Take(kept->keys[i], row.deviceId) || (oldest.isValid() && row.alarmTime < oldest))
+                continue;
+            // A delete of the device's alarms since the reading was asked covers its kept ones.
+            const auto before = m_forgottenBefore.find(row.deviceId);
+            if (before != m_forgottenBefore.end() && m_kept.Sequence() < *before)
+                continue;
+            ++m_heldIds[row.uniqueId];
+            rows.push_back({std::move(row), m_kept.Sequence(), true});
+        }
+        // After the kept rows queued so far, some perhaps dropped by a delete meanwhile.
+        const auto at = std::find_if(m_queue.begin(), m_queue.end(), [](const Queued& queued) { return !queued.kept; });
+        m_queue.insert(at, std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+        m_kept.Queued(static_cast<int>(rows.size()));
+        queued += static_cast<int>(rows.size());
+    }
     {
         const std::lock_guard lock(m_queueMutex);
-        if (!kept) {
-            m_kept.Read({}, 0);
-        } else {
-            // Older than anything queued since the reading was asked.
-            std::deque<Queued> rows;
-            for (std::size_t i = 0; i < kept->rows.size(); ++i) {
-                AlarmLogRow& row = kept->rows[i];
-                // Read before, from an earlier version of the file, and written or deleted since; or of a device
-                // whose alarms were deleted while it was on disk: a delete, or an expiry, is not undone.
-                if (!m_kept.Take(kept->keys[i], row.deviceId))
-                    continue;
-                // A delete of the device's alarms since the reading was asked covers its kept ones.
-                const auto before = m_forgottenBefore.find(row.deviceId);
-                if (before != m_forgottenBefore.end() && m_kept.Sequence() < *before)
-                    continue;
-                ++m_heldIds[row.uniqueId];
-                rows.push_back({std::move(row), m_kept.Sequence(), true});
-            }
-            queued = static_cast<int>(rows.size());
-            m_kept.Read(std::move(kept->stamp), queued);
-            m_queue.insert(m_queue.begin(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+        m_kept.Read(std::move(kept->stamp));
+    }
+    KALP_LOG(Info, "%d alarms kept at the last close of the alarm log are stored now", queued);
+}
+
+void AlarmLogStore::PruneKeptFile()
+{
+    QString path;
+    {
+        const std::lock_guard lock(m_queueMutex);
+        if (!std::exchange(m_pruneWanted, false))
+            return;
+        path = m_keptPath;
+    }
+    ApplyPendingCovers();
+    // Under the lock of the other clients' saves, and without the store's: a file of many rows takes a while.
+    const KeptFileLock fileLock(path);
+    struct stat info = {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return;
+    const std::optional<KeptFile> kept = ParseKept(path);
+    if (!kept || kept->damaged)
+        return;
+    QJsonArray rest;
+    int dropped = 0;
+    {
+        const std::lock_guard lock(m_queueMutex);
+        for (std::size_t i = 0; i < kept->rows.size(); ++i) {
+            if (m_kept.Covered(kept->keys[i]))
+                ++dropped;
+            else
+                rest.append(RowToJson(kept->rows[i]));
         }
     }
-    if (kept)
-        KALP_LOG(Info, "%d alarms kept at the last close of the alarm log are stored now", queued);
+    if (dropped == 0)
+        return;
+    if (rest.isEmpty() ? !Common::RemoveFile(path)
+                       : !Common::SaveAtomically(path, QJsonDocument(rest).toJson(QJsonDocument::Compact),
+                                                 Common::FileAccess::OwnerOnly)) {
+        KALP_LOG(Error, "The kept alarms of deleted devices cannot leave %s", qUtf8Printable(path));
+        return;
+    }
+    const KeptFileState::Stamp after = StampOf(path);
+    {
+        const std::lock_guard lock(m_queueMutex);
+        m_kept.Pruned(kept->stamp, after);
+    }
+    KALP_LOG(Info, "%d kept alarms of devices whose alarms were deleted leave %s", dropped, qUtf8Printable(path));
 }
 
 void AlarmLogStore::OpenCheckpointer()

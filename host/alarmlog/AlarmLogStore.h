@@ -155,6 +155,9 @@ private:
     /// Without m_queueMutex held: the rows of the devices deleted while they were in a version of the kept file that
     /// was not read here are read from that version and never queued.
     void ApplyPendingCovers();
+    /// Without m_queueMutex held, once a delete of a device's alarms found a kept file: the rows of deleted devices
+    /// leave the file on disk.
+    void PruneKeptFile();
     /// With m_mutex held: the kept file goes once every row read from it is written; if another client kept more
     /// there since, it is read again instead.
     void RemoveKeptFileIfDone();
@@ -201,6 +204,7 @@ private:
         std::vector<qint64> devices;
     };
     std::vector<PendingCover> m_pendingCovers;
+    bool m_pruneWanted = false;
     qint64 m_nextSequence = 0;
     /// For each device whose alarms were deleted, the first sequence queued after the delete.
     QHash<qint64, qint64> m_forgottenBefore;

@@ -42,7 +42,7 @@ public:
 
     Phase State() const { return m_phase; }
     /// Any alarm may be among rows on disk that are not read here.
-    bool HoldsAny() const { return m_phase == Phase::Unread || m_phase == Phase::LeftUnread; }
+    bool HoldsAny() const { return m_phase == Phase::Unread || m_phase == Phase::LeftUnread || m_newerUnread; }
     /// Whether the alarm may have a row in the file that is not queued here.
     bool Holds(int uniqueId) const { return HoldsAny() || m_besideIds.contains(uniqueId); }
     /// Nothing queued is written before the rows on disk, which are older.
@@ -65,9 +65,13 @@ public:
     /// alarms. It counts as read from now on.
     bool Take(quint64 key, qint64 deviceId);
     /// Whether a row is read here already, or covered by a delete.
-    bool Known(quint64 key) const { return m_seen.count(key) != 0 || m_covered.count(key) != 0; }
-    /// The reading is done: `rows` of version `stamp` are queued. An empty stamp: no file could be read.
-    void Read(Stamp stamp, int rows);
+    bool Known(quint64 key) const { return m_seen.count(key) != 0 || Covered(key); }
+    /// Whether a row's device had its alarms deleted while the row was on disk or queued here.
+    bool Covered(quint64 key) const { return m_covered.count(key) != 0; }
+    /// Rows of the reading queued, some at a time.
+    void Queued(int rows) { m_left += rows; }
+    /// The reading is done: its rows, of version `stamp`, are queued. An empty stamp: no file could be read.
+    void Read(Stamp stamp);
     /// Rows of the reading written, or dropped by a delete.
     void Written(int rows) { m_left = std::max(0, m_left - rows); }
     /// Once every row of the reading is written, with the file as a stat finds it now.
@@ -76,6 +80,11 @@ public:
     void ReadAgain(qint64 sequence);
     /// The file went, removed here.
     void Removed();
+    /// The file could not be removed: it is tried again at the next write, not before.
+    void RemoveFailed() { m_removeFailed = true; }
+    bool RemovalFailed() const { return m_removeFailed; }
+    /// Covered rows left version `before` of the file, which is `after` now.
+    void Pruned(const Stamp& before, Stamp after);
     /// The queued rows were saved into the file, version `saved`, with those it held: these alarms' rows are in it.
     void KeptBeside(QHash<int, int> ids, Stamp saved);
     /// The log was taken back, with the file as a stat finds it now: a version whose rows are not known here stays
@@ -94,6 +103,9 @@ private:
     qint64 m_sequence = 0;
     Stamp m_known;
     int m_left = 0;
+    bool m_removeFailed = false;
+    /// The log went while rows of the reading were still queued, and another client had saved a newer version.
+    bool m_newerUnread = false;
     QHash<int, int> m_besideIds;
     /// The rows read since the file was found: a later version that another client saved holds them too. Each with
     /// its device, for a delete of that device's alarms.

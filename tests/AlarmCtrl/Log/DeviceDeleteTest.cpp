@@ -10,7 +10,9 @@
 #include <QSet>
 #include <QSignalSpy>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -24,7 +26,8 @@ protected:
     static sqlite3* Shared() { return ULVOModel::DataSearchDBManager::GetInstance()->AlarmLogDateBase(); }
 
     /// `count` rows of the SDK for the device, queued in the host's store.
-    void Queue(qint64 device, int count)
+    void Queue(qint64 device, int count) { Queue(Store(), device, count); }
+    void Queue(host::AlarmLogStore& store, qint64 device, int count)
     {
         for (int i = 0; i < count; ++i) {
             host::AlarmLogRow row;
@@ -33,7 +36,7 @@ protected:
             row.alarmType = 3;
             row.alarmTime = Noon().addSecs(m_nextId % 3600);
             row.uniqueId = m_nextId++;
-            ASSERT_TRUE(Store().Enqueue(row));
+            ASSERT_TRUE(store.Enqueue(row));
         }
     }
 
@@ -117,6 +120,36 @@ TEST_F(DeviceDelete, ADeleteWhileTheHostsStoreWritesABacklogOfTheDeviceLeavesOnl
     Close();
     EXPECT_EQ(Rows(7), 5);
     EXPECT_EQ(Rows(8), 10);
+}
+
+TEST_F(DeviceDelete, AStepWhoseRowsADeleteDroppedIsNoFailure)
+{
+    // The store's own log, so that the test can hold its connection as a delete's transaction does.
+    Close();
+    const Common::SqliteConnection connection = Inspect();
+    host::AlarmLogStore store;
+    store.HoldWriter(true);
+    store.SetAlarmLogDatabase(connection.get());
+    Queue(store, 7, 1);
+    std::atomic<int> flushed = -1;
+    std::thread flusher;
+    {
+        const Common::SqliteLock deleting(connection.get());
+        flusher = std::thread([&] { flushed = store.Flush() ? 1 : 0; });
+        // The step holds the row, and waits for the connection.
+        ASSERT_TRUE(WaitUntil([&] { return store.QueuedCount() == 0; }));
+        ASSERT_TRUE(WaitUntil([&] { return Common::SqliteIsWanted(connection.get()); }));
+        store.ForgetDeviceRows(7);
+    }
+    flusher.join();
+    EXPECT_EQ(flushed, 1);
+    EXPECT_FALSE(store.HoldsAlarmRow(1));
+    EXPECT_EQ(Rows(7), 0);
+    // Nothing failed: the next row is written at once, not after a pause for retries.
+    Queue(store, 8, 1);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(Rows(8), 1);
+    store.SetAlarmLogDatabase(nullptr);
 }
 
 TEST_F(DeviceDelete, RandomRowsLocksAndDeletesLeaveExactlyTheRowsRaisedAfterEachDevicesLastDelete)

@@ -744,16 +744,31 @@ TEST_F(KeptAtClose, AKeepingOfTheQueueAfterTheFileWasReadKeepsWhatAnotherClientK
 
 TEST_F(KeptAtClose, ADeleteCoversTheDevicesKeptRowsOfEveryVersionOnDiskHoweverLateTheyAreRead)
 {
-    // Each the rows of device 7 on disk at a delete of its alarms, read only later: the rows of another client
-    // kept after this store read the file, and a file not read before the log is taken back and handed over again.
-    for (const bool anotherClient : {true, false}) {
-        SCOPED_TRACE(anotherClient ? "another client's newer version" : "read at the next handover");
-        ASSERT_FALSE(KeepRows(1, 2).isEmpty());
+    // The rows of device 7 on disk at a delete of its alarms, read only later.
+    enum class Moment
+    {
+        AnotherClientsNewerVersion, ///< Kept by another client after this store read the file.
+        NextHandover,               ///< The log taken back before the file was read, and handed over again.
+        AfterAnExit,                ///< The same, the host ending between.
+        AnotherClientsFileAndAnExit ///< Kept by another client after a handover that found no file; the host ends.
+    };
+    for (const Moment moment : {Moment::AnotherClientsNewerVersion, Moment::NextHandover, Moment::AfterAnExit,
+                                Moment::AnotherClientsFileAndAnExit}) {
+        SCOPED_TRACE(int(moment));
+        if (moment != Moment::AnotherClientsFileAndAnExit) {
+            ASSERT_FALSE(KeepRows(1, 2).isEmpty());
+        }
         auto store = std::make_unique<host::AlarmLogStore>();
         UseStore(store.get());
+        const auto exit = [&] {
+            UseStore(&m_host.AlarmLog());
+            store = std::make_unique<host::AlarmLogStore>();
+            UseStore(store.get());
+        };
         host::AlarmLogRow later = Row(5);
         later.deviceId = 8;
-        if (anotherClient) {
+        switch (moment) {
+        case Moment::AnotherClientsNewerVersion: {
             const ForeignWriteLock lock(24 * 3600 * 1000);
             ASSERT_TRUE(lock.Held());
             Open();
@@ -763,15 +778,29 @@ TEST_F(KeptAtClose, ADeleteCoversTheDevicesKeptRowsOfEveryVersionOnDiskHoweverLa
             // committing here.
             store->ForgetDeviceRows(7);
             ASSERT_TRUE(store->Enqueue(later));
-        } else {
-            {
-                const HeldWriter held(*store);
-                Open();
-                ASSERT_EQ(Log().DeleteAlarmInfo(7), 0);
-                Close();
-            }
+            break;
+        }
+        case Moment::NextHandover:
+        case Moment::AfterAnExit: {
+            const HeldWriter held(*store);
+            Open();
+            ASSERT_EQ(Log().DeleteAlarmInfo(7), 0);
+            Close();
+        }
+            if (moment == Moment::AfterAnExit)
+                exit();
             Open();
             ASSERT_TRUE(store->Enqueue(later));
+            break;
+        case Moment::AnotherClientsFileAndAnExit:
+            Open();
+            AnotherClientKeeps(Row(3));
+            ASSERT_EQ(Log().DeleteAlarmInfo(7), 0);
+            Close();
+            exit();
+            Open();
+            ASSERT_TRUE(store->Enqueue(later));
+            break;
         }
         EXPECT_TRUE(WaitUntil([&] {
             return Count("SELECT COUNT(*) FROM adm_log_alarm WHERE UNIQUE_ID = 5") == 1 && store->QueuedCount() == 0 &&
@@ -785,6 +814,21 @@ TEST_F(KeptAtClose, ADeleteCoversTheDevicesKeptRowsOfEveryVersionOnDiskHoweverLa
         store.reset();
         ASSERT_TRUE(Common::SqliteExecute(Inspect().get(), "DELETE FROM adm_log_alarm"));
     }
+}
+
+TEST_F(KeptAtClose, KeptRowsOlderThanTheHoldTimeGoAsTheExpiredRowsOfTheLogDo)
+{
+    // Of 2024, kept at a close; the log keeps a day.
+    ASSERT_FALSE(KeepRows(1, 2).isEmpty());
+    Settings().m_iLogHoldTime = 1;
+    host::AlarmLogRow recent = Row(3);
+    recent.alarmTime = QDateTime::currentDateTime();
+    Open();
+    ASSERT_TRUE(m_host.AlarmLog().Enqueue(recent));
+    EXPECT_TRUE(WaitUntil([&] { return !Common::FileExists(KeptRows()) && m_host.AlarmLog().QueuedCount() == 0; }));
+    ASSERT_TRUE(m_host.AlarmLog().Flush());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE UNIQUE_ID = 3"), 1);
 }
 
 TEST_F(KeptAtClose, AFlushReadsWhatAnotherClientKeptWhileTheRowsReadWereWrittenAndStoresThemToo)
