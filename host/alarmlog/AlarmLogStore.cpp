@@ -726,39 +726,40 @@ void AlarmLogStore::CoverKeptOnDisk(qint64 deviceId)
         if (m_kept.State() == KeptFileState::Phase::Read)
             read = m_kept.KnownStamp();
     }
-    // Its rows of the device were kept before the delete, which covers them whenever that version is read: it is
-    // opened now, a step as short as a stat, and read by the next reader of the kept file. Only a plain file: a
-    // reader of anything else would take what is meant for another.
+    // Its rows of the device were kept before the delete, which covers them whenever that version is read; they
+    // leave the file on disk too, soon, on the writer thread. A version not read here is opened now, a step as short
+    // as a stat, and read by the next reader of the kept file. Only a plain file, opened without waiting: a reader of
+    // anything else would take what is meant for another.
     struct stat info = {};
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return;
+    std::optional<PendingCover> cover;
+    if (Stamp(info) != read) {
+        const int file = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        std::shared_ptr<const int> handle;
+        if (file >= 0) {
+            handle.reset(new int(file), [](const int* open) {
+                ::close(*open);
+                delete open;
+            });
+        }
+        if (handle && ::fstat(file, &info) == 0 && S_ISREG(info.st_mode) && Stamp(info) != read)
+            cover = PendingCover{std::move(handle), Stamp(info), {deviceId}};
+    }
     {
-        // Its rows of the device leave the file on disk too, soon, on the writer thread.
+        // Together, so that the writer's pruning finds the version to read.
         const std::lock_guard lock(m_queueMutex);
         m_pruneWanted = true;
+        const auto same = cover
+                              ? std::find_if(m_pendingCovers.begin(), m_pendingCovers.end(),
+                                             [&](const PendingCover& pending) { return pending.stamp == cover->stamp; })
+                              : m_pendingCovers.end();
+        if (same != m_pendingCovers.end())
+            same->devices.push_back(deviceId);
+        else if (cover)
+            m_pendingCovers.push_back(std::move(*cover));
     }
     m_wake.notify_all();
-    if (Stamp(info) == read)
-        return;
-    // Without waiting, should anything but a plain file have taken the path meanwhile.
-    const int file = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (file < 0)
-        return;
-    std::shared_ptr<const int> handle(new int(file), [](const int* open) {
-        ::close(*open);
-        delete open;
-    });
-    if (::fstat(file, &info) != 0 || !S_ISREG(info.st_mode) || Stamp(info) == read)
-        return;
-    const KeptFileState::Stamp stamp = Stamp(info);
-    const std::lock_guard lock(m_queueMutex);
-    for (PendingCover& cover : m_pendingCovers) {
-        if (cover.stamp == stamp) {
-            cover.devices.push_back(deviceId);
-            return;
-        }
-    }
-    m_pendingCovers.push_back({std::move(handle), stamp, {deviceId}});
 }
 
 void AlarmLogStore::ApplyPendingCovers()
