@@ -223,6 +223,14 @@ protected:
         EXPECT_TRUE(other.Enqueue(row));
     }
 
+    /// While another program holds the log's lock: opens the log, and waits until the store has read its two kept
+    /// rows, which wait for the lock.
+    void OpenAndReadTheKeptRows(host::AlarmLogStore& store)
+    {
+        Open();
+        ASSERT_TRUE(WaitUntil([&] { return !store.HoldsAlarmRow(99) && store.QueuedCount() == 2; }));
+    }
+
     /// Rows in all, each once, in the order of their unique ids.
     static bool StoredOnceInOrder(qint64 rows)
     {
@@ -517,9 +525,7 @@ TEST_F(KeptAtClose, RowsThatAnotherClientKeepsAfterTheKeptFileWasReadAreStoredTo
     {
         const ForeignWriteLock lock(24 * 3600 * 1000);
         ASSERT_TRUE(lock.Held());
-        Open();
-        // Read, and waiting for the lock.
-        ASSERT_TRUE(WaitUntil([&] { return !store.HoldsAlarmRow(99) && store.QueuedCount() == 2; }));
+        OpenAndReadTheKeptRows(store);
         AnotherClientKeeps(Row(3));
         ASSERT_TRUE(Common::FileExists(KeptRows()));
     }
@@ -535,8 +541,7 @@ TEST_F(KeptAtClose, ADeleteOfADevicesAlarmsCoversItsKeptRowsWhenTheFileIsReadAga
     {
         const ForeignWriteLock lock(24 * 3600 * 1000);
         ASSERT_TRUE(lock.Held());
-        Open();
-        ASSERT_TRUE(WaitUntil([&] { return !store.HoldsAlarmRow(99) && store.QueuedCount() == 2; }));
+        OpenAndReadTheKeptRows(store);
         // Of another device, beside the two read here.
         host::AlarmLogRow theirs = Row(3);
         theirs.deviceId = 8;
@@ -699,8 +704,7 @@ TEST_F(KeptAtClose, AHandlingOfAnAlarmThatAnotherClientKeptAfterTheFileWasReadHe
     {
         const ForeignWriteLock lock(24 * 3600 * 1000);
         ASSERT_TRUE(lock.Held());
-        Open();
-        ASSERT_TRUE(WaitUntil([&] { return !store.HoldsAlarmRow(99) && store.QueuedCount() == 2; }));
+        OpenAndReadTheKeptRows(store);
         store.HoldWriter(true);
         AnotherClientKeeps(Row(3));
         ASSERT_EQ(Log().ConfirmAlarmEvent(Handling(3, Row(3).alarmTime, "guard")), 0);
@@ -725,8 +729,7 @@ TEST_F(KeptAtClose, AKeepingOfTheQueueAfterTheFileWasReadKeepsWhatAnotherClientK
     {
         const ForeignWriteLock lock(24 * 3600 * 1000);
         ASSERT_TRUE(lock.Held());
-        Open();
-        ASSERT_TRUE(WaitUntil([&] { return !store.HoldsAlarmRow(99) && store.QueuedCount() == 2; }));
+        OpenAndReadTheKeptRows(store);
         AnotherClientKeeps(Row(3));
         ASSERT_TRUE(store.Enqueue(Row(4)));
         Close();
@@ -771,8 +774,7 @@ TEST_F(KeptAtClose, ADeleteCoversTheDevicesKeptRowsOfEveryVersionOnDiskHoweverLa
         case Moment::AnotherClientsNewerVersion: {
             const ForeignWriteLock lock(24 * 3600 * 1000);
             ASSERT_TRUE(lock.Held());
-            Open();
-            ASSERT_TRUE(WaitUntil([&] { return !store->HoldsAlarmRow(99) && store->QueuedCount() == 2; }));
+            OpenAndReadTheKeptRows(*store);
             AnotherClientKeeps(Row(3));
             // As the library does within its delete's transaction, which the other program's lock keeps from
             // committing here.
@@ -838,8 +840,7 @@ TEST_F(KeptAtClose, AFlushReadsWhatAnotherClientKeptWhileTheRowsReadWereWrittenA
     {
         const ForeignWriteLock lock(24 * 3600 * 1000);
         ASSERT_TRUE(lock.Held());
-        Open();
-        ASSERT_TRUE(WaitUntil([&] { return !store.HoldsAlarmRow(99) && store.QueuedCount() == 2; }));
+        OpenAndReadTheKeptRows(store);
         store.HoldWriter(true);
         AnotherClientKeeps(Row(3));
     }
