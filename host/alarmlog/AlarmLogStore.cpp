@@ -978,30 +978,50 @@ void AlarmLogStore::ReadKeptFile()
     const qint64 oldestKept = m_expireTime;
     const QDateTime oldest = oldestKept > 0 ? QDateTime::fromSecsSinceEpoch(oldestKept) : QDateTime();
     int queued = 0;
-    // A few thousand at a time, before the rows queued since the reading was asked: a handling's question or a
-    // delete on the GUI thread waits for no more. The file counts as unread until the last.
+    // A few thousand at a time, before the rows queued since the reading was asked, each made ready without the
+    // queue's lock: a handling's question or a delete on the GUI thread waits for no more. The file counts as unread
+    // until the last.
     for (std::size_t from = 0; from < kept->rows.size(); from += kRowsPerTake) {
         const std::size_t to = std::min(kept->rows.size(), from + kRowsPerTake);
-        const std::lock_guard lock(m_queueMutex);
         std::vector<Queued> rows;
+        std::vector<quint64> keys;
+        rows.reserve(to - from);
+        keys.reserve(to - from);
         for (std::size_t i = from; i < to; ++i) {
-            AlarmLogRow& row = kept->rows[i];
-            // Read before, from an earlier version of the file, and written or deleted since; or of a device whose
-            // alarms were deleted while it was on disk: a delete, or an expiry, is not undone.
-            if (!m_kept.Take(kept->keys[i], row.deviceId) || (oldest.isValid() && row.alarmTime < oldest))
+            if (oldest.isValid() && kept->rows[i].alarmTime < oldest)
                 continue;
-            // A delete of the device's alarms since the reading was asked covers its kept ones.
-            const auto before = m_forgottenBefore.find(row.deviceId);
-            if (before != m_forgottenBefore.end() && m_kept.Sequence() < *before)
-                continue;
-            ++m_heldIds[row.uniqueId];
-            rows.push_back({std::move(row), m_kept.Sequence(), true});
+            rows.push_back({std::move(kept->rows[i]), 0, true});
+            keys.push_back(kept->keys[i]);
         }
-        // After the kept rows queued so far, some perhaps dropped by a delete meanwhile.
-        const auto at = std::find_if(m_queue.begin(), m_queue.end(), [](const Queued& queued) { return !queued.kept; });
-        m_queue.insert(at, std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
-        m_kept.Queued(static_cast<int>(rows.size()));
-        queued += static_cast<int>(rows.size());
+        {
+            const std::lock_guard lock(m_queueMutex);
+            std::size_t taken = 0;
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                const AlarmLogRow& row = rows[i].row;
+                // Read before, from an earlier version of the file, and written or deleted since; or of a device
+                // whose alarms were deleted while it was on disk: a delete, or an expiry, is not undone.
+                if (!m_kept.Take(keys[i], row.deviceId))
+                    continue;
+                // A delete of the device's alarms since the reading was asked covers its kept ones.
+                const auto before = m_forgottenBefore.find(row.deviceId);
+                if (before != m_forgottenBefore.end() && m_kept.Sequence() < *before)
+                    continue;
+                ++m_heldIds[row.uniqueId];
+                rows[i].sequence = m_kept.Sequence();
+                if (taken != i)
+                    rows[taken] = std::move(rows[i]);
+                ++taken;
+            }
+            rows.erase(rows.begin() + std::ptrdiff_t(taken), rows.end());
+            // After the kept rows queued so far, some perhaps dropped by a delete meanwhile.
+            const auto at =
+                std::find_if(m_queue.begin(), m_queue.end(), [](const Queued& queued) { return !queued.kept; });
+            m_queue.insert(at, std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+            m_kept.Queued(static_cast<int>(taken));
+            queued += static_cast<int>(taken);
+        }
+        // The lock is not fair: those who wait for it get it before the next take.
+        std::this_thread::yield();
     }
     {
         const std::lock_guard lock(m_queueMutex);
