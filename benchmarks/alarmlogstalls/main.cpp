@@ -1,6 +1,8 @@
 // How long the GUI thread's statements on the alarm log take, and how long the window stands still, while every sync
 // of the disk is slow, the GUI thread's own included: confirmations with their steps, batches, renames and searches,
 // one kind after the other, while the host's store takes in alarms and the log's own writer writes rows of its own.
+// Then how long a delete of a device's alarms takes on the GUI thread, with a log of 100,000 rows and the syncs of
+// every thread but the GUI thread's slow.
 // Then how long the window stands still when the log opens with rows that the host's store kept at its last end, and
 // with a hostile kept file of 100 MB.
 //
@@ -45,6 +47,9 @@ constexpr int kPathBytes = 1000;
 constexpr int kStatementEveryMs = 100;
 constexpr int kBatch = 5;
 constexpr int kStoredAlarms = 2000;
+/// In the log before the deletes, and the device deleted, which has none of them.
+constexpr int kRowsBeforeDeletes = 100000;
+constexpr qint64 kDeletedDevice = 9;
 
 class Log : public HostFixture
 {
@@ -233,6 +238,87 @@ bool Run(Log& host, int syncMs)
     return passed && stored == handlings && refused == 0;
 }
 
+/// One run of deletes of a device's alarms every kStatementEveryMs for kPhaseSeconds, with syncs of `syncMs` on every
+/// thread but this one, while the host's store takes in alarms and the log's own writer writes rows of its own: the
+/// longest delete, the window's longest stall, the deletes refused and those that failed otherwise.
+bool RunDeletes(Log& host, int syncMs)
+{
+    const QString path = FreshLog();
+    DiskShim disk;
+    auto manager = std::make_unique<AlarmEventDBManager>();
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int id = 1; id <= kRowsBeforeDeletes; ++id)
+        host.Store().Enqueue(Row(7, id, now.addSecs(-id)));
+    bool passed = host.Store().Flush();
+    disk.SlowSyncs(syncMs, std::this_thread::get_id());
+
+    std::atomic<bool> stop = false;
+    std::thread sdk([&] {
+        const QString picture(kPathBytes, QLatin1Char('p'));
+        QElapsedTimer since;
+        since.start();
+        for (int sent = 0; !stop; ++sent) {
+            host::AlarmLogRow row = Row(8, 1000000 + sent, QDateTime::currentDateTime());
+            row.picPath = picture;
+            host.Store().Enqueue(std::move(row));
+            const qint64 due = qint64(sent + 1) * 1000 / kAlarmsPerSecond;
+            if (due > since.elapsed())
+                std::this_thread::sleep_for(std::chrono::milliseconds(due - since.elapsed()));
+        }
+    });
+
+    int tick = 0;
+    int ownRows = 2000000;
+    int deletes = 0;
+    int refused = 0;
+    int failed = 0;
+    qint64 callMs = 0;
+    QTimer statements;
+    QObject::connect(&statements, &QTimer::timeout, [&] {
+        QElapsedTimer timer;
+        timer.start();
+        const int result = manager->DeleteAlarmInfo(kDeletedDevice);
+        refused += result == -2;
+        failed += result != 0 && result != -2;
+        ++deletes;
+        callMs = std::max(callMs, timer.elapsed());
+        if (tick++ % 4 == 0) {
+            QList<AlarmEvent> shed;
+            for (int i = 0; i < 20; ++i) {
+                AlarmEvent event;
+                event.typeInfo = AlarmTypeInfo("7$1$0$0", 1001);
+                event.nAlarmStat = 1;
+                event.dtAlarmTime = QDateTime::currentDateTime();
+                event.nUniqueID = ownRows++;
+                shed << event;
+            }
+            manager->StoreUndelivered(shed);
+        }
+    });
+    QElapsedTimer sinceTick;
+    qint64 stall = 0;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] { stall = std::max(stall, sinceTick.restart()); });
+    QEventLoop loop;
+    QTimer::singleShot(kPhaseSeconds * 1000, &loop, &QEventLoop::quit);
+    sinceTick.start();
+    ticks.start(5);
+    statements.start(kStatementEveryMs);
+    loop.exec();
+    statements.stop();
+    ticks.stop();
+    stop = true;
+    sdk.join();
+    manager.reset();
+    disk.SlowSyncs(0);
+
+    const std::string prefix = "sync_" + std::to_string(syncMs) + "_delete_";
+    std::printf("%scall_max_ms=%lld\n%sgui_stall_max_ms=%lld\n%scalls=%d\n%srefused=%d\n%sfailed=%d\n", prefix.c_str(),
+                static_cast<long long>(callMs), prefix.c_str(), static_cast<long long>(stall), prefix.c_str(), deletes,
+                prefix.c_str(), refused, prefix.c_str(), failed);
+    return passed && failed == 0;
+}
+
 /// Of an open of the log: how long the open took, the window's longest stall from the open until `done`, and when
 /// that was (-1 if not within a minute).
 struct OpenFigures
@@ -355,6 +441,8 @@ int main(int argc, char** argv)
     bool passed = true;
     for (const int syncMs : syncs)
         passed &= Run(host, syncMs);
+    for (const int syncMs : syncs)
+        passed &= RunDeletes(host, syncMs);
     for (const int rows : kept)
         passed &= OpenWithKept(rows);
     passed &= OpenWithHostileKept();

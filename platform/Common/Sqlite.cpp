@@ -241,6 +241,28 @@ SqliteTryLock::~SqliteTryLock()
         sqlite3_mutex_leave(m_mutex);
 }
 
+SqliteTimedLock::SqliteTimedLock(sqlite3* connection, int ms)
+    : m_mutex(connection ? sqlite3_db_mutex(connection) : nullptr)
+    , m_held(m_mutex && sqlite3_mutex_try(m_mutex) == SQLITE_OK)
+{
+    if (!m_mutex || m_held)
+        return;
+    // SQLite's mutex has no timed wait.
+    Wanted& wanted = WantedOf(m_mutex);
+    ++wanted.waiting;
+    for (const QDeadlineTimer until(ms); !m_held && !until.hasExpired();) {
+        QThread::msleep(1);
+        m_held = sqlite3_mutex_try(m_mutex) == SQLITE_OK;
+    }
+    --wanted.waiting;
+}
+
+SqliteTimedLock::~SqliteTimedLock()
+{
+    if (m_held)
+        sqlite3_mutex_leave(m_mutex);
+}
+
 SqliteBusyWait::SqliteBusyWait(sqlite3* connection, int ms)
     : m_lock(connection)
     , m_connection(connection)

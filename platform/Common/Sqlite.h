@@ -135,6 +135,23 @@ private:
     bool m_held = false;
 };
 
+/// Takes the SqliteLock if it comes within `ms`, counted as waiting for it meanwhile, so that a writer that holds it
+/// for a transaction ends that at its next row; for the GUI thread, which gives up on a writer that something else
+/// holds up with the connection, such as a sync of a slow disk.
+class SqliteTimedLock
+{
+public:
+    SqliteTimedLock(sqlite3* connection, int ms);
+    ~SqliteTimedLock();
+    Q_DISABLE_COPY(SqliteTimedLock)
+
+    bool IsHeld() const { return m_held; }
+
+private:
+    sqlite3_mutex* m_mutex;
+    bool m_held = false;
+};
+
 /// While it lives, the statements on a shared connection wait at most `ms` for another program's lock on the file;
 /// then as long as before. It holds the SqliteLock, so that no other thread's statement runs with its wait.
 class SqliteBusyWait

@@ -393,17 +393,26 @@ int AlarmEventDBManager::DeleteAlarmInfo(qint64 deviceId)
     bool deleted = false;
     int code = SQLITE_OK;
     {
-        // Only for the statement: the listeners run without the connection.
-        Common::SqliteTransaction transaction(m_pDB);
-        const Ambrel::AlarmLog::LogKeeper::Commits commits(transaction.IsOpen() ? m_pKeeper.get() : nullptr);
-        // The rows of the device that the writers still hold go too. The transaction holds the connection, so no
-        // writer stores one of them between this and the commit.
-        if (transaction.IsOpen())
-            ForgetDeviceRows(deviceId);
-        Common::SqliteStatement remove(m_pDB, "DELETE FROM adm_log_alarm WHERE DEVICE_CODE = ?");
-        deleted = transaction.IsOpen() && remove.Bind(QString::number(deviceId)).Execute() && transaction.Commit();
-        if (!deleted)
-            code = sqlite3_errcode(m_pDB);
+        // Only for the statement: the listeners run without the connection. A writer whose commit waits for the
+        // disk would keep the window waiting as long.
+        const Common::SqliteTimedLock free(m_pDB, kGuiConnectionWaitMs);
+        if (!free.IsHeld()) {
+            code = SQLITE_BUSY;
+            KALP_LOG(Warning, "The alarms of device %lld are not deleted: a writer of the alarm log kept it for %d ms",
+                     deviceId, kGuiConnectionWaitMs);
+        } else {
+            const Common::SqliteBusyWait wait(m_pDB, kGuiBusyMs);
+            Common::SqliteTransaction transaction(m_pDB);
+            const Ambrel::AlarmLog::LogKeeper::Commits commits(transaction.IsOpen() ? m_pKeeper.get() : nullptr);
+            // The rows of the device that the writers still hold go too. The transaction holds the connection, so
+            // no writer stores one of them between this and the commit.
+            if (transaction.IsOpen())
+                ForgetDeviceRows(deviceId);
+            Common::SqliteStatement remove(m_pDB, "DELETE FROM adm_log_alarm WHERE DEVICE_CODE = ?");
+            deleted = transaction.IsOpen() && remove.Bind(QString::number(deviceId)).Execute() && transaction.Commit();
+            if (!deleted)
+                code = sqlite3_errcode(m_pDB);
+        }
     }
     emit SignalRemoveAlarmFinish(deleted ? SQLITE_OK : (code == SQLITE_OK ? SQLITE_ERROR : code), deviceId);
     return deleted ? 0 : -2;

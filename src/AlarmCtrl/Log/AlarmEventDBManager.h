@@ -54,6 +54,10 @@ public:
     /// How long the confirmations that the GUI thread writes wait for it: those that find the file locked are tried
     /// again at the next tick, and the GUI thread may already have waited a step for the connection.
     static constexpr int kGuiBusyMs = 20;
+    /// How long a delete of a device's alarms waits for a writer to give the connection up. A writer ends its step at
+    /// the next row for one who waits, within a few tens of milliseconds, unless something else holds it up with the
+    /// connection, such as a commit that syncs a slow disk; the delete is refused then.
+    static constexpr int kGuiConnectionWaitMs = 100;
 
     explicit AlarmEventDBManager(QObject* parent = nullptr);
     /// Writes the rows of the alarms last delivered, takes the connection back from those it was handed to (the host
@@ -103,7 +107,10 @@ public:
     /// Announces a handling without writing it.
     int OnHandleFinish(const AlarmEventHandleInfo& record);
     /// Deletes every alarm of the device, those whose rows the host's store or the writer thread still hold
-    /// included: none raised before shows up later. -1 for an id below 1, -2 if the delete failed.
+    /// included: none raised before shows up later. -1 for an id below 1, -2 if the delete failed, or was refused
+    /// since a writer kept the connection longer than kGuiConnectionWaitMs or another program the file longer than
+    /// kGuiBusyMs (SQLITE_BUSY in the signal): nothing of the device is deleted or dropped then, and the caller may
+    /// try again.
     int DeleteAlarmInfo(qint64 deviceId);
     /// The files of an occurring alarm's row. 0 only if both are known.
     int GetPicAndRulePath(const AlarmEvent& event, QString& picPath, QString& rulePath);

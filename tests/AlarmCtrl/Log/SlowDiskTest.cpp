@@ -233,4 +233,52 @@ TEST_F(SlowDisk, TheFirstCommitIntoTheLogOnceCopiedWholeIsNotTheGuiThreads)
     m_disk.SlowSyncs(0);
 }
 
+TEST_F(SlowDisk, ADeleteOfADevicesAlarmsIsRefusedRatherThanWaitForAWriterThatTheDiskHoldsUpWithTheConnection)
+{
+    Open();
+    const QDateTime now = QDateTime::currentDateTime();
+    ASSERT_TRUE(Store(7, 1, 3, now, 1));
+    ASSERT_TRUE(WaitUntil([&] { return !m_disk.Syncing(); }));
+    // Another program copies the write-ahead log into the file and empties it: the next commit into the log, the
+    // host's, syncs the disk before it writes, with the shared connection held.
+    {
+        const Common::SqliteConnection other = Inspect();
+        Common::SqliteStatement copy(other.get(), "PRAGMA wal_checkpoint(TRUNCATE)");
+        ASSERT_TRUE(copy.Next());
+        ASSERT_EQ(copy.Int(0), 0) << "the log was not emptied";
+    }
+    m_disk.SlowSyncs(1500, std::this_thread::get_id());
+    const auto queue = [&](qint64 device, int uniqueId) {
+        host::AlarmLogRow row;
+        row.deviceId = device;
+        row.alarmType = 3;
+        row.alarmTime = now;
+        row.uniqueId = uniqueId;
+        return m_host.AlarmLog().Enqueue(row);
+    };
+    ASSERT_TRUE(queue(8, 2));
+    ASSERT_TRUE(WaitUntil([&] { return m_disk.Syncing(); }));
+    ASSERT_TRUE(queue(7, 3));
+    QSignalSpy removed(&Log(), &AlarmEventDBManager::SignalRemoveAlarmFinish);
+    Timed("delete_ms", [&] { EXPECT_EQ(Log().DeleteAlarmInfo(7), -2); });
+    ExpectEachWithinBound();
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed.at(0).at(0).toInt(), SQLITE_BUSY);
+
+    // Refused, it deleted nothing and dropped nothing that the host's store held; tried again, it deletes them all.
+    const auto rows = [](qint64 device) {
+        const QByteArray sql =
+            "SELECT COUNT(*) FROM adm_log_alarm WHERE DEVICE_CODE = '" + QByteArray::number(device) + "'";
+        return Count(sql.constData());
+    };
+    EXPECT_TRUE(WaitUntil([&] { return rows(7) == 2 && rows(8) == 1; }, 20000));
+    m_disk.SlowSyncs(0);
+    ASSERT_TRUE(WaitUntil([&] { return !m_disk.Syncing(); }));
+    EXPECT_EQ(Log().DeleteAlarmInfo(7), 0);
+    ASSERT_EQ(removed.count(), 2);
+    EXPECT_EQ(removed.at(1).at(0).toInt(), SQLITE_OK);
+    EXPECT_EQ(rows(7), 0);
+    EXPECT_EQ(rows(8), 1);
+}
+
 } // namespace
