@@ -4,7 +4,7 @@
 // Then how long a delete of a device's alarms takes on the GUI thread, with a log of 100,000 rows and the syncs of
 // every thread but the GUI thread's slow.
 // Then how long the window stands still when the log opens with rows that the host's store kept at its last end, and
-// with a hostile kept file of 100 MB.
+// how long a handling's question to the store waits meanwhile; and with a hostile kept file of 100 MB.
 //
 // usage: bench_alarmlogstalls [SYNC_MS...] [kept ROWS...]: syncs of 400 and 1500 ms by default, none when only kept
 // rows are given; 20,000, 50,000 and 150,000 kept rows by default
@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -366,8 +367,8 @@ OpenFigures Open(const std::function<bool()>& done)
 }
 
 /// The log opens with `rows` that a host's store kept when it ended while the log was closed: the open's figures until
-/// every kept row is stored.
-bool OpenWithKept(int rows)
+/// every kept row is stored, and the longest wait of a handling's question to the store of `host` meanwhile.
+bool OpenWithKept(Log& host, int rows)
 {
     const QString path = FreshLog();
     const QDateTime now = QDateTime::currentDateTime();
@@ -381,7 +382,21 @@ bool OpenWithKept(int rows)
     }
     const bool keptAll = Common::FileExists(host::AlarmLogStore::KeptRowsPath(path));
     const char* const storedRows = "SELECT COUNT(*) FROM adm_log_alarm WHERE DEVICE_CODE = '9'";
+    // As the GUI thread asks while a guard's handling of an alarm waits for its row, a few thousand times a second.
+    std::atomic<bool> asking = true;
+    std::atomic<qint64> questionUs = 0;
+    std::thread questions([&] {
+        while (asking) {
+            QElapsedTimer question;
+            question.start();
+            host.Store().HoldsAlarmRow(rows + 1);
+            questionUs = std::max<qint64>(questionUs, question.nsecsElapsed() / 1000);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
     const OpenFigures figures = Open([&] { return CountOf(path, storedRows) >= rows; });
+    asking = false;
+    questions.join();
 
     const qint64 stored = CountOf(path, storedRows);
     const qint64 distinct =
@@ -389,12 +404,13 @@ bool OpenWithKept(int rows)
     const qint64 outOfOrder = CountOf(path, "SELECT COUNT(*) FROM (SELECT UNIQUE_ID, LAG(UNIQUE_ID) OVER (ORDER BY ID) "
                                             "AS before FROM adm_log_alarm) WHERE before > UNIQUE_ID");
     const std::string prefix = "kept_" + std::to_string(rows) + "_";
-    std::printf("%sopen_ms=%lld\n%sgui_stall_max_ms=%lld\n%sstored_ms=%lld\n%snot_stored=%lld\n%sstored_twice=%lld\n"
-                "%sout_of_order=%lld\n",
+    std::printf("%sopen_ms=%lld\n%sgui_stall_max_ms=%lld\n%sheld_question_max_ms=%.1f\n%sstored_ms=%lld\n"
+                "%snot_stored=%lld\n%sstored_twice=%lld\n%sout_of_order=%lld\n",
                 prefix.c_str(), static_cast<long long>(figures.openMs), prefix.c_str(),
-                static_cast<long long>(figures.stallMs), prefix.c_str(), static_cast<long long>(figures.doneMs),
-                prefix.c_str(), static_cast<long long>(rows - distinct), prefix.c_str(),
-                static_cast<long long>(stored - distinct), prefix.c_str(), static_cast<long long>(outOfOrder));
+                static_cast<long long>(figures.stallMs), prefix.c_str(), double(questionUs) / 1000, prefix.c_str(),
+                static_cast<long long>(figures.doneMs), prefix.c_str(), static_cast<long long>(rows - distinct),
+                prefix.c_str(), static_cast<long long>(stored - distinct), prefix.c_str(),
+                static_cast<long long>(outOfOrder));
     return keptAll && stored == rows && distinct == rows && outOfOrder == 0;
 }
 
@@ -444,7 +460,7 @@ int main(int argc, char** argv)
     for (const int syncMs : syncs)
         passed &= RunDeletes(host, syncMs);
     for (const int rows : kept)
-        passed &= OpenWithKept(rows);
+        passed &= OpenWithKept(host, rows);
     passed &= OpenWithHostileKept();
     return passed ? 0 : 1;
 }
