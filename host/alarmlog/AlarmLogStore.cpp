@@ -750,6 +750,7 @@ void AlarmLogStore::CoverKeptOnDisk(qint64 deviceId)
         // Together, so that the writer's pruning finds the version to read.
         const std::lock_guard lock(m_queueMutex);
         m_pruneWanted = true;
+        ++m_prunesAsked;
         const auto same = cover
                               ? std::find_if(m_pendingCovers.begin(), m_pendingCovers.end(),
                                              [&](const PendingCover& pending) { return pending.stamp == cover->stamp; })
@@ -864,10 +865,12 @@ bool AlarmLogStore::KeepQueued()
 {
     if (m_keptPath.isEmpty())
         return false;
+    int prunes = 0;
     {
         const std::lock_guard lock(m_queueMutex);
         if (m_queue.empty())
             return true;
+        prunes = m_prunesAsked;
     }
     ApplyPendingCovers();
     // Under the lock of the other clients' saves: what one of them keeps there meanwhile is not overwritten.
@@ -923,8 +926,9 @@ bool AlarmLogStore::KeepQueued()
         KALP_LOG(Error, "The alarms waiting for the alarm log cannot be kept in %s", qUtf8Printable(m_keptPath));
         return false;
     }
-    // What is saved holds no row of a deleted device.
-    m_pruneWanted = false;
+    // What is saved holds no row of a deleted device, unless a delete came after the covers were read.
+    if (m_prunesAsked == prunes)
+        m_pruneWanted = false;
     // Still coming, for a handling that waits for one of them: those kept earlier too, which were never queued here.
     QHash<int, int> ids;
     for (const AlarmLogRow& row : rows)
@@ -1048,19 +1052,21 @@ void AlarmLogStore::PruneKeptFile()
     const std::optional<KeptFile> kept = ParseKept(path);
     if (!kept || kept->damaged)
         return;
-    QJsonArray rest;
-    int dropped = 0;
+    // Only the look-ups under the queue's lock, which a handling's question on the GUI thread takes.
+    std::vector<bool> covered(kept->rows.size());
     {
         const std::lock_guard lock(m_queueMutex);
-        for (std::size_t i = 0; i < kept->rows.size(); ++i) {
-            if (m_kept.Covered(kept->keys[i]))
-                ++dropped;
-            else
-                rest.append(RowToJson(kept->rows[i]));
-        }
+        for (std::size_t i = 0; i < kept->rows.size(); ++i)
+            covered[i] = m_kept.Covered(kept->keys[i]);
     }
+    const int dropped = int(std::count(covered.begin(), covered.end(), true));
     if (dropped == 0)
         return;
+    QJsonArray rest;
+    for (std::size_t i = 0; i < kept->rows.size(); ++i) {
+        if (!covered[i])
+            rest.append(RowToJson(kept->rows[i]));
+    }
     if (rest.isEmpty() ? !Common::RemoveFile(path)
                        : !Common::SaveAtomically(path, QJsonDocument(rest).toJson(QJsonDocument::Compact),
                                                  Common::FileAccess::OwnerOnly)) {

@@ -205,6 +205,7 @@ private:
     };
     std::vector<PendingCover> m_pendingCovers;
     bool m_pruneWanted = false;
+    int m_prunesAsked = 0; ///< Raised with each wish, so that one that comes while the file is saved is kept.
     qint64 m_nextSequence = 0;
     /// For each device whose alarms were deleted, the first sequence queued after the delete.
     QHash<qint64, qint64> m_forgottenBefore;

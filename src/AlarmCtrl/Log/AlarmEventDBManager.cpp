@@ -404,13 +404,14 @@ int AlarmEventDBManager::DeleteAlarmInfo(qint64 deviceId)
             const Common::SqliteBusyWait wait(m_pDB, kGuiBusyMs);
             Common::SqliteTransaction transaction(m_pDB);
             const Ambrel::AlarmLog::LogKeeper::Commits commits(transaction.IsOpen() ? m_pKeeper.get() : nullptr);
-            // The rows of the device that the writers still hold go too. The transaction holds the connection, so
-            // no writer stores one of them between this and the commit.
-            if (transaction.IsOpen())
-                ForgetDeviceRows(deviceId);
             Common::SqliteStatement remove(m_pDB, "DELETE FROM adm_log_alarm WHERE DEVICE_CODE = ?");
             deleted = transaction.IsOpen() && remove.Bind(QString::number(deviceId)).Execute() && transaction.Commit();
-            if (!deleted)
+            // The rows of the device that the writers still hold go too, once the delete is committed: the
+            // connection is still held, so no writer stores one of them in between, and a delete that fails, as at
+            // a commit that another program's reader keeps waiting, drops nothing.
+            if (deleted)
+                ForgetDeviceRows(deviceId);
+            else
                 code = sqlite3_errcode(m_pDB);
         }
     }

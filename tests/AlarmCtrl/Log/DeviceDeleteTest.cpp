@@ -122,6 +122,33 @@ TEST_F(DeviceDelete, ADeleteWhileTheHostsStoreWritesABacklogOfTheDeviceLeavesOnl
     EXPECT_EQ(Rows(8), 10);
 }
 
+TEST_F(DeviceDelete, ADeleteWhoseCommitFailsDropsNothingThatTheWritersHold)
+{
+    // Another program kept the log from its write-ahead log, and reads it: the delete's commit cannot take the file.
+    Close();
+    const Common::SqliteConnection reader = Inspect();
+    ASSERT_TRUE(Common::SqliteExecute(reader.get(), "PRAGMA journal_mode = DELETE"));
+    ASSERT_TRUE(Common::SqliteExecute(reader.get(), "BEGIN"));
+    Common::SqliteStatement reading(reader.get(), "SELECT 1 FROM adm_log_alarm UNION ALL SELECT 1");
+    ASSERT_TRUE(reading.Next());
+    Open();
+    {
+        const HeldWriter held(Store());
+        Queue(7, 1);
+        QSignalSpy removed(&Log(), &AlarmEventDBManager::SignalRemoveAlarmFinish);
+        EXPECT_EQ(Log().DeleteAlarmInfo(7), -2);
+        ASSERT_EQ(removed.count(), 1);
+        EXPECT_NE(removed.at(0).at(0).toInt(), SQLITE_OK);
+        EXPECT_TRUE(Store().HoldsAlarmRow(1));
+        reading.Finish();
+        ASSERT_TRUE(Common::SqliteExecute(reader.get(), "ROLLBACK"));
+    }
+    // The row queued before the failed delete is stored; a delete tried again takes it.
+    EXPECT_TRUE(WaitUntil([] { return Rows(7) == 1; }));
+    EXPECT_EQ(Log().DeleteAlarmInfo(7), 0);
+    EXPECT_EQ(Rows(7), 0);
+}
+
 TEST_F(DeviceDelete, AStepWhoseRowsADeleteDroppedIsNoFailure)
 {
     // The store's own log, so that the test can hold its connection as a delete's transaction does.

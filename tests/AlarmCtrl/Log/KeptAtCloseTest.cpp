@@ -561,23 +561,6 @@ TEST_F(KeptAtClose, ADeleteOfADevicesAlarmsCoversItsKeptRowsWhenTheFileIsReadAga
     EXPECT_EQ(Count("SELECT COUNT(*) FROM adm_log_alarm WHERE DEVICE_CODE = '8' AND UNIQUE_ID IN (3, 4)"), 2);
 }
 
-/// The store's writer thread held back for the scope, as a loaded machine may leave it: what the store decides
-/// meanwhile, it decides from what is on disk and what it has read.
-class HeldWriter
-{
-public:
-    explicit HeldWriter(host::AlarmLogStore& store)
-        : m_store(store)
-    {
-        m_store.HoldWriter(true);
-    }
-    ~HeldWriter() { m_store.HoldWriter(false); }
-    Q_DISABLE_COPY(HeldWriter)
-
-private:
-    host::AlarmLogStore& m_store;
-};
-
 TEST_F(KeptAtClose, WhatCountsAsHeldAndWhereQueuedRowsGoFollowTheKeptFileOnDiskInEveryOrderOfTheirMoves)
 {
     // H: the log is handed over; R: taken back; E: an alarm comes; O: another client keeps one of its own in the

@@ -117,3 +117,20 @@ protected:
 
     std::unique_ptr<Manager> m_manager;
 };
+
+/// The store's writer thread held back for the scope, as a loaded machine may leave it: what the store decides
+/// meanwhile, it decides from what is on disk and what it has read.
+class HeldWriter
+{
+public:
+    explicit HeldWriter(host::AlarmLogStore& store)
+        : m_store(store)
+    {
+        m_store.HoldWriter(true);
+    }
+    ~HeldWriter() { m_store.HoldWriter(false); }
+    Q_DISABLE_COPY(HeldWriter)
+
+private:
+    host::AlarmLogStore& m_store;
+};
