@@ -304,7 +304,8 @@ std::optional<std::size_t> WriteRows(sqlite3* database, Next next, int* logPages
 } // namespace
 
 AlarmLogStore::AlarmLogStore()
-    : m_writer([this] { RunWriter(); })
+    : m_pruner([this] { RunPruner(); })
+    , m_writer([this] { RunWriter(); })
 {}
 
 AlarmLogStore::~AlarmLogStore()
@@ -316,6 +317,7 @@ AlarmLogStore::~AlarmLogStore()
     m_wake.notify_all();
     m_room.notify_all();
     m_writer.join();
+    m_pruner.join();
     const QMutexLocker locker(&m_mutex);
     // At an exit what is left would be lost with the process. What waits for a kept file's rows is kept after them.
     if (WriteQueued() != Written::All && !KeepQueued()) {
@@ -616,16 +618,11 @@ void AlarmLogStore::RunWriter()
         // After a failure, rows that keep coming do not bring the next try forward: each try holds the connection.
         const bool failed = m_writeFailed;
         m_wake.wait_for(lock, std::chrono::milliseconds(failed ? kRetryMs : kBatchMs), [this, failed] {
-            return m_stop || m_writerHeld || m_kept.BlocksWrites() || m_pruneWanted ||
+            return m_stop || m_writerHeld || m_kept.BlocksWrites() ||
                    (!failed && static_cast<int>(m_queue.size()) >= kMostBehindWriter) || (failed && !m_writeFailed);
         });
         if (m_stop || m_writerHeld)
             continue;
-        if (m_pruneWanted) {
-            lock.unlock();
-            PruneKeptFile();
-            lock.lock();
-        }
         if (m_kept.BlocksWrites()) {
             lock.unlock();
             ReadKeptFile();
@@ -638,6 +635,19 @@ void AlarmLogStore::RunWriter()
             continue;
         lock.unlock();
         Flush();
+        lock.lock();
+    }
+}
+
+void AlarmLogStore::RunPruner()
+{
+    std::unique_lock lock(m_queueMutex);
+    while (!m_stop) {
+        m_wake.wait(lock, [this] { return m_stop || m_pruneWanted; });
+        if (m_stop)
+            break;
+        lock.unlock();
+        PruneKeptFile();
         lock.lock();
     }
 }
@@ -727,9 +737,9 @@ void AlarmLogStore::CoverKeptOnDisk(qint64 deviceId)
             read = m_kept.KnownStamp();
     }
     // Its rows of the device were kept before the delete, which covers them whenever that version is read; they
-    // leave the file on disk too, soon, on the writer thread. A version not read here is opened now, a step as short
-    // as a stat, and read by the next reader of the kept file. Only a plain file, opened without waiting: a reader of
-    // anything else would take what is meant for another.
+    // leave the file on disk too, at once, on a thread of their own. A version not read here is opened now, a step as
+    // short as a stat, and read by the next reader of the kept file. Only a plain file, opened without waiting: a
+    // reader of anything else would take what is meant for another.
     struct stat info = {};
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return;

@@ -143,6 +143,7 @@ private:
     /// With m_mutex held: WriteQueued until it succeeds or has failed for kGiveUpOnReleaseMs.
     bool WriteQueuedBeforeRelease();
     void RunWriter();
+    void RunPruner();
     /// With m_mutex held: a connection of the store's own to m_database's file, for syncing and copying its
     /// write-ahead log.
     void OpenCheckpointer();
@@ -156,7 +157,7 @@ private:
     /// was not read here are read from that version and never queued.
     void ApplyPendingCovers();
     /// Without m_queueMutex held, once a delete of a device's alarms found a kept file: the rows of deleted devices
-    /// leave the file on disk.
+    /// leave the file on disk. On the pruner thread, or at a release or the end.
     void PruneKeptFile();
     /// With m_mutex held: the kept file goes once every row read from it is written; if another client kept more
     /// there since, it is read again instead.
@@ -220,6 +221,9 @@ private:
     std::atomic<bool> m_writable{false}; ///< Whether m_database is set, for those who may not wait for m_mutex.
     std::atomic<qint64> m_expireTime{0};
     std::atomic<int> m_netAbility{0};
+    /// Prunes the kept file once a delete asks, without waiting for the writer, which may be busy for seconds: until
+    /// then a process that is killed would leave the deleted rows for the next start.
+    std::thread m_pruner;
     std::thread m_writer; ///< Last, so that it starts once all else exists.
 };
 

@@ -15,6 +15,9 @@
 #include <thread>
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 
 #include <csignal>
@@ -799,6 +802,28 @@ TEST_F(KeptAtClose, ADeleteCoversTheDevicesKeptRowsOfEveryVersionOnDiskHoweverLa
         store.reset();
         ASSERT_TRUE(Common::SqliteExecute(Inspect().get(), "DELETE FROM adm_log_alarm"));
     }
+}
+
+TEST_F(KeptAtClose, ADeletesRowsLeaveTheKeptFileOnDiskAtOnceHoweverBusyTheWriterIs)
+{
+    // Of device 7 and of device 8; the writer is held, as while it reads a big file or writes a backlog, and the
+    // process could be killed at any moment.
+    ASSERT_FALSE(KeepRows(1, 2).isEmpty());
+    host::AlarmLogRow other = Row(3);
+    other.deviceId = 8;
+    AnotherClientKeeps(other);
+    host::AlarmLogStore& store = m_host.AlarmLog();
+    const HeldWriter held(store);
+    Open();
+    ASSERT_EQ(Log().DeleteAlarmInfo(7), 0);
+    const auto rows = [] {
+        const std::optional<QByteArray> kept = Common::ReadWholeFile(KeptRows());
+        return kept ? QJsonDocument::fromJson(*kept).array().size() : -1;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return rows() == 1; }));
+    const std::optional<QByteArray> kept = Common::ReadWholeFile(KeptRows());
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(QJsonDocument::fromJson(*kept).array().at(0).toObject().value("deviceId").toString(), "8");
 }
 
 TEST_F(KeptAtClose, KeptRowsOlderThanTheHoldTimeGoAsTheExpiredRowsOfTheLogDo)
