@@ -194,7 +194,7 @@ private:
     QHash<int, int> m_heldIds;
     /// The kept file of the log handed over last. Changed with m_mutex held too.
     QString m_keptPath;
-    /// Its moves, but for a delete's, are made with m_mutex held too.
+    /// Its moves, but for a delete's and a prune's, are made with m_mutex held too.
     KeptFileState m_kept;
     /// A version of the kept file that was on disk, not read here, when the alarms of these devices were deleted:
     /// open, so that it is read as it was then, by whoever reads the kept file next.
