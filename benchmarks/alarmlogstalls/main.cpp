@@ -105,6 +105,102 @@ QString FreshLog()
     return path;
 }
 
+/// The SDK's alarms of device 8, kAlarmsPerSecond of them, each with a picture path of kPathBytes, on a thread of
+/// their own until Stop.
+class Sdk
+{
+public:
+    explicit Sdk(host::AlarmLogStore& store)
+        : m_thread([this, &store] {
+            const QString picture(kPathBytes, QLatin1Char('p'));
+            QElapsedTimer since;
+            since.start();
+            for (int sent = 0; !m_stop; ++sent) {
+                host::AlarmLogRow row = Row(8, 1000000 + sent, QDateTime::currentDateTime());
+                row.picPath = picture;
+                m_refused += store.Enqueue(std::move(row)) ? 0 : 1;
+                const qint64 due = qint64(sent + 1) * 1000 / kAlarmsPerSecond;
+                if (due > since.elapsed())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(due - since.elapsed()));
+            }
+        })
+    {}
+    ~Sdk() { Stop(); }
+    Q_DISABLE_COPY(Sdk)
+
+    void Stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    int Refused() const { return m_refused; }
+
+private:
+    std::atomic<bool> m_stop = false;
+    std::atomic<int> m_refused = 0;
+    std::thread m_thread; ///< Last, so that it starts once all else exists.
+};
+
+/// Block-list alarms of device 7 shed from delivery, whose rows the log's own writer writes.
+void StoreShed(AlarmEventDBManager& manager, int& ownRows)
+{
+    QList<AlarmEvent> shed;
+    for (int i = 0; i < 20; ++i) {
+        AlarmEvent event;
+        event.typeInfo = AlarmTypeInfo("7$1$0$0", 1001);
+        event.nAlarmStat = 1;
+        event.dtAlarmTime = QDateTime::currentDateTime();
+        event.nUniqueID = ownRows++;
+        shed << event;
+    }
+    manager.StoreUndelivered(shed);
+}
+
+/// Makes `call` every kStatementEveryMs for kPhaseSeconds, block-list alarms shed from delivery beside every fourth,
+/// while it measures the longest call and the window's longest stall; the stalls go on being measured until it ends.
+class Phase
+{
+public:
+    Phase(AlarmEventDBManager& manager, int& tick, int& ownRows, const std::function<void()>& call)
+    {
+        QTimer statements;
+        QObject::connect(&statements, &QTimer::timeout, [&] {
+            QElapsedTimer timer;
+            timer.start();
+            call();
+            m_callMs = std::max(m_callMs, timer.elapsed());
+            if (tick++ % 4 == 0)
+                StoreShed(manager, ownRows);
+        });
+        QObject::connect(&m_ticks, &QTimer::timeout,
+                         [this] { m_stallMs = std::max(m_stallMs, m_sinceTick.restart()); });
+        QEventLoop loop;
+        QTimer::singleShot(kPhaseSeconds * 1000, &loop, &QEventLoop::quit);
+        m_sinceTick.start();
+        m_ticks.start(5);
+        statements.start(kStatementEveryMs);
+        loop.exec();
+    }
+    Q_DISABLE_COPY(Phase)
+
+    qint64 CallMs() const { return m_callMs; }
+    qint64 StallMs() const { return m_stallMs; }
+    /// The measuring's own work, done after SinceTickMs, is not a stall.
+    qint64 SinceTickMs() const { return m_sinceTick.elapsed(); }
+    void Measured(qint64 sinceTickMs)
+    {
+        m_sinceTick.restart();
+        m_stallMs = std::max(m_stallMs, sinceTickMs);
+    }
+
+private:
+    qint64 m_callMs = 0;
+    qint64 m_stallMs = 0;
+    QElapsedTimer m_sinceTick;
+    QTimer m_ticks;
+};
+
 /// One run with syncs of `syncMs`: the longest time of each kind of statement, the window's longest stall, and the
 /// handlings made and not stored within a minute of the end.
 bool Run(Log& host, int syncMs)
@@ -118,21 +214,7 @@ bool Run(Log& host, int syncMs)
     bool passed = host.Store().Flush();
     disk.SlowSyncs(syncMs);
 
-    std::atomic<bool> stop = false;
-    std::atomic<int> refused = 0;
-    std::thread sdk([&] {
-        const QString picture(kPathBytes, QLatin1Char('p'));
-        QElapsedTimer since;
-        since.start();
-        for (int sent = 0; !stop; ++sent) {
-            host::AlarmLogRow row = Row(8, 1000000 + sent, QDateTime::currentDateTime());
-            row.picPath = picture;
-            refused += host.Store().Enqueue(std::move(row)) ? 0 : 1;
-            const qint64 due = qint64(sent + 1) * 1000 / kAlarmsPerSecond;
-            if (due > since.elapsed())
-                std::this_thread::sleep_for(std::chrono::milliseconds(due - since.elapsed()));
-        }
-    });
+    Sdk sdk(host.Store());
 
     int next = 1;
     int handlings = 0;
@@ -175,57 +257,23 @@ bool Run(Log& host, int syncMs)
     std::map<std::string, std::pair<qint64, qint64>> longest; ///< Of each kind: its calls, the window's stalls.
     qint64 stored = 0;
     for (const auto& [kind, call] : kinds) {
-        qint64 callMs = 0;
-        QTimer statements;
-        QObject::connect(&statements, &QTimer::timeout, [&] {
-            QElapsedTimer timer;
-            timer.start();
-            call();
-            callMs = std::max(callMs, timer.elapsed());
-            // Block-list alarms shed from delivery, whose rows the log's own writer writes.
-            if (tick++ % 4 == 0) {
-                QList<AlarmEvent> shed;
-                for (int i = 0; i < 20; ++i) {
-                    AlarmEvent event;
-                    event.typeInfo = AlarmTypeInfo("7$1$0$0", 1001);
-                    event.nAlarmStat = 1;
-                    event.dtAlarmTime = QDateTime::currentDateTime();
-                    event.nUniqueID = ownRows++;
-                    shed << event;
-                }
-                manager->StoreUndelivered(shed);
-            }
-        });
-        QElapsedTimer sinceTick;
-        qint64 stall = 0;
-        QTimer ticks;
-        QObject::connect(&ticks, &QTimer::timeout, [&] { stall = std::max(stall, sinceTick.restart()); });
-        QEventLoop loop;
-        QTimer::singleShot(kPhaseSeconds * 1000, &loop, &QEventLoop::quit);
-        sinceTick.start();
-        ticks.start(5);
-        statements.start(kStatementEveryMs);
-        loop.exec();
-        statements.stop();
+        Phase phase(*manager, tick, ownRows, call);
         // Until the phase's handlings are in the file, or half a minute has passed; the counting is not a stall.
         QElapsedTimer waited;
         waited.start();
         while (waited.elapsed() < 30000) {
-            const qint64 elapsed = sinceTick.elapsed();
+            const qint64 elapsed = phase.SinceTickMs();
             stored = Handled(path);
-            sinceTick.restart();
-            stall = std::max(stall, elapsed);
+            phase.Measured(elapsed);
             if (stored >= handlings)
                 break;
             QEventLoop pass;
             QTimer::singleShot(50, &pass, &QEventLoop::quit);
             pass.exec();
         }
-        ticks.stop();
-        longest[kind] = {callMs, stall};
+        longest[kind] = {phase.CallMs(), phase.StallMs()};
     }
-    stop = true;
-    sdk.join();
+    sdk.Stop();
     manager.reset();
     disk.SlowSyncs(0);
 
@@ -234,9 +282,9 @@ bool Run(Log& host, int syncMs)
         std::printf("%s%s_call_max_ms=%lld\n%s%s_gui_stall_max_ms=%lld\n", prefix.c_str(), what.c_str(),
                     static_cast<long long>(ms.first), prefix.c_str(), what.c_str(), static_cast<long long>(ms.second));
     std::printf("%shandlings=%d\n%snot_stored=%lld\n%srefused=%d\n%srename_failed=%d\n", prefix.c_str(), handlings,
-                prefix.c_str(), static_cast<long long>(handlings - stored), prefix.c_str(), refused.load(),
+                prefix.c_str(), static_cast<long long>(handlings - stored), prefix.c_str(), sdk.Refused(),
                 prefix.c_str(), renameFailed);
-    return passed && stored == handlings && refused == 0;
+    return passed && stored == handlings && sdk.Refused() == 0;
 }
 
 /// One run of deletes of a device's alarms every kStatementEveryMs for kPhaseSeconds, with syncs of `syncMs` on every
@@ -253,63 +301,22 @@ bool RunDeletes(Log& host, int syncMs)
     bool passed = host.Store().Flush();
     disk.SlowSyncs(syncMs, std::this_thread::get_id());
 
-    std::atomic<bool> stop = false;
-    std::thread sdk([&] {
-        const QString picture(kPathBytes, QLatin1Char('p'));
-        QElapsedTimer since;
-        since.start();
-        for (int sent = 0; !stop; ++sent) {
-            host::AlarmLogRow row = Row(8, 1000000 + sent, QDateTime::currentDateTime());
-            row.picPath = picture;
-            host.Store().Enqueue(std::move(row));
-            const qint64 due = qint64(sent + 1) * 1000 / kAlarmsPerSecond;
-            if (due > since.elapsed())
-                std::this_thread::sleep_for(std::chrono::milliseconds(due - since.elapsed()));
-        }
-    });
+    Sdk sdk(host.Store());
 
     int tick = 0;
     int ownRows = 2000000;
     int deletes = 0;
     int refused = 0;
     int failed = 0;
-    qint64 callMs = 0;
-    QTimer statements;
-    QObject::connect(&statements, &QTimer::timeout, [&] {
-        QElapsedTimer timer;
-        timer.start();
+    const Phase phase(*manager, tick, ownRows, [&] {
         const int result = manager->DeleteAlarmInfo(kDeletedDevice);
         refused += result == -2;
         failed += result != 0 && result != -2;
         ++deletes;
-        callMs = std::max(callMs, timer.elapsed());
-        if (tick++ % 4 == 0) {
-            QList<AlarmEvent> shed;
-            for (int i = 0; i < 20; ++i) {
-                AlarmEvent event;
-                event.typeInfo = AlarmTypeInfo("7$1$0$0", 1001);
-                event.nAlarmStat = 1;
-                event.dtAlarmTime = QDateTime::currentDateTime();
-                event.nUniqueID = ownRows++;
-                shed << event;
-            }
-            manager->StoreUndelivered(shed);
-        }
     });
-    QElapsedTimer sinceTick;
-    qint64 stall = 0;
-    QTimer ticks;
-    QObject::connect(&ticks, &QTimer::timeout, [&] { stall = std::max(stall, sinceTick.restart()); });
-    QEventLoop loop;
-    QTimer::singleShot(kPhaseSeconds * 1000, &loop, &QEventLoop::quit);
-    sinceTick.start();
-    ticks.start(5);
-    statements.start(kStatementEveryMs);
-    loop.exec();
-    statements.stop();
-    ticks.stop();
-    stop = true;
-    sdk.join();
+    const qint64 callMs = phase.CallMs();
+    const qint64 stall = phase.StallMs();
+    sdk.Stop();
     manager.reset();
     disk.SlowSyncs(0);
 
